@@ -1,0 +1,22 @@
+#pragma once
+#include <vector>
+
+namespace engine {
+
+class Ref;
+
+/// The per-frame release pool: objects handed over by `Ref::autorelease()` are released once
+/// when `clear()` runs, which the Director does at the end of every frame.
+class AutoreleasePool {
+public:
+    static AutoreleasePool& instance();
+    void add(Ref* object);
+    /// Releases every pooled object once (objects pooled during the clear wait for the next one).
+    void clear();
+    size_t size() const { return m_objects.size(); }
+
+private:
+    std::vector<Ref*> m_objects;
+};
+
+} // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/base/Ref.h"
+#include "engine/base/Vec2.h"
+
+namespace engine {
+
+/// One finger. Locations are design points (bottom-left origin, y up).
+class Touch : public Ref {
+public:
+    static Touch* create(int id, const Vec2& location);
+    int getId() const { return m_id; }
+    Vec2 getLocation() const { return m_location; }
+    Vec2 getPreviousLocation() const { return m_previous; }
+    Vec2 getStartLocation() const { return m_start; }
+    /// Moves the touch: the old location becomes the previous one.
+    void setLocation(const Vec2& location);
+
+private:
+    Touch() = default;
+    int m_id = 0;
+    Vec2 m_location, m_previous, m_start;
+};
+
+} // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Vec2.h"
+
+namespace engine {
+
+class Touch;
+
+/// A targeted single-touch handler. `onBegan` answering true claims the touch: only claimers
+/// get moved/ended/cancelled. A swallowing claimer hides the touch from later handlers.
+struct TouchHandler {
+    void* owner = nullptr; ///< identity used for removal (a node, usually)
+    int priority = 0;      ///< lower numbers first; equal priorities in registration order
+    bool swallow = true;
+    std::function<bool(Touch*)> onBegan;
+    std::function<void(Touch*)> onMoved;
+    std::function<void(Touch*)> onEnded;
+    std::function<void(Touch*)> onCancelled;
+    /// Optional: asked before onBegan; false skips the handler (a hidden widget, a node not on stage).
+    std::function<bool()> isActive;
+};
+
+/// Delivers touches and the Back key. The platform calls touchBegan/Moved/Ended/Cancelled with
+/// design points and back(); handlers may be added or removed while a touch is being delivered.
+class TouchDispatcher {
+public:
+    TouchDispatcher();
+    ~TouchDispatcher();
+
+    void addHandler(const TouchHandler& handler);
+    void removeHandler(void* owner);
+    bool hasHandler(void* owner) const;
+
+    /// Back-key receivers, most recently added first.
+    void addBackHandler(void* owner, std::function<void()> onBack);
+    void removeBackHandler(void* owner);
+
+    void touchBegan(int id, const Vec2& designPoint);
+    void touchMoved(int id, const Vec2& designPoint);
+    void touchEnded(int id, const Vec2& designPoint);
+    void touchCancelled(int id, const Vec2& designPoint);
+    void back();
+    /// Drops every touch in flight and every handler (tests, scene reset).
+    void clear();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/base/Rect.h"
+
+namespace engine {
+
+class Scene;
+class Scheduler;
+class ActionManager;
+class TouchDispatcher;
+class Renderer;
+
+enum class ResolutionPolicy {
+    /// The whole design width is shown; the visible height follows the screen's aspect.
+    FixedWidth = 4,
+    /// The whole design height is shown; the visible width follows the screen's aspect.
+    FixedHeight = 3,
+};
+
+/// Runs one scene at a time and the frame loop. A frame, in order: (the platform's input
+/// events), timers and actions, per-frame updates, end-of-frame scene replacement and release
+/// pool clear, drawing. Frames are fixed steps of the animation interval (1/60 s by default).
+class Director {
+public:
+    static Director* getInstance();
+    /// Drops the running scene and every engine singleton state (tests start clean with it).
+    static void reset();
+
+    void runWithScene(Scene* scene);
+    /// Takes effect at the end of the current frame (or at once when nothing runs yet).
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return m_runningScene; }
+
+    /// One frame of `dt` seconds: scheduler (timers, actions, updates), scene replacement,
+    /// release pool. Drawing is separate (drawScene) so headless runs can skip it.
+    void mainLoop(float dt);
+    /// Draws the running scene with the renderer (clears first).
+    void drawScene(Renderer& renderer);
+    uint64_t getTotalFrames() const { return m_totalFrames; }
+
+    /// The loop's step, seconds (1/60 by default).
+    void setAnimationInterval(double seconds) { m_interval = seconds; }
+    double getAnimationInterval() const { return m_interval; }
+    /// Background / foreground: a stopped loop runs no frames until started again.
+    void stopAnimation() { m_paused = true; }
+    void startAnimation() { m_paused = false; }
+    bool isAnimationStopped() const { return m_paused; }
+
+    /// The window (or simulated screen) size in pixels.
+    void setFrameSize(float width, float height);
+    Size getFrameSize() const { return m_frameSize; }
+    /// Design resolution (720 x 1280 for the game) and how it maps onto the frame.
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const { return m_designSize; }
+    ResolutionPolicy getResolutionPolicy() const { return m_policy; }
+    /// The part of the design space that the screen shows.
+    Size getVisibleSize() const { return m_visibleSize; }
+    Vec2 getVisibleOrigin() const { return m_visibleOrigin; }
+    /// Same as the visible size (the design space the window shows), kept for the game's calls.
+    Size getWinSize() const { return m_visibleSize; }
+    /// Pixels per design unit.
+    float getContentScale() const { return m_scale; }
+    /// Window pixel (top-left origin, y down) to design point (bottom-left origin, y up).
+    Vec2 convertToGL(const Vec2& pixel) const;
+
+    Scheduler* getScheduler() const { return m_scheduler; }
+    ActionManager* getActionManager() const { return m_actionManager; }
+    TouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher; }
+
+private:
+    Director();
+    ~Director();
+    void updateViewport();
+
+    Scene* m_runningScene = nullptr; // retained
+    Scene* m_nextScene = nullptr;    // retained
+    Scheduler* m_scheduler = nullptr;
+    ActionManager* m_actionManager = nullptr;
+    TouchDispatcher* m_touchDispatcher = nullptr;
+    double m_interval = 1.0 / 60.0;
+    bool m_paused = false;
+    uint64_t m_totalFrames = 0;
+    Size m_frameSize{720, 1280};
+    Size m_designSize{720, 1280};
+    ResolutionPolicy m_policy = ResolutionPolicy::FixedWidth;
+    Size m_visibleSize{720, 1280};
+    Vec2 m_visibleOrigin;
+    float m_scale = 1.f;
+};
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Access to the game's packaged files by resource name ("UI/ui_cfg.json"). Names are resolved
+/// against the resource roots in order (the build's resource tree by default; the --datadir flag
+/// or setResourceRoots() override it). A name that is absolute or holds a ".." part is refused
+/// with one log line: names from data files never leave the resource roots.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    void setResourceRoots(const std::vector<std::string>& roots);
+    const std::vector<std::string>& getResourceRoots() const { return m_roots; }
+    /// Full path of an existing resource, or "" when it is refused or found in no root.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    /// Whole file as text; "" when missing (no log here: the caller names what it wanted).
+    std::string getStringFromFile(const std::string& name) const;
+    /// Whole file as bytes; empty when missing.
+    std::vector<unsigned char> getDataFromFile(const std::string& name) const;
+    /// True when `name` may be looked up (relative, no "..", not empty).
+    static bool isSafeResourceName(const std::string& name);
+    /// The user's writable data directory (the store's directory), with a trailing '/'.
+    std::string getWritablePath() const;
+
+private:
+    FileUtils();
+    std::vector<std::string> m_roots;
+};
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+/// The key-value settings store: typed bool, int, float and string entries kept in one file
+/// (see README.md beside this header for the format). Reads of absent keys (or of a key stored
+/// with another type) give the default passed in. Writes stay in memory until flush(), which
+/// writes atomically: temporary file, fsync, rename, directory fsync.
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+    /// Points the store at `directory` (created if needed) and loads "settings.json" from it.
+    /// The default directory is SDL's preference path for the game, unless the environment
+    /// variable QUORBEL_SAVEDIR is set. A missing file is an empty store; a corrupt one is moved
+    /// aside to "settings.json.corrupt" (one log line) and the store starts empty.
+    static void setDirectory(const std::string& directory);
+    static std::string directory();
+    /// Drops the instance (tests re-open the same directory to simulate a restart).
+    static void destroyInstance();
+
+    bool getBoolForKey(const char* key, bool defaultValue = false) const;
+    int getIntegerForKey(const char* key, int defaultValue = 0) const;
+    float getFloatForKey(const char* key, float defaultValue = 0.f) const;
+    std::string getStringForKey(const char* key, const std::string& defaultValue = "") const;
+    bool hasKey(const char* key) const;
+
+    void setBoolForKey(const char* key, bool value);
+    void setIntegerForKey(const char* key, int value);
+    void setFloatForKey(const char* key, float value);
+    void setStringForKey(const char* key, const std::string& value);
+    void deleteValueForKey(const char* key);
+
+    /// Writes the store to disk now; returns false (and logs) when it could not.
+    bool flush();
+
+    using Value = std::variant<bool, int, float, std::string>;
+
+private:
+    UserDefault();
+    void load();
+    std::map<std::string, Value> m_values;
+    std::string m_path;
+};
+
+} // namespace engine
