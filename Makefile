@@ -7,8 +7,11 @@ PACKAGES := build-essential cmake pkg-config libbox2d-dev rapidjson-dev libpugix
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+BUILD_TYPE ?= RelWithDebInfo
+# Extra arguments for the game: make play ARGS="--fullscreen"
+ARGS     ?=
 
-.PHONY: all deps configure build play test bench sanitize clean
+.PHONY: all deps configure build play headless test bench sanitize clean
 
 all: build
 
@@ -23,22 +26,33 @@ deps:
 	fi
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build
-	./$(BUILD)/main/quorbel
+	./$(BUILD)/main/quorbel $(ARGS)
 
+# A quick look without a display: 10 seconds of the game, a screenshot and a scene dump.
+headless: build
+	./$(BUILD)/main/quorbel --headless --frames 600 --screenshot $(BUILD)/screenshot.png --dump-scene $(BUILD)/scene.json $(ARGS)
+
+# The window tests need a display: without one the tests run under a private Xvfb server.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null 2>&1; then \
+	  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS); \
+	else \
+	  ctest --output-on-failure -j $(JOBS); \
+	fi
 
 bench: build
-	./$(BUILD)/bench/engine_bench
+	@set -e; for b in $$(find $(BUILD)/bench -maxdepth 1 -type f -executable | sort); do \
+	  echo "== $$b"; $$b; \
+	done
 
 sanitize:
-	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DQUORBEL_SANITIZE=ON"
+	$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug CMAKE_FLAGS="-DQUORBEL_SANITIZE=ON -DQUORBEL_BENCH=OFF"
 
 clean:
 	rm -rf $(BUILD) build-asan

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -12,11 +13,14 @@ public:
     static AutoreleasePool& instance();
     void add(Ref* object);
     /// Releases every pooled object once (objects pooled during the clear wait for the next one).
+    /// A clear called from a destructor inside a clear does nothing.
     void clear();
     size_t size() const { return m_objects.size(); }
 
 private:
     std::vector<Ref*> m_objects;
+    std::vector<Ref*> m_releasing; // the batch being released by clear()
+    bool m_clearing = false;
 };
 
 } // namespace engine

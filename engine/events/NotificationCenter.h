@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,7 +9,8 @@ namespace engine {
 
 /// Named notifications without payload. Observers are (target, name, callback); posting calls
 /// every observer of the name in the order they were added. An observer removed during a post
-/// is not called afterwards; one added during a post is called from the next post on.
+/// is not called afterwards; one added during a post is called from the next post on. A second
+/// addObserver for the same target and name is ignored (the first callback stays).
 class NotificationCenter {
 public:
     static NotificationCenter* getInstance();
@@ -26,8 +29,11 @@ private:
         std::function<void()> callback;
         bool removed;
     };
-    std::vector<Observer> m_observers;
+    void compact();
+    // Held by pointer so a callback stays put while observers are added during its own call.
+    std::vector<std::unique_ptr<Observer>> m_observers;
     int m_posting = 0;
+    bool m_needsCompact = false;
 };
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,15 +30,25 @@ class TouchDispatcher {
 public:
     TouchDispatcher();
     ~TouchDispatcher();
+    TouchDispatcher(const TouchDispatcher&) = delete;
+    TouchDispatcher& operator=(const TouchDispatcher&) = delete;
 
+    /// A handler added while a touch is being delivered sees touches that begin afterwards.
     void addHandler(const TouchHandler& handler);
+    /// Removes every handler of `owner`; it gets no further calls, even for touches it claimed.
     void removeHandler(void* owner);
     bool hasHandler(void* owner) const;
+    size_t handlerCount() const;
 
-    /// Back-key receivers, most recently added first.
+    /// Back-key receivers: the key goes to the most recently added one only. Adding again for
+    /// the same owner replaces its receiver and makes it the most recent.
     void addBackHandler(void* owner, std::function<void()> onBack);
     void removeBackHandler(void* owner);
+    bool hasBackHandler(void* owner) const;
+    /// Touches begun and not yet ended or cancelled.
+    size_t touchesInFlight() const;
 
+    /// A began for an id still in flight first cancels the old touch.
     void touchBegan(int id, const Vec2& designPoint);
     void touchMoved(int id, const Vec2& designPoint);
     void touchEnded(int id, const Vec2& designPoint);

@@ -14,6 +14,9 @@ public:
     static TextureCache* getInstance();
     Texture* addImage(const std::string& pictureName);
     Texture* getTextureForKey(const std::string& pictureName) const;
+    /// Files a texture made in code (Texture::createFromPixels) under `pictureName`, so sprites
+    /// can use it by name; replaces a texture of that name. The cache retains it.
+    void addTexture(const std::string& pictureName, Texture* texture);
     /// Forgets every texture (sprites keep theirs alive until they go).
     void removeAllTextures();
     /// Forgets textures nobody else holds.

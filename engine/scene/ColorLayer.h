@@ -11,7 +11,13 @@ public:
     static ColorLayer* create(const Color4B& color, float width, float height);
     bool initWithColor(const Color4B& color, float width, float height);
     const char* typeName() const override { return "ColorLayer"; }
-    void draw(Renderer& renderer, const AffineTransform& transform, uint8_t opacity, const Color3B& color) override;
+    void draw(Renderer& renderer, const AffineTransform& transform, uint8_t opacity,
+              const Color3B& color) override;
+    /// "color": [r, g, b, opacity].
+    void describe(std::string& jsonMembers) const override;
+
+protected:
+    ColorLayer() = default;
 };
 
 } // namespace engine

@@ -32,8 +32,11 @@ public:
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return m_runningScene; }
 
-    /// One frame of `dt` seconds: scheduler (timers, actions, updates), scene replacement,
-    /// release pool. Drawing is separate (drawScene) so headless runs can skip it.
+    /// One frame of `dt` seconds, in this order: a manual clock moves by dt; timers; actions;
+    /// per-frame updates; a pending scene replacement (old scene onExit, clean-up and release,
+    /// then the new one's onEnter); the release pool is cleared. Drawing is separate
+    /// (drawScene) so headless runs can skip it. Nothing happens while the animation is
+    /// stopped; a negative or non-finite dt runs an empty (dt = 0) frame.
     void mainLoop(float dt);
     /// Draws the running scene with the renderer (clears first).
     void drawScene(Renderer& renderer);

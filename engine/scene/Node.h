@@ -18,7 +18,12 @@ class Scene;
 /// A node of the scene graph. Coordinates are design units with the origin at the parent's
 /// bottom-left corner and y up; `position` is where the node's anchor point sits in its parent.
 /// Rotation is in degrees, clockwise. A parent retains its children; children are drawn and
-/// visited in z-order, then in insertion order.
+/// visited in z-order, then in insertion order (children below z 0 under the node itself).
+///
+/// Actions and timers belong to the node from the moment they are started, on stage or not;
+/// clean-up (cleanup(), or removal with clean-up, the default) stops them for the whole
+/// subtree. A removed node is kept alive until the end of the frame, so a node may remove itself
+/// from inside its own callback, timer or action.
 class Node : public Ref {
 public:
     static Node* create();
@@ -113,6 +118,9 @@ public:
     bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
     void setCascadeColorEnabled(bool on) { m_cascadeColor = on; }
     bool isCascadeColorEnabled() const { return m_cascadeColor; }
+    /// Opacity / colour as drawn: own value times what cascading ancestors pass down.
+    uint8_t getDisplayedOpacity() const;
+    Color3B getDisplayedColor() const;
 
     // --- lifecycle ---
     /// Called when the node (or an ancestor) joins the running scene.
@@ -128,6 +136,12 @@ public:
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
+
+    /// Freezes this node's own timers, per-frame update and actions (not its children's) until
+    /// resume(); ones started meanwhile wait too. Clean-up ends a pause.
+    void pause();
+    void resume();
+    bool isPaused() const { return m_paused; }
 
     // --- scheduling (all callbacks get the elapsed time in seconds; never read the clock) ---
     /// Calls update(dt) every frame, ordered by priority then by scheduling order.
@@ -149,21 +163,30 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity,
                        const Color3B& parentColor);
     /// Draws the node itself; `transform` maps node space to world space.
-    virtual void draw(Renderer& renderer, const AffineTransform& transform, uint8_t opacity, const Color3B& color);
+    virtual void draw(Renderer& renderer, const AffineTransform& transform, uint8_t opacity,
+                      const Color3B& color);
 
     // --- scene dump ---
-    /// Adds type-specific members to a JSON dump object (written by the headless runner).
+    /// Adds type-specific members to a JSON dump object (written by the headless runner):
+    /// `"key":value` pairs separated by commas, no leading or trailing comma (use
+    /// appendJsonMember). Subclasses call their base first.
     virtual void describe(std::string& jsonMembers) const;
+    /// Appends `"key":rawJsonValue` to a describe() text, with a comma when needed.
+    static void appendJsonMember(std::string& jsonMembers, const char* key, const std::string& rawJsonValue);
+    /// A JSON string literal (quoted, escaped) of any text.
+    static std::string jsonQuote(const std::string& text);
 
 protected:
     Node();
     ~Node() override;
     void sortChildrenIfNeeded() const;
+    /// Detaches one child: onExit when running, optional cleanup, parent cleared. The caller
+    /// takes it out of m_children; the child is then kept alive until the end of the frame.
     void childRemoved(Node* child, bool cleanup);
 
-    std::vector<Node*> m_children; // retained
+    mutable std::vector<Node*> m_children; // retained; sorted lazily by (z, arrival)
     mutable bool m_childrenDirty = false;
-    Node* m_parent = nullptr;      // weak
+    Node* m_parent = nullptr; // weak
     int m_tag = -1;
     std::string m_name;
     int m_localZOrder = 0;
@@ -181,6 +204,12 @@ protected:
     bool m_cascadeOpacity = true;
     bool m_cascadeColor = false;
     bool m_running = false;
+    bool m_paused = false;
+
+private:
+    // sin/cos of the rotation, recomputed only when the rotation changes.
+    mutable float m_trigRotation = 0.f;
+    mutable float m_sin = 0.f, m_cos = 1.f;
 };
 
 } // namespace engine

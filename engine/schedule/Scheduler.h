@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -8,15 +9,22 @@ class Node;
 
 /// Per-frame updates and timers per target. Updates run ordered by priority (lower first), then
 /// by the order they were scheduled. Timers run before updates. Adding or removing timers and
-/// updates from inside any callback is safe: a timer removed during the frame is not called
-/// again, one added during the frame starts on the next frame. Paused targets get nothing.
+/// updates from inside any callback is safe: a timer or update removed during the frame is not
+/// called again; a timer added during the frame starts on the next frame, and so does an update
+/// added while the updates run (one added by a timer runs in the same frame, as updates come
+/// after timers). Paused targets get nothing.
 class Scheduler {
 public:
     Scheduler();
     ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
 
     /// One step of `dt` seconds: timers, then updates.
     void update(float dt);
+    /// The two halves of update(), so the Director can step the actions between them.
+    void updateTimers(float dt);
+    void updateUpdates(float dt);
 
     void scheduleUpdate(Node* target, int priority);
     void unscheduleUpdate(Node* target);
@@ -31,6 +39,9 @@ public:
     void resumeTarget(void* target);
     bool isTargetPaused(void* target) const;
     void unscheduleAll();
+    /// Live timers / per-frame updates (tests).
+    size_t timerCount() const;
+    size_t updateCount() const;
 
 private:
     struct Impl;

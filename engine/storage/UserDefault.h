@@ -18,6 +18,8 @@ public:
     /// aside to "settings.json.corrupt" (one log line) and the store starts empty.
     static void setDirectory(const std::string& directory);
     static std::string directory();
+    /// Forgets a directory chosen with setDirectory(): the next use picks the default again.
+    static void useDefaultDirectory();
     /// Drops the instance (tests re-open the same directory to simulate a restart).
     static void destroyInstance();
 
@@ -33,14 +35,18 @@ public:
     void setStringForKey(const char* key, const std::string& value);
     void deleteValueForKey(const char* key);
 
-    /// Writes the store to disk now; returns false (and logs) when it could not.
+    /// Writes the store to disk now; returns false (and logs) when it could not, keeping the
+    /// values in memory and the previous file untouched.
     bool flush();
+    /// Full path of the store's file ("<directory>/settings.json").
+    const std::string& getFilePath() const { return m_path; }
 
     using Value = std::variant<bool, int, float, std::string>;
 
 private:
     UserDefault();
     void load();
+    std::string serialize() const;
     std::map<std::string, Value> m_values;
     std::string m_path;
 };

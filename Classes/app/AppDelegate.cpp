@@ -1,0 +1,74 @@
+#include "app/AppDelegate.h"
+
+#include "app/BGMControl.h"
+#include "app/SoleScene.h"
+#include "app/StartupSteps.h"
+#include "data/DownQuorbelCSV.h"
+#include "data/HCSVFile.h"
+#include "data/KelvoCSVData.h"
+#include "data/KelvoJsonData.h"
+#include "data/QuorbelCSVData.h"
+#include "data/UiConfigDec.h"
+#include "data/UpQuorbelCSV.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/scene/Director.h"
+#include "platform/Analytics.h"
+#include "platform/OpJni.h"
+#include "platform/SceneRewardHandlers.h"
+#include "progress/GlobalData.h"
+#include "progress/UserData.h"
+#include "rules/GB2ShapeCache.h"
+
+#ifndef QUORBEL_ANALYTICS_KEY
+#define QUORBEL_ANALYTICS_KEY ""
+#endif
+
+AppDelegate::~AppDelegate() {
+    // The long-lived singletons, in the order the game has always torn them down.
+    KelvoJsonData::destroyInstance();
+    GB2ShapeCache::destroyInstance(); // resets, then frees
+    UpQuorbelCSV::destroyInstance();
+    BGMControl::destroyInstance();
+    UserData::destroyInstance();
+    GlobalData::destroyInstance();
+    DownQuorbelCSV::destroyInstance();
+    QuorbelCSVData::destroyInstance();
+    HCSVFile::destroyInstance();
+    KelvoCSVData::destroyInstance();
+    UiConfigDec::destroyInstance();
+    Analytics::destroyInstance();
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    // Analytics stay on this machine (a local file); the key is a build setting.
+    Analytics::getInstance()->start(QUORBEL_ANALYTICS_KEY, "google");
+
+    auto* director = engine::Director::getInstance();
+    director->setAnimationInterval(1.0 / 60.0);
+
+    StartupSteps::applyScreenPolicy();
+    StartupSteps::writeFirstRunSettings();
+    installSceneRewardHandlers();
+    OpJni::toaWakenCoin();
+    OpJni::startLevel("01");
+    OpJni::finishLevel("01");
+
+    director->runWithScene(SoleScene::scene(0));
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    Analytics::getInstance()->applicationDidEnterBackground();
+    engine::Director::getInstance()->stopAnimation();
+    BGMControl::sharedSoundControl()->pullBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Analytics::getInstance()->applicationWillEnterForeground();
+    engine::Director::getInstance()->startAnimation();
+    BGMControl::sharedSoundControl()->resumeBackgroundMusic();
+}
+
+void AppDelegate::applicationDidReinitRenderer() {
+    engine::NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
+}

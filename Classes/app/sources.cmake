@@ -1,0 +1,9 @@
+# Application shell: start-up handler, menu scene, play scene, music and sound control.
+list(APPEND QUORBEL_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AppDelegate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BGMControl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CirSetOutScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PhysicsDebugDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SoleScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StartupSteps.cpp
+)

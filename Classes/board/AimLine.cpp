@@ -1,0 +1,143 @@
+#include "board/AimLine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/BoardHost.h"
+#include "board/CircleMapLayer.h"
+#include "board/Circles.h"
+#include "data/NamePattern.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+constexpr int Z_DOTS = 4998;
+const char* const RED_DOT = "line/qev_hong.png";
+} // namespace
+
+AimLine* AimLine::create() {
+    auto* a = new AimLine();
+    if (!a->init()) {
+        a->release();
+        return nullptr;
+    }
+    a->autorelease();
+    return a;
+}
+
+bool AimLine::init() { return Node::init(); }
+
+AimLine::~AimLine() = default;
+
+void AimLine::SetMapLayer(CircleMapLayer* layer) {
+    board = layer;
+    makeDots(RED_DOT);
+}
+
+void AimLine::makeDots(const std::string& picture) {
+    dotPicture = picture;
+    if (!board) return;
+    for (int i = 0; i < DOT_COUNT; ++i) {
+        engine::Sprite* dot = engine::Sprite::create(picture);
+        dot->setVisible(false);
+        board->addChild(dot, Z_DOTS);
+        dots.push_back(dot);
+    }
+}
+
+void AimLine::removeDots() {
+    for (engine::Sprite* dot : dots) dot->removeFromParent();
+    dots.clear();
+}
+
+void AimLine::changeColor(Circles* bubble) {
+    Drawing = false;
+    removeDots();
+    std::string picture = RED_DOT;
+    if (bubble && !bubble->getIsCaiQiu() && !bubble->getIsZhaDan() && !bubble->getIsHuoQiu())
+        picture = formatPattern("line/%s.png", {bubble->getData().armatureName});
+    makeDots(picture);
+}
+
+float AimLine::reflectOnce(float x) {
+    if (x > REFLECT_HIGH) return 2.f * REFLECT_HIGH - x;
+    if (x < REFLECT_LOW) return 2.f * REFLECT_LOW - x;
+    return x;
+}
+
+engine::Vec2 AimLine::getLinePos(int i) const {
+    const float a = (CuePoint - BallPoint).angle();
+    engine::Vec2 p = BallPoint + engine::Vec2(std::cos(a), std::sin(a)) * (DOT_SPACING * static_cast<float>(i) +
+                                                                          static_cast<float>(dotOffset));
+    p.x = reflectOnce(p.x);
+    return p;
+}
+
+void AimLine::hideFrom(int first) {
+    for (int i = std::max(first, 0); i < static_cast<int>(dots.size()); ++i) dots[static_cast<size_t>(i)]->setVisible(false);
+}
+
+void AimLine::upLine() {
+    if (!Drawing) {
+        for (engine::Sprite* dot : dots) {
+            dot->stopAllActions();
+            dot->setVisible(false);
+        }
+        return;
+    }
+    if (!board) return;
+    BallPoint = board->getReadyPos(1);
+    dotOffset += 2;
+    if (dotOffset > 50) dotOffset = 0;
+
+    const float vh = engine::Director::getInstance()->getVisibleSize().height;
+    const float topLimit = vh - board->getBoardHost()->getUpPannelSize().height - 35.f;
+    const float a = (CuePoint - BallPoint).angle();
+    const engine::Vec2 dir(std::cos(a), std::sin(a));
+    for (int i = 0; i < DOT_COUNT && i < static_cast<int>(dots.size()); ++i) {
+        engine::Vec2 p = BallPoint + dir * (DOT_SPACING * static_cast<float>(i));
+        if (p.y > topLimit) {
+            hideFrom(i);
+            return;
+        }
+        if (p.x >= 720.f) {
+            hideFrom(i);
+            return;
+        }
+        if (p.x > REFLECT_HIGH) p.x = 2.f * REFLECT_HIGH - p.x;
+        if (p.x < 0.f) {
+            hideFrom(i);
+            return;
+        }
+        if (p.x < REFLECT_LOW) p.x = 2.f * REFLECT_LOW - p.x;
+        if (!board->GetRowColIsNullByPos(p.x, p.y)) {
+            hideFrom(i - 1);
+            return;
+        }
+        engine::Sprite* dot = dots[static_cast<size_t>(i)];
+        dot->setVisible(i < 19); // the last two dots are never shown
+        dot->setPosition(getLinePos(i));
+    }
+}
+
+engine::Vec2 AimLine::contentPosAlong(const engine::Vec2& from, const engine::Vec2& to) const {
+    if (!board) return engine::Vec2();
+    const float a = (to - from).angle();
+    const engine::Vec2 dir(std::cos(a), std::sin(a));
+    engine::Vec2 last = from;
+    for (int i = 0; i < DOT_COUNT; ++i) {
+        engine::Vec2 p = from + dir * (DOT_SPACING * static_cast<float>(i));
+        if (p.x >= 720.f || p.x < 0.f) break;
+        p.x = reflectOnce(p.x);
+        if (!board->GetRowColIsNullByPos(p.x, p.y)) break;
+        last = p;
+    }
+    const RowCol cell = board->nearestFreeCell(static_cast<int>(last.x), static_cast<int>(last.y));
+    return board->getPosByRowAndCol(cell.row, cell.col);
+}
+
+engine::Vec2 AimLine::getContentPos() const { return contentPosAlong(BallPoint, CuePoint); }
+
+engine::Vec2 AimLine::getContentPos(const engine::Vec2& target) const {
+    return contentPosAlong(board ? board->getReadyPos(1) : BallPoint, target);
+}

@@ -1,0 +1,204 @@
+#pragma once
+#include <vector>
+
+#include "board/BubbleGrid.h"
+#include "data/RowCol.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
+
+class b2World;
+class b2Body;
+class AimLine;
+class BoardHost;
+class Circles;
+class CollisionListener;
+class GatherCircle;
+class MovePlanLayer;
+class QuorbelDown;
+class RemoveProb;
+
+namespace engine {
+class Scene;
+class Sprite;
+class Touch;
+} // namespace engine
+
+/// The board of one level attempt: the 200 x 11 hexagonal grid in which bubbles hang, the
+/// physics frame (ceiling, walls, floor, two screen-sized anchor bodies), the per-frame work
+/// that steps the world and keeps every picture on its body, the launcher with its two ready
+/// bubbles, and the geometric queries the other board pieces use. It owns the contact listener,
+/// the shot resolver, the scroll controller, the aim line and the jars.
+///
+/// The play layer creates it with `create(level, scene, world)`, adds it as a child and calls
+/// `update(dt)` once a frame (the board never schedules itself) and forwards touches to its
+/// touch handlers. The board takes the world over: it destroys it (with every body and joint)
+/// when it is destroyed itself, after its contact listener.
+///
+/// Coordinates: board pixels, x from the left edge of the 720-unit play column, y up from the
+/// bottom of the window; 32 pixels per metre. Grid bubbles live in `bubbleLayer`, which the
+/// scroll controller keeps at (0, scrollY): a bubble's picture position plus (0, scrollY) is its
+/// board position.
+class CircleMapLayer : public engine::Layer {
+public:
+    enum {
+        Z_JARS = 0,
+        Z_LAUNCHER = 0,
+        Z_MOVE_PLAN = 2,
+        Z_TILE = 800,
+        Z_READY_BUBBLE = 4999,
+        Z_BUBBLE_LAYER = 5000,
+        Z_GRID_BUBBLE = 5000,
+        Z_SPECIAL_BUBBLE = 5001,
+        Z_END_FLASH = 6000,
+    };
+    /// Tag of the ready-bubble move actions: while a node runs it, the board leaves its body alone.
+    static constexpr int ACTION_TAG_READY_MOVE = 999999;
+    /// Shot speed, metres per second (1600 px/s).
+    static constexpr float SHOT_SPEED = 50.f;
+    /// The aim is refused when |dx| / distance exceeds this (flatter than about 14 degrees).
+    static constexpr float AIM_STEEPNESS_LIMIT = 0.97f;
+
+    static CircleMapLayer* create(int level, engine::Node* scene, b2World* world);
+    /// The set-up; always succeeds.
+    virtual bool init(int level, engine::Node* scene, b2World* world);
+    const char* typeName() const override { return "CircleMapLayer"; }
+
+    /// The play layer that referees this board. Unless one was given here, the parent node is
+    /// used when it is a BoardHost; without either, a silent host with unlimited shots answers.
+    void setBoardHost(BoardHost* host) { m_host = host; }
+    BoardHost* getBoardHost() const;
+    void SetGameScene(engine::Node* scene) { gameScene = scene; }
+
+    // ------------------------------------------------------------------ per frame and touches
+    /// One frame of `dt` seconds: physics step (12 velocity, 1 position iterations), pictures to
+    /// bodies, shot speed, shots out at the top, then scroll, shot resolver, aim line, swap and
+    /// reload steps. Never call it from inside a physics callback.
+    void update(float dt) override;
+    /// Touches in design points; only touch id 0 aims, fires or swaps.
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+    void onTouchCancelled(engine::Touch* touch) override;
+
+    // ------------------------------------------------------------------ grid geometry
+    /// Centre of a cell including the current scrollY (any integers accepted).
+    engine::Vec2 getPosByRowAndCol(int row, int col) const;
+    /// The free cell nearest to the board point (x, y), as (row, column) in x and y; ties go to
+    /// the later cell in row-major order; (0, 0) when every cell is taken. Callers truncate.
+    engine::Vec2 GetRowColByPos(int x, int y) const;
+    /// Same; the point argument is ignored.
+    engine::Vec2 GetRowColByPos(int x, int y, const engine::Vec2& ignored) const;
+    /// The nearest free cell as a RowCol (same search).
+    RowCol nearestFreeCell(int x, int y) const;
+    /// True when the board point is clear of every jointed, non-air bubble by 51.5 pixels
+    /// (and of the cells around bubbles drawn over several cells).
+    bool GetRowColIsNullByPos(float x, float y) const;
+    /// The grid bubble at a cell, or null (also for cells outside the grid).
+    Circles* getBubble(int row, int col) const;
+    Circles* getBubble(const RowCol& cell) const { return getBubble(cell.row, cell.col); }
+    /// The floor tile under a cell, or null.
+    QuorbelDown* getTile(int row, int col) const;
+    /// Height of the window in design units (the H of the cell formula).
+    float getBoardHeight() const;
+    /// x of the middle of the play column (360 in practice).
+    float getPlayColumnCentre() const;
+    /// Right edge of the play column (the right wall).
+    float getPlayColumnRight() const;
+    /// A design point (as touches come) in board coordinates.
+    engine::Vec2 convertTouchToBoard(const engine::Vec2& designPoint) const;
+
+    // ------------------------------------------------------------------ grid bookkeeping
+    /// Enters a bubble into `bubbleGrid` at its cell (skipped with one log line outside the
+    /// grid), sets its row and column and appends it to `boardBubbles`.
+    void placeBubble(Circles* bubble, const RowCol& cell);
+    /// Empties a grid cell (no-op outside the grid).
+    void clearGridCell(int row, int col);
+    /// Empties the bubble's own cell if it still holds that bubble.
+    void clearGridCellOf(Circles* bubble);
+    /// Takes a bubble out of `boardBubbles` (no-op when absent).
+    void removeFromBoardBubbles(Circles* bubble);
+    bool isInBoardBubbles(const Circles* bubble) const;
+    /// Stores a tile in `tileGrid` at its cell (skipped with one log line outside the grid).
+    void placeTile(QuorbelDown* tile, int row, int col);
+    /// The one way bodies leave the world: records of the body are dropped from every contact
+    /// queue first, then the body (with its joints and fixtures) is destroyed. Outside the step.
+    void destroyBody(b2Body* body);
+
+    // ------------------------------------------------------------------ frame pieces
+    /// Floor and side walls; called once by the scroll controller when the opening scroll ends.
+    void setBroundBox();
+    /// The jars (z-order 0); called right after setBroundBox.
+    void initDownLayer();
+
+    // ------------------------------------------------------------------ launcher
+    /// Ready positions from the launcher base: 1 the launcher, 2 the waiting bubble, 10 the
+    /// shots-left counter; (0, 0) for any other index.
+    engine::Vec2 getReadyPos(int index) const;
+    /// Creates both ready bubbles (end of the opening scroll, extra shots bought).
+    void initReadyBubble();
+    /// After a shot: starts moving the waiting bubble into the launcher.
+    void createReadyBubble();
+    /// Per-frame reload step.
+    void upReadyBubble(float dt);
+    /// Per-frame swap step.
+    void upExchangeReadyBubble(float dt);
+    /// Swaps the two ready bubbles (tap on the launcher base).
+    void exchangeReadyBubble();
+    /// The aim test of touch began / moved: shows or hides the aim line for the board point.
+    void aimAt(const engine::Vec2& boardPoint);
+    /// Whether a release at the board point would fire (the geometric part of the rule).
+    bool isFiringAim(const engine::Vec2& boardPoint) const;
+
+    // ------------------------------------------------------------------ state (read by the rules and the play layer)
+    engine::Node* gameScene = nullptr;     ///< the play scene layer (not owned)
+    b2World* world = nullptr;              ///< owned from set-up on; destroyed with the board
+    CollisionListener* listener = nullptr; ///< owned; the world's contact listener
+    b2Body* screenAnchorBody = nullptr;    ///< kinematic sensor; grid bubbles hang from it, the scroll moves it
+    b2Body* readyAnchorBody = nullptr;     ///< kinematic sensor; ready bubbles hang from it
+    b2Body* ceilingBody = nullptr;         ///< dynamic box welded to screenAnchorBody
+    /// The bubble in each cell (retained); in odd rows the 11th slot stays empty.
+    engine::RefPtr<Circles> bubbleGrid[GRID_ROW_COUNT][GRID_COL_COUNT];
+    /// The floor tile under each cell (retained).
+    engine::RefPtr<QuorbelDown> tileGrid[GRID_ROW_COUNT][GRID_COL_COUNT];
+    /// Every bubble placed in the grid, in order of placement (retained).
+    std::vector<engine::RefPtr<Circles>> boardBubbles;
+    engine::Layer* bubbleLayer = nullptr;  ///< child at z 5000 holding the grid bubbles
+    float scrollY = 0.f;                   ///< screenAnchorBody y in pixels minus half the visible height
+    bool anyMoving = false;                ///< some bubble had its moving flag set in the last frame
+    /// Where the current shot settles, as (row, column); (-1, -1) at set-up. Written by the
+    /// contact listener, read (truncated) by the shot resolver.
+    engine::Vec2 contactCell{-1.f, -1.f};
+    bool boardReady = false;               ///< the opening scroll has ended
+    bool levelComplete = false;            ///< the goal was reached: all pictures shown, touches ignored
+    engine::Sprite* launcherSprite = nullptr; ///< "MasterMap/transmit1.png"
+    AimLine* aimLine = nullptr;
+    MovePlanLayer* movePlan = nullptr;
+    RemoveProb* removeProb = nullptr;
+    GatherCircle* gatherCircle = nullptr;  ///< null until the opening scroll ends
+
+    // launcher
+    engine::RefPtr<Circles> readyBubble;   ///< the bubble in the launcher (a child of this layer), or null
+    engine::RefPtr<Circles> waitingBubble; ///< the waiting bubble, or null when one shot is left
+    engine::RefPtr<Circles> shotBubble;    ///< the last shot fired, until it settles or leaves
+    bool launcherBusy = false;             ///< a swap or reload is under way
+    bool swapping = false;
+    bool reloadPending = false;
+    bool reloading = false;
+    bool touchEnabled = false;             ///< set with boardReady
+
+    int level = 0;
+
+protected:
+    CircleMapLayer();
+    ~CircleMapLayer() override;
+
+    void createPhysicsFrame();
+    /// Step 2 of the frame: pictures follow bodies; returns the fireball and flying shot seen.
+    void syncBodies(Circles*& fireball, Circles*& flying);
+    /// Creates a ready bubble of a chosen kind at ready position `index`, added at z 4999.
+    Circles* makeReadyBubble(int index);
+    bool touchIsFirstFinger(engine::Touch* touch) const;
+
+    BoardHost* m_host = nullptr;           // not owned
+    bool m_touchDown = false;
+};

@@ -1,0 +1,679 @@
+#include "board/Circles.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <box2d/box2d.h>
+
+#include "app/BGMControl.h"
+#include "board/BoardAnimation.h"
+#include "board/BoardHost.h"
+#include "board/CircleMapLayer.h"
+#include "data/NamePattern.h"
+#include "data/UpQuorbelCSV.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "rules/GB2ShapeCache.h"
+#include "rules/PhysicsDefs.h"
+#include "rules/QuorbelDown.h"
+#include "rules/RemoveProb.h"
+
+namespace {
+
+constexpr int Z_ARMATURE = 2;
+constexpr int Z_OVERLAY = 6000;
+constexpr int TAG_OVERLAY = 1;
+constexpr float RAD_TO_DEG = 57.29578f;
+const char* const SHAPE_GEM = "gem";
+/// How far (metres) a spring may stretch beyond its rest length: far more than any sway.
+constexpr float JOINT_SLACK = 10.f;
+
+} // namespace
+
+Circles::Circles() = default;
+Circles::~Circles() = default;
+
+// ---------------------------------------------------------------------------------------------
+// construction
+
+Circles* Circles::create(const LEVELDATA& cell, CircleMapLayer* board) {
+    auto* b = new Circles();
+    if (!b->initWithCell(cell, board)) {
+        b->release();
+        return nullptr;
+    }
+    b->autorelease();
+    return b;
+}
+
+Circles* Circles::create(const BUBBLE_DATA& record, CircleMapLayer* board) {
+    auto* b = new Circles();
+    if (!b->initWithData(record, board)) {
+        b->release();
+        return nullptr;
+    }
+    b->autorelease();
+    return b;
+}
+
+Circles* Circles::createReadyBubble(CircleMapLayer* board) {
+    auto* b = new Circles();
+    if (!b->initReadyBubble(board)) {
+        b->release();
+        return nullptr;
+    }
+    b->autorelease();
+    return b;
+}
+
+bool Circles::initWithCell(const LEVELDATA& levelCell, CircleMapLayer* owner) {
+    if (!Node::init()) return false;
+    data = QuorbelCSVData::SharedBubbleDate()->GetBubbleDateByKey(levelCell.key);
+    data.partIndex = levelCell.I;
+    data.cellColor = levelCell.C;
+    cell = levelCell;
+    setRowColIndex(-1, -1);
+    board = owner;
+    return true;
+}
+
+bool Circles::initWithData(const BUBBLE_DATA& record, CircleMapLayer* owner) {
+    if (!Node::init()) return false;
+    data = record;
+    cell = LEVELDATA();
+    setRowColIndex(-1, -1);
+    board = owner;
+    return true;
+}
+
+namespace {
+
+bool catalogueHasKey(const std::string& key) {
+    const auto& all = QuorbelCSVData::SharedBubbleDate()->GetBubbleDate();
+    return std::any_of(all.begin(), all.end(), [&](const BUBBLE_DATA& d) { return d.key == key; });
+}
+
+/// The keys a new ready bubble may take: the level's chance entries whose key hangs in the
+/// eight rows above the first empty row, else every entry. Entries naming no catalogue kind
+/// are left out (the catalogue would answer them with its last row).
+std::vector<std::string> readyCandidates(const CircleMapLayer* board) {
+    std::vector<ObjChance> chances = KelvoJsonData::getInstance()->chanceList;
+    for (auto& c : chances) c.found = false;
+    chances.erase(std::remove_if(chances.begin(), chances.end(),
+                                 [](const ObjChance& c) { return !catalogueHasKey(c.Key); }),
+                  chances.end());
+
+    // The bottom row: the first row from the top without any bubble.
+    int bottom = 0;
+    if (board) {
+        for (int r = 0; r < GRID_ROW_COUNT; ++r) {
+            bool any = false;
+            for (int c = 0; c < gridRowLength(r) && !any; ++c) any = board->bubbleGrid[r][c].get() != nullptr;
+            if (!any) {
+                bottom = r;
+                break;
+            }
+        }
+    }
+
+    std::vector<std::string> keys;
+    for (auto& entry : chances) {
+        for (int r = bottom - 1; r >= std::max(bottom - 8, 0) && !entry.found; --r) {
+            for (int c = 0; c < gridRowLength(r); ++c) {
+                const Circles* b = board->bubbleGrid[r][c].get();
+                if (b && b->getKey() == entry.Key) {
+                    entry.found = true;
+                    keys.push_back(entry.Key);
+                    break;
+                }
+            }
+        }
+    }
+    if (keys.empty())
+        for (const auto& entry : chances) keys.push_back(entry.Key);
+    return keys;
+}
+
+/// When the level's chance list offers nothing usable: the ordinary kinds hanging on the
+/// board (in row-major order), else the first ordinary kind of the catalogue.
+std::vector<std::string> fallbackCandidates(const CircleMapLayer* board) {
+    std::vector<std::string> keys;
+    if (board) {
+        for (int r = 0; r < GRID_ROW_COUNT; ++r)
+            for (int c = 0; c < gridRowLength(r); ++c) {
+                const Circles* b = board->bubbleGrid[r][c].get();
+                if (b && b->getKind() == 0 && std::find(keys.begin(), keys.end(), b->getKey()) == keys.end())
+                    keys.push_back(b->getKey());
+            }
+    }
+    if (keys.empty()) {
+        for (const auto& d : QuorbelCSVData::SharedBubbleDate()->GetBubbleDate())
+            if (d.kind == 0) {
+                keys.push_back(d.key);
+                break;
+            }
+    }
+    return keys;
+}
+
+} // namespace
+
+std::vector<std::string> Circles::readyCandidateKeys(const CircleMapLayer* board) {
+    std::vector<std::string> keys = readyCandidates(board);
+    if (keys.empty()) keys = fallbackCandidates(board);
+    return keys;
+}
+
+bool Circles::initReadyBubble(CircleMapLayer* owner) {
+    if (!Node::init()) return false;
+    board = owner;
+    const std::vector<std::string> keys = readyCandidateKeys(owner);
+    if (keys.empty()) {
+        ELOG_WARN("Circles: no bubble kind for a ready bubble (empty chance list and catalogue)");
+        data = BUBBLE_DATA();
+    } else {
+        int index = static_cast<int>(engine::Random::next01() * static_cast<double>(keys.size()));
+        if (index >= static_cast<int>(keys.size())) index = 0;
+        data = QuorbelCSVData::SharedBubbleDate()->GetBubbleDateByKey(keys[static_cast<size_t>(index)]);
+    }
+    cell = LEVELDATA();
+    setRowColIndex(-1, -1);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// properties and names
+
+void Circles::setRowColIndex(int row, int col) {
+    RowIndex = row;
+    ColumnIndex = col;
+}
+
+int Circles::getColorNumber() const { return std::atoi(data.colorId.c_str()); }
+
+std::string Circles::getDrawnArmatureName() const {
+    if (data.displayMode == "1") return formatPattern(data.armatureName, {data.cellColor});
+    return data.armatureName;
+}
+
+engine::Vec2 Circles::cellLayerPosition() const {
+    if (RowIndex == -1 && ColumnIndex == -1) return armature ? armature->getPosition() : engine::Vec2();
+    return board->getPosByRowAndCol(RowIndex, ColumnIndex) - engine::Vec2(0.f, board->scrollY);
+}
+
+// ---------------------------------------------------------------------------------------------
+// picture, body and joints
+
+void Circles::initBody(b2World* physicsWorld, b2Body* anchor, RowCol gridCell, bool full, int index) {
+    world = physicsWorld;
+    anchorBody = anchor;
+    fullBody = full;
+    readyIndex = index;
+    setRowColIndex(gridCell.row, gridCell.col);
+
+    const bool shaped = data.displayMode == "1";
+    if (shaped && data.partIndex != 0) return; // a part of a larger object drawn by its part 0
+
+    armature = engine::Armature::create(getDrawnArmatureName());
+    armature->setTag(TAG_BUBBLE);
+    addChild(armature, Z_ARMATURE);
+    playStatic();
+    createBody();
+
+    if (cell.F != "N") addFunction();
+}
+
+void Circles::createBody() {
+    if (!world || !board) return;
+    const bool shaped = data.displayMode == "1";
+    if (shaped && data.partIndex != 0) return;
+    if (!armature) return;
+
+    const bool ready = RowIndex == -1 && ColumnIndex == -1;
+    const engine::Vec2 p = ready ? board->getReadyPos(readyIndex) : board->getPosByRowAndCol(RowIndex, ColumnIndex);
+
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(p.x * PTM_SCALE, p.y * PTM_SCALE);
+    def.gravityScale = fullBody ? 1.f : 0.f;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(armature);
+    body = world->CreateBody(&def);
+
+    if (shaped) {
+        GB2ShapeCache::sharedGB2ShapeCache()->addFixturesToBody(body, SHAPE_GEM);
+        armature->setAnchorPoint(GB2ShapeCache::sharedGB2ShapeCache()->anchorPointForShape(SHAPE_GEM));
+    } else {
+        b2CircleShape circle;
+        circle.m_radius = fullBody ? FULL_BODY_RADIUS : SMALL_BODY_RADIUS;
+        b2FixtureDef fd;
+        fd.shape = &circle;
+        fd.friction = 0.f;
+        fd.density = fullBody ? 1.2f : 0.f;
+        fd.restitution = fullBody ? 0.f : 1.0f;
+        fd.isSensor = false;
+        fd.filter.categoryBits = CAT_BUBBLE;
+        fd.filter.maskBits = MASK_ALL;
+        fd.filter.groupIndex = 0;
+        body->CreateFixture(&fd);
+    }
+    if (body->GetMass() <= 0.f) {
+        // A ready bubble's fixture weighs nothing. Box2D 2.4 leaves such a dynamic body with no
+        // mass at all (immovable by contacts and springs); the bubble is meant to weigh 1 kg
+        // and not to turn, as older Box2D made every massless dynamic body.
+        b2MassData mass;
+        mass.mass = 1.f;
+        mass.center.SetZero();
+        mass.I = 0.f;
+        body->SetMassData(&mass);
+    }
+    // The picture lives in the bubble layer (grid) or on the board layer (ready bubbles).
+    armature->setPosition(ready ? p : p - engine::Vec2(0.f, board->scrollY));
+    addJoint(p);
+}
+
+void Circles::addJoint(const engine::Vec2& p) {
+    if (!body || !anchorBody || !world) return;
+    jointed = true;
+    const b2Vec2 P(p.x * PTM_SCALE, p.y * PTM_SCALE);
+    const b2Vec2 B = body->GetPosition();
+    // Four springs from the corners of a small square around the anchor point to a smaller
+    // square around the bubble: they hold it near its place but let it sway.
+    const float offsets[4][2] = {{-1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}, {1.f, -1.f}};
+    for (const auto& o : offsets) {
+        b2DistanceJointDef jd;
+        const b2Vec2 onAnchor(P.x + 0.2f * o[0], P.y + 0.2f * o[1]);
+        const b2Vec2 onBubble(B.x + 0.1f * o[0], B.y + 0.1f * o[1]);
+        jd.Initialize(anchorBody, body, onAnchor, onBubble);
+        // Initialize makes min = max = rest length, a rigid rod in 2.4: open the limits so the
+        // spring can stretch and shrink. The upper limit stays finite: an infinite one turns the
+        // limit's bias into inf and the solver into NaN.
+        jd.minLength = 0.f;
+        jd.maxLength = jd.length + JOINT_SLACK;
+        b2LinearStiffness(jd.stiffness, jd.damping, 2.8f, 0.f, anchorBody, body);
+        jd.collideConnected = true;
+        world->CreateJoint(&jd);
+    }
+}
+
+void Circles::removeJoint() {
+    jointed = false;
+    if (!body || !world) return;
+    while (b2JointEdge* edge = body->GetJointList()) world->DestroyJoint(edge->joint);
+}
+
+void Circles::removeBody() {
+    if (body && board) board->destroyBody(body);
+    body = nullptr;
+    jointed = false;
+}
+
+void Circles::concealBody(bool hidePictures) {
+    if (!body) return;
+    removeJoint();
+    removeBody();
+    IsShow = false;
+    if (hidePictures) {
+        if (armature) armature->setVisible(false);
+        if (overlay) overlay->setVisible(false);
+    }
+}
+
+void Circles::showBody() {
+    if (body) return;
+    IsShow = true;
+    if (armature) armature->setVisible(true);
+    if (overlay) overlay->setVisible(true);
+    fullBody = true;
+    createBody();
+}
+
+void Circles::showBody2() {
+    if (body) return;
+    IsShow = true;
+    fullBody = true;
+    createBody();
+}
+
+// ---------------------------------------------------------------------------------------------
+// appearance
+
+void Circles::playStatic() { playMovement(armature, movementName(getDrawnArmatureName(), "Static")); }
+
+void Circles::playRound() {
+    if (IsHuoQiuMoving) return;
+    playMovement(armature, movementName(getDrawnArmatureName(), "Round"));
+}
+
+void Circles::playMoving() {
+    IsHuoQiuMoving = true;
+    IsMoving = true;
+    playMovement(armature, movementName(getDrawnArmatureName(), "Moving"));
+}
+
+void Circles::playArmature(const std::string& movement) {
+    if (IsHuoQiuMoving || !armature) return;
+    const std::string name = movementName(getDrawnArmatureName(), movement);
+    if (!playMovement(armature, name)) return;
+    const std::string staticName = movementName(getDrawnArmatureName(), "Static");
+    engine::Armature* arm = armature;
+    arm->getAnimation()->setMovementEventCallFunc(
+        [arm, name, staticName](engine::Armature*, engine::MovementEventType type, const std::string& id) {
+            if (type == engine::MovementEventType::COMPLETE && id == name) playMovement(arm, staticName);
+        });
+}
+
+// ---------------------------------------------------------------------------------------------
+// special kinds
+
+void Circles::replaceArmature(const std::string& name) {
+    engine::Vec2 position;
+    float scale = 1.f;
+    bool visible = true;
+    if (armature) {
+        position = armature->getPosition();
+        scale = armature->getScale();
+        visible = armature->isVisible();
+        armature->removeFromParent();
+    }
+    armature = engine::Armature::create(name);
+    armature->setTag(TAG_BUBBLE);
+    armature->setPosition(position);
+    armature->setScale(scale);
+    armature->setVisible(visible);
+    addChild(armature, Z_ARMATURE);
+    if (body) body->GetUserData().pointer = reinterpret_cast<uintptr_t>(armature);
+    overlay = nullptr; // the overlay was a child of the old picture
+    IsFunction = false;
+}
+
+void Circles::changeToHuoQiu() {
+    IsHuoQiu = true;
+    IsSkill = true;
+    IsZhaDan = false;
+    IsCaiQiu = false;
+    replaceArmature("qev_fireball");
+    data.armatureName = "qev_fireball";
+    data.displayMode = "0";
+    if (body && body->GetFixtureList()) body->GetFixtureList()->SetSensor(true);
+    if (getParent()) getParent()->reorderChild(this, CircleMapLayer::Z_SPECIAL_BUBBLE);
+    else setLocalZOrder(CircleMapLayer::Z_SPECIAL_BUBBLE);
+    playRound();
+}
+
+void Circles::changeToZhaDan() {
+    IsZhaDan = true;
+    IsSkill = true;
+    IsHuoQiu = false;
+    IsCaiQiu = false;
+    replaceArmature("qev_zhadan");
+    data.armatureName = "qev_zhadan";
+    data.displayMode = "0";
+    if (body && body->GetFixtureList()) body->GetFixtureList()->SetSensor(false);
+    if (getParent()) getParent()->reorderChild(this, CircleMapLayer::Z_SPECIAL_BUBBLE);
+    else setLocalZOrder(CircleMapLayer::Z_SPECIAL_BUBBLE);
+    playRound();
+}
+
+void Circles::changeToCaiQiu() {
+    IsCaiQiu = true;
+    IsSkill = true;
+    IsHuoQiu = false;
+    IsZhaDan = false;
+    replaceArmature("qev_caiqiu");
+    data.armatureName = "qev_caiqiu";
+    data.displayMode = "0";
+    if (body && body->GetFixtureList()) body->GetFixtureList()->SetSensor(false);
+    playRound();
+}
+
+void Circles::changeBaoshiColor(int colour) {
+    data.cellColor = colour;
+    const std::string name = getDrawnArmatureName();
+    engine::Vec2 position, anchor(0.5f, 0.5f);
+    bool visible = true;
+    if (armature) {
+        position = armature->getPosition();
+        anchor = armature->getAnchorPoint();
+        visible = armature->isVisible();
+        armature->removeFromParent();
+    }
+    armature = engine::Armature::create(name);
+    armature->setTag(TAG_BUBBLE);
+    armature->setAnchorPoint(anchor);
+    armature->setPosition(position);
+    armature->setVisible(visible);
+    addChild(armature, Z_ARMATURE);
+    playMovement(armature, formatPattern("%s_Static", {name}));
+    if (body) body->GetUserData().pointer = reinterpret_cast<uintptr_t>(armature);
+    overlay = nullptr;
+    IsFunction = false;
+}
+
+bool Circles::reduceLife() {
+    if (Lefe == 1) return false;
+    const int before = Lefe;
+    --Lefe;
+    if (before == 3) playHit();
+    if (Lefe == 1) playHit01();
+    return true;
+}
+
+namespace {
+void playThenLoop(engine::Armature* arm, const std::string& first, const std::string& loop) {
+    if (!arm) return;
+    if (!playMovement(arm, first)) {
+        playMovement(arm, loop);
+        return;
+    }
+    arm->getAnimation()->setMovementEventCallFunc(
+        [arm, first, loop](engine::Armature*, engine::MovementEventType type, const std::string& id) {
+            if (type == engine::MovementEventType::COMPLETE && id == first) arm->getAnimation()->play(loop, -1, 1);
+        });
+}
+} // namespace
+
+void Circles::playHit() { playThenLoop(armature, "heidong_Hit", "heidong_Static01"); }
+
+void Circles::playHit01() { playThenLoop(armature, "heidong_Hit01", "heidong_Static02"); }
+
+void Circles::addFunction() {
+    if (!armature) return;
+    const Up_Ddata record = UpQuorbelCSV::SharedUpDate()->GetUpDateByKey(cell.F);
+    overlay = engine::Armature::create(record.armatureName);
+    overlay->setTag(TAG_OVERLAY);
+    // The overlay sits on the bubble's picture: centred on its anchor.
+    overlay->setPosition(armature->getAnchorPointInPoints());
+    armature->addChild(overlay, Z_OVERLAY);
+    playMovement(overlay, formatPattern("%s_Static", {record.armatureName}));
+    IsFunction = true;
+}
+
+void Circles::removeYunduo() {
+    if (!IsFunction) return;
+    IsFunction = false;
+    playMovement(overlay, "qev_yunduo_Remove");
+}
+
+// ---------------------------------------------------------------------------------------------
+// falling
+
+void Circles::makeLoose(float friction, float restitution, float density) {
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        b2Filter filter;
+        filter.categoryBits = CAT_LOOSE;
+        filter.maskBits = MASK_NOT_BUBBLE;
+        filter.groupIndex = 0;
+        f->SetFilterData(filter);
+        f->SetFriction(friction);
+        f->SetRestitution(restitution);
+        // Deliberately without ResetMassData: the body keeps the mass it hung with.
+        f->SetDensity(density);
+    }
+}
+
+void Circles::fallBubble() {
+    Isfall = true;
+    IsRemoving = true;
+    removeJoint();
+    removeYunduo();
+    if (!body) return;
+    makeLoose(10.8f, 0.6f, 100.f);
+    const double r1 = engine::Random::next01();
+    const double r2 = engine::Random::next01();
+    const double r3 = engine::Random::next01();
+    const double r4 = engine::Random::next01();
+    if (body->GetType() == b2_dynamicBody) {
+        const b2Vec2 centre = body->GetWorldCenter();
+        body->ApplyLinearImpulse(b2Vec2(static_cast<float>(-20.0 * r1), 0.f), centre, true);
+        body->ApplyLinearImpulse(b2Vec2(static_cast<float>(20.0 * r2), 0.f), centre, true);
+        body->ApplyLinearImpulse(b2Vec2(0.f, static_cast<float>(-30.0 - 20.0 * r3)), centre, true);
+    }
+    body->SetAngularVelocity(static_cast<float>(5.0 * r4));
+}
+
+void Circles::fallBubble2() {
+    Isfall = true;
+    IsRemoving = true;
+    removeJoint();
+    removeYunduo();
+    if (!body) return;
+    makeLoose(5.8f, 0.6f, 1000.f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// removal
+
+void Circles::removeBubble() {
+    // Once scheduled, or once the removal step has run, nothing more: the play layer counts a
+    // bubble only once.
+    if (IsWaitRemove || IsRemoveBack) return;
+    BoardHost* host = board ? board->getBoardHost() : nullptr;
+    if (host) host->sureRemoveBubble(this);
+    if (armature) armature->setPosition(cellLayerPosition());
+    if (board && KelvoJsonData::getInstance()->levelType == 0) {
+        if (QuorbelDown* tile = board->getTile(RowIndex, ColumnIndex)) tile->playHit();
+    }
+    IsWaitRemove = true;
+    scheduleOnce([this](float) { removeStep(); }, static_cast<float>(IRemoveIndex) * REMOVE_INTERVAL, "remove_step");
+}
+
+void Circles::removeStep() {
+    if (IsRemoveBack) return;
+    if (armature) armature->setPosition(cellLayerPosition());
+    IsRemoveBack = true;
+    retain(); // the rules below may take this bubble off the board
+    BoardHost* host = board ? board->getBoardHost() : nullptr;
+
+    if (board && board->removeProb) board->removeProb->checkRoundBall(this);
+
+    // Score and sound by kind, shown where the picture is (board coordinates).
+    engine::Vec2 shown = armature ? armature->getPosition() + engine::Vec2(0.f, board->scrollY)
+                                  : board->getPosByRowAndCol(RowIndex, ColumnIndex);
+    if (host) {
+        switch (data.kind) {
+        case 0: host->addScore(5, shown, this); host->musicBubbleRemove(); break;
+        case 1: host->addScore(20, shown, this); host->musicBubbleRemove(); break;
+        case 2: host->musicLightBubbleSpark(); break;
+        case 3: host->musicRockRemove(); break;
+        case 4: host->addScore(300, shown, this); host->musicBlackHoleBlast(); break;
+        default: break;
+        }
+        if (IsZhaDan) host->musicBombExplode();
+        if (IsHuoQiu) host->musicFlameBubble();
+    }
+
+    if (body && RowIndex != -1) {
+        const engine::Vec2 c = board->getPosByRowAndCol(RowIndex, ColumnIndex);
+        body->SetTransform(b2Vec2(c.x * PTM_SCALE, c.y * PTM_SCALE), body->GetAngle());
+    }
+    IsWaitRemove = false;
+    IsRemoving = true;
+    if (data.kind == 2) IsShanDianRemoving = true;
+    else removeBody();
+
+    if (!armature) {
+        leaveBoard();
+        release();
+        return;
+    }
+
+    if (data.kind == 2 && board && board->removeProb) {
+        board->removeProb->checkLightningBall(this);
+        board->removeProb->FallBall(board->removeProb->checkFallBubble());
+    }
+
+    // The pop animation.
+    const std::string removeName = movementName(getDrawnArmatureName(), "Remove");
+    armature->setPosition(cellLayerPosition());
+    if (IsFunction && overlay) playMovement(overlay, "qev_yunduo_Remove");
+    if (data.armatureName == "qev_cat") BGMControl::sharedSoundControl()->playEffect("catsave");
+    if (data.kind == 6 && host) host->musicGemBreak();
+
+    auto eventsSeen = std::make_shared<bool>(false);
+    armature->getAnimation()->setFrameEventCallFunc(
+        [this, eventsSeen](engine::Bone*, const std::string&, int, int) {
+            *eventsSeen = true;
+            if (BoardHost* h = board ? board->getBoardHost() : nullptr) h->showRemoveBubble(this);
+        });
+    playMovementThen(armature, removeName, this, [this, eventsSeen]() {
+        // A removal animation without frame events still reports the removal once.
+        if (!*eventsSeen)
+            if (BoardHost* h = board ? board->getBoardHost() : nullptr) h->showRemoveBubble(this);
+        leaveBoard();
+    });
+    setTag(TAG_REMOVING);
+    release();
+}
+
+void Circles::leaveBoard() {
+    removeBody(); // a lightning bubble kept its body until now
+    IsShanDianRemoving = false;
+    removeFromParentAndCleanup(true);
+}
+
+void Circles::removeBubble2() {
+    IsRemoving = true;
+    // Every bubble's body goes before it leaves the scene, a lightning bubble's too: the body's
+    // user data points at this bubble's picture.
+    leaveBoard();
+}
+
+void Circles::removeBubbleLater() {
+    if (isScheduled("remove_later")) return;
+    scheduleOnce([this](float) { removeBubble2(); }, 0.1f, "remove_later");
+}
+
+void Circles::guanziRemoveBubble() { removeBubbleLater(); }
+
+void Circles::playEndAndLeave(const std::string& movement) {
+    removeBody();
+    if (BoardHost* host = board ? board->getBoardHost() : nullptr) host->showRemoveBubble(this);
+    if (!armature) {
+        leaveBoard();
+        return;
+    }
+    armature->setVisible(true);
+    playMovementThen(armature, movement, this, [this]() { leaveBoard(); });
+}
+
+void Circles::removeHuoQiu() {
+    if (IsRemoving) return;
+    IsRemoving = true;
+    playEndAndLeave("qev_fireball_Remove");
+    if (BoardHost* host = board ? board->getBoardHost() : nullptr) host->musicFlameBubble();
+}
+
+void Circles::removeZhaDan() {
+    if (IsRemoving) return;
+    IsRemoving = true;
+    playEndAndLeave("qev_zhadan_Remove");
+    if (BoardHost* host = board ? board->getBoardHost() : nullptr) host->musicBombExplode();
+}
+
+void Circles::removeCaiQiu() {
+    if (IsRemove) return;
+    IsRemove = true;
+    playEndAndLeave("qev_caiqiu_Remove");
+}

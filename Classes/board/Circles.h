@@ -1,0 +1,200 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "data/KelvoJsonData.h"
+#include "data/QuorbelCSVData.h"
+#include "data/RowCol.h"
+#include "engine/base/Vec2.h"
+#include "engine/scene/Node.h"
+
+class b2World;
+class b2Body;
+class CircleMapLayer;
+
+namespace engine {
+class Armature;
+}
+
+/// One bubble: a grid bubble placed from the level file, a ready bubble in the launcher, the
+/// shot in flight, or a falling bubble. A scene node carrying its catalogue record, its level
+/// cell, the animation that draws it (tag 8888, the body's user data), an optional cloud
+/// overlay, at most one Box2D body, and the flags the contact listener and the shot resolver
+/// read and write.
+///
+/// Lifetime: the bubble is a child of the board's bubble layer (grid and falling bubbles) or of
+/// the board layer (ready bubbles and shots). Its body's user data points at its animation
+/// node, so the body is always destroyed (through CircleMapLayer::destroyBody) before the bubble
+/// leaves the scene. No Box2D call is made from a destructor.
+class Circles : public engine::Node {
+public:
+    /// Set on the bubble node once its pop has started (the settle check waits for it).
+    static constexpr int TAG_REMOVING = 75687;
+    /// Radius of a full (grid) body and of a ready bubble's small body, metres.
+    static constexpr float FULL_BODY_RADIUS = 1.0f;
+    static constexpr float SMALL_BODY_RADIUS = 0.5625f;
+    /// Delay between the pops of a group, seconds.
+    static constexpr float REMOVE_INTERVAL = 0.07f;
+
+    /// A bubble for a level cell: the catalogue record of the cell's key, with partIndex = "I"
+    /// and cellColor = "C".
+    static Circles* create(const LEVELDATA& cell, CircleMapLayer* board);
+    /// A bubble of a given catalogue record (a settling shot).
+    static Circles* create(const BUBBLE_DATA& record, CircleMapLayer* board);
+    /// A new ready bubble whose kind is chosen by initReadyBubble.
+    static Circles* createReadyBubble(CircleMapLayer* board);
+
+    virtual bool initWithCell(const LEVELDATA& cell, CircleMapLayer* board);
+    virtual bool initWithData(const BUBBLE_DATA& record, CircleMapLayer* board);
+    /// Chooses the kind of a new ready bubble: among the level's chance entries, those whose
+    /// key hangs in the eight rows above the first empty row; all entries when none does; and
+    /// when the list names no catalogue kind at all, the kinds hanging on the board, else the
+    /// first ordinary kind of the catalogue.
+    virtual bool initReadyBubble(CircleMapLayer* board);
+    /// The candidate keys of that choice (the reload step checks the ready bubble against them).
+    static std::vector<std::string> readyCandidateKeys(const CircleMapLayer* board);
+    const char* typeName() const override { return "Circles"; }
+
+    /// Picture, body and joints. `cell` (-1, -1) makes a ready bubble at ready position
+    /// `readyIndex`; otherwise a bubble at the cell (its picture in the bubble layer).
+    void initBody(b2World* world, b2Body* anchorBody, RowCol cell, bool fullBody, int readyIndex);
+
+    // ------------------------------------------------------------------ properties
+#define CIRCLES_PROPERTY(type, name, initial)                                                                \
+public:                                                                                                       \
+    type get##name() const { return name; }                                                                   \
+    void set##name(type value) { name = value; }                                                              \
+                                                                                                              \
+private:                                                                                                      \
+    type name = initial;
+
+    CIRCLES_PROPERTY(int, RowIndex, -1)
+    CIRCLES_PROPERTY(int, ColumnIndex, -1)
+    CIRCLES_PROPERTY(bool, IsMoving, false)           ///< shot and flying; the scroll waits while anything moves
+    CIRCLES_PROPERTY(bool, IsCollision, false)        ///< the flying bubble has touched something
+    CIRCLES_PROPERTY(bool, IsSkip, false)             ///< contacts with it are ignored
+    CIRCLES_PROPERTY(bool, IsRemoveBack, false)       ///< the removal step has run
+    CIRCLES_PROPERTY(int, Num, 0)                     ///< fluff-ball hits while falling
+    CIRCLES_PROPERTY(bool, IsShootBubble, false)      ///< the shot in flight (kept at 50 m/s)
+    CIRCLES_PROPERTY(bool, IsFunction, false)         ///< carries a cloud overlay
+    CIRCLES_PROPERTY(int, Lefe, 3)                    ///< black-hole life
+    CIRCLES_PROPERTY(bool, IsReadyMove, false)        ///< a ready bubble is moving; its body follows the picture
+    CIRCLES_PROPERTY(bool, IsHuoQiu, false)           ///< fireball
+    CIRCLES_PROPERTY(bool, IsZhaDan, false)           ///< bomb
+    CIRCLES_PROPERTY(bool, IsCaiQiu, false)           ///< rainbow
+    CIRCLES_PROPERTY(bool, IsShanDianRemoving, false) ///< lightning removal under way; body kept until its animation ends
+    CIRCLES_PROPERTY(int, IRemoveIndex, 0)            ///< place in the pop sequence (0.07 s each)
+    CIRCLES_PROPERTY(bool, IsWaitRemove, false)       ///< removal scheduled, not yet run
+    CIRCLES_PROPERTY(bool, IsRemoving, false)         ///< removal or fall under way
+    CIRCLES_PROPERTY(bool, IsRemove, false)           ///< a rainbow's removal is under way
+    CIRCLES_PROPERTY(bool, IsSleep, false)            ///< the board puts the body to sleep every frame
+    CIRCLES_PROPERTY(bool, IsShow, true)              ///< the body exists (false after concealBody)
+    CIRCLES_PROPERTY(bool, Isfall, false)             ///< falling
+    CIRCLES_PROPERTY(bool, IsHuoQiuMoving, false)     ///< the moving animation started: no idle flourishes
+    CIRCLES_PROPERTY(bool, IsNeedRemove, false)
+    CIRCLES_PROPERTY(bool, IsReadyShow, true)         ///< the picture is shown
+    CIRCLES_PROPERTY(bool, IsSkill, false)            ///< turned into a fireball, bomb or rainbow
+#undef CIRCLES_PROPERTY
+
+public:
+    void setRowColIndex(int row, int col);
+    RowCol getRowCol() const { return RowCol(RowIndex, ColumnIndex); }
+    /// Not in the grid: a ready bubble or the shot.
+    bool isFlying() const { return RowIndex == -1; }
+    b2Body* GetBody() const { return body; }
+    const BUBBLE_DATA& getData() const { return data; }
+    const LEVELDATA& getCell() const { return cell; }
+    int getKind() const { return data.kind; }
+    const std::string& getKey() const { return data.key; }
+    /// An ordinary bubble's colour number: colorId read as a decimal integer.
+    int getColorNumber() const;
+    /// The animation name actually drawn (armatureName, formatted with cellColor for
+    /// displayMode "1").
+    std::string getDrawnArmatureName() const;
+    engine::Armature* getArmature() const { return armature; }
+    engine::Armature* getOverlay() const { return overlay; }
+    CircleMapLayer* getBoard() const { return board; }
+    bool isJointed() const { return jointed; }
+    bool isFullBody() const { return fullBody; }
+    int getReadyIndex() const { return readyIndex; }
+    void setReadyIndex(int index) { readyIndex = index; }
+
+    // ------------------------------------------------------------------ appearance
+    void playStatic();
+    void playRound();
+    /// Sets IsHuoQiuMoving and IsMoving, plays the Moving movement.
+    void playMoving();
+    /// Plays the movement A_X, then returns to Static.
+    void playArmature(const std::string& movement);
+
+    // ------------------------------------------------------------------ special kinds
+    void changeToHuoQiu();
+    void changeToZhaDan();
+    void changeToCaiQiu();
+    /// A gem takes a colour number: new animation, body user data repointed.
+    void changeBaoshiColor(int colour);
+    /// Black-hole hit: false (nothing changes) at life 1, else life - 1 with its hit animation.
+    bool reduceLife();
+    void playHit();
+    void playHit01();
+    void addFunction();
+    void removeYunduo();
+
+    // ------------------------------------------------------------------ body
+    void createBody();
+    /// Four soft distance joints (2.8 Hz, damping 0) to the anchor body around `p` (pixels).
+    void addJoint(const engine::Vec2& p);
+    void removeJoint();
+    void removeBody();
+    /// Takes the body and joints away; with `hidePictures` the pictures are hidden too (the
+    /// opening scroll keeps them, so the field is seen rising).
+    void concealBody(bool hidePictures = true);
+    void showBody();
+    void showBody2();
+    /// Board teardown: the world is about to go; forget the body without touching Box2D.
+    void forgetBody() { body = nullptr; jointed = false; }
+
+    // ------------------------------------------------------------------ leaving the board
+    /// Pop after a match: tells the play layer, then after IRemoveIndex x 0.07 s runs the
+    /// removal step (score, sound, animation). A second call does nothing.
+    void removeBubble();
+    /// Off the board at once (body destroyed, node removed).
+    void removeBubble2();
+    void removeBubbleLater();
+    void guanziRemoveBubble();
+    void removeHuoQiu();
+    void removeZhaDan();
+    void removeCaiQiu();
+    /// Cut off from the ceiling: loose body with random kicks.
+    void fallBubble();
+    /// End-of-level fall of a thrown bonus shot: no kicks.
+    void fallBubble2();
+    /// The removal step (normally run by removeBubble's timer).
+    void removeStep();
+
+protected:
+    Circles();
+    ~Circles() override;
+
+    /// Replaces the animation node (tag 8888, z 2) by a new one named `name`; the body's user
+    /// data follows.
+    void replaceArmature(const std::string& name);
+    void makeLoose(float friction, float restitution, float density);
+    /// Leaves the scene: destroys the body (unless `keepBody`) and removes the node.
+    void leaveBoard();
+    /// Plays a special bubble's end movement and leaves when it completes.
+    void playEndAndLeave(const std::string& movement);
+    engine::Vec2 cellLayerPosition() const;
+
+    BUBBLE_DATA data;
+    LEVELDATA cell;
+    CircleMapLayer* board = nullptr;          // not owned
+    bool fullBody = false;
+    int readyIndex = 0;
+    b2World* world = nullptr;                 // not owned
+    b2Body* anchorBody = nullptr;             // not owned
+    b2Body* body = nullptr;                   // destroyed through the board
+    bool jointed = false;
+    engine::Armature* armature = nullptr;     // child, tag 8888, z 2
+    engine::Armature* overlay = nullptr;      // child of armature, tag 1, z 6000
+};

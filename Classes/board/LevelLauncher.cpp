@@ -1,0 +1,18 @@
+#include "board/LevelLauncher.h"
+
+#include "app/CirSetOutScene.h"
+#include "board/BoardContent.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "progress/UserData.h"
+
+void openLevelDirectly(int level) {
+    // The way a level button does it: the current level, then the play scene. The menu scene's
+    // loading step may not have run, so the catalogues and animation files are made sure of.
+    loadBoardContent();
+    UserData::sharedUserData()->currentLevel = level;
+    engine::Scene* scene = CirSetOutScene::scene();
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getRunningScene()) director->replaceScene(scene);
+    else director->runWithScene(scene);
+}

@@ -1,0 +1,151 @@
+#include "board/PlanShow.h"
+
+#include <box2d/box2d.h>
+
+#include "board/CircleMapLayer.h"
+#include "board/Circles.h"
+#include "board/MovePlanLayer.h"
+#include "engine/armature/Armature.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "rules/PhysicsDefs.h"
+
+PlanShow* PlanShow::create(CircleMapLayer* board, MovePlanLayer* movePlan) {
+    auto* p = new PlanShow();
+    if (!p->init(board, movePlan)) {
+        p->release();
+        return nullptr;
+    }
+    p->autorelease();
+    return p;
+}
+
+bool PlanShow::init(CircleMapLayer* owner, MovePlanLayer* plan) {
+    if (!Node::init()) return false;
+    board = owner;
+    movePlan = plan;
+    world = owner->world;
+    screenAnchorBody = owner->screenAnchorBody;
+    readyAnchorBody = owner->readyAnchorBody;
+    return true;
+}
+
+float PlanShow::getLowestY() {
+    float result = 9999.f;
+    lowestRow = 0;
+    std::vector<RowCol> around;
+    for (int r = 0; r < GRID_ROW_COUNT; ++r) {
+        for (int c = 0; c < gridRowLength(r); ++c) {
+            const Circles* b = board->bubbleGrid[r][c].get();
+            if (!b || !b->getArmature()) continue;
+            const float y = b->getArmature()->getPositionY() + board->scrollY;
+            if (y < result) {
+                result = y;
+                lowestRow = r;
+            }
+            // Objects drawn over several cells reach into their neighbour cells.
+            if (b->getData().armatureFileCount > 0 || b->getKind() == 6) {
+                around.clear();
+                GetAround(r, c, around);
+                for (const RowCol& n : around) {
+                    if (!board->bubbleGrid[n.row][n.col]) continue;
+                    const float ny = board->getPosByRowAndCol(n.row, n.col).y;
+                    if (ny < result) {
+                        result = ny;
+                        lowestRow = n.row;
+                    }
+                }
+            }
+        }
+    }
+    return result;
+}
+
+void PlanShow::moveUp() {
+    movePlan->scrolling = true;
+    movingUp = true;
+}
+
+void PlanShow::moveDown() {
+    movePlan->scrolling = true;
+    movingDown = true;
+}
+
+void PlanShow::initMoveUp() {
+    movePlan->scrolling = true;
+    movingUp = true;
+    movePlan->step *= 3.f;
+    // The field rises as pictures only: no bodies until the opening scroll ends.
+    for (int r = 0; r < GRID_ROW_COUNT; ++r)
+        for (int c = 0; c < gridRowLength(r); ++c)
+            if (Circles* b = board->bubbleGrid[r][c].get()) b->concealBody(false);
+}
+
+void PlanShow::stopMove() {
+    movePlan->scrolling = false;
+    movingUp = false;
+    movingDown = false;
+    board->bubbleLayer->setPosition(0.f, board->scrollY);
+}
+
+void PlanShow::moveAnchorBy(float metres) {
+    const float halfWidth = engine::Director::getInstance()->getVisibleSize().width / 2.f;
+    const b2Vec2 p = screenAnchorBody->GetPosition();
+    screenAnchorBody->SetTransform(b2Vec2(halfWidth * PTM_SCALE, p.y + metres), screenAnchorBody->GetAngle());
+    board->bubbleLayer->setPosition(0.f, board->scrollY);
+}
+
+void PlanShow::up_update(float) {
+    if (!movingUp) return;
+    if (movePlan->lowestY >= static_cast<float>(movePlan->lowerLimit)) {
+        stopMove();
+        return;
+    }
+    moveAnchorBy(movePlan->step);
+}
+
+void PlanShow::down_update(float) {
+    if (!movingDown) return;
+    if (movePlan->lowestY <= static_cast<float>(movePlan->upperLimit)) {
+        stopMove();
+        return;
+    }
+    moveAnchorBy(-movePlan->step);
+}
+
+void PlanShow::showVisibleBubble() {
+    const int limit = lowestRow - VISIBLE_ROWS_ABOVE;
+    for (int r = 0; r < GRID_ROW_COUNT; ++r) {
+        for (int c = 0; c < gridRowLength(r); ++c) {
+            Circles* b = board->bubbleGrid[r][c].get();
+            if (!b) continue;
+            if (r < limit) {
+                b->setIsSleep(true);
+                if (b->GetBody()) b->concealBody();
+            } else {
+                b->setIsSleep(false);
+                if (!b->GetBody() && b->getArmature()) b->showBody();
+            }
+        }
+    }
+}
+
+void PlanShow::showBody() {
+    for (int r = 0; r < GRID_ROW_COUNT; ++r) {
+        for (int c = 0; c < gridRowLength(r); ++c) {
+            Circles* b = board->bubbleGrid[r][c].get();
+            if (!b) continue;
+            if (!b->GetBody()) b->showBody2();
+            if (engine::Node* pic = b->getArmature()) {
+                pic->setVisible(true);
+                pic->setPosition(board->getPosByRowAndCol(r, c) - engine::Vec2(0.f, board->scrollY));
+            }
+        }
+    }
+}
+
+void PlanShow::concealBody() {
+    for (int r = 0; r < GRID_ROW_COUNT; ++r)
+        for (int c = 0; c < gridRowLength(r); ++c)
+            if (Circles* b = board->bubbleGrid[r][c].get()) b->concealBody();
+}

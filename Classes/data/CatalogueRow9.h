@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+/// The nine columns shared by the floor-tile and overlay catalogues ("DataCSV/CircleDown.csv",
+/// "DataCSV/CircleUp.csv"); Down_Ddata and Up_Ddata are this row.
+struct CatalogueRow9 {
+    std::string key;          ///< column 0: unique key; level "tile" entries and cell "F" values name it
+    std::string extra1;       ///< column 1: kept, read by no rule
+    std::string armatureName; ///< column 2: animation name; its looping movement is "%s_Static" filled with it
+    std::string extra3, extra4, extra5; ///< columns 3-5: kept, read by no rule
+    std::string armatureFile; ///< column 6: export file, or a pattern with two %d when armatureFileCount >= 1
+    int armatureFileCount = 0; ///< column 7: numbered export files; < 1 means the single file armatureFile
+    int value8 = 0;           ///< column 8: kept, read by no rule
+};
+
+class HCSVFile;
+
+/// Reads row `row` of a nine-column catalogue over columns 0..getColumnCount()-1 (absent cells
+/// give "" and 0; columns beyond 8 are ignored).
+void readCatalogueRow9(const HCSVFile& csv, unsigned row, CatalogueRow9& out);

@@ -1,0 +1,115 @@
+#include "data/HCSVFile.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
+namespace {
+std::unique_ptr<HCSVFile>& sharedSlot() {
+    static std::unique_ptr<HCSVFile> shared;
+    return shared;
+}
+} // namespace
+
+HCSVFile::HCSVFile(const std::string& separator) : m_fieldSeparator(separator) {}
+
+HCSVFile* HCSVFile::sharedHCSVFile() {
+    auto& slot = sharedSlot();
+    if (!slot) slot = std::make_unique<HCSVFile>(",");
+    return slot.get();
+}
+
+void HCSVFile::destroyInstance() { sharedSlot().reset(); }
+
+bool HCSVFile::openFile(const std::string& path) {
+    auto* files = engine::FileUtils::getInstance();
+    if (files->fullPathForFilename(path).empty()) {
+        ELOG_WARN("CSV file \"%s\" not found; it gives no rows", path.c_str());
+        return false;
+    }
+    parseText(files->getStringFromFile(path));
+    return true;
+}
+
+void HCSVFile::parseText(const std::string& text) {
+    // The text ends at its first NUL byte, if any.
+    std::string body = text.substr(0, text.find('\0'));
+    std::vector<std::string> lines;
+    StringSplit(body, lines, '\n');
+    for (const auto& line : lines) {
+        std::vector<std::string> fields;
+        split(fields, line);
+        m_columnCount = std::max(m_columnCount, static_cast<int>(fields.size()));
+        m_rows.push_back(std::move(fields));
+    }
+}
+
+std::string HCSVFile::getData(unsigned row, unsigned col) const {
+    if (row >= m_rows.size() || col >= m_rows[row].size()) return "";
+    return m_rows[row][col];
+}
+
+int HCSVFile::findColsData(int col, const std::string& value) const {
+    if (col < 0) return -1;
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        const auto& row = m_rows[r];
+        if (static_cast<size_t>(col) < row.size() && row[col] == value) return static_cast<int>(r);
+    }
+    return -1;
+}
+
+void HCSVFile::split(std::vector<std::string>& fields, const std::string& line) const {
+    if (line.empty()) return;
+    size_t i = 0;
+    size_t j = 0;
+    do {
+        std::string fld;
+        if (i < line.size() && line[i] == '"')
+            j = advquoted(line, fld, i + 1);
+        else
+            j = advplain(line, fld, i);
+        fields.push_back(std::move(fld));
+        i = j + 1;
+    } while (j < line.size());
+}
+
+size_t HCSVFile::advquoted(const std::string& s, std::string& fld, size_t i) const {
+    fld.clear();
+    while (i < s.size()) {
+        if (s[i] == '"') {
+            if (i + 1 < s.size() && s[i + 1] == '"') {
+                fld.push_back('"');
+                i += 2;
+                continue;
+            }
+            // Closing quote: whatever stands between it and the next separator joins the field.
+            size_t after = i + 1;
+            size_t sep = s.find_first_of(m_fieldSeparator, after);
+            if (sep == std::string::npos) sep = s.size();
+            fld.append(s, after, sep - after);
+            return sep;
+        }
+        fld.push_back(s[i]);
+        ++i;
+    }
+    return s.size(); // no closing quote: the field takes the rest of the line
+}
+
+size_t HCSVFile::advplain(const std::string& s, std::string& fld, size_t i) const {
+    size_t j = i < s.size() ? s.find_first_of(m_fieldSeparator, i) : std::string::npos;
+    if (j == std::string::npos) j = s.size();
+    fld.assign(s, std::min(i, s.size()), j - std::min(i, s.size()));
+    return j;
+}
+
+void HCSVFile::StringSplit(const std::string& s, std::vector<std::string>& out, char delimiter) {
+    size_t start = 0;
+    while (start < s.size()) {
+        size_t end = s.find(delimiter, start);
+        if (end == std::string::npos) end = s.size();
+        if (end > start) out.push_back(s.substr(start, end - start));
+        start = end + 1;
+    }
+}

@@ -1,0 +1,118 @@
+#include "data/KelvoJsonData.h"
+
+#include <type_traits>
+
+#include <rapidjson/document.h>
+
+#include "data/JsonFields.h"
+#include "data/NamePattern.h"
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
+namespace {
+KelvoJsonData* s_instance = nullptr;
+} // namespace
+
+KelvoJsonData* KelvoJsonData::getInstance() {
+    if (!s_instance) s_instance = new KelvoJsonData();
+    return s_instance;
+}
+
+void KelvoJsonData::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+void KelvoJsonData::InitLveleData(int level) {
+    const std::string name = formatPattern("LeveMesag/Level_%d.json", {level});
+    auto* files = engine::FileUtils::getInstance();
+    if (files->fullPathForFilename(name).empty()) {
+        ELOG_WARN("level file \"%s\" not found; the previous level stays loaded", name.c_str());
+        return;
+    }
+    loadLevelText(files->getStringFromFile(name), name);
+}
+
+bool KelvoJsonData::loadLevelText(const std::string& text, const std::string& fileName) {
+    rapidjson::Document doc;
+    doc.Parse(text.c_str()); // the text ends at its first NUL byte
+    if (doc.HasParseError() || !doc.IsObject()) {
+        ELOG_WARN("level file \"%s\" is not a JSON object; the previous level stays loaded", fileName.c_str());
+        return false;
+    }
+    JsonFields f(fileName);
+
+    chanceList.clear();
+    if (const auto* arr = f.getArray(doc, "ObjChance")) {
+        for (const auto& e : arr->GetArray()) {
+            if (!e.IsObject()) {
+                f.fault("ObjChance", "holds an entry that is not an object (skipped)");
+                continue;
+            }
+            ObjChance c;
+            c.Key = f.getString(e, "Key", "", true);
+            c.P = f.getInt(e, "P");
+            chanceList.push_back(c);
+        }
+    }
+
+    bubbleList.clear();
+    if (const auto* arr = f.getArray(doc, "bubble")) {
+        for (const auto& e : arr->GetArray()) {
+            if (!e.IsObject()) {
+                f.fault("bubble", "holds an entry that is not an object (skipped)");
+                continue;
+            }
+            LEVELDATA d;
+            d.key = f.getString(e, "key", "N", true);
+            d.x = f.getInt(e, "x");
+            d.y = f.getInt(e, "y");
+            d.T = f.getInt(e, "T");
+            d.I = f.getInt(e, "I");
+            d.C = f.getInt(e, "C");
+            d.F = f.getString(e, "F", "N", true);
+            bubbleList.push_back(d);
+        }
+    }
+
+    auto readPlacements = [&f, &doc](const char* key, auto& list) {
+        list.clear();
+        if (const auto* arr = f.getArray(doc, key)) {
+            for (const auto& e : arr->GetArray()) {
+                if (!e.IsObject()) {
+                    f.fault(key, "holds an entry that is not an object (skipped)");
+                    continue;
+                }
+                typename std::remove_reference_t<decltype(list)>::value_type d;
+                d.key = f.getString(e, "key", "", true);
+                d.x = f.getInt(e, "x");
+                d.y = f.getInt(e, "y");
+                d.T = f.getInt(e, "T");
+                list.push_back(d);
+            }
+        }
+    };
+    readPlacements("sub", subList);
+    readPlacements("tile", tileList);
+
+    star1 = star2 = star3 = 0;
+    if (const auto* star = f.getObject(doc, "Star")) {
+        star1 = f.getInt(*star, "star1");
+        star2 = f.getInt(*star, "star2");
+        star3 = f.getInt(*star, "star3");
+    }
+
+    levelType = 0;
+    levelNumber = 0;
+    levelKey.clear();
+    if (const auto* goal = f.getObject(doc, "LevelType")) {
+        levelType = f.getInt(*goal, "Type");
+        levelNumber = f.getInt(*goal, "Number");
+        levelKey = f.getString(*goal, "Key", "", true);
+    } else {
+        f.fault("LevelType", "is missing");
+    }
+
+    ballNumber = f.getInt(doc, "BallNumber");
+    return true;
+}

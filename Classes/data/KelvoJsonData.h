@@ -1,0 +1,81 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "data/RowCol.h"
+
+/// One occupied cell of a level's "bubble" list. `x` is the grid row and `y` the column, kept
+/// exactly as the file says: a cell outside the 200 x 11 grid (negative, row above 199, column
+/// beyond its row's length) stays in the list, so every user must check inGrid() before it
+/// indexes a board table with it (the board skips such cells).
+struct LEVELDATA {
+    std::string key = "N"; ///< bubble catalogue key ("DataCSV/Circle.csv")
+    int x = 0;             ///< grid row, 0 = top
+    int y = 0;             ///< grid column, 0 = leftmost
+    int T = 0;             ///< kept, read by no rule
+    int I = 0;             ///< copied into the bubble's partIndex
+    int C = 0;             ///< copied into the bubble's cellColor
+    std::string F = "N";   ///< overlay catalogue key ("DataCSV/CircleUp.csv"); "N" = none
+
+    constexpr bool inGrid() const { return isGridCell(x, y); }
+    RowCol cell() const { return RowCol(x, y); }
+};
+
+/// One "tile" entry (a floor tile under a cell). Same grid caveat as LEVELDATA: check inGrid().
+struct DOWNDATA {
+    std::string key; ///< floor-tile catalogue key ("DataCSV/CircleDown.csv")
+    int x = 0;       ///< grid row
+    int y = 0;       ///< grid column
+    int T = 0;       ///< kept, read by no rule
+
+    constexpr bool inGrid() const { return isGridCell(x, y); }
+    RowCol cell() const { return RowCol(x, y); }
+};
+
+/// One "sub" entry: read and kept, used by no rule. Same grid caveat: check inGrid().
+struct UPATA {
+    std::string key;
+    int x = 0;
+    int y = 0;
+    int T = 0;
+
+    constexpr bool inGrid() const { return isGridCell(x, y); }
+};
+
+/// One bubble kind the launcher may load.
+struct ObjChance {
+    std::string Key;    ///< bubble catalogue key
+    int P = 0;          ///< kept, read by no rule (the launcher's choice is uniform)
+    bool found = false; ///< the launcher's working mark; its user clears it before each use
+};
+
+/// The level reader: holds exactly one level, the last one read successfully.
+/// Members are read directly by the board, the launcher and the play layer.
+class KelvoJsonData {
+public:
+    static KelvoJsonData* getInstance();
+    /// Start-up teardown (and tests).
+    static void destroyInstance();
+
+    /// Reads "LeveMesag/Level_<level>.json". A missing, empty or unparsable file, or one whose
+    /// root is not an object, leaves every member as the previous successful call left it.
+    /// Members of another type than expected read as 0 / "" / "N" / an empty list, with one
+    /// log line per file naming it.
+    void InitLveleData(int level);
+    /// Same as InitLveleData on a level text; `fileName` only names it in the log. Returns
+    /// false (contents unchanged) when the root is not an object.
+    bool loadLevelText(const std::string& text, const std::string& fileName);
+
+    std::vector<LEVELDATA> bubbleList;
+    std::vector<DOWNDATA> tileList;
+    std::vector<UPATA> subList;
+    std::vector<ObjChance> chanceList;
+    int star1 = 0, star2 = 0, star3 = 0;
+    int levelType = 0;   ///< goal: 0 clear the tiles, 1 remove bubbles of levelKey, 2 remove gems
+    int levelNumber = 0; ///< how many
+    std::string levelKey;
+    int ballNumber = 0;  ///< shots before bonuses
+
+private:
+    KelvoJsonData() = default;
+};

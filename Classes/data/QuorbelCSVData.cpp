@@ -1,0 +1,64 @@
+#include "data/QuorbelCSVData.h"
+
+#include "data/CsvNumber.h"
+#include "data/HCSVFile.h"
+
+namespace {
+QuorbelCSVData* s_instance = nullptr;
+const char* const kBubbleFile = "DataCSV/Circle.csv";
+} // namespace
+
+QuorbelCSVData::QuorbelCSVData() = default;
+QuorbelCSVData::~QuorbelCSVData() = default;
+
+QuorbelCSVData* QuorbelCSVData::SharedBubbleDate() {
+    if (!s_instance) s_instance = new QuorbelCSVData();
+    return s_instance;
+}
+
+void QuorbelCSVData::destroyInstance() {
+    if (s_instance) s_instance->release();
+    s_instance = nullptr;
+}
+
+void QuorbelCSVData::initData() { initData(kBubbleFile); }
+
+void QuorbelCSVData::initData(const std::string& path) {
+    if (m_csv) return;
+    // From here on the catalogue counts as loaded, even when the file is missing.
+    m_csv = std::make_unique<HCSVFile>(",");
+    m_csv->openFile(path);
+    for (size_t r = 1; r < m_csv->getRowCount(); ++r) {
+        BUBBLE_DATA rec;
+        for (int c = 0; c < m_csv->getColumnCount(); ++c) {
+            std::string cell = m_csv->getData(static_cast<unsigned>(r), static_cast<unsigned>(c));
+            switch (c) {
+            case 0: rec.key = cell; break;
+            case 1: rec.colorId = cell; break;
+            case 2: rec.armatureName = cell; break;
+            case 3: rec.extra3 = cell; break;
+            case 4: rec.extra4 = cell; break;
+            case 5: rec.extra5 = cell; break;
+            case 6: rec.extra6 = cell; break;
+            case 7: rec.extra7 = cell; break;
+            case 8: rec.displayMode = cell; break;
+            case 9: rec.armatureFile = cell; break;
+            case 10: rec.armatureFileCount = csvToInt(cell); break;
+            case 11: rec.kind = csvToInt(cell); break;
+            case 13: rec.extra13 = cell; break;
+            default: break; // column 12 and anything past 13 are not read
+            }
+        }
+        rec.partIndex = 0;
+        rec.cellColor = 0;
+        m_records.push_back(rec);
+    }
+}
+
+BUBBLE_DATA QuorbelCSVData::GetBubbleDateByKey(const std::string& key) {
+    for (const auto& rec : m_records) {
+        m_scratch = rec;
+        if (m_scratch.key == key) break;
+    }
+    return m_scratch;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/HostBridge.h"
+
+/// The desktop stand-in for the phone host. A rewarded video is ready when the setting says so
+/// (ready by default; environment QUORBEL_VIDEO_READY=0 turns it off); playing one shows a short
+/// overlay on the running scene (a dark colour layer with a label, ~1.5 s) and then calls back
+/// coinsReward with the configured amount (environment QUORBEL_VIDEO_COINS, default 50), which
+/// revives instead when the free-revive flag is set. Store page, share and Back only log.
+class DesktopHost : public HostBridge {
+public:
+    static constexpr int TAG_VIDEO_OVERLAY = 9090;
+    static constexpr int Z_VIDEO_OVERLAY = 20000;
+
+    /// Reads the two environment settings.
+    DesktopHost();
+
+    bool isVideoReady() override { return m_videoReady; }
+    void playVideo() override;
+    void viewInMarket() override;
+    void share() override;
+    bool onBackPressed() override;
+    void rewardAwaken() override;
+    void startRewardAwaken() override;
+
+    void setVideoReady(bool ready) { m_videoReady = ready; }
+    void setRewardCoins(int coins) { m_rewardCoins = coins; }
+    int getRewardCoins() const { return m_rewardCoins; }
+    /// Seconds the overlay stays before the reward is called back.
+    void setOverlaySeconds(float s) { m_overlaySeconds = s; }
+    float getOverlaySeconds() const { return m_overlaySeconds; }
+    /// True while a video overlay is on the running scene (a second playVideo is ignored meanwhile).
+    bool isPlaying() const;
+
+private:
+    bool m_videoReady = true;
+    int m_rewardCoins = 50;
+    float m_overlaySeconds = 1.5f;
+};

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+/// What the game asks of its host (the app around the game: video ads, store, sharing). The
+/// desktop build installs DesktopHost; a phone build would install one that calls its platform.
+/// Calls come on the game thread; answers that come later arrive through the two callbacks
+/// declared in OpJni.h, on the game thread too.
+class HostBridge {
+public:
+    virtual ~HostBridge() = default;
+    /// A rewarded video can be shown now.
+    virtual bool isVideoReady() = 0;
+    /// Shows a rewarded video; when watched, the host calls Java_com_varnelkit_OpMain_coinsReward.
+    virtual void playVideo() = 0;
+    /// Opens the game's store page (rating).
+    virtual void viewInMarket() = 0;
+    virtual void share() = 0;
+    /// The Back key on the start screen; the answer is ignored by the game.
+    virtual bool onBackPressed() = 0;
+    /// Once at launch.
+    virtual void rewardAwaken() = 0;
+    /// 1 s after the start screen enters.
+    virtual void startRewardAwaken() = 0;
+};

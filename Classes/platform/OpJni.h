@@ -1,0 +1,55 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+class HostBridge;
+
+/// The game's calls to its host and to analytics, as static operations. On the desktop the host
+/// is DesktopHost (installed on first use); setHost replaces it (tests, other platforms).
+class OpJni {
+public:
+    /// Rewarded video ready? The answer is also kept in _isVideoReady.
+    static bool callIsVideoReady();
+    /// Plays a rewarded video; the reward comes back through Java_com_varnelkit_OpMain_coinsReward.
+    static void callVideoPlay();
+    static void callToMarket();
+    static void callShare();
+    static void callOnBackPressed();
+    static void toaWakenCoin();
+    static void callStartRewardAwaken();
+    /// An analytics event, e.g. ("into_level", "level_id", 3) or ("into_pause", "into_pause", 1).
+    static void onEvent(const std::string& event, const std::string& label, int value);
+    /// Level analytics: a level (its decimal text, "01" at launch) starts, is won, is lost.
+    static void startLevel(const std::string& level);
+    static void finishLevel(const std::string& level);
+    static void failLevel(const std::string& level);
+    /// The analytics user level (follows each store of the unlock level).
+    static void setUserLevel(int level);
+
+    /// The host in use (created as a DesktopHost on first use).
+    static HostBridge* host();
+    /// Installs a host (takes ownership); nullptr puts a fresh DesktopHost back.
+    static void setHost(std::unique_ptr<HostBridge> host);
+
+    /// What the two host callbacks do to the scenes: revive the play layer, show the coin reward
+    /// layer. installSceneRewardHandlers() (platform/SceneRewardHandlers.h) sets the game's own;
+    /// tests may set recording ones. Unset handlers do nothing.
+    struct RewardHandlers {
+        std::function<void()> revive;
+        std::function<void()> showCoinsReward;
+    };
+    static RewardHandlers& rewardHandlers();
+
+    static bool _isVideoReady;
+    /// Coins of the last video reward, credited by QuorbelGoldsLayer.
+    static int _coinsReward;
+};
+
+/// The host reports a watched rewarded video: with the free-revive flag set it revives the
+/// current level (play layer: running scene child 41, its child 39) and clears the flag;
+/// otherwise, for coins >= 1, keeps the amount in OpJni::_coinsReward and adds a coin reward
+/// layer to the running scene at z-order 10000, which credits it (see RewardHandlers).
+void Java_com_varnelkit_OpMain_coinsReward(int coins);
+/// The host reports a purchase: passes the product identifier to GlobalData::ShopSuccess.
+void Java_com_varnelkit_OpMain_paySucc(const std::string& productId);

@@ -1,0 +1,454 @@
+#include "play/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include "app/CirSetOutScene.h"
+#include "app/SoleScene.h"
+#include "board/AimLine.h"
+#include "board/BubbleGrid.h"
+#include "board/CircleMapLayer.h"
+#include "board/Circles.h"
+#include "data/UiConfigDec.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/CommandLine.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/Widget.h"
+#include "play/CirsetOutLayer.h"
+#include "play/PlayDialogs.h"
+#include "progress/GlobalData.h"
+#include "progress/UserData.h"
+#include "rules/RemoveProb.h"
+
+namespace {
+
+constexpr int TOUCH_ID = 0;
+// Frames a finger rests on the glass between press and release.
+constexpr int PRESS_FRAMES = 2;
+// Frames between two actions of the bot (a player needs a moment to look, too).
+constexpr int THINK_FRAMES = 6;
+// Frames a dialog may ignore the bot's taps before the bot does what the button would do.
+constexpr int DIALOG_PATIENCE = 900;
+// How far from the launcher the bot puts its finger when it aims (board pixels).
+constexpr float AIM_REACH = 600.f;
+// Candidate aim angles, degrees from the horizontal; the launcher refuses flatter ones.
+constexpr float AIM_FIRST = 16.f, AIM_LAST = 164.f, AIM_STEP = 2.f;
+// Chance of spending a skill on a shot that would pop nothing.
+constexpr double SKILL_CHANCE = 0.3;
+
+engine::TouchDispatcher* dispatcher() { return engine::Director::getInstance()->getTouchDispatcher(); }
+
+engine::Node* resultDialog(CirsetOutLayer* layer) {
+    if (engine::Node* d = layer->getChildByTag(CirsetOutLayer::TAG_RESULT_DIALOG)) return d;
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    return running ? running->getChildByTag(CirsetOutLayer::TAG_RESULT_DIALOG) : nullptr;
+}
+
+// The first widget named `name` anywhere under `node` (a dialog's tree hangs a level or two below it).
+engine::Widget* findWidget(engine::Node* node, const std::string& name) {
+    if (!node) return nullptr;
+    auto* w = dynamic_cast<engine::Widget*>(node);
+    if (w && w->getName() == name) return w;
+    for (engine::Node* child : node->getChildren())
+        if (engine::Widget* found = findWidget(child, name)) return found;
+    return nullptr;
+}
+
+bool parseRange(const std::string& text, int& first, int& last) {
+    int a = 0, b = 0;
+    char dash = 0, extra = 0;
+    const int n = std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &extra);
+    if (n == 1) b = a;
+    else if (n != 3 || dash != '-') return false;
+    if (a < 1 || b < a) return false;
+    first = a;
+    last = b;
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------- flags
+
+void AutoPlayer::registerFlags(engine::CommandLine& commandLine) {
+    commandLine.addFlag("autoplay", "", "headless: let the bot play levels and print one JSON line per attempt");
+    commandLine.addFlag("levels", "A-B", "with --autoplay: the levels to play (default: every level file)");
+    commandLine.addFlag("revive", "", "with --autoplay: accept revive offers instead of declining them");
+}
+
+bool AutoPlayer::readFlags(const engine::CommandLine& commandLine, Options& options, std::string& error) {
+    if (!commandLine.has("autoplay")) return false;
+    options.firstLevel = 1;
+    options.lastLevel = 0; // every level file, counted once the game has started
+    if (commandLine.has("levels")) {
+        if (!parseRange(commandLine.value("levels"), options.firstLevel, options.lastLevel)) {
+            error = "--levels wants A-B with 1 <= A <= B, e.g. --levels 1-12";
+            return true;
+        }
+    } else if (commandLine.has("level")) {
+        const long long n = commandLine.intValue("level", 1);
+        options.firstLevel = options.lastLevel = static_cast<int>(std::max(1LL, n));
+    }
+    options.revive = commandLine.has("revive");
+    return true;
+}
+
+std::string AutoPlayer::prepareStore(const engine::CommandLine& commandLine) {
+    engine::UserDefault::destroyInstance();
+    if (!commandLine.options().saveDir.empty()) {
+        engine::UserDefault::setDirectory(commandLine.options().saveDir);
+        return commandLine.options().saveDir;
+    }
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    std::filesystem::path dir;
+    // A fresh directory per run: the seed alone decides what the bot sees.
+    for (int i = 0; i < 1000; ++i) {
+        dir = base / ("quorbel-autoplay-" + std::to_string(engine::Random::nextInt31()));
+        if (std::filesystem::create_directory(dir, ec)) break;
+    }
+    engine::UserDefault::setDirectory(dir.string());
+    return dir.string();
+}
+
+// ---------------------------------------------------------------------------- output
+
+std::string AutoPlayer::Attempt::json() const {
+    char fpsText[32];
+    std::snprintf(fpsText, sizeof fpsText, "%.1f", fps);
+    std::string s = "{\"level\":" + std::to_string(level) + ",\"won\":" + (won ? "true" : "false") +
+                    ",\"shots\":" + std::to_string(shots) + ",\"score\":" + std::to_string(score) +
+                    ",\"stars\":" + std::to_string(stars) + ",\"frames\":" + std::to_string(frames) +
+                    ",\"fps\":" + fpsText;
+    if (timedOut) s += ",\"timeout\":true";
+    return s + "}";
+}
+
+AutoPlayer::AutoPlayer(const Options& options, std::ostream& out) : m_options(options), m_out(out) {
+    m_level = options.firstLevel;
+}
+
+// ---------------------------------------------------------------------------- aiming
+
+int AutoPlayer::groupAt(const CircleMapLayer* board, const RowCol& cell, const std::string& key,
+                        std::vector<RowCol>& group) {
+    group.clear();
+    if (!board || !cell.inGrid() || board->getBubble(cell)) return 0;
+    group.push_back(cell);
+    std::vector<RowCol> around;
+    for (size_t i = 0; i < group.size(); ++i) {
+        around.clear();
+        GetAround(group[i].row, group[i].col, around);
+        for (const RowCol& n : around) {
+            Circles* b = board->getBubble(n);
+            if (!b || b->getKey() != key || b->getIsWaitRemove() || b->getIsRemoving()) continue;
+            if (std::find(group.begin(), group.end(), n) == group.end()) group.push_back(n);
+        }
+    }
+    return static_cast<int>(group.size());
+}
+
+int AutoPlayer::groupSizeAt(const CircleMapLayer* board, const RowCol& cell, const std::string& key) {
+    std::vector<RowCol> group;
+    return groupAt(board, cell, key, group);
+}
+
+int AutoPlayer::neighboursAt(const CircleMapLayer* board, const RowCol& cell) {
+    if (!board || !cell.inGrid()) return 0;
+    std::vector<RowCol> around;
+    GetAround(cell.row, cell.col, around);
+    int n = 0;
+    for (const RowCol& c : around)
+        if (board->getBubble(c)) ++n;
+    return n;
+}
+
+int AutoPlayer::fallCountAfter(const CircleMapLayer* board, const std::vector<RowCol>& popped) {
+    if (!board) return 0;
+    // The support search of the board, on a copy: what still hangs from row 0 once `popped` is gone.
+    bool gone[GRID_ROW_COUNT][GRID_COL_COUNT] = {};
+    for (const RowCol& c : popped)
+        if (c.inGrid()) gone[c.row][c.col] = true;
+    auto live = [&](const RowCol& c) {
+        if (!c.inGrid() || gone[c.row][c.col]) return false;
+        const Circles* b = board->getBubble(c);
+        return b && !b->getIsWaitRemove() && !b->getIsRemoving();
+    };
+    bool held[GRID_ROW_COUNT][GRID_COL_COUNT] = {};
+    std::vector<RowCol> queue;
+    for (int col = 0; col < GRID_COL_COUNT; ++col)
+        if (live(RowCol(0, col))) {
+            held[0][col] = true;
+            queue.emplace_back(0, col);
+        }
+    std::vector<RowCol> around;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        around.clear();
+        GetAround(queue[i].row, queue[i].col, around);
+        for (const RowCol& n : around)
+            if (live(n) && !held[n.row][n.col]) {
+                held[n.row][n.col] = true;
+                queue.push_back(n);
+            }
+    }
+    int falls = 0;
+    for (int row = 0; row < GRID_ROW_COUNT; ++row)
+        for (int col = 0; col < gridRowLength(row); ++col)
+            if (live(RowCol(row, col)) && !held[row][col]) ++falls;
+    return falls;
+}
+
+engine::Vec2 AutoPlayer::chooseTarget(const CircleMapLayer* board, const std::string& key, bool skill, int& bestValue) {
+    bestValue = -1;
+    if (!board || !board->aimLine) return engine::Vec2();
+    const engine::Vec2 from = board->getReadyPos(1);
+    std::vector<engine::Vec2> best;
+    int bestFalls = -1;
+    std::vector<RowCol> group;
+    for (float a = AIM_FIRST; a <= AIM_LAST + 1e-3f; a += AIM_STEP) {
+        const float rad = a * 3.14159265f / 180.f;
+        const engine::Vec2 target = from + engine::Vec2(std::cos(rad), std::sin(rad)) * AIM_REACH;
+        const engine::Vec2 landing = board->aimLine->getContentPos(target);
+        const RowCol cell = board->nearestFreeCell(static_cast<int>(landing.x), static_cast<int>(landing.y));
+        int value = 0, falls = 0;
+        if (skill) {
+            value = neighboursAt(board, cell);
+        } else {
+            value = groupAt(board, cell, key, group);
+            // Between equal groups, the one that cuts the most bubbles loose (they score in the jars).
+            if (value >= RemoveProb::MIN_GROUP) falls = fallCountAfter(board, group);
+        }
+        if (value > bestValue || (value == bestValue && falls > bestFalls)) {
+            bestValue = value;
+            bestFalls = falls;
+            best.clear();
+        }
+        if (value == bestValue && falls == bestFalls) best.push_back(target);
+    }
+    if (best.empty()) return from + engine::Vec2(0.f, AIM_REACH);
+    return best[static_cast<size_t>(engine::Random::index(static_cast<int>(best.size())))];
+}
+
+// ---------------------------------------------------------------------------- touches
+
+void AutoPlayer::press(const engine::Vec2& designPoint) {
+    dispatcher()->touchBegan(TOUCH_ID, designPoint);
+    m_touching = true;
+    m_touchPoint = designPoint;
+    m_releaseFrame = m_frame + PRESS_FRAMES;
+}
+
+void AutoPlayer::release() {
+    dispatcher()->touchMoved(TOUCH_ID, m_touchPoint);
+    dispatcher()->touchEnded(TOUCH_ID, m_touchPoint);
+    m_touching = false;
+    m_nextActionFrame = m_frame + THINK_FRAMES;
+}
+
+void AutoPlayer::tap(const engine::Vec2& designPoint) { press(designPoint); }
+
+bool AutoPlayer::tapWidget(engine::Node* dialog, const std::string& name) {
+    engine::Widget* button = findWidget(dialog, name);
+    if (!button || !button->isShownOnStage() || !button->isEnabled()) return false;
+    tap(button->convertToWorldSpaceAR(engine::Vec2()));
+    return true;
+}
+
+// ---------------------------------------------------------------------------- the frame hook
+
+CirsetOutLayer* AutoPlayer::findPlayLayer() const {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    auto* scene = running ? dynamic_cast<CirSetOutScene*>(running->getChildByTag(CirSetOutScene::TAG)) : nullptr;
+    return scene ? scene->getPlayLayer() : nullptr;
+}
+
+void AutoPlayer::enterLevel(int level) {
+    UserData::sharedUserData()->currentLevel = level;
+    GlobalData::sharedGlobalData()->setGiftOrGame(false);
+    // As a level button does: through the loading screen, which builds the play scene.
+    engine::Scene* next = PlayDialogs::haveRealDialogs() ? PlayDialogs::loadingScene() : CirSetOutScene::scene();
+    engine::Director::getInstance()->replaceScene(next);
+    m_phase = Phase::Entering;
+    m_attemptDone = false;
+}
+
+void AutoPlayer::onFrame(engine::FrameControl& control) {
+    m_frame = control.frame;
+    if (m_touching) {
+        if (m_frame >= m_releaseFrame) release();
+        return;
+    }
+    switch (m_phase) {
+    case Phase::WaitStart: {
+        // The menu scene loads the catalogues first; the bot starts once it is done.
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        auto* menu = running ? dynamic_cast<SoleScene*>(running->getChildByTag(SoleScene::TAG)) : nullptr;
+        if ((menu && menu->isLoaded()) || m_frame > 600) {
+            if (m_options.lastLevel < 1) m_options.lastLevel = std::max(1, UiConfigDec::getInstance()->getMaxConfigLevel());
+            enterLevel(m_level);
+        }
+        break;
+    }
+    case Phase::Entering:
+        if (CirsetOutLayer* layer = findPlayLayer()) {
+            m_phase = Phase::Playing;
+            m_attemptStartFrame = m_frame;
+            m_attemptStartWall = std::chrono::steady_clock::now();
+            m_shots = 0;
+            m_lastBallNumber = layer->getLaveBubbleNum();
+            m_shotPending = false;
+            m_dialogSince = -1;
+            m_nextActionFrame = m_frame + THINK_FRAMES;
+        }
+        break;
+    case Phase::Playing:
+    case Phase::Dialog:
+        if (CirsetOutLayer* layer = findPlayLayer()) {
+            play(layer);
+        } else if (!m_attemptDone) {
+            m_phase = Phase::Entering; // the scene is being replaced
+        }
+        break;
+    case Phase::Done: control.requestStop(); break;
+    }
+}
+
+void AutoPlayer::play(CirsetOutLayer* layer) {
+    // Shots are counted as the counter drops after the bot's own release (bonus throws at the
+    // end of a won level drop it too, and are not shots).
+    const int balls = layer->getLaveBubbleNum();
+    if (m_shotPending && balls < m_lastBallNumber) {
+        m_shots += m_lastBallNumber - balls;
+        m_shotPending = false;
+    }
+    m_lastBallNumber = balls;
+
+    if (m_attemptDone) {
+        if (m_frame >= m_nextActionFrame) {
+            if (m_level > m_options.lastLevel)
+                m_phase = Phase::Done;
+            else
+                enterLevel(m_level);
+        }
+        return;
+    }
+    if (resultDialog(layer)) {
+        finishAttempt(layer, false);
+        return;
+    }
+    if (m_frame - m_attemptStartFrame > m_options.maxFramesPerLevel) {
+        finishAttempt(layer, true);
+        return;
+    }
+    if (engine::Node* dialog = layer->getChildByTag(CirsetOutLayer::TAG_REVIVE_DIALOG)) {
+        answerDialogs(layer, dialog);
+        return;
+    }
+    m_dialogSince = -1;
+    if (m_frame < m_nextActionFrame) return;
+
+    // A tutorial page waits for its "next" button; the pointing-finger page lets shots through.
+    if (engine::Node* tutorial = layer->getChildByTag(CirsetOutLayer::TAG_TUTORIAL_DIALOG))
+        if (tapWidget(tutorial, "guid_skip_pic")) return;
+
+    CircleMapLayer* board = layer->getMapLayer();
+    if (!board || !board->boardReady || board->levelComplete || layer->isGameWin()) return;
+    if (layer->getStopGameLayer() || layer->getBuyLayer()) return;
+    Circles* ready = board->readyBubble.get();
+    if (!ready || ready->getIsMoving() || board->launcherBusy || board->reloading || board->shotBubble) return;
+    if (board->removeProb && !board->removeProb->isIdle()) return;
+    if (balls < 1) return;
+
+    const bool skill = ready->getIsSkill();
+    int readyValue = 0;
+    const engine::Vec2 target = chooseTarget(board, ready->getKey(), skill, readyValue);
+
+    if (!skill) {
+        // Swap when the waiting bubble joins a bigger group.
+        Circles* waiting = board->waitingBubble.get();
+        if (waiting && board->launcherSprite && readyValue < 3) {
+            int waitingValue = 0;
+            chooseTarget(board, waiting->getKey(), false, waitingValue);
+            if (waitingValue > readyValue && waitingValue >= 3) {
+                tap(board->convertToWorldSpace(board->launcherSprite->getPosition()));
+                return;
+            }
+        }
+        // Nothing pops: sometimes spend a skill instead.
+        if (readyValue < 3 && engine::Random::next01() < SKILL_CHANCE) {
+            for (int k = 1; k <= 3; ++k) {
+                engine::Widget* icon = layer->getHudWidget("main_skill" + std::to_string(k) + "_pic");
+                if (layer->getSlotStock(k) >= 1 && !layer->isSlotSelected(k) && icon && icon->isShownOnStage()) {
+                    tap(icon->convertToWorldSpaceAR(engine::Vec2()));
+                    return;
+                }
+            }
+        }
+    }
+    m_shotPending = true;
+    press(board->convertToWorldSpace(target));
+}
+
+void AutoPlayer::answerDialogs(CirsetOutLayer* layer, engine::Node* dialog) {
+    if (m_dialogSince < 0) {
+        m_dialogSince = m_frame;
+        m_nextActionFrame = m_frame + 60; // let its entrance finish
+    }
+    if (m_frame < m_nextActionFrame) return;
+    const std::string kind = dialog->getName();
+    const bool revive = kind == "QuorbelRebirth";
+    const bool accept = revive && m_options.revive && GlobalData::sharedGlobalData()->GetUserGold() >= 10;
+
+    if (m_frame - m_dialogSince < DIALOG_PATIENCE) {
+        const std::string button = accept ? "reborn_btn_buy" : "btn_close";
+        if (tapWidget(dialog, button)) {
+            ++m_dialogTaps;
+            return;
+        }
+        m_nextActionFrame = m_frame + THINK_FRAMES;
+        return;
+    }
+    // The dialog did not react: do what its button does, once, and say so.
+    ELOG_WARN("autoplay: the %s dialog ignored the bot's taps; answering it directly", kind.c_str());
+    dialog->removeFromParent();
+    if (accept)
+        layer->add3Bubble(false);
+    else
+        layer->toWinlayer();
+    m_dialogSince = -1;
+}
+
+void AutoPlayer::finishAttempt(CirsetOutLayer* layer, bool timedOut) {
+    Attempt a;
+    a.level = m_level;
+    a.shots = m_shots;
+    a.frames = m_frame - m_attemptStartFrame;
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - m_attemptStartWall).count();
+    a.fps = wall > 0.0 ? static_cast<double>(a.frames) / wall : 0.0;
+    a.timedOut = timedOut;
+    if (timedOut) {
+        a.won = false;
+        a.score = layer->getScore();
+        a.stars = 0;
+    } else {
+        GlobalData* globals = GlobalData::sharedGlobalData();
+        globals->getCurrentGainScoreandStar(a.score, a.stars);
+        a.won = globals->getGameWin();
+    }
+    m_attempts.push_back(a);
+    m_out << a.json() << std::endl;
+
+    m_attemptDone = true;
+    ++m_level;
+    m_nextActionFrame = m_frame + 30;
+}

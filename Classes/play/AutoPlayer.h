@@ -1,0 +1,126 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "data/RowCol.h"
+#include "engine/base/Vec2.h"
+#include "engine/platform/FrameControl.h"
+
+class CirsetOutLayer;
+class CircleMapLayer;
+
+namespace engine {
+class CommandLine;
+class Node;
+class Widget;
+} // namespace engine
+
+/// The bot of the headless runner (`quorbel --headless --autoplay --levels A-B [--seed S]
+/// [--revive]`): it plays each level of the range to its end through the touches a player makes
+/// — aim and release above the launcher, tap the launcher base to swap, tap a skill icon, tap the
+/// dialogs' buttons — and prints one JSON line per level attempt:
+///
+///     {"level":3,"won":true,"shots":17,"score":2450,"stars":2,"frames":3120,"fps":2210.5}
+///
+/// It aims by trying candidate angles and keeping the one whose predicted landing cell
+/// (AimLine::getContentPos) joins the largest group of the ready bubble's key (between equal
+/// groups, the one that cuts most bubbles loose); it swaps when the
+/// waiting bubble does better, and sometimes spends a skill when nothing pops. Every choice draws
+/// from engine::Random, so a seeded run repeats exactly.
+///
+/// It runs as the headless loop's frame hook (`onFrame`), before the frame's input; it reads the
+/// running scene and never calls the game's rules directly, except when a dialog does not react
+/// to its taps for a long time (then it logs and calls what the button would have called).
+class AutoPlayer {
+public:
+    struct Options {
+        int firstLevel = 1;
+        int lastLevel = 1;      ///< 0: up to the last level file
+        bool revive = false;    ///< accept revive offers (three shots for coins) instead of declining
+        /// Frames one attempt may take before it is given up (and reported as lost).
+        int64_t maxFramesPerLevel = 60 * 60 * 15;
+    };
+
+    /// One attempt's outcome, as printed.
+    struct Attempt {
+        int level = 0;
+        bool won = false;
+        int shots = 0;
+        int score = 0;
+        int stars = 0;
+        int64_t frames = 0;
+        double fps = 0.0;
+        bool timedOut = false;
+        std::string json() const;
+    };
+
+    /// Registers --autoplay, --levels A-B, --level N and --revive with the command line.
+    static void registerFlags(engine::CommandLine& commandLine);
+    /// True when --autoplay was given; fills the options from the flags (--level N is A = B = N;
+    /// neither: every level file). Returns false with `error` set for a malformed range.
+    static bool readFlags(const engine::CommandLine& commandLine, Options& options, std::string& error);
+    /// Before the game launches: without --savedir the store goes to a fresh temporary
+    /// directory, so a bot run never touches the player's progress. Returns the directory used.
+    static std::string prepareStore(const engine::CommandLine& commandLine);
+
+    /// `out` receives the JSON lines (std::cout in the runner).
+    AutoPlayer(const Options& options, std::ostream& out);
+
+    /// The frame hook: looks at the running scene and injects this frame's touches.
+    void onFrame(engine::FrameControl& control);
+
+    const std::vector<Attempt>& attempts() const { return m_attempts; }
+    bool finished() const { return m_phase == Phase::Done; }
+
+    // --- aiming, public for the tests ---
+    /// Size of the same-key group a bubble of `key` would join in `cell` (itself included);
+    /// 0 when the cell is not free.
+    static int groupSizeAt(const CircleMapLayer* board, const RowCol& cell, const std::string& key);
+    /// Same, filling `group` with its cells (the free cell first).
+    static int groupAt(const CircleMapLayer* board, const RowCol& cell, const std::string& key, std::vector<RowCol>& group);
+    /// Bubbles that would fall once the cells of `popped` are empty.
+    static int fallCountAfter(const CircleMapLayer* board, const std::vector<RowCol>& popped);
+    /// Occupied neighbours of a cell (where a bomb does most).
+    static int neighboursAt(const CircleMapLayer* board, const RowCol& cell);
+    /// The board point the bot would release at for a bubble of `key` (skill: bomb or fireball
+    /// or rainbow aims at the fullest spot); `bestValue` receives the predicted group size.
+    static engine::Vec2 chooseTarget(const CircleMapLayer* board, const std::string& key, bool skill, int& bestValue);
+
+private:
+    enum class Phase { WaitStart, Entering, Playing, Dialog, Done };
+    enum class Step { Idle, Pressed };
+
+    void enterLevel(int level);
+    void play(CirsetOutLayer* layer);
+    void answerDialogs(CirsetOutLayer* layer, engine::Node* dialog);
+    void finishAttempt(CirsetOutLayer* layer, bool timedOut);
+    bool tapWidget(engine::Node* dialog, const std::string& name);
+    void tap(const engine::Vec2& designPoint);
+    /// A touch of `frames` length that ends at the same point (a press then a release).
+    void press(const engine::Vec2& designPoint);
+    void release();
+    CirsetOutLayer* findPlayLayer() const;
+
+    Options m_options;
+    std::ostream& m_out;
+    Phase m_phase = Phase::WaitStart;
+    int m_level = 0;
+    int64_t m_frame = 0;
+    int64_t m_attemptStartFrame = 0;
+    std::chrono::steady_clock::time_point m_attemptStartWall;
+    int m_shots = 0;
+    int m_lastBallNumber = 0;
+    bool m_shotPending = false;
+    // A touch in progress: released on a later frame, as a finger would.
+    bool m_touching = false;
+    engine::Vec2 m_touchPoint;
+    int64_t m_releaseFrame = 0;
+    int64_t m_nextActionFrame = 0;
+    int64_t m_dialogSince = -1;
+    int m_dialogTaps = 0;
+    bool m_attemptDone = false;
+    std::vector<Attempt> m_attempts;
+};

@@ -1,0 +1,421 @@
+// The play layer's set-up, per-frame work and refereeing: shots, goal counting, goal-item
+// flights, win and loss, the revive offer, saving and leaving the level. Scoring lives in
+// CirsetOutLayerScore.cpp, the HUD, skills and sound cues in CirsetOutLayerHud.cpp.
+#include "play/CirsetOutLayer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/BGMControl.h"
+#include "board/CircleMapLayer.h"
+#include "board/Circles.h"
+#include "data/DownQuorbelCSV.h"
+#include "data/KelvoJsonData.h"
+#include "data/QuorbelCSVData.h"
+#include "data/UiConfigDec.h"
+#include "engine/actions/Actions.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/text/LabelAtlas.h"
+#include "engine/ui/WidgetReader.h"
+#include "platform/OpJni.h"
+#include "play/PlayRules.h"
+#include "progress/GlobalData.h"
+#include "progress/UserData.h"
+#include "rules/QuorbelDown.h"
+#include "rules/RemoveProb.h"
+
+namespace {
+
+// Store keys of the attempt and of the rating prompt.
+constexpr const char* KEY_RESURRECTION = "GAME_RESURRECTION";
+constexpr const char* KEY_HAVE_RATE = "HAVE_RATE";
+constexpr const char* KEY_HAVE_RATE_LEVEL = "HAVE_RATE_LEVEL";
+// Before the player ever answered the rating dialog, it follows every won level above 5.
+constexpr int DEFAULT_RATE_LEVEL = 5;
+// Coins taken for three more shots bought in the revive dialog.
+constexpr int REVIVE_PRICE = 10;
+
+int currentLevel() { return UserData::sharedUserData()->currentLevel; }
+
+} // namespace
+
+CirsetOutLayer::CirsetOutLayer() = default;
+
+CirsetOutLayer::~CirsetOutLayer() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+
+CirsetOutLayer* CirsetOutLayer::create(int level, engine::Node* scene, b2World* world) {
+    auto* layer = new CirsetOutLayer();
+    if (layer->init(level, scene, world)) {
+        layer->autorelease();
+        return layer;
+    }
+    layer->release();
+    return nullptr;
+}
+
+bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
+    if (!engine::Layer::init()) return false;
+    m_level = level;
+    m_scene = scene;
+    m_world = world;
+
+    GlobalData* globals = GlobalData::sharedGlobalData();
+    globals->setfreeFuhuo(false);
+    globals->getSlectedUiSkill(boosterMaoQiu, boosterAddBubble, boosterDoubleScore);
+
+    // 1. The board, with the same three values; it reads the level file itself.
+    if (world) {
+        m_mapLayer = CircleMapLayer::create(level, dynamic_cast<engine::Scene*>(scene), world);
+        if (m_mapLayer) {
+            m_mapLayer->setBoardHost(this);
+            addChild(m_mapLayer);
+        }
+    } else {
+        // Refereeing without a board (tests, tools): the level file is read here.
+        KelvoJsonData::getInstance()->InitLveleData(level);
+    }
+    setTag(TAG_PLAY_LAYER);
+
+    // 2. The revive offer counter of this attempt.
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setIntegerForKey(KEY_RESURRECTION, 0);
+    store->flush();
+
+    // 3. The HUD, which reads the level parameters.
+    initUi();
+    return true;
+}
+
+void CirsetOutLayer::update(float dt) {
+    if (m_mapLayer) m_mapLayer->update(dt);
+    if (!all_inited && (!m_mapLayer || m_mapLayer->boardReady)) allInited();
+    refreshShow();
+}
+
+void CirsetOutLayer::allInited() {
+    all_inited = true;
+    if (UiConfigDec::getInstance()->getHaveGuid(currentLevel()))
+        addDialog(PlayDialogs::Kind::Guidence, Z_TUTORIAL, TAG_TUTORIAL_DIALOG);
+}
+
+bool CirsetOutLayer::onTouchBegan(engine::Touch* touch) { return m_mapLayer ? m_mapLayer->onTouchBegan(touch) : false; }
+
+void CirsetOutLayer::onTouchMoved(engine::Touch* touch) {
+    if (m_mapLayer) m_mapLayer->onTouchMoved(touch);
+}
+
+void CirsetOutLayer::onTouchEnded(engine::Touch* touch) {
+    if (m_mapLayer) m_mapLayer->onTouchEnded(touch);
+}
+
+void CirsetOutLayer::onTouchCancelled(engine::Touch* touch) {
+    if (m_mapLayer) m_mapLayer->onTouchCancelled(touch);
+}
+
+void CirsetOutLayer::onExit() {
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    m_subscribed = false;
+    engine::Layer::onExit();
+    engine::WidgetReader::getInstance()->purge();
+    engine::TextureCache::getInstance()->removeAllTextures();
+}
+
+engine::Node* CirsetOutLayer::addDialog(PlayDialogs::Kind kind, int z, int tag) {
+    engine::Node* dialog = PlayDialogs::create(kind, this);
+    addChild(dialog, z, tag);
+    return dialog;
+}
+
+engine::Vec2 CirsetOutLayer::boardToLayer(const engine::Vec2& boardPoint) const {
+    if (!m_mapLayer) return boardPoint;
+    return convertToNodeSpace(m_mapLayer->convertToWorldSpace(boardPoint));
+}
+
+// ---------------------------------------------------------------------------- shots
+
+void CirsetOutLayer::reduceBubble(int n) {
+    checkGameCollect();
+    // The selected skill is spent with this shot.
+    cleanUseSkillFlag();
+    engine::NotificationCenter::getInstance()->postNotification("shoot_the_first_bubble");
+    BGMControl::sharedSoundControl()->playEffect("shoot");
+    ball_number -= n;
+    if (m_laveBubbleLabel) m_laveBubbleLabel->setString(std::to_string(ball_number));
+    applyLaveBubbleColor();
+}
+
+void CirsetOutLayer::applyLaveBubbleColor() {
+    const auto& colors = UiConfigDec::getInstance()->lavebubblecolor;
+    const int i = PlayRules::laveBubbleColorIndex(
+        colors.size(), [&](size_t k) { return colors[k].num; }, ball_number);
+    if (i < 0 || !m_laveBubbleLabel) return;
+    const LAVEBUBBLECOLOR& c = colors[static_cast<size_t>(i)];
+    m_laveBubbleLabel->setColor(engine::Color3B(static_cast<uint8_t>(std::clamp(c.colorr, 0, 255)),
+                                                static_cast<uint8_t>(std::clamp(c.colorg, 0, 255)),
+                                                static_cast<uint8_t>(std::clamp(c.colorb, 0, 255))));
+    m_laveBubbleLabel->setScale(c.scalx, c.scaly);
+}
+
+void CirsetOutLayer::add3Bubble(bool free) {
+    ball_number += UiConfigDec::getInstance()->addThreeBubbleNum;
+    if (!free) {
+        GlobalData* globals = GlobalData::sharedGlobalData();
+        globals->SetUserGold(globals->GetUserGold() - REVIVE_PRICE);
+    }
+    reduceBubble(0);
+    if (m_mapLayer) m_mapLayer->initReadyBubble();
+    used_gameover = false;
+}
+
+void CirsetOutLayer::GameResurrection(engine::Node* sender) {
+    (void)sender;
+    if (getChildByTag(TAG_REVIVE_DIALOG)) removeChildByTag(TAG_REVIVE_DIALOG);
+    BGMControl::sharedSoundControl()->playEffect("buy");
+    ball_number += UiConfigDec::getInstance()->addThreeBubbleNum;
+    reduceBubble(0);
+    if (m_mapLayer) m_mapLayer->initReadyBubble();
+    used_gameover = false;
+}
+
+void CirsetOutLayer::lateGameResurrection() {
+    scheduleOnce([this](float) { GameResurrection(nullptr); }, 1.0f, "lateGameResurrection");
+}
+
+// ---------------------------------------------------------------------------- goal counting
+
+void CirsetOutLayer::sureRemoveBubble(Circles* bubble) {
+    if (!bubble || !bubble->getRowCol().inGrid()) return;
+    bool counts = false;
+    switch (goalType) {
+    case 1: counts = bubble->getData().armatureName == goalArmature; break;
+    case 2: counts = bubble->getKind() == 6 && bubble->getData().partIndex == 0; break;
+    case 0: counts = m_mapLayer && m_mapLayer->getTile(bubble->getRowIndex(), bubble->getColumnIndex()); break;
+    default: break;
+    }
+    if (!counts) return;
+    sign_gain_goal += 1;
+    if (sign_gain_goal == goalNumber) is_win = true;
+}
+
+void CirsetOutLayer::showRemoveBubble(Circles* bubble) {
+    if (goalArmature.empty() || !bubble || !bubble->getRowCol().inGrid()) return;
+    if (m_mapLayer && (m_mapLayer->levelComplete || (m_mapLayer->removeProb && m_mapLayer->removeProb->isCompleted())))
+        return;
+
+    const int row = bubble->getRowIndex();
+    const int col = bubble->getColumnIndex();
+    engine::Vec2 start;
+    switch (goalType) {
+    case 1:
+        if (bubble->getData().armatureName != goalArmature || !m_mapLayer) return;
+        start = m_mapLayer->getPosByRowAndCol(row, col);
+        break;
+    case 2:
+        if (bubble->getKind() != 6 || !m_mapLayer) return;
+        start = m_mapLayer->getPosByRowAndCol(row, col);
+        BGMControl::sharedSoundControl()->playEffect("catsave");
+        break;
+    case 0: {
+        QuorbelDown* tile = m_mapLayer ? m_mapLayer->getTile(row, col) : nullptr;
+        if (!tile) return;
+        start = tile->getPosition();
+        break;
+    }
+    default: return;
+    }
+
+    _gain_goalnum += 1;
+    // The flight runs in this layer's space: from the cell (the board layer sits over the play
+    // column, shifted on wide screens) to the middle of the goal icon.
+    start = boardToLayer(start);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::Vec2 target(visible.width / 2, visible.height);
+    if (m_goalPic) target = convertToNodeSpace(m_goalPic->convertToWorldSpaceAR(engine::Vec2()));
+
+    engine::Armature* item = engine::Armature::create(goalArmature);
+    item->setPosition(start);
+    item->setScale(goalArmScale);
+    addChild(item, Z_FLYING);
+    item->getAnimation()->play(goalFlyMovement);
+
+    const PlayRules::Flight f = PlayRules::goalFlight(start, target, visible.height);
+    engine::BezierConfig path{f.c1, f.c2, f.end};
+    engine::RefPtr<engine::Armature> keep(item);
+    auto* flight = engine::Spawn::create(
+        {engine::EaseSineOut::create(engine::BezierTo::create(f.duration, path)),
+         engine::Sequence::create({engine::ScaleTo::create(f.duration / 3, 3 * goalArmScale),
+                                   engine::ScaleTo::create(f.duration / 1.5f, goalArmScale)})});
+    item->runAction(engine::Sequence::create({flight, engine::CallFunc::create([this, keep]() { moveCallback(keep.get()); })}));
+}
+
+void CirsetOutLayer::moveCallback(engine::Armature* item) {
+    BGMControl::sharedSoundControl()->playEffect("collect");
+    if (goalType != 0) addGainGoalNumber(1);
+    scheduleOnce([this](float) { checkGameCollect(); }, 0.1f, "checkGameCollect");
+    if (!item) return;
+    // The item leaves at the collect movement's "end" event; a movement without that event
+    // (or a missing one) still lets it go when it completes, so no item is left at the icon.
+    engine::RefPtr<engine::Armature> keep(item);
+    auto leave = [keep]() {
+        if (keep->getParent()) keep->removeFromParentAndCleanup(true);
+    };
+    item->getAnimation()->setFrameEventCallFunc(
+        [leave](engine::Bone*, const std::string& event, int, int) {
+            if (event == "end") leave();
+        });
+    item->getAnimation()->setMovementEventCallFunc(
+        [leave](engine::Armature*, engine::MovementEventType type, const std::string&) {
+            if (type == engine::MovementEventType::COMPLETE) leave();
+        });
+    item->getAnimation()->play(goalCollectMovement);
+    if (!item->getAnimation()->isPlaying()) leave();
+}
+
+void CirsetOutLayer::checkGameCollect() {
+    if (goalType != 0) return;
+    if (m_mapLayer) {
+        int cleared = 0;
+        for (const DOWNDATA& tile : KelvoJsonData::getInstance()->tileList)
+            if (tile.inGrid() && !m_mapLayer->getBubble(tile.x, tile.y)) ++cleared;
+        gain_goalnum = cleared;
+    }
+    addGainGoalNumber(0);
+}
+
+void CirsetOutLayer::popStarNumber() {
+    if (goalType != 0) return;
+    if (sign_gain_goal > 0) sign_gain_goal -= 1;
+    if (_gain_goalnum > 0) _gain_goalnum -= 1;
+    addGainGoalNumber(-1);
+}
+
+void CirsetOutLayer::addGainGoalNumber(int n) {
+    gain_goalnum = std::max(0, gain_goalnum + n);
+    if (used_gameover_but_goalarm_fly && gain_goalnum == _gain_goalnum) {
+        // Every flying goal item has arrived: the loss decided meanwhile can be shown now.
+        used_gameover_but_goalarm_fly = false;
+        setAddBubblePannelVisible(true);
+        return;
+    }
+    if (gain_goalnum < goalNumber || game_win) return;
+    game_win = true;
+    pauseLocked = true;
+    if (m_mapLayer && m_mapLayer->removeProb) m_mapLayer->removeProb->completiong();
+}
+
+// ---------------------------------------------------------------------------- end of the level
+
+void CirsetOutLayer::gameOver() {
+    if (!game_win && _gain_goalnum >= goalNumber && !use_complate) {
+        // The goal was met by items still in flight: finish the board first; it calls back.
+        use_complate = true;
+        pauseLocked = true;
+        if (m_mapLayer && m_mapLayer->removeProb) m_mapLayer->removeProb->completiong();
+        return;
+    }
+    if (used_gameover) return;
+    used_gameover = true;
+
+    GlobalData* globals = GlobalData::sharedGlobalData();
+    const int stars = getStarNum();
+    globals->setCurrentGainScoreandStar(score, stars);
+
+    if (_gain_goalnum >= goalNumber || sign_gain_goal >= goalNumber) {
+        // A goal met below the first star score is a loss: nothing is stored.
+        if (stars >= 1) {
+            saveData(stars);
+            globals->setGameWin(true);
+        } else {
+            globals->setGameWin(false);
+        }
+        const int rateLevel = engine::UserDefault::getInstance()->getIntegerForKey(KEY_HAVE_RATE_LEVEL, DEFAULT_RATE_LEVEL);
+        if (PlayRules::goalMetDialog(currentLevel(), rateLevel) == PlayRules::Dialog::Praise)
+            addDialog(PlayDialogs::Kind::Praise, Z_DIALOG, TAG_REVIVE_DIALOG);
+        else
+            addDialog(PlayDialogs::Kind::Victory, Z_DIALOG, TAG_RESULT_DIALOG);
+        return;
+    }
+    if (ball_number < 1) {
+        globals->setGameWin(false);
+        if (sign_gain_goal != gain_goalnum) used_gameover_but_goalarm_fly = true;
+        setAddBubblePannelVisible(true);
+    }
+}
+
+void CirsetOutLayer::setAddBubblePannelVisible(bool visible) {
+    if (!visible) return;
+    if (getChildByTag(TAG_RESULT_DIALOG) || getChildByTag(TAG_REVIVE_DIALOG)) return;
+
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const int offered = store->getIntegerForKey(KEY_RESURRECTION, 0);
+    if (offered != 0) {
+        // A revive was already offered in this attempt, taken or not.
+        addDialog(PlayDialogs::Kind::Victory, Z_DIALOG, TAG_RESULT_DIALOG);
+        return;
+    }
+    store->setIntegerForKey(KEY_RESURRECTION, offered + 1);
+    store->flush();
+    used_gameover = false;
+
+    const int p = PlayRules::percentFromInt31(engine::Random::nextInt31());
+    const bool videoReady = OpJni::callIsVideoReady();
+    const bool rated = store->getBoolForKey(KEY_HAVE_RATE, false);
+    const PlayRules::Dialog d = PlayRules::shortageDialog(videoReady, rated, currentLevel(), p);
+    addDialog(d == PlayRules::Dialog::Praise ? PlayDialogs::Kind::Praise : PlayDialogs::Kind::Rebirth, Z_DIALOG,
+              TAG_REVIVE_DIALOG);
+}
+
+void CirsetOutLayer::saveData(int stars) {
+    UserData* user = UserData::sharedUserData();
+    const int level = currentLevel();
+    if (user->GetLevelScore(level) < score) user->SetLevelScore(level, score);
+    if (user->GetLevelStarNum(level) < stars) user->SetLevelStarNum(level, stars);
+    const int levelFiles = UiConfigDec::getInstance()->getMaxConfigLevel();
+    if (level == user->GetUnlockLevel() && level < levelFiles) {
+        user->SetUnlockLevel(level + 1, false);
+        user->SetUnlockLevel(level + 1, true);
+    }
+}
+
+void CirsetOutLayer::toWinlayer() { addDialog(PlayDialogs::Kind::Victory, Z_DIALOG, TAG_RESULT_DIALOG); }
+
+void CirsetOutLayer::goToNextLevel() {
+    UserData* user = UserData::sharedUserData();
+    if (user->currentLevel < UiConfigDec::getInstance()->getMaxConfigLevel()) user->currentLevel += 1;
+    if (user->currentLevel > UiConfigDec::getInstance()->levelCount) {
+        engine::Director::getInstance()->replaceScene(PlayDialogs::menuScene(1));
+        return;
+    }
+    GlobalData* globals = GlobalData::sharedGlobalData();
+    globals->setGiftShow(user->currentLevel > 5);
+    globals->setGiftOrGame(user->currentLevel > 5);
+    engine::Director::getInstance()->replaceScene(PlayDialogs::loadingScene());
+}
+
+void CirsetOutLayer::replayGameMainUi() {
+    GlobalData* globals = GlobalData::sharedGlobalData();
+    globals->setGiftShow(currentLevel() > 5);
+    globals->setGiftOrGame(currentLevel() > 5);
+    engine::Director::getInstance()->replaceScene(PlayDialogs::loadingScene());
+}
+
+void CirsetOutLayer::gotoLevelScrollLayer() {
+    GlobalData::sharedGlobalData()->setGiftOrGame(true);
+    engine::Director::getInstance()->replaceScene(PlayDialogs::loadingScene());
+}
+
+void CirsetOutLayer::printDebugMsg() const {
+    ELOG_DEBUG("gain_goalnum=%d _gain_goalnum=%d ball_number=%d game_win=%d used_gameover=%d", gain_goalnum,
+               _gain_goalnum, ball_number, game_win ? 1 : 0, used_gameover ? 1 : 0);
+    ELOG_DEBUG("use_complate=%d all_inited=%d used_gameover_but_goalarm_fly=%d is_win=%d sign_gain_goal=%d",
+               use_complate ? 1 : 0, all_inited ? 1 : 0, used_gameover_but_goalarm_fly ? 1 : 0, is_win ? 1 : 0,
+               sign_gain_goal);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace engine {
+class Node;
+class Scene;
+} // namespace engine
+
+class CirsetOutLayer;
+
+/// The dialogs and scenes the play layer opens, made in one place. Each node is named after its
+/// class ("QuorbelVictory", …) so that the layer, the bot and the tests can tell which dialog
+/// was chosen. A build without the menus' dialogs gets a plain named layer instead, so a level
+/// can still be refereed to its end (the same calls, nothing drawn).
+namespace PlayDialogs {
+
+enum class Kind { Victory, Rebirth, Praise, StopGame, BuyLayer, Guidence };
+
+const char* name(Kind kind);
+/// A new (autoreleased) dialog of that kind; never null. The pause dialog is given `layer`.
+engine::Node* create(Kind kind, CirsetOutLayer* layer);
+/// Refreshes the coins of a revive dialog (QuorbelRebirth::shuaxin); other nodes are left alone.
+void refreshRevive(engine::Node* dialog);
+/// A new scene with the loading screen that leads on to the next scene.
+engine::Scene* loadingScene();
+/// A new menu scene in `mode` (1: the level map).
+engine::Scene* menuScene(int mode);
+/// True when the real dialogs are built in (false: the named stand-ins).
+bool haveRealDialogs();
+
+} // namespace PlayDialogs

@@ -1,0 +1,174 @@
+#include "progress/GlobalData.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/BGMControl.h"
+#include "data/KelvoCSVData.h"
+#include "data/UiConfigDec.h"
+#include "engine/events/NotificationCenter.h"
+#include "platform/OpJni.h"
+#include "progress/UserData.h"
+
+namespace {
+
+GlobalData* s_instance = nullptr;
+
+struct CoinPack {
+    const char* productId;
+    const char* notification;
+    const char* event;
+};
+
+// Store products in the order of the configuration's "shop" list.
+const CoinPack kCoinPacks[] = {
+    {"tovrelline.coins1", "shop_099_msg", "shop_1"},  {"tovrelline.coins2", "shop_499_msg", "shop_2"},
+    {"tovrelline.coins3", "shop_999_msg", "shop_3"},  {"tovrelline.coins4", "shop_1999_msg", "shop_4"},
+    {"tovrelline.coins5", "shop_4999_msg", "shop_5"},
+};
+
+} // namespace
+
+GlobalData* GlobalData::sharedGlobalData() {
+    if (!s_instance) {
+        // Published before initData: the map-point reader asks this object for its path.
+        s_instance = new GlobalData();
+        s_instance->initData();
+    }
+    return s_instance;
+}
+
+void GlobalData::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+void GlobalData::resetFields() {
+    m_levelPointFilePath = "DataCSV/Point.csv";
+    m_giftBubbleNum = 0;
+    m_giftShow = false;
+    m_giftOrGame = false;
+    m_freeFuhuo = false;
+    m_buySkillType = 0;
+    m_slectedUiSkill1 = m_slectedUiSkill2 = m_slectedUiSkill3 = false;
+    m_currentGainScore = m_currentGainStar = 0;
+    m_gameWin = false;
+    m_gameResut = 0;
+    m_resolutionPolicy = 5;
+    m_designWidth = 720.f;
+    m_fixedHeightLayout = false;
+    m_userGold = -1;
+    m_userSkills.clear();
+}
+
+void GlobalData::initData() {
+    resetFields();
+    auto* config = UiConfigDec::getInstance();
+    config->InitUiConfig("UI/ui_cfg.json");
+    m_levelFileCount = config->getMaxConfigLevel("LeveMesag/Level_%d.json");
+
+    auto* points = KelvoCSVData::ShareLevelMapData();
+    points->initData(m_levelPointFilePath);
+    const int mapPoints = static_cast<int>(points->GetUserLevelData().size());
+    auto* record = UserData::sharedUserData();
+    if (record->GetDesignLevelNum() < mapPoints) record->SetDesignLevelNum(mapPoints);
+
+    if (!record->GetLevelDataInited()) seedFirstStart(mapPoints);
+
+    if (config->debug) record->SetUnlockLevel(std::min(m_levelFileCount, mapPoints), true);
+}
+
+void GlobalData::seedFirstStart(int mapPoints) {
+    auto* record = UserData::sharedUserData();
+    auto* config = UiConfigDec::getInstance();
+    record->SetDesignLevelNum(mapPoints);
+    for (int level = 0; level <= mapPoints; ++level) {
+        record->SetLevelScore(level, 0);
+        record->SetLevelStarNum(level, 0);
+    }
+    SetUserGold(config->initgold);
+    for (const auto& s : config->initskill) SetXXSkillNum(s.skillth, s.num);
+    record->SetUnlockLevel(m_levelFileCount > 0 ? 1 : 0, true);
+    auto* sound = BGMControl::sharedSoundControl();
+    sound->SetIsSoundOn(true);
+    sound->SetIsMusicOn(true);
+    record->SetLevelDataInited(true);
+}
+
+int GlobalData::GetUserGold() {
+    // A player with 0 coins reads the store each time; that is how the cache is meant to work.
+    if (m_userGold <= 0) m_userGold = UserData::sharedUserData()->GetUserGold();
+    return m_userGold;
+}
+
+void GlobalData::SetUserGold(int gold) {
+    auto* record = UserData::sharedUserData();
+    record->SetUserGold(gold);
+    m_userGold = record->GetUserGold();
+}
+
+USER_SKILL* GlobalData::findSkill(int skill) {
+    auto it = std::find_if(m_userSkills.begin(), m_userSkills.end(), [skill](const USER_SKILL& s) { return s.skill == skill; });
+    return it == m_userSkills.end() ? nullptr : &*it;
+}
+
+int GlobalData::GetXXSkillNum(int skill) {
+    if (USER_SKILL* s = findSkill(skill)) return s->count;
+    USER_SKILL entry;
+    entry.skill = skill;
+    entry.count = UserData::sharedUserData()->GetXXSkillNum(skill);
+    m_userSkills.push_back(entry);
+    return entry.count;
+}
+
+void GlobalData::SetXXSkillNum(int skill, int count) {
+    auto* record = UserData::sharedUserData();
+    record->SetXXSkillNum(skill, count);
+    const int stored = record->GetXXSkillNum(skill);
+    if (USER_SKILL* s = findSkill(skill)) {
+        s->count = stored;
+    } else {
+        USER_SKILL entry;
+        entry.skill = skill;
+        entry.count = stored;
+        m_userSkills.push_back(entry);
+    }
+}
+
+void GlobalData::ShopSuccess(const std::string& productId) {
+    const auto& shop = UiConfigDec::getInstance()->shop;
+    for (size_t k = 0; k < std::size(kCoinPacks); ++k) {
+        const CoinPack& pack = kCoinPacks[k];
+        if (productId != pack.productId) continue;
+        // A pack without its "shop" entry is not credited (nothing to credit, nothing to announce).
+        if (k >= shop.size()) return;
+        SetUserGold(GetUserGold() + shop[k].goldnumber);
+        engine::NotificationCenter::getInstance()->postNotification(pack.notification);
+        BGMControl::sharedSoundControl()->playEffect("buy");
+        OpJni::onEvent(pack.event, pack.event, 1);
+        return;
+    }
+}
+
+void GlobalData::getSlectedUiSkill(bool& s1, bool& s2, bool& s3) {
+    s1 = m_slectedUiSkill1;
+    s2 = m_slectedUiSkill2;
+    s3 = m_slectedUiSkill3;
+    m_slectedUiSkill1 = m_slectedUiSkill2 = m_slectedUiSkill3 = false;
+}
+
+void GlobalData::setSlectedUiSkill(bool s1, bool s2, bool s3) {
+    m_slectedUiSkill1 = s1;
+    m_slectedUiSkill2 = s2;
+    m_slectedUiSkill3 = s3;
+}
+
+void GlobalData::getCurrentGainScoreandStar(int& score, int& stars) const {
+    score = m_currentGainScore;
+    stars = m_currentGainStar;
+}
+
+void GlobalData::setCurrentGainScoreandStar(int score, int stars) {
+    m_currentGainScore = score;
+    m_currentGainStar = stars;
+}

@@ -1,0 +1,96 @@
+#pragma once
+#include <string>
+#include <vector>
+
+/// A cached skill stock.
+struct USER_SKILL {
+    int count = 0; ///< uses owned
+    int skill = 0; ///< skill number (index in the configuration's "skillitems")
+};
+
+/// The in-memory play globals shared by the menus and the play scene; coins and skill stocks
+/// change only through it (SetUserGold(GetUserGold() + n)). Its creation loads the
+/// configuration and the map points and, on the very first start, seeds the player record.
+class GlobalData {
+public:
+    /// Created on first call: published first, then initData() runs.
+    static GlobalData* sharedGlobalData();
+    /// Start-up teardown (and tests, to start again on a fresh store).
+    static void destroyInstance();
+
+    /// Resets every field, loads "UI/ui_cfg.json", counts the level files, reads the map
+    /// points, seeds the record on the first start and applies the "debug" unlock.
+    void initData();
+
+    // --- coins and skills, through the caches (every change is written through at once) ---
+    int GetUserGold();
+    void SetUserGold(int gold);
+    int GetXXSkillNum(int skill);
+    void SetXXSkillNum(int skill, int count);
+    const std::vector<USER_SKILL>& getUserSkills() const { return m_userSkills; }
+
+    /// Credits a bought coin pack ("tovrelline.coins1" .. "tovrelline.coins5"); any other
+    /// identifier does nothing. A pack whose "shop" entry is missing credits nothing either.
+    void ShopSuccess(const std::string& productId);
+
+    // --- values handed between screens ---
+    const std::string& getLevelPointFilePath() const { return m_levelPointFilePath; }
+    void setLevelPointFilePath(const std::string& path) { m_levelPointFilePath = path; }
+    int getGiftBubbleNum() const { return m_giftBubbleNum; }
+    void setGiftBubbleNum(int n) { m_giftBubbleNum = n; }
+    bool getGiftShow() const { return m_giftShow; }
+    void setGiftShow(bool on) { m_giftShow = on; }
+    bool getGiftOrGame() const { return m_giftOrGame; }
+    void setGiftOrGame(bool on) { m_giftOrGame = on; }
+    /// Free-revive flag: the next video reward revives instead of crediting coins.
+    bool getfreeFuhuo() const { return m_freeFuhuo; }
+    void setfreeFuhuo(bool on) { m_freeFuhuo = on; }
+    int getBuySkillType() const { return m_buySkillType; }
+    void setBuySkillType(int skill) { m_buySkillType = skill; }
+    /// Copies the three picked-skill flags out and clears them.
+    void getSlectedUiSkill(bool& s1, bool& s2, bool& s3);
+    void setSlectedUiSkill(bool s1, bool s2, bool s3);
+    void getCurrentGainScoreandStar(int& score, int& stars) const;
+    void setCurrentGainScoreandStar(int score, int stars);
+    bool getGameWin() const { return m_gameWin; }
+    void setGameWin(bool win) { m_gameWin = win; }
+    int getGameResut() const { return m_gameResut; }
+    void setGameResut(int n) { m_gameResut = n; }
+
+    // --- screen layout, set by the start-up handler ---
+    /// 4 fixed width (tall screens), 3 fixed height; 5 before start-up.
+    int getResolutionPolicy() const { return m_resolutionPolicy; }
+    void setResolutionPolicy(int policy) { m_resolutionPolicy = policy; }
+    /// Width of the 720-unit play column: the visible width with the fixed-width policy, else 720.
+    float getDesignWidth() const { return m_designWidth; }
+    void setDesignWidth(float w) { m_designWidth = w; }
+    /// The fixed-height policy is in force: the play column is centred on a wider screen.
+    bool getFixedHeightLayout() const { return m_fixedHeightLayout; }
+    void setFixedHeightLayout(bool on) { m_fixedHeightLayout = on; }
+
+    /// Number of level files counted at creation.
+    int getLevelFileCount() const { return m_levelFileCount; }
+
+private:
+    GlobalData() = default;
+    void resetFields();
+    void seedFirstStart(int mapPoints);
+    USER_SKILL* findSkill(int skill);
+
+    std::string m_levelPointFilePath;
+    int m_giftBubbleNum = 0;
+    bool m_giftShow = false;
+    bool m_giftOrGame = false;
+    bool m_freeFuhuo = false;
+    int m_buySkillType = 0;
+    bool m_slectedUiSkill1 = false, m_slectedUiSkill2 = false, m_slectedUiSkill3 = false;
+    int m_currentGainScore = 0, m_currentGainStar = 0;
+    bool m_gameWin = false;
+    int m_gameResut = 0;
+    int m_resolutionPolicy = 5;
+    float m_designWidth = 720.f;
+    bool m_fixedHeightLayout = false;
+    int m_userGold = -1;
+    std::vector<USER_SKILL> m_userSkills;
+    int m_levelFileCount = 0;
+};

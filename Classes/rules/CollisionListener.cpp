@@ -1,0 +1,211 @@
+#include "rules/CollisionListener.h"
+
+#include <algorithm>
+
+#include "board/CircleMapLayer.h"
+#include "board/Circles.h"
+#include "engine/armature/Armature.h"
+#include "rules/PhysicsDefs.h"
+
+namespace {
+
+engine::Node* fixtureMarker(const b2Fixture* fixture) {
+    return reinterpret_cast<engine::Node*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
+}
+
+bool isWallFixture(const b2Fixture* fixture) {
+    const engine::Node* marker = fixtureMarker(fixture);
+    return marker && marker->getTag() == TAG_WALL;
+}
+
+bool isFlying(const Circles* b) { return b && b->isFlying(); }
+
+void hideArmature(Circles* b) {
+    if (b && b->getArmature()) b->getArmature()->setVisible(false);
+}
+
+} // namespace
+
+engine::Node* CollisionListener::nodeOf(const b2Body* body) {
+    return body ? reinterpret_cast<engine::Node*>(const_cast<b2Body*>(body)->GetUserData().pointer) : nullptr;
+}
+
+Circles* CollisionListener::bubbleOf(const engine::Node* node) {
+    if (!node || node->getTag() != TAG_BUBBLE) return nullptr;
+    return dynamic_cast<Circles*>(node->getParent());
+}
+
+void CollisionListener::queueContact(Queue q, b2Contact* contact) {
+    b2Fixture* a = contact->GetFixtureA();
+    b2Fixture* b = contact->GetFixtureB();
+    queues[q].push_back(Contact{a, b, a->GetBody(), b->GetBody()});
+}
+
+void CollisionListener::recordContactCell(const engine::Node* flyingNode) {
+    if (!board || !flyingNode) return;
+    const engine::Vec2& p = flyingNode->getPosition();
+    board->contactCell = board->GetRowColByPos(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+void CollisionListener::BeginContact(b2Contact* contact) {
+    b2Fixture* fA = contact->GetFixtureA();
+    b2Fixture* fB = contact->GetFixtureB();
+    engine::Node* nA = nodeOf(fA->GetBody());
+    engine::Node* nB = nodeOf(fB->GetBody());
+
+    // 1. Side walls carry their marker on the fixture.
+    if (isWallFixture(fA) || isWallFixture(fB)) {
+        engine::Node* other = isWallFixture(fA) ? nB : nA;
+        if (other && other->getTag() == TAG_BUBBLE) queueContact(QUEUE_WALL, contact);
+        return;
+    }
+    // 2. Bodies without a node (the screen anchors, the floor) never queue anything.
+    if (!nA || !nB) return;
+
+    // 3. Fluff balls.
+    if (nA->getTag() == TAG_FLUFF) {
+        if (bubbleOf(nB)) queueContact(QUEUE_MAOQIU, contact);
+        return;
+    }
+    if (nB->getTag() == TAG_FLUFF) {
+        if (bubbleOf(nA)) queueContact(QUEUE_MAOQIU, contact);
+        return;
+    }
+    // 4. Jar mouths (sensors): sound only.
+    if (isJarMouthTag(nA->getTag())) {
+        if (bubbleOf(nB)) queueContact(QUEUE_MOUTH, contact);
+        return;
+    }
+    if (isJarMouthTag(nB->getTag())) {
+        if (bubbleOf(nA)) queueContact(QUEUE_MOUTH, contact);
+        return;
+    }
+
+    Circles* bA = bubbleOf(nA);
+    Circles* bB = bubbleOf(nB);
+
+    // 5. A falling bubble into a jar. Box2D makes the polygon fixture A of a polygon-circle
+    // pair, so the jar is always A here; the contact goes on through the rules below.
+    if (isJarTag(nA->getTag()) && bB && bB->getIsfall()) queueContact(QUEUE_GATHER, contact);
+
+    // 6. Skipped bubbles.
+    if ((bA && bA->getIsSkip()) || (bB && bB->getIsSkip())) return;
+
+    // 7. Fireball (a sensor): burns every bubble it passes.
+    if (isFlying(bA) && bA->getIsHuoQiu()) {
+        if (bB) queueContact(QUEUE_HUOQIU, contact);
+        return;
+    }
+    if (isFlying(bB) && bB->getIsHuoQiu()) {
+        if (bA) queueContact(QUEUE_HUOQIU, contact);
+        return;
+    }
+    // 8. Bomb against a bubble.
+    if (isFlying(bA) && bA->getIsZhaDan() && bB) {
+        recordContactCell(nA);
+        queueContact(QUEUE_ZHADAN, contact);
+        return;
+    }
+    if (isFlying(bB) && bB->getIsZhaDan() && bA) {
+        recordContactCell(nB);
+        queueContact(QUEUE_ZHADAN, contact);
+        return;
+    }
+    // 9. Rainbow against a bubble: only its first touch counts.
+    if (isFlying(bA) && bA->getIsCaiQiu() && bB) {
+        recordContactCell(nA);
+        queueContact(QUEUE_CAIQIU, contact);
+        bA->setIsSkip(true);
+        return;
+    }
+    if (isFlying(bB) && bB->getIsCaiQiu() && bA) {
+        recordContactCell(nB);
+        queueContact(QUEUE_CAIQIU, contact);
+        bB->setIsSkip(true);
+        return;
+    }
+    // 10. A flying bubble against a special kind.
+    for (int side = 0; side < 2; ++side) {
+        Circles* flying = side == 0 ? bA : bB;
+        Circles* target = side == 0 ? bB : bA;
+        engine::Node* flyingNode = side == 0 ? nA : nB;
+        if (!isFlying(flying) || !target) continue;
+        switch (target->getKind()) {
+        case 1: queueContact(QUEUE_KONGQI, contact); return;
+        case 4: recordContactCell(flyingNode); queueContact(QUEUE_HEIDONG, contact); return;
+        case 6: recordContactCell(flyingNode); queueContact(QUEUE_GEM, contact); return;
+        case 2: queueContact(QUEUE_SHANDIAN, contact); return;
+        default: break;
+        }
+    }
+    // 11. Everything else; a flying bubble's first touch settles it.
+    queueContact(QUEUE_GENERAL, contact);
+    if (isFlying(bA) && !bA->getIsCollision()) {
+        markCollision(bA);
+        contact->SetEnabled(false);
+        recordContactCell(nA);
+        return;
+    }
+    if (!bB || !bB->isFlying() || bB->getIsCollision()) return;
+    markCollision(bB);
+    recordContactCell(nB);
+}
+
+void CollisionListener::markCollision(Circles* flying) {
+    flying->setIsShootBubble(false);
+    flying->setIsCollision(true);
+    hideArmature(flying);
+    flying->setIsReadyShow(false);
+}
+
+void CollisionListener::EndContact(b2Contact* contact) {
+    const Contact key{contact->GetFixtureA(), contact->GetFixtureB(), nullptr, nullptr};
+    auto& general = queues[QUEUE_GENERAL];
+    auto it = std::find(general.begin(), general.end(), key);
+    if (it != general.end()) general.erase(it);
+}
+
+void CollisionListener::PreSolve(b2Contact* contact, const b2Manifold*) {
+    engine::Node* nA = nodeOf(contact->GetFixtureA()->GetBody());
+    engine::Node* nB = nodeOf(contact->GetFixtureB()->GetBody());
+    if (!nA || !nB) return;
+    Circles* bA = bubbleOf(nA);
+    Circles* bB = bubbleOf(nB);
+
+    // Air bubbles let shots through.
+    if ((isFlying(bA) && bB && bB->getKind() == 1) || (isFlying(bB) && bA && bA->getKind() == 1))
+        contact->SetEnabled(false);
+    // Falling bubbles pass through each other.
+    if (bA && bB && bA->getIsfall() && bB->getIsfall()) contact->SetEnabled(false);
+    // A black hole stops a shot dead.
+    if (isFlying(bA) && bB && bB->getKind() == 4 && bA->GetBody() &&
+        bA->GetBody()->GetType() != b2_staticBody)
+        bA->GetBody()->SetLinearVelocity(b2Vec2(0.f, 0.f));
+    if (isFlying(bB) && bA && bA->getKind() == 4 && bB->GetBody() &&
+        bB->GetBody()->GetType() != b2_staticBody)
+        bB->GetBody()->SetLinearVelocity(b2Vec2(0.f, 0.f));
+    if (isFlying(bA)) hideArmature(bA);
+    if (isFlying(bB)) hideArmature(bB);
+}
+
+void CollisionListener::PostSolve(b2Contact* contact, const b2ContactImpulse*) {
+    engine::Node* nA = nodeOf(contact->GetFixtureA()->GetBody());
+    engine::Node* nB = nodeOf(contact->GetFixtureB()->GetBody());
+    if (!nA || !nB) return;
+    Circles* bA = bubbleOf(nA);
+    Circles* bB = bubbleOf(nB);
+    if (isFlying(bA)) hideArmature(bA);
+    if (isFlying(bB)) hideArmature(bB);
+}
+
+void CollisionListener::forgetBody(const b2Body* body) {
+    for (auto& q : queues) {
+        q.erase(std::remove_if(q.begin(), q.end(),
+                               [body](const Contact& c) { return c.bodyA == body || c.bodyB == body; }),
+                q.end());
+    }
+}
+
+void CollisionListener::clearAll() {
+    for (auto& q : queues) q.clear();
+}

@@ -1,0 +1,126 @@
+#include "rules/MaoQiuDown.h"
+
+#include <box2d/box2d.h>
+
+#include "board/BoardAnimation.h"
+#include "board/BoardHost.h"
+#include "board/CircleMapLayer.h"
+#include "board/Circles.h"
+#include "data/NamePattern.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/scene/Sprite.h"
+#include "rules/GatherCircle.h"
+#include "rules/PhysicsDefs.h"
+#include "rules/RemoveProb.h"
+
+MaoQiuDown* MaoQiuDown::create(int slotIndex, CircleMapLayer* layer) {
+    auto* m = new MaoQiuDown();
+    if (!m->init(slotIndex, layer)) {
+        m->release();
+        return nullptr;
+    }
+    m->autorelease();
+    return m;
+}
+
+std::string MaoQiuDown::animationName(int lvl) {
+    switch (lvl) {
+    case 2: return "qev_maoqiu_huang";
+    case 3: return "qev_maoqiu_hong";
+    default: return "qev_maoqiu_lan";
+    }
+}
+
+int MaoQiuDown::basePoints(int lvl, int comboCount) {
+    const bool big = comboCount >= 5;
+    switch (lvl) {
+    case 2: return big ? 50 : 25;
+    case 3: return big ? 100 : 50;
+    default: return big ? 25 : 10;
+    }
+}
+
+int MaoQiuDown::hitPoints(int n, int base) { return n < 4 ? n * base : n * base * 2; }
+
+bool MaoQiuDown::init(int slotIndex, CircleMapLayer* layer) {
+    if (!Node::init()) return false;
+    slot = slotIndex;
+    board = layer;
+    world = layer->world;
+    level = 1;
+    const engine::Vec2 p = GatherCircle::slotPosition(slot);
+
+    holder = engine::Sprite::create();
+    holder->setPosition(p);
+    addChild(holder, 0, TAG_FLUFF);
+    animation = engine::Armature::create(animationName(level));
+    holder->addChild(animation, 2, TAG_ANIMATION);
+
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position.Set(p.x * PTM_SCALE, p.y * PTM_SCALE);
+    def.userData.pointer = reinterpret_cast<uintptr_t>(holder);
+    body = world->CreateBody(&def);
+    b2CircleShape circle;
+    circle.m_radius = RADIUS;
+    b2FixtureDef fd;
+    fd.shape = &circle;
+    fd.friction = 0.f;
+    fd.restitution = 0.8f;
+    fd.density = 1.2f;
+    fd.filter.categoryBits = CAT_LOOSE;
+    fd.filter.maskBits = MASK_NOT_BUBBLE;
+    body->CreateFixture(&fd);
+
+    watchAnimation();
+    playMovement(animation, "qev_maoqiu_lan_Add");
+    return true;
+}
+
+void MaoQiuDown::watchAnimation() {
+    if (!animation) return;
+    // After any movement the ball rests in the looping Static of its current level.
+    animation->getAnimation()->setMovementEventCallFunc(
+        [this](engine::Armature*, engine::MovementEventType type, const std::string&) {
+            if (type != engine::MovementEventType::COMPLETE || removing) return;
+            playMovement(animation, formatPattern("%s_Static", {animationName(level)}));
+        });
+}
+
+void MaoQiuDown::replaceAnimation(int newLevel, const std::string& movement) {
+    level = newLevel;
+    if (animation) animation->removeFromParent();
+    animation = engine::Armature::create(animationName(level));
+    holder->addChild(animation, 2, TAG_ANIMATION);
+    watchAnimation();
+    playMovement(animation, movement);
+}
+
+void MaoQiuDown::addLevel() {
+    if (level == 1) replaceAnimation(2, "qev_maoqiu_huang_Add");
+    else if (level == 2) replaceAnimation(3, "qev_maoqiu_hong_Add");
+}
+
+void MaoQiuDown::changeToHong() { replaceAnimation(3, "qev_maoqiu_hong_Add02"); }
+
+void MaoQiuDown::removeMaoQiu() {
+    if (removing) return;
+    removing = true;
+    if (body && board) board->destroyBody(body); // its joints go with it
+    body = nullptr;
+    playMovementThen(animation, formatPattern("%s_Remove", {animationName(level)}), this,
+                     [this]() { removeFromParentAndCleanup(true); });
+}
+
+void MaoQiuDown::addScore(Circles* bubble) {
+    if (!bubble || !board) return;
+    const int n = bubble->getNum() + 1;
+    bubble->setNum(n);
+    const int combo = board->removeProb ? board->removeProb->getComboCount() : 0;
+    const int points = hitPoints(n, basePoints(level, combo));
+    BoardHost* host = board->getBoardHost();
+    host->addBigScore(points, holder->getPosition());
+    host->musicCollideMao(this);
+    playMovement(animation, formatPattern("%s_Hit", {animationName(level)}));
+}

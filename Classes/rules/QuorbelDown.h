@@ -1,0 +1,41 @@
+#pragma once
+#include "data/DownQuorbelCSV.h"
+#include "data/KelvoJsonData.h"
+#include "engine/scene/Node.h"
+
+class CircleMapLayer;
+
+namespace engine {
+class Armature;
+}
+
+/// A floor tile under a grid cell: no body, only an animation that loops "<name>_Static" and
+/// reacts ("qev_star_Hit") when the bubble above it pops in a tile-goal level. Lives on the
+/// board layer at z-order 800 as long as the board; the scroll controller keeps it on its cell.
+class QuorbelDown : public engine::Node {
+public:
+    static constexpr int TAG_ANIMATION = 1;
+
+    static QuorbelDown* create(const DOWNDATA& entry, CircleMapLayer* layer);
+    virtual bool init(const DOWNDATA& entry, CircleMapLayer* layer);
+    const char* typeName() const override { return "QuorbelDown"; }
+
+    int getRowIndex() const { return row; }
+    void setRowIndex(int r) { row = r; }
+    int getColIndex() const { return col; }
+    void setColIndex(int c) { col = c; }
+    void setRowColIndex(int r, int c) { row = r; col = c; }
+    const Down_Ddata& getRecord() const { return record; }
+    engine::Armature* getAnimation() const { return animation; }
+
+    void playHit();
+
+protected:
+    QuorbelDown() = default;
+
+    int row = -1;
+    int col = -1;
+    Down_Ddata record;
+    engine::Armature* animation = nullptr; // child, tag 1, z 2
+    CircleMapLayer* board = nullptr;
+};

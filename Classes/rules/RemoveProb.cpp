@@ -1,0 +1,729 @@
+#include "rules/RemoveProb.h"
+
+#include <algorithm>
+#include <array>
+
+#include <box2d/box2d.h>
+
+#include "board/BoardAnimation.h"
+#include "board/BoardHost.h"
+#include "board/CircleMapLayer.h"
+#include "board/Circles.h"
+#include "board/MovePlanLayer.h"
+#include "engine/armature/Armature.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Layer.h"
+#include "progress/GlobalData.h"
+#include "rules/CollisionListener.h"
+#include "rules/GatherCircle.h"
+#include "rules/MaoQiuDown.h"
+#include "rules/PhysicsDefs.h"
+
+namespace {
+
+/// A fixed 200 x 11 membership table for the breadth-first searches.
+struct CellSet {
+    std::array<std::array<bool, GRID_COL_COUNT>, GRID_ROW_COUNT> in{};
+    bool contains(const RowCol& c) const { return c.inGrid() && in[c.row][c.col]; }
+    void add(const RowCol& c) {
+        if (c.inGrid()) in[c.row][c.col] = true;
+    }
+};
+
+RowCol truncatedCell(const engine::Vec2& cell) { return RowCol(static_cast<int>(cell.x), static_cast<int>(cell.y)); }
+
+bool isLive(const Circles* b) { return b && !b->getIsWaitRemove() && !b->getIsRemoving(); }
+
+} // namespace
+
+RemoveProb* RemoveProb::create(CircleMapLayer* layer) {
+    auto* r = new RemoveProb();
+    if (!r->Init(layer)) {
+        r->release();
+        return nullptr;
+    }
+    r->autorelease();
+    return r;
+}
+
+bool RemoveProb::Init(CircleMapLayer* layer) {
+    if (!Node::init()) return false;
+    board = layer;
+    world = layer->world;
+    listener = layer->listener;
+    comboCount = 0;
+    return true;
+}
+
+Circles* RemoveProb::getBubbleByFixture(b2Fixture* fixture) {
+    fixtureOwner = fixture ? CollisionListener::bubbleOf(CollisionListener::nodeOf(fixture->GetBody())) : nullptr;
+    return fixtureOwner;
+}
+
+void RemoveProb::update(float) {
+    if (!board->levelComplete) {
+        disposeKongqiBall();
+        disposeGemBall();
+        disposeShanDianBall();
+        if (!disposeHeiDongBall()) disposeContactBall();
+        disposeHuoQiuBall();
+        disposeZhaDanBall();
+        disposeCaiQiuBall();
+    }
+    disposeGatherBall();
+    disposeMaoQiuBall();
+    disposeMusic();
+}
+
+bool RemoveProb::isIdle() const { return !completed; }
+
+void RemoveProb::removeFlyingShot(Circles* shot) {
+    if (!shot) return;
+    if (board->shotBubble.get() == shot) board->shotBubble.reset();
+    shot->removeBubble2();
+}
+
+// ---------------------------------------------------------------------------------------------
+// attachment
+
+void RemoveProb::disposeContactBall() {
+    auto& queue = listener->queue(CollisionListener::QUEUE_GENERAL);
+    if (queue.empty()) return;
+
+    enum class Act { None, Bubbles, Ceiling } act = Act::None;
+    engine::RefPtr<Circles> shot;
+    for (const Contact& record : queue) {
+        Circles* a = getBubbleByFixture(record.fixtureA);
+        Circles* b = getBubbleByFixture(record.fixtureB);
+        if (a && b) {
+            if (a->isFlying() == b->isFlying()) continue;
+            if (a->getIsRemove() || b->getIsRemove()) continue;
+            Circles* flying = a->isFlying() ? a : b;
+            if (flying->getIsWaitRemove()) continue;
+            shot = flying;
+            act = Act::Bubbles;
+            break;
+        }
+        if (a || b) {
+            for (int side = 0; side < 2 && act == Act::None; ++side) {
+                Circles* bubble = side == 0 ? a : b;
+                b2Fixture* other = side == 0 ? record.fixtureB : record.fixtureA;
+                if (!bubble) continue;
+                const engine::Node* otherNode = CollisionListener::nodeOf(other->GetBody());
+                if (otherNode && otherNode->getTag() == TAG_CEILING && bubble->isFlying() && !bubble->getIsRemove()) {
+                    shot = bubble;
+                    act = Act::Ceiling;
+                }
+            }
+            if (act != Act::None) break;
+        }
+    }
+    queue.clear();
+    if (act == Act::None) return;
+
+    const RowCol cell = truncatedCell(board->contactCell);
+    const BUBBLE_DATA data = shot->getData();
+    const bool rainbow = shot->getIsCaiQiu();
+    const bool bomb = !rainbow && shot->getIsZhaDan();
+    removeFlyingShot(shot.get());
+    if (board->getTile(cell.row, cell.col)) board->getBoardHost()->popStarNumber();
+
+    if (act == Act::Ceiling && (rainbow || bomb)) {
+        // A rainbow or bomb that reached the ceiling without touching a bubble pops alone.
+        Circles* alone = Circles::create(data, board);
+        alone->initBody(world, board->screenAnchorBody, cell, true, 2);
+        board->bubbleLayer->addChild(alone, CircleMapLayer::Z_GRID_BUBBLE);
+        if (alone->getArmature())
+            alone->getArmature()->setPosition(board->getPosByRowAndCol(cell.row, cell.col) -
+                                              engine::Vec2(0.f, board->scrollY));
+        FallBall(checkFallBubble());
+        if (rainbow) alone->removeCaiQiu();
+        else alone->removeZhaDan();
+        return;
+    }
+    Circles* settled = fixationNewBubble(data, cell);
+    if (!settled) return;
+    engine::RefPtr<Circles> keep(settled);
+    checkRoundYunDuo(settled);
+    execClearBubble(settled);
+    checkGroundGem(settled);
+    FallBall(checkFallBubble());
+}
+
+Circles* RemoveProb::fixationNewBubble(const BUBBLE_DATA& data, const RowCol& cell) {
+    if (!cell.inGrid()) {
+        ELOG_WARN("RemoveProb: a shot cannot settle at row %d, column %d", cell.row, cell.col);
+        return nullptr;
+    }
+    Circles* b = Circles::create(data, board);
+    b->initBody(world, board->screenAnchorBody, cell, true, 2);
+    board->bubbleLayer->addChild(b, CircleMapLayer::Z_GRID_BUBBLE);
+    board->placeBubble(b, cell);
+    if (b->getArmature())
+        b->getArmature()->setPosition(board->getPosByRowAndCol(cell.row, cell.col) - engine::Vec2(0.f, board->scrollY));
+    // The new bubble springs upward on its joints and wobbles into place.
+    if (b->GetBody()) b->GetBody()->SetLinearVelocity(b2Vec2(0.f, 30.f));
+
+    engine::RefPtr<Circles> keep(b);
+    std::vector<RowCol> around;
+    GetAround(cell.row, cell.col, around);
+    for (const RowCol& n : around)
+        if (Circles* neighbour = board->getBubble(n)) checkLightningBall(neighbour);
+    return b;
+}
+
+// ---------------------------------------------------------------------------------------------
+// matching
+
+std::vector<RowCol> RemoveProb::findSameBubble(Circles* bubble) const {
+    std::vector<RowCol> group;
+    if (!bubble) return group;
+    const std::string& key = bubble->getKey();
+    CellSet seen;
+    group.push_back(bubble->getRowCol());
+    seen.add(bubble->getRowCol());
+    std::vector<RowCol> around;
+    for (size_t i = 0; i < group.size(); ++i) {
+        around.clear();
+        GetAround(group[i].row, group[i].col, around);
+        for (const RowCol& n : around) {
+            const Circles* other = board->getBubble(n);
+            if (!other || seen.contains(n) || other->getKey() != key) continue;
+            seen.add(n);
+            group.push_back(n);
+        }
+    }
+    return group;
+}
+
+std::vector<RowCol> RemoveProb::findClearBubble(Circles* bubble) const {
+    if (!bubble) return {};
+    std::vector<RowCol> group = findSameBubble(bubble);
+    if (static_cast<int>(group.size()) < MIN_GROUP) return {};
+    return group;
+}
+
+void RemoveProb::execClearBubble(Circles* bubble) {
+    const std::vector<RowCol> group = findClearBubble(bubble);
+    BoardHost* host = board->getBoardHost();
+    if (group.empty()) {
+        const RowCol cell = truncatedCell(board->contactCell);
+        engine::Armature* flash = engine::Armature::create("lightball");
+        flash->setPosition(board->getPosByRowAndCol(cell.row, cell.col) - engine::Vec2(0.f, board->scrollY));
+        board->bubbleLayer->addChild(flash, CircleMapLayer::Z_SPECIAL_BUBBLE);
+        playMovementThen(flash, "lightball", flash, [flash]() { flash->removeFromParent(); });
+        comboCount = 0;
+        host->musicShotNotRemove();
+        if (board->gatherCircle) board->gatherCircle->deleteMaoQiu();
+    } else {
+        ++comboCount;
+        if (board->gatherCircle) board->gatherCircle->addMaoQiuBall();
+    }
+    host->gameComb(comboCount);
+    clearBall(group);
+}
+
+void RemoveProb::clearBall(const std::vector<RowCol>& list) {
+    int index = 1;
+    for (const RowCol& cell : list) {
+        engine::RefPtr<Circles> b(board->getBubble(cell));
+        if (!b) continue;
+        b->setIRemoveIndex(index++);
+        b->removeBubble();
+        board->clearGridCell(cell.row, cell.col);
+        board->removeFromBoardBubbles(b.get());
+    }
+}
+
+void RemoveProb::removeBubble(Circles* bubble) {
+    if (!bubble) return;
+    engine::RefPtr<Circles> keep(bubble);
+    board->clearGridCellOf(bubble);
+    board->removeFromBoardBubbles(bubble);
+    bubble->removeBubble();
+}
+
+// ---------------------------------------------------------------------------------------------
+// falling
+
+std::vector<RowCol> RemoveProb::checkFallBubble() const {
+    std::vector<RowCol> supported;
+    CellSet seen;
+    for (int c = 0; c < GRID_COL_COUNT; ++c) {
+        if (isLive(board->getBubble(0, c))) {
+            supported.emplace_back(0, c);
+            seen.add(RowCol(0, c));
+        }
+    }
+    std::vector<RowCol> result;
+    if (supported.empty()) {
+        // Nothing hangs from the ceiling any more: everything falls.
+        for (int r = 0; r < GRID_ROW_COUNT; ++r)
+            for (int c = 0; c < gridRowLength(r); ++c)
+                if (isLive(board->bubbleGrid[r][c].get())) result.emplace_back(r, c);
+        return result;
+    }
+    std::vector<RowCol> around;
+    for (size_t i = 0; i < supported.size(); ++i) {
+        around.clear();
+        GetAround(supported[i].row, supported[i].col, around);
+        for (const RowCol& n : around) {
+            if (seen.contains(n) || !isLive(board->getBubble(n))) continue;
+            seen.add(n);
+            supported.push_back(n);
+        }
+    }
+    for (int r = 0; r < GRID_ROW_COUNT; ++r)
+        for (int c = 0; c < gridRowLength(r); ++c)
+            if (board->bubbleGrid[r][c] && !seen.contains(RowCol(r, c))) result.emplace_back(r, c);
+    return result;
+}
+
+void RemoveProb::FallBall(const std::vector<RowCol>& list) {
+    for (const RowCol& cell : list) {
+        engine::RefPtr<Circles> b(board->getBubble(cell));
+        if (!b) continue;
+        if (checkLightningBall(b.get())) {
+            FallBall(checkFallBubble());
+            continue;
+        }
+        const int kind = b->getKind();
+        if (kind == 1 || kind == 3 || kind == 4 || kind == 5 || kind == 6) {
+            // The special kinds vanish in place instead of falling.
+            board->clearGridCell(cell.row, cell.col);
+            board->removeFromBoardBubbles(b.get());
+            b->removeBubble();
+        } else if (!b->GetBody()) {
+            // Hidden far above the lowest row: nothing to see fall, it simply goes.
+            board->removeFromBoardBubbles(b.get());
+            board->clearGridCell(cell.row, cell.col);
+            b->setIsfall(true);
+            b->removeBubble2();
+        } else {
+            b->fallBubble();
+            board->removeFromBoardBubbles(b.get());
+            board->clearGridCell(cell.row, cell.col);
+        }
+    }
+}
+
+void RemoveProb::checkRoundBall(Circles* bubble) {
+    if (!bubble || bubble->getKind() != 0) return;
+    engine::RefPtr<Circles> keep(bubble);
+    std::vector<RowCol> around;
+    GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
+    for (const RowCol& n : around) {
+        Circles* rock = board->getBubble(n);
+        if (rock && rock->getKind() == 3) {
+            removeBubble(rock);
+            FallBall(checkFallBubble());
+        }
+    }
+    checkRoundYunDuo(bubble);
+}
+
+// ---------------------------------------------------------------------------------------------
+// special bubbles
+
+bool RemoveProb::shotAndTarget(const Contact& record, Circles*& shot, Circles*& target) {
+    Circles* a = getBubbleByFixture(record.fixtureA);
+    Circles* b = getBubbleByFixture(record.fixtureB);
+    shot = target = nullptr;
+    if (!a || !b || a->isFlying() == b->isFlying()) return false;
+    shot = a->isFlying() ? a : b;
+    target = a->isFlying() ? b : a;
+    return true;
+}
+
+void RemoveProb::disposeKongqiBall() {
+    auto& queue = listener->queue(CollisionListener::QUEUE_KONGQI);
+    engine::RefPtr<Circles> target;
+    for (const Contact& record : queue) {
+        Circles *s, *t;
+        if (shotAndTarget(record, s, t) && t->getKind() == 1) {
+            target = t;
+            break;
+        }
+    }
+    queue.clear();
+    // The shot flies on: the listener lets it through air bubbles.
+    if (target) removeBubble(target.get());
+}
+
+void RemoveProb::disposeGemBall() {
+    auto& queue = listener->queue(CollisionListener::QUEUE_GEM);
+    engine::RefPtr<Circles> shot, gem;
+    for (const Contact& record : queue) {
+        Circles *s, *t;
+        if (shotAndTarget(record, s, t) && t->getKind() == 6) {
+            shot = s;
+            gem = t;
+            break;
+        }
+    }
+    queue.clear();
+    if (!shot) return;
+
+    if (shot->getColorNumber() != gem->getData().cellColor) {
+        // The gem takes the shot's colour, and the shot settles as usual.
+        gem->changeBaoshiColor(shot->getColorNumber());
+        const BUBBLE_DATA data = shot->getData();
+        Circles* settled = fixationNewBubble(data, truncatedCell(board->contactCell));
+        engine::RefPtr<Circles> keep(settled);
+        removeFlyingShot(shot.get());
+        if (settled) execClearBubble(settled);
+        FallBall(checkFallBubble());
+        return;
+    }
+    // A shot of the gem's own colour breaks it with its ring of neighbours.
+    std::vector<RowCol> around;
+    GetAround(gem->getRowIndex(), gem->getColumnIndex(), around);
+    for (const RowCol& n : around) removeBubble(board->getBubble(n));
+    if (board->shotBubble.get() == shot.get()) board->shotBubble.reset();
+    removeBubble(shot.get());
+    removeBubble(gem.get());
+    FallBall(checkFallBubble());
+}
+
+void RemoveProb::disposeShanDianBall() {
+    auto& queue = listener->queue(CollisionListener::QUEUE_SHANDIAN);
+    engine::RefPtr<Circles> shot, target;
+    for (const Contact& record : queue) {
+        Circles *s, *t;
+        if (shotAndTarget(record, s, t) && t->getKind() == 2) {
+            shot = s;
+            target = t;
+            break;
+        }
+    }
+    queue.clear();
+    if (!shot) return;
+    checkLightningBall(target.get());
+    if (board->shotBubble.get() == shot.get()) board->shotBubble.reset();
+    removeBubble(shot.get());
+    FallBall(checkFallBubble());
+}
+
+bool RemoveProb::disposeHeiDongBall() {
+    auto& queue = listener->queue(CollisionListener::QUEUE_HEIDONG);
+    engine::RefPtr<Circles> shot, hole;
+    for (const Contact& record : queue) {
+        Circles *s, *t;
+        if (shotAndTarget(record, s, t) && t->getKind() == 4) {
+            shot = s;
+            hole = t;
+            break;
+        }
+    }
+    queue.clear();
+    if (!shot) return false;
+    // The shot is swallowed (the listener already stopped it dead).
+    removeFlyingShot(shot.get());
+    if (!hole->reduceLife()) {
+        // The third shot breaks it.
+        removeBubble(hole.get());
+        FallBall(checkFallBubble());
+    }
+    board->getBoardHost()->musicBubbleDropInBlackHole();
+    return true;
+}
+
+void RemoveProb::disposeHuoQiuBall() {
+    auto& queue = listener->queue(CollisionListener::QUEUE_HUOQIU);
+    if (queue.empty()) return;
+    // Records are taken one at a time: removing a bubble drops its records from the queue.
+    while (!queue.empty()) {
+        const Contact record = queue.front();
+        queue.erase(queue.begin());
+        Circles *fireball, *target;
+        if (!shotAndTarget(record, fireball, target) || !fireball->getIsHuoQiu()) continue;
+        if (target->getKind() == 6) {
+            // A gem stops the fireball.
+            engine::RefPtr<Circles> keep(fireball);
+            board->clearGridCellOf(fireball);
+            board->removeFromBoardBubbles(fireball);
+            if (board->shotBubble.get() == fireball) board->shotBubble.reset();
+            fireball->removeHuoQiu();
+            queue.clear();
+            break;
+        }
+        removeBubble(target);
+        FallBall(checkFallBubble());
+    }
+    FallBall(checkFallBubble());
+}
+
+void RemoveProb::disposeZhaDanBall() {
+    auto& queue = listener->queue(CollisionListener::QUEUE_ZHADAN);
+    if (queue.empty()) return;
+    const Contact record = queue.front();
+    queue.clear();
+    Circles* a = getBubbleByFixture(record.fixtureA);
+    Circles* b = getBubbleByFixture(record.fixtureB);
+    engine::RefPtr<Circles> bomb((a && a->isFlying() && a->getIsZhaDan()) ? a : b);
+    if (!bomb || !bomb->getIsZhaDan()) return;
+
+    const RowCol cell = truncatedCell(board->contactCell);
+    std::vector<RowCol> around;
+    GetAround(cell.row, cell.col, around);
+    for (const RowCol& n : around) {
+        Circles* victim = board->getBubble(n);
+        if (victim && victim->getKind() != 6) removeBubble(victim); // gems survive a bomb
+    }
+    if (board->shotBubble.get() == bomb.get()) board->shotBubble.reset();
+    bomb->removeZhaDan();
+    FallBall(checkFallBubble());
+}
+
+void RemoveProb::disposeCaiQiuBall() {
+    auto& queue = listener->queue(CollisionListener::QUEUE_CAIQIU);
+    if (queue.empty()) return;
+    const Contact record = queue.front();
+    queue.clear();
+    Circles *rainbow, *touched;
+    if (!shotAndTarget(record, rainbow, touched) || !rainbow->getIsCaiQiu()) return;
+    engine::RefPtr<Circles> keepRainbow(rainbow);
+    const std::string key = touched->getKey();
+    // Only the lowest eleven rows of the field: the lowest bubble's row and the ten above it.
+    const int fromRow = board->movePlan->lowestRow - 10;
+    for (int r = std::max(fromRow, 0); r < GRID_ROW_COUNT; ++r)
+        for (int c = 0; c < gridRowLength(r); ++c) {
+            Circles* b = board->bubbleGrid[r][c].get();
+            if (b && b->getKey() == key && b->getKind() != 6) removeBubble(b);
+        }
+    if (board->shotBubble.get() == rainbow) board->shotBubble.reset();
+    rainbow->removeCaiQiu();
+    FallBall(checkFallBubble());
+}
+
+bool RemoveProb::checkLightningBall(Circles* bubble) {
+    if (!bubble || bubble->getKind() != 2) return false;
+    engine::RefPtr<Circles> keep(bubble);
+    const int row = bubble->getRowIndex();
+    if (row >= 0 && row < GRID_ROW_COUNT) {
+        for (int c = 0; c < gridRowLength(row); ++c) {
+            Circles* b = board->bubbleGrid[row][c].get();
+            // Bubbles without a body (the parts of a gem) stay.
+            if (b && b != bubble && b->GetBody()) removeBubble(b);
+        }
+    }
+    // The lightning bubble itself always goes, with or without a body: a bubble that fired
+    // and stayed would fire again at every support search.
+    removeBubble(bubble);
+    return true;
+}
+
+void RemoveProb::disposeGemBall(Circles* gem, Circles* bubble) {
+    if (!gem || !bubble) return;
+    engine::RefPtr<Circles> keepGem(gem), keepBubble(bubble);
+    if (bubble->getColorNumber() == gem->getData().cellColor) {
+        std::vector<RowCol> around;
+        GetAround(gem->getRowIndex(), gem->getColumnIndex(), around);
+        for (const RowCol& n : around) removeBubble(board->getBubble(n));
+        removeBubble(bubble);
+        removeBubble(gem);
+        FallBall(checkFallBubble());
+        return;
+    }
+    gem->changeBaoshiColor(bubble->getColorNumber());
+    execClearBubble(bubble);
+    FallBall(checkFallBubble());
+}
+
+void RemoveProb::checkGroundGem(Circles* bubble) {
+    if (!bubble) return;
+    std::vector<RowCol> around;
+    GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
+    Circles* part = nullptr;
+    for (const RowCol& n : around) {
+        Circles* b = board->getBubble(n);
+        if (b && b->getKind() == 6) {
+            part = b;
+            break;
+        }
+    }
+    if (!part) return;
+    around.clear();
+    GetAround(part->getRowIndex(), part->getColumnIndex(), around);
+    for (const RowCol& n : around) {
+        Circles* b = board->getBubble(n);
+        if (b && b->getKind() == 6 && b->getData().partIndex == 0) {
+            disposeGemBall(b, bubble);
+            return;
+        }
+    }
+}
+
+void RemoveProb::checkRoundYunDuo(Circles* bubble) {
+    if (!bubble) return;
+    std::vector<RowCol> around;
+    GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
+    for (const RowCol& n : around) {
+        Circles* b = board->getBubble(n);
+        if (b && b->getIsFunction()) b->removeYunduo();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// jars, fluff balls, sounds
+
+void RemoveProb::disposeGatherBall() {
+    auto& queue = listener->queue(CollisionListener::QUEUE_GATHER);
+    while (!queue.empty()) {
+        const Contact record = queue.front();
+        queue.erase(queue.begin());
+        const engine::Node* jar = CollisionListener::nodeOf(record.bodyA);
+        Circles* bubble = CollisionListener::bubbleOf(CollisionListener::nodeOf(record.bodyB));
+        if (!jar || !bubble) continue;
+        board->removeFromBoardBubbles(bubble);
+        bubble->removeBubbleLater();
+        if (board->gatherCircle) board->gatherCircle->playTubeBall(jar->getTag());
+    }
+}
+
+void RemoveProb::disposeMaoQiuBall() {
+    auto& queue = listener->queue(CollisionListener::QUEUE_MAOQIU);
+    if (queue.empty()) return;
+    const Contact record = queue.front();
+    queue.clear(); // at most one fluff hit scores per frame
+    engine::Node* nA = CollisionListener::nodeOf(record.bodyA);
+    engine::Node* nB = CollisionListener::nodeOf(record.bodyB);
+    engine::Node* holder = (nA && nA->getTag() == TAG_FLUFF) ? nA : nB;
+    Circles* bubble = CollisionListener::bubbleOf(holder == nA ? nB : nA);
+    if (!holder || holder->getTag() != TAG_FLUFF || !bubble) return;
+    if (auto* ball = dynamic_cast<MaoQiuDown*>(holder->getParent())) ball->addScore(bubble);
+}
+
+void RemoveProb::disposeMusic() {
+    auto& mouth = listener->queue(CollisionListener::QUEUE_MOUTH);
+    auto& wall = listener->queue(CollisionListener::QUEUE_WALL);
+    BoardHost* host = board->getBoardHost();
+    if (!mouth.empty()) host->musicCollodeBucket();
+    if (!wall.empty()) host->musicBubbleHitWall();
+    mouth.clear();
+    wall.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// end sequences
+
+void RemoveProb::clerReadyBubble() {
+    board->shotBubble.reset();
+    engine::RefPtr<Circles> ready = board->readyBubble;
+    engine::RefPtr<Circles> waiting = board->waitingBubble;
+    board->readyBubble.reset();
+    board->waitingBubble.reset();
+    if (ready) ready->removeBubble();
+    if (waiting) waiting->removeBubble();
+}
+
+void RemoveProb::completiong() {
+    if (completed) return;
+    world->SetGravity(b2Vec2(0.f, -25.f));
+
+    // A shot still in the air pops first; the sequence starts again half a second later.
+    std::vector<engine::RefPtr<Circles>> moving;
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
+        Circles* bubble = CollisionListener::bubbleOf(CollisionListener::nodeOf(b));
+        if (bubble && bubble->getIsMoving()) moving.emplace_back(bubble);
+    }
+    if (!moving.empty()) {
+        for (auto& m : moving) removeBubble(m.get());
+        scheduleOnce([this](float) { completiong(); }, 0.5f, "completiong");
+        return;
+    }
+
+    BoardHost* host = board->getBoardHost();
+    host->musicComplete();
+    board->levelComplete = true;
+    completed = true;
+    for (int c = 0; c < GRID_COL_COUNT; ++c) removeBubble(board->getBubble(0, c));
+
+    engine::Armature* flash = engine::Armature::create("qev_shandianEnd");
+    flash->setPosition(board->getPosByRowAndCol(0, 5));
+    board->addChild(flash, CircleMapLayer::Z_END_FLASH);
+    playMovementThen(flash, "qev_shandianEnd_Add", flash, [flash]() { flash->removeFromParent(); });
+
+    clerReadyBubble();
+    host->musicFireEndBubbleSpark();
+    // With the top row gone, every bubble falls toward the jars.
+    FallBall(checkFallBubble());
+    scheduleOnce([this](float dt) { checkUpdate(dt); }, 0.2f, "check_update");
+}
+
+void RemoveProb::checkUpdate(float) {
+    unschedule("check_update");
+    throwBubble();
+}
+
+void RemoveProb::throwBubble() {
+    engine::Armature* glow = engine::Armature::create("qev_glowEnd");
+    glow->setPosition(board->getReadyPos(1));
+    glow->setScale(GlobalData::sharedGlobalData()->getDesignWidth() / 720.f);
+    addChild(glow, 0, TAG_GLOW);
+    playMovement(glow, "qev_glowEnd_run");
+    schedule([this](float dt) { checkThrowBubbleUpdate(dt); }, 0.1f, "throw_bubble");
+}
+
+void RemoveProb::checkThrowBubbleUpdate(float) {
+    BoardHost* host = board->getBoardHost();
+    if (host->getLaveBubbleNum() >= 1) {
+        // Each leftover shot is thrown as a bonus ball that falls into the jars.
+        host->reduceBubble(1);
+        Circles* b = Circles::createReadyBubble(board);
+        b->initBody(world, board->readyAnchorBody, RowCol(-1, -1), true, 1);
+        if (b->getArmature()) b->getArmature()->setPosition(board->getReadyPos(1));
+        // On the board layer, not the bubble layer: a thrown ball is not in the grid, so its
+        // picture is kept at its body's position without the scroll.
+        board->addChild(b, CircleMapLayer::Z_GRID_BUBBLE);
+        b->removeJoint();
+        b->fallBubble2();
+        b->setIsMoving(true);
+        b->setIsReadyShow(true);
+        if (b2Body* body = b->GetBody()) {
+            const b2Vec2 centre = body->GetWorldCenter();
+            body->ApplyLinearImpulse(b2Vec2(static_cast<float>(-30.0 * engine::Random::next01()), 0.f), centre, true);
+            body->ApplyLinearImpulse(b2Vec2(static_cast<float>(30.0 * engine::Random::next01()), 0.f), centre, true);
+            body->ApplyLinearImpulse(b2Vec2(0.f, 80.f), centre, true);
+        }
+        host->musicShotLaveBubble();
+        return;
+    }
+    removeChildByTag(TAG_GLOW);
+    bool busy = false;
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+        Circles* bubble = CollisionListener::bubbleOf(CollisionListener::nodeOf(body));
+        if (!bubble) continue;
+        if (bubble->getArmature()) bubble->getArmature()->setVisible(true);
+        if (bubble->getIsMoving() || bubble->getIsRemoving()) busy = true;
+    }
+    if (!busy) {
+        unschedule("throw_bubble");
+        host->gameOver();
+    }
+}
+
+bool RemoveProb::isBoardBusy() const {
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+        const Circles* bubble = CollisionListener::bubbleOf(CollisionListener::nodeOf(body));
+        if (bubble && (bubble->getIsMoving() || bubble->getIsRemoving())) return true;
+    }
+    for (const engine::Node* child : board->bubbleLayer->getChildren())
+        if (child->getTag() == Circles::TAG_REMOVING) return true;
+    return false;
+}
+
+void RemoveProb::checkGameOver() {
+    schedule([this](float dt) { checkGameOverUpdate(dt); }, 0.5f, "check_game_over");
+}
+
+void RemoveProb::checkGameOverUpdate(float) {
+    if (isBoardBusy()) return;
+    unschedule("check_game_over");
+    update(0.f); // queued contacts are handled before the verdict
+    ELOG_INFO("GameOverUpdate11 board at rest, %d shots left", board->getBoardHost()->getLaveBubbleNum());
+    board->getBoardHost()->gameOver();
+}
+
+void RemoveProb::GameOverUpdate(float) { board->getBoardHost()->gameOver(); }

@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+class Layer;
+class MenuItem;
+}
+class MenuEx;
+
+/// One level button of the level map: the lock or unlock picture, three stars, the level number and
+/// the best score, as a menu item (tag level + 6000) in a MenuEx menu of touch priority 20.
+class ChallengeSprite : public engine::Node {
+public:
+    /// `target` is the layer the menu forwards its touches to (may be null); `selector` runs when the
+    /// item is activated, with the item as sender.
+    static ChallengeSprite* create(int level, engine::Layer* target, std::function<void(engine::Ref*)> selector);
+    bool initWithLevel(int level, engine::Layer* target, std::function<void(engine::Ref*)> selector);
+    const char* typeName() const override { return "ChallengeSprite"; }
+
+    int getLevel() const { return m_level; }
+    bool isLocked() const { return m_locked; }
+    engine::MenuItem* getItem() const { return m_item; }
+    MenuEx* getMenu() const { return m_menu; }
+
+protected:
+    ChallengeSprite() = default;
+
+private:
+    int m_level = 0;
+    bool m_locked = false;
+    engine::MenuItem* m_item = nullptr; // child of m_menu
+    MenuEx* m_menu = nullptr;           // child
+};

@@ -1,0 +1,130 @@
+#include "ui/InteractiveReward.h"
+
+#include "app/UiDelegate.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/ui/LayoutAnimationManager.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/Widget.h"
+#include "platform/OpJni.h"
+#include "ui/UIUtil.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const LAYOUT = "UI/VideoOffer_UI.ExportJson";
+const char* const ANIMATIONS = "VideoOffer_UI.ExportJson";
+constexpr int Z_TREE = 35;
+constexpr float PRESS_TIME = 0.1f;
+
+} // namespace
+
+InteractiveReward* InteractiveReward::create() {
+    auto* layer = new InteractiveReward();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    layer->release();
+    return nullptr;
+}
+
+InteractiveReward::~InteractiveReward() = default;
+
+bool InteractiveReward::init() {
+    if (!Layer::init()) return false;
+    setTag(TAG);
+    UIUtil::addBackdrop(this, 200);
+    UIUtil::playEffect("target");
+    m_root = UIUtil::loadLayout(LAYOUT);
+    UIUtil::addWidgetLayer(this, m_root, Z_TREE, UIUtil::PRIORITY_TOP_DIALOG);
+    setTouchEnabled(true, UIUtil::PRIORITY_TOP_DIALOG + 1, true);
+    m_btnFree = UIUtil::seek(m_root, "btn_free");
+    m_btnClose = UIUtil::seek(m_root, "btn_close");
+    const std::pair<Widget*, int> buttons[] = {{m_btnFree, TAG_FREE}, {m_btnClose, TAG_CLOSE}};
+    for (const auto& [button, tag] : buttons) {
+        if (!button) continue;
+        button->setTag(tag);
+        button->addTouchEventListener([this](Widget* w, TouchEventType type) { onButton(w, type); });
+        button->setTouchEnabled(false);
+    }
+    refreshShow();
+    return true;
+}
+
+void InteractiveReward::refreshShow() { UIUtil::setEnabled(m_btnFree, UIUtil::isVideoReady()); }
+
+bool InteractiveReward::onTouchBegan(Touch* touch) {
+    (void)touch;
+    return UIUtil::isShown(this);
+}
+
+void InteractiveReward::onEnter() {
+    Layer::onEnter();
+    NotificationCenter::getInstance()->addObserver(this, "free_coins_close_msg", [this]() { onClosed(); });
+    m_onAddEnd = [this]() {
+        UIUtil::setTouch(m_btnFree, true);
+        UIUtil::setTouch(m_btnClose, true);
+    };
+    RefPtr<InteractiveReward> self(this);
+    LayoutAnimationManager::getInstance()->playAnimation(ANIMATIONS, "Add", m_root, [self]() {
+        auto end = std::move(self->m_onAddEnd);
+        self->m_onAddEnd = nullptr;
+        if (end) end();
+    });
+}
+
+void InteractiveReward::onExit() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
+    m_onAddEnd = nullptr;
+    m_onRemoveEnd = nullptr;
+    Layer::onExit();
+}
+
+void InteractiveReward::onClosed() {
+    if (m_removed) return;
+    m_removed = true;
+    RefPtr<InteractiveReward> keep(this);
+    NotificationCenter::getInstance()->postNotification("shop_close_msg");
+    removeFromParent();
+}
+
+void InteractiveReward::onButton(Widget* widget, TouchEventType type) {
+    if (m_busy) return;
+    switch (type) {
+    case TouchEventType::BEGAN:
+        UIUtil::scaleTo(widget, PRESS_TIME, 0.8f);
+        return;
+    case TouchEventType::CANCELED:
+        UIUtil::scaleTo(widget, PRESS_TIME, 1.f);
+        return;
+    case TouchEventType::MOVED:
+        return;
+    case TouchEventType::ENDED:
+        break;
+    }
+    UIUtil::playEffect("btn");
+    UIUtil::scaleTo(widget, PRESS_TIME, 1.f);
+    if (widget->getTag() == TAG_FREE) {
+        m_busy = false;
+        OpJni::callVideoPlay(); // the coins come later, through the coin reward layer
+        return;
+    }
+    if (widget->getTag() != TAG_CLOSE) return;
+    m_busy = true;
+    m_onRemoveEnd = [this]() {
+        RefPtr<InteractiveReward> keep(this);
+        NotificationCenter::getInstance()->postNotification("free_coins_close_msg");
+        m_busy = false;
+        if (m_delegate)
+            m_delegate->removeThisNode(UI_REQUEST_FREE_COINS_CLOSED, this);
+        else
+            removeFromParent();
+    };
+    RefPtr<InteractiveReward> self(this);
+    LayoutAnimationManager::getInstance()->playAnimation(ANIMATIONS, "Remove", m_root, [self]() {
+        auto end = std::move(self->m_onRemoveEnd);
+        self->m_onRemoveEnd = nullptr;
+        if (end) end();
+    });
+}

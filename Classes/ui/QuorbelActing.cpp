@@ -1,0 +1,106 @@
+#include "ui/QuorbelActing.h"
+
+#include "app/CirSetOutScene.h"
+#include "app/SoleScene.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "progress/GlobalData.h"
+#include "ui/UIUtil.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const BACKGROUND = "MasterMap/bg_game&level&main.jpg";
+const char* const LOADING = "MasterMap/loading.png";
+const char* const SPINNER = "MasterMap/load_imge.png";
+const char* const TICK_KEY = "loading_tick";
+/// The menu scene's mode that shows the level map.
+constexpr int MODE_LEVEL_MAP = 1;
+
+} // namespace
+
+QuorbelActing* QuorbelActing::create() {
+    auto* layer = new QuorbelActing();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    layer->release();
+    return nullptr;
+}
+
+Scene* QuorbelActing::scene() {
+    Scene* scene = Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+bool QuorbelActing::init() {
+    if (!Layer::init()) return false;
+    // Every touch stops here for the two seconds; the Back key does nothing (no one else hears it:
+    // the screen is alone in its scene).
+    setTouchEnabled(true, UIUtil::PRIORITY_SCREEN_BLOCK, true);
+    const Size visible = Director::getInstance()->getVisibleSize();
+    setIgnoreAnchorPointForPosition(false);
+    setContentSize(visible);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setPosition(visible.width / 2.f, visible.height / 2.f);
+    return true;
+}
+
+bool QuorbelActing::onTouchBegan(Touch* touch) {
+    (void)touch;
+    return true;
+}
+
+void QuorbelActing::onBackKey() {}
+
+void QuorbelActing::onEnter() {
+    Layer::onEnter();
+    const Size visible = Director::getInstance()->getVisibleSize();
+    Sprite* bg = Sprite::create(BACKGROUND);
+    bg->setPosition(visible.width / 2.f, visible.height / 2.f);
+    const Size bgSize = bg->getContentSize();
+    if (bgSize.width > 0.f && bgSize.height > 0.f)
+        bg->setScale(visible.width / bgSize.width, visible.height / bgSize.height);
+    addChild(bg);
+
+    Sprite* loading = Sprite::create(LOADING);
+    loading->setPosition(bgSize.width / 2.f, visible.height / 4.f);
+    bg->addChild(loading);
+
+    m_loadNum = 0;
+    m_done = false;
+    schedule([this](float dt) { tick(dt); }, TICK, TICK_KEY);
+
+    Sprite* spinner = Sprite::create(SPINNER);
+    spinner->setPosition(bgSize.width / 2.f, visible.height / 4.f + 70.f);
+    bg->addChild(spinner);
+    spinner->runAction(RepeatForever::create(Sequence::create({RotateTo::create(0.5f, 90.f), RotateTo::create(0.5f, 180.f),
+                                                               RotateTo::create(0.5f, 270.f), RotateTo::create(0.5f, 360.f)})));
+}
+
+void QuorbelActing::onExit() {
+    unschedule(TICK_KEY);
+    Layer::onExit();
+}
+
+void QuorbelActing::tick(float dt) {
+    (void)dt;
+    if (m_done) return;
+    ++m_loadNum;
+    if (m_loadNum <= LAST_TICK) return;
+    m_done = true;
+    unschedule(TICK_KEY);
+    RefPtr<QuorbelActing> keep(this);
+    removeFromParent();
+    GlobalData* globals = GlobalData::sharedGlobalData();
+    Director::getInstance()->replaceScene(globals->getGiftOrGame() ? SoleScene::scene(MODE_LEVEL_MAP)
+                                                                   : CirSetOutScene::scene());
+    globals->setGiftOrGame(false);
+}

@@ -1,0 +1,271 @@
+#include "ui/QuorbelChoose.h"
+
+#include "app/SoleScene.h"
+#include "data/KelvoJsonData.h"
+#include "data/UiConfigDec.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutAnimationManager.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/Widget.h"
+#include "progress/GlobalData.h"
+#include "progress/UserData.h"
+#include "ui/GoGameLayer.h"
+#include "ui/UIUtil.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const LAYOUT = "UI/LevelSelectUi_1.json";
+const char* const ANIMATIONS = "LevelSelectUi_1.json";
+constexpr int Z_TREE = 18;
+constexpr float PRESS_TIME = 0.1f;
+
+const char* const BUTTON_NAMES[5] = {"skill1_bt", "skill2_bt", "skill3_bt", "level_start_bt", "level_start_close_bt"};
+const char* const PICTURE_NAMES[3] = {"selected_skill1_pic", "selected_skill2_pic", "selected_skill3_pic"};
+const char* const PANEL_NAMES[3] = {"skill1_bt_pannel", "skill2_bt_pannel", "skill3_bt_pannel"};
+const char* const STOCK_NAMES[3] = {"skill1_data", "skill2_data", "skill3_data"};
+/// The marks that show a skill is taken into the level.
+const char* const MARK_NAMES[3] = {"skill1_selected", "skill2_selected", "skill3_selected"};
+
+const SKILLITEMS* skillItem(int skill) {
+    const auto& items = UiConfigDec::getInstance()->skillitems;
+    if (skill < 0 || static_cast<size_t>(skill) >= items.size()) return nullptr;
+    return &items[static_cast<size_t>(skill)];
+}
+
+} // namespace
+
+QuorbelChoose* QuorbelChoose::create() {
+    auto* layer = new QuorbelChoose();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    layer->release();
+    return nullptr;
+}
+
+QuorbelChoose::~QuorbelChoose() = default;
+
+bool QuorbelChoose::init() {
+    if (!Layer::init()) return false;
+    UIUtil::addBackdrop(this, 200);
+    m_root = UIUtil::loadLayout(LAYOUT);
+    UIUtil::addWidgetLayer(this, m_root, Z_TREE, UIUtil::PRIORITY_CHOOSE - 1);
+    setTouchEnabled(true, UIUtil::PRIORITY_CHOOSE, true);
+
+    for (int i = 0; i < 5; ++i) {
+        Widget* button = UIUtil::seek(m_root, BUTTON_NAMES[i]);
+        m_buttons[i] = button;
+        if (!button) continue;
+        button->setTag(TAG_BUY1 + i);
+        button->addTouchEventListener([this](Widget* w, TouchEventType type) { onButton(w, type); });
+    }
+    if (m_buttons[4]) m_closeScale = m_buttons[4]->getScale();
+    for (int i = 0; i < 3; ++i) {
+        Widget* picture = UIUtil::seek(m_root, PICTURE_NAMES[i]);
+        m_pictures[i] = picture;
+        if (!picture) continue;
+        picture->setTag(TAG_PIC1 + i);
+        picture->addTouchEventListener([this](Widget* w, TouchEventType type) { onSkillPicture(w, type); });
+    }
+
+    // The three skills on offer, with their stocks as they stand now.
+    UiConfigDec* config = UiConfigDec::getInstance();
+    GlobalData* globals = GlobalData::sharedGlobalData();
+    const SKILLSHOW& shown = config->selectedskill;
+    m_skill[0] = shown.first;
+    m_skill[1] = shown.second;
+    m_skill[2] = shown.three;
+    m_picScale[0] = shown.fscal;
+    m_picScale[1] = shown.sscal;
+    m_picScale[2] = shown.tscal;
+    for (int i = 0; i < 3; ++i) {
+        const int stock = globals->GetXXSkillNum(m_skill[i]);
+        m_stock[i] = stock > 0 ? stock : 0;
+        auto* picture = dynamic_cast<ImageView*>(m_pictures[i]);
+        const SKILLITEMS* item = skillItem(m_skill[i]);
+        if (picture && item) {
+            picture->loadTexture(item->param[0].picpath);
+            picture->setScale(m_picScale[i]);
+        }
+    }
+
+    // The level's goal: its notice and its picture with the goal animation.
+    KelvoJsonData* level = KelvoJsonData::getInstance();
+    level->InitLveleData(UserData::sharedUserData()->currentLevel);
+    if (auto* notice = dynamic_cast<Text*>(UIUtil::seek(m_root, "clear_label"))) {
+        for (const SELECTEDNOTICE& n : config->selected_notice) {
+            if (n.leveltype != level->levelType) continue;
+            notice->setString(n.noticestr);
+            if (n.fontsize > 0) notice->setFontSize(static_cast<float>(n.fontsize));
+        }
+    }
+    if (auto* goal = dynamic_cast<ImageView*>(UIUtil::seek(m_root, "selected_pic"))) {
+        for (const GOALMAP& g : config->goalmaps) {
+            if (g.key != level->levelKey) continue;
+            goal->loadTexture(g.picpath);
+            goal->setScale(g.scal);
+            if (!g.armpath.empty()) ArmatureDataManager::getInstance()->addArmatureFileInfo(g.armpath);
+            Armature* arm = Armature::create(g.name);
+            if (arm->isValid()) {
+                const Size size = goal->getContentSize();
+                arm->setPosition(size.width / 2.f, size.height / 2.f);
+                arm->setScale(g.armscal);
+                goal->addChild(arm);
+                arm->getAnimation()->play(g.staticName);
+            }
+            break;
+        }
+    }
+
+    refresh();
+    setInputEnabled(false);
+    return true;
+}
+
+void QuorbelChoose::setInputEnabled(bool on) {
+    for (Widget* w : m_buttons) UIUtil::setTouch(w, on);
+    for (Widget* w : m_pictures) UIUtil::setTouch(w, on);
+}
+
+void QuorbelChoose::refresh() {
+    UserData* user = UserData::sharedUserData();
+    const int current = user->currentLevel;
+    UIUtil::setText(UIUtil::seek(m_root, "level_data"), UIUtil::decimal(current > 0 ? current : 0));
+    const int stars = user->GetLevelStarNum(current);
+    const char* const starNames[3] = {"level_start_star1_2", "level_start_star2_2", "level_start_star3_2"};
+    for (int k = 0; k < 3; ++k) UIUtil::setVisible(UIUtil::seek(m_root, starNames[k]), stars >= k + 1);
+
+    for (int i = 0; i < 3; ++i) {
+        const int n = m_stock[i];
+        Widget* stock = UIUtil::seek(m_root, STOCK_NAMES[i]);
+        UIUtil::setText(stock, UIUtil::decimal(n));
+        UIUtil::setVisible(m_buttons[i], n < 1);
+        if (m_buttons[i]) m_buttons[i]->setEnabled(n < 1);
+        UIUtil::setVisible(UIUtil::seek(m_root, PANEL_NAMES[i]), n >= 1);
+        UIUtil::setVisible(stock, n >= 1);
+        UIUtil::setVisible(UIUtil::seek(m_root, MARK_NAMES[i]), m_selected[i]);
+    }
+}
+
+bool QuorbelChoose::onTouchBegan(Touch* touch) {
+    (void)touch;
+    return UIUtil::isShown(this);
+}
+
+void QuorbelChoose::onEnter() {
+    Layer::onEnter();
+    m_onAddEnd = [this]() { setInputEnabled(!m_closing); };
+    RefPtr<QuorbelChoose> self(this);
+    LayoutAnimationManager::getInstance()->playAnimation(ANIMATIONS, "Add", m_root, [self]() {
+        auto end = std::move(self->m_onAddEnd);
+        self->m_onAddEnd = nullptr;
+        if (end) end();
+    });
+}
+
+void QuorbelChoose::onExit() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
+    m_onAddEnd = nullptr;
+    m_onRemoveEnd = nullptr;
+    Layer::onExit();
+}
+
+void QuorbelChoose::closelayer(Ref* sender) {
+    (void)sender;
+    GoGameLayer* map = m_mainScene ? m_mainScene->getMapLayer() : nullptr;
+    if (!map) map = dynamic_cast<GoGameLayer*>(getParent());
+    if (map && map->closelayer(this)) return;
+    removeFromParent();
+}
+
+void QuorbelChoose::requestPurchase(int slot) {
+    GlobalData::sharedGlobalData()->setBuySkillType(m_skill[slot]);
+    m_closing = true;
+    RefPtr<QuorbelChoose> keep(this);
+    NotificationCenter::getInstance()->postNotification("selected_addskill_msg");
+    closelayer(this);
+}
+
+void QuorbelChoose::finishPlay() {
+    NotificationCenter::getInstance()->postNotification("selected_play_msg");
+    closelayer(this);
+}
+
+void QuorbelChoose::onButton(Widget* widget, TouchEventType type) {
+    if (m_closing) return;
+    const int tag = widget->getTag();
+    const float rest = tag == TAG_CLOSE ? m_closeScale : 1.f;
+    switch (type) {
+    case TouchEventType::BEGAN:
+        UIUtil::scaleTo(widget, PRESS_TIME, tag == TAG_CLOSE ? m_closeScale - 0.2f : 0.8f);
+        return;
+    case TouchEventType::CANCELED:
+        UIUtil::scaleTo(widget, PRESS_TIME, rest);
+        return;
+    case TouchEventType::MOVED:
+        return;
+    case TouchEventType::ENDED:
+        break;
+    }
+    UIUtil::scaleTo(widget, PRESS_TIME, rest);
+    UIUtil::playEffect("btn");
+    if (tag >= TAG_BUY1 && tag <= TAG_BUY3) {
+        requestPurchase(tag - TAG_BUY1);
+        return;
+    }
+    m_closeTag = tag;
+    m_closing = true;
+    RefPtr<QuorbelChoose> self(this);
+    if (tag == TAG_PLAY) {
+        GlobalData* globals = GlobalData::sharedGlobalData();
+        for (int i = 0; i < 3; ++i)
+            if (m_selected[i]) globals->SetXXSkillNum(m_skill[i], m_stock[i] - 1);
+        globals->setSlectedUiSkill(m_selected[0], m_selected[1], m_selected[2]);
+        m_onRemoveEnd = [this]() { finishPlay(); };
+    } else {
+        GoGameLayer* map = m_mainScene ? m_mainScene->getMapLayer() : nullptr;
+        if (!map) map = dynamic_cast<GoGameLayer*>(getParent());
+        if (map && map->closelayer(this)) return;
+        m_onRemoveEnd = [this]() { removeFromParent(); };
+    }
+    LayoutAnimationManager::getInstance()->playAnimation(ANIMATIONS, "Remove", m_root, [self]() {
+        auto end = std::move(self->m_onRemoveEnd);
+        self->m_onRemoveEnd = nullptr;
+        if (end) end();
+    });
+}
+
+void QuorbelChoose::onSkillPicture(Widget* widget, TouchEventType type) {
+    if (m_closing) return;
+    const int slot = widget->getTag() - TAG_PIC1;
+    if (slot < 0 || slot > 2) return;
+    switch (type) {
+    case TouchEventType::BEGAN:
+        UIUtil::scaleTo(widget, PRESS_TIME, 0.8f * m_picScale[slot]);
+        return;
+    case TouchEventType::CANCELED:
+        UIUtil::scaleTo(widget, PRESS_TIME, m_picScale[slot]);
+        return;
+    case TouchEventType::MOVED:
+        return;
+    case TouchEventType::ENDED:
+        break;
+    }
+    UIUtil::scaleTo(widget, PRESS_TIME, m_picScale[slot]);
+    if (m_stock[slot] > 0) {
+        m_selected[slot] = !m_selected[slot];
+        UIUtil::playEffect("selectprop");
+        refresh();
+        return;
+    }
+    UIUtil::playEffect("btn");
+    requestPurchase(slot);
+}

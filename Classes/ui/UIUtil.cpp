@@ -1,0 +1,166 @@
+#include "ui/UIUtil.h"
+
+#include <climits>
+#include <cstdint>
+
+#include "app/BGMControl.h"
+#include "app/CirSetOutScene.h"
+#include "app/SoleScene.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/Widget.h"
+#include "engine/ui/WidgetReader.h"
+#include "platform/OpJni.h"
+#include "play/CirsetOutLayer.h"
+#include "progress/GlobalData.h"
+
+using namespace engine;
+
+MenuItemSprite* UIUtil::createMenuItem(const std::string& picture, std::function<void(Ref*)> callback,
+                                       Sprite** normalOut, Sprite** pressedOut) {
+    Sprite* normal = Sprite::create(picture);
+    Sprite* pressed = Sprite::create(picture);
+    const Size size = pressed->getContentSize();
+    pressed->setScale(PRESSED_SCALE);
+    pressed->setPosition(pressed->getPosition() + Vec2(size.width * PRESSED_SHIFT, size.height * PRESSED_SHIFT));
+    MenuItemSprite* item = MenuItemSprite::create(normal, pressed, std::move(callback));
+    if (normalOut) *normalOut = normal;
+    if (pressedOut) *pressedOut = pressed;
+    return item;
+}
+
+Widget* UIUtil::loadLayout(const std::string& file) {
+    Widget* root = WidgetReader::getInstance()->widgetFromFile(file);
+    const Size visible = Director::getInstance()->getVisibleSize();
+    root->setPosition(root->getPosition() + Vec2((visible.width - 720.f) / 2.f, (visible.height - 1280.f) / 2.f));
+    return root;
+}
+
+TouchGroup* UIUtil::addWidgetLayer(Node* parent, Widget* root, int z, int priority) {
+    TouchGroup* group = TouchGroup::create(priority);
+    group->addWidget(root);
+    parent->addChild(group, z);
+    return group;
+}
+
+Widget* UIUtil::seek(Widget* root, const std::string& name) { return Helper::seekWidgetByName(root, name); }
+
+void UIUtil::setText(Widget* widget, const std::string& text) {
+    if (auto* atlas = dynamic_cast<TextAtlas*>(widget)) {
+        atlas->setString(text);
+    } else if (auto* label = dynamic_cast<Text*>(widget)) {
+        label->setString(text);
+    } else if (auto* button = dynamic_cast<Button*>(widget)) {
+        button->setTitleText(text);
+    }
+}
+
+ColorLayer* UIUtil::addBackdrop(Node* parent, uint8_t opacity, int z) {
+    ColorLayer* layer = ColorLayer::create(Color4B(0, 0, 0, opacity));
+    parent->addChild(layer, z);
+    return layer;
+}
+
+void UIUtil::scaleTo(Node* node, float seconds, float scale) {
+    if (!node) return;
+    node->stopActionByTag(SCALE_ACTION_TAG);
+    Action* action = ScaleTo::create(seconds, scale);
+    action->setTag(SCALE_ACTION_TAG);
+    node->runAction(action);
+}
+
+void UIUtil::scaleThen(Node* node, float seconds, float scale, std::function<void()> then) {
+    if (!node) return;
+    node->stopActionByTag(SCALE_ACTION_TAG);
+    Action* action = Sequence::create({ScaleTo::create(seconds, scale), CallFunc::create(std::move(then))});
+    action->setTag(SCALE_ACTION_TAG);
+    node->runAction(action);
+}
+
+void UIUtil::setTouch(Widget* widget, bool on) {
+    if (widget) widget->setTouchEnabled(on);
+}
+
+void UIUtil::setEnabled(Widget* widget, bool on) {
+    if (!widget) return;
+    widget->setEnabled(on);
+    widget->setBright(on);
+}
+
+void UIUtil::setVisible(Node* node, bool on) {
+    if (node) node->setVisible(on);
+}
+
+bool UIUtil::isShown(const Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+Vec2 UIUtil::positionIn(const Node* node, const Node* ancestor) {
+    if (!node) return {};
+    AffineTransform t = AffineTransform::identity();
+    const Node* n = node;
+    for (; n && n != ancestor; n = n->getParent()) t = n->getNodeToParentTransform().concat(t);
+    return t.apply(node->getAnchorPointInPoints());
+}
+
+CirsetOutLayer* UIUtil::findPlayLayer() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    Node* sceneLayer = scene->getChildByTag(CirSetOutScene::TAG);
+    if (!sceneLayer) return nullptr;
+    return dynamic_cast<CirsetOutLayer*>(sceneLayer->getChildByTag(CirSetOutScene::TAG_PLAY_LAYER));
+}
+
+SoleScene* UIUtil::findMenuScene() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    return dynamic_cast<SoleScene*>(scene->getChildByTag(SoleScene::TAG));
+}
+
+void UIUtil::playEffect(const std::string& name) { BGMControl::sharedSoundControl()->playEffect(name); }
+
+bool UIUtil::isVideoReady() { return OpJni::callIsVideoReady(); }
+
+int UIUtil::coinsForDisplay() {
+    const int coins = GlobalData::sharedGlobalData()->GetUserGold();
+    return coins > 0 ? coins : 0;
+}
+
+void UIUtil::addCoins(int amount) {
+    GlobalData* g = GlobalData::sharedGlobalData();
+    int64_t sum = static_cast<int64_t>(g->GetUserGold()) + amount;
+    if (sum > INT_MAX) sum = INT_MAX;
+    if (sum < INT_MIN) sum = INT_MIN;
+    g->SetUserGold(static_cast<int>(sum));
+}
+
+std::string UIUtil::decimal(int value) { return std::to_string(value); }
+
+int UIUtil::leadingInt(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX) {
+            value = INT_MAX;
+            break;
+        }
+    }
+    return static_cast<int>(negative ? -value : value);
+}

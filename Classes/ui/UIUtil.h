@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/base/Vec2.h"
+
+namespace engine {
+class ColorLayer;
+class MenuItemSprite;
+class Node;
+class Ref;
+class Sprite;
+class TouchGroup;
+class Widget;
+}
+class CirsetOutLayer;
+class SoleScene;
+
+/// Helpers shared by the menus and dialogs: the two-sprite menu items, layout loading, widget
+/// look-ups, the press feedback, and the ways dialogs find the play layer or the menu scene.
+class UIUtil {
+public:
+    /// The pressed sprite's scale and its shift, as a fraction of the picture size.
+    static constexpr float PRESSED_SCALE = 0.92f;
+    static constexpr float PRESSED_SHIFT = 0.05f;
+    /// Action tag of the press feedback (a new press replaces a running one).
+    static constexpr int SCALE_ACTION_TAG = 0x5CA1E;
+
+    /// Touch priorities of the modal dialogs (lower goes first). Each dialog's widget layer sits
+    /// one below its own blocker, which swallows every other touch while the dialog is shown, so
+    /// nothing under a dialog (the board, the level list) reacts to a tap beside its buttons.
+    static constexpr int PRIORITY_TUTORIAL = -150;
+    static constexpr int PRIORITY_PAUSE = -200;
+    static constexpr int PRIORITY_CHOOSE = -250;
+    static constexpr int PRIORITY_BUY = -300;
+    static constexpr int PRIORITY_RESULT = -400;
+    static constexpr int PRIORITY_GIFT = -1260;
+    static constexpr int PRIORITY_TOP_DIALOG = -1280;
+    /// The loading screen and the coin reward layer take every touch at this priority.
+    static constexpr int PRIORITY_SCREEN_BLOCK = -128;
+
+    /// A menu item made from two sprites of one picture: the pressed sprite is scaled 0.92 and moved
+    /// by 5 % of its width and height so that it stays about centred. `normalOut`/`pressedOut`
+    /// receive the two sprites (the level buttons draw stars and numbers on both).
+    static engine::MenuItemSprite* createMenuItem(const std::string& picture,
+                                                  std::function<void(engine::Ref*)> callback,
+                                                  engine::Sprite** normalOut = nullptr,
+                                                  engine::Sprite** pressedOut = nullptr);
+
+    /// A widget tree from a layout file (never null: a missing file gives an empty panel and one
+    /// log line). The 720 x 1280 tree is centred in the visible area.
+    static engine::Widget* loadLayout(const std::string& file);
+    /// A widget layer at `priority` holding `root`, added to `parent` at `z`.
+    static engine::TouchGroup* addWidgetLayer(engine::Node* parent, engine::Widget* root, int z, int priority);
+    /// The widget named `name` under `root`, or nullptr.
+    static engine::Widget* seek(engine::Widget* root, const std::string& name);
+    /// Shows `text` on a digit-atlas label, a font label or a button title.
+    static void setText(engine::Widget* widget, const std::string& text);
+    /// A full-window black colour layer of `opacity`, added to `parent` at z-order `z`.
+    static engine::ColorLayer* addBackdrop(engine::Node* parent, uint8_t opacity, int z = 0);
+    /// Scales `node` to `scale` in `seconds` (replacing a running press feedback).
+    static void scaleTo(engine::Node* node, float seconds, float scale);
+    /// Scales `node` to `scale` in `seconds`, then runs `then`.
+    static void scaleThen(engine::Node* node, float seconds, float scale, std::function<void()> then);
+    /// Enables or disables a widget's touch, tolerating null.
+    static void setTouch(engine::Widget* widget, bool on);
+    /// Enables or disables a widget (and its look), tolerating null.
+    static void setEnabled(engine::Widget* widget, bool on);
+    static void setVisible(engine::Node* node, bool on);
+
+    /// True when `node` and all its ancestors are visible.
+    static bool isShown(const engine::Node* node);
+    /// The anchor point of `node` in the space of its ancestor `ancestor` (or the world when
+    /// `ancestor` is null or not an ancestor).
+    static engine::Vec2 positionIn(const engine::Node* node, const engine::Node* ancestor);
+
+    /// The play layer of the running scene (its child 41, then 39), or nullptr.
+    static CirsetOutLayer* findPlayLayer();
+    /// The menu scene layer of the running scene (its child 42), or nullptr.
+    static SoleScene* findMenuScene();
+
+    static void playEffect(const std::string& name);
+    /// The host reports a rewarded video ready.
+    static bool isVideoReady();
+    /// Coins of the player (never below 0 for display).
+    static int coinsForDisplay();
+    /// coins += amount, saturating at the int range.
+    static void addCoins(int amount);
+    /// Decimal text of `value`.
+    static std::string decimal(int value);
+    /// The number at the start of `text` (optional sign and digits; 0 without digits).
+    static int leadingInt(const std::string& text);
+};

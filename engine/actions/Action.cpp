@@ -1,0 +1,22 @@
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+void Action::startWithTarget(Node* target) {
+    m_target = target;
+    m_originalTarget = target;
+}
+
+void Action::stop() {
+    m_target = nullptr;
+}
+
+bool Action::isDone() const {
+    return true;
+}
+
+void Action::update(float t) {
+    (void)t;
+}
+
+} // namespace engine

@@ -1,0 +1,179 @@
+#include "engine/armature/Armature.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/ArmatureData.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/armature/Bone.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::set<std::string>& loggedNames() {
+    static std::set<std::string> names;
+    return names;
+}
+
+/// Armature-space placement of one bone: position, clockwise degrees, scales.
+struct Placement {
+    float x = 0.f, y = 0.f, rotation = 0.f, scaleX = 1.f, scaleY = 1.f, opacity = 255.f;
+    bool visible = true;
+    Vec2 apply(float px, float py) const {
+        const float r = rotation * 0.0174532925f;
+        const float c = std::cos(r), s = std::sin(r);
+        // Clockwise rotation after scaling, as Node transforms do.
+        return Vec2(c * scaleX * px + s * scaleY * py + x, -s * scaleX * px + c * scaleY * py + y);
+    }
+};
+
+} // namespace
+
+Armature::Armature() = default;
+Armature::~Armature() = default;
+
+Armature* Armature::create(const std::string& name) {
+    auto* a = new Armature();
+    a->initWithName(name);
+    a->autorelease();
+    return a;
+}
+
+bool Armature::initWithName(const std::string& name) {
+    Node::init();
+    setAnchorPoint({0.5f, 0.5f});
+    m_armatureName = name;
+    m_animation = std::make_unique<ArmatureAnimation>(this);
+    m_data = ArmatureDataManager::getInstance()->getArmatureData(name);
+    if (!m_data) {
+        if (loggedNames().insert(name).second)
+            ELOG_WARN("Armature \"%s\" is not in any registered animation file; it stays empty", name.c_str());
+        return false;
+    }
+    for (const ArmatureBoneData& boneData : m_data->bones) {
+        Bone* bone = Bone::create(boneData.name);
+        bone->setupFromData(this, boneData);
+        addChild(bone, boneData.z);
+        m_bones.push_back(bone);
+    }
+    // Parents by name; one that is missing, or would close a cycle, makes a root bone.
+    for (size_t i = 0; i < m_bones.size(); ++i) {
+        const std::string& parentName = m_data->bones[i].parent;
+        if (parentName.empty()) continue;
+        Bone* parent = getBone(parentName);
+        for (Bone* p = parent; p; p = p->m_parentBone) {
+            if (p == m_bones[i]) {
+                parent = nullptr;
+                break;
+            }
+        }
+        if (!parent && loggedNames().insert(name + "|" + m_data->bones[i].name).second)
+            ELOG_WARN("Armature \"%s\" (%s): bone \"%s\" has no usable parent \"%s\"; it hangs from the root",
+                      name.c_str(), m_data->file.c_str(), m_data->bones[i].name.c_str(), parentName.c_str());
+        m_bones[i]->m_parentBone = parent;
+    }
+
+    // The content box: the displays at rest, in armature space.
+    m_origin = Vec2();
+    updateBoneTransforms();
+    float minX = std::numeric_limits<float>::max(), minY = minX;
+    float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
+    for (Bone* bone : m_bones) {
+        Node* display = bone->getDisplayRenderNode();
+        if (!display) continue;
+        const Size s = display->getContentSize();
+        if (s.width <= 0.f && s.height <= 0.f) continue;
+        const AffineTransform t = bone->getNodeToParentTransform().concat(display->getNodeToParentTransform());
+        for (const Vec2& corner : {Vec2(0, 0), Vec2(s.width, 0), Vec2(s.width, s.height), Vec2(0, s.height)}) {
+            const Vec2 p = t.apply(corner);
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+    }
+    if (minX <= maxX) {
+        m_origin = Vec2(-minX, -minY);
+        setContentSize(Size(maxX - minX, maxY - minY));
+    }
+    setAnchorPoint({m_data->anchorX.value_or(0.5f), m_data->anchorY.value_or(0.5f)});
+    updateBoneTransforms();
+    return true;
+}
+
+Bone* Armature::getBone(const std::string& boneName) const {
+    for (Bone* bone : m_bones)
+        if (bone->getBoneName() == boneName) return bone;
+    return nullptr;
+}
+
+void Armature::updateBoneTransforms() {
+    // Parents before children: each placement waits for its parent's (bones are few).
+    std::vector<Placement> placed(m_bones.size());
+    std::vector<char> done(m_bones.size(), 0);
+    auto indexOf = [this](const Bone* b) {
+        return static_cast<size_t>(std::find(m_bones.begin(), m_bones.end(), b) - m_bones.begin());
+    };
+    for (size_t pass = 0, remaining = m_bones.size(); remaining > 0 && pass <= m_bones.size(); ++pass) {
+        for (size_t i = 0; i < m_bones.size(); ++i) {
+            if (done[i]) continue;
+            Bone* bone = m_bones[i];
+            const size_t parent = bone->m_parentBone ? indexOf(bone->m_parentBone) : m_bones.size();
+            if (parent < m_bones.size() && !done[parent]) continue;
+            const Bone::Pose& rest = bone->m_rest;
+            const Bone::Pose& pose = bone->m_pose;
+            Placement local;
+            local.x = rest.x + pose.x;
+            local.y = rest.y + pose.y;
+            local.rotation = rest.rotation + pose.rotation;
+            local.scaleX = rest.scaleX * pose.scaleX;
+            local.scaleY = rest.scaleY * pose.scaleY;
+            local.opacity = pose.opacity;
+            local.visible = pose.visible;
+            if (parent < m_bones.size()) {
+                const Placement& p = placed[parent];
+                const Vec2 at = p.apply(local.x, local.y);
+                local.x = at.x;
+                local.y = at.y;
+                local.rotation += p.rotation;
+                local.scaleX *= p.scaleX;
+                local.scaleY *= p.scaleY;
+                local.opacity = local.opacity * p.opacity / 255.f;
+                local.visible = local.visible && p.visible;
+            }
+            placed[i] = local;
+            done[i] = 1;
+            --remaining;
+            bone->setPosition(m_origin.x + local.x, m_origin.y + local.y);
+            bone->setRotation(local.rotation);
+            bone->setScale(local.scaleX, local.scaleY);
+            bone->setOpacity(static_cast<uint8_t>(std::clamp(std::lround(local.opacity), 0L, 255L)));
+            bone->setVisible(local.visible);
+        }
+    }
+}
+
+void Armature::update(float dt) { m_animation->update(dt); }
+
+void Armature::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
+
+void Armature::onExit() {
+    unscheduleUpdate();
+    Node::onExit();
+}
+
+void Armature::describe(std::string& jsonMembers) const {
+    Node::describe(jsonMembers);
+    appendJsonMember(jsonMembers, "armature", jsonQuote(m_armatureName));
+    appendJsonMember(jsonMembers, "movement", jsonQuote(m_animation->getCurrentMovementID()));
+}
+
+} // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class ArmatureAnimation;
+class Bone;
+struct ArmatureData;
+
+/// A skeletal animation node built from a registered armature (ArmatureDataManager). Its content
+/// size is the bounding box of the bones' displays at rest, and its anchor is (0.5, 0.5) of that
+/// box unless the file gives one. An unknown name gives an empty armature (size 0, draws nothing,
+/// every movement unknown). Frames advance while the armature is on stage (scheduleUpdate from
+/// onEnter to onExit).
+class Armature : public Node {
+public:
+    static Armature* create(const std::string& name);
+    bool initWithName(const std::string& name);
+    const char* typeName() const override { return "Armature"; }
+
+    /// The armature's name in the export file ("" when empty).
+    const std::string& getArmatureName() const { return m_armatureName; }
+    /// True when the name was found.
+    bool isValid() const { return m_data != nullptr; }
+    ArmatureAnimation* getAnimation() const { return m_animation.get(); }
+    Bone* getBone(const std::string& boneName) const;
+    const std::vector<Bone*>& getBones() const { return m_bones; }
+    const ArmatureData* getArmatureData() const { return m_data.get(); }
+
+    void update(float dt) override;
+    void onEnter() override;
+    void onExit() override;
+    void describe(std::string& jsonMembers) const override;
+
+    /// Composes the bones' poses and places the bone nodes (the animation calls it).
+    void updateBoneTransforms();
+
+protected:
+    Armature();
+    ~Armature() override;
+
+    std::string m_armatureName;
+    std::shared_ptr<const ArmatureData> m_data;
+    std::unique_ptr<ArmatureAnimation> m_animation;
+    std::vector<Bone*> m_bones; // children, in file order
+    /// Node-space position of the armature origin (the bounding box starts at 0, 0).
+    Vec2 m_origin;
+};
+
+} // namespace engine

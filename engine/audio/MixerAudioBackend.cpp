@@ -1,0 +1,157 @@
+#include "engine/audio/MixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+int toMixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+} // namespace
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(const std::string& deviceName, int channels) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        ELOG_WARN("Audio: no audio subsystem (%s); playing silently", SDL_GetError());
+        return nullptr;
+    }
+    const char* device = deviceName.empty() ? nullptr : deviceName.c_str();
+    if (Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 2, 1024, device, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
+        ELOG_WARN("Audio: cannot open device \"%s\" (%s); playing silently",
+                  deviceName.empty() ? "default" : deviceName.c_str(), Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
+    backend->m_channels = Mix_AllocateChannels(std::clamp(channels, 1, 256));
+    return backend;
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (m_music) Mix_FreeMusic(m_music);
+    for (auto& entry : m_chunks) Mix_FreeChunk(entry.second);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudioBackend::playMusic(const std::string& path, const std::string& resourceName, bool loop) {
+    Mix_HaltMusic();
+    if (path.empty()) {
+        if (!m_failed["missing:" + resourceName]) ELOG_WARN("Audio: music %s not found", resourceName.c_str());
+        m_failed["missing:" + resourceName] = true;
+        return;
+    }
+    if (m_music && path != m_musicPath) {
+        Mix_FreeMusic(m_music);
+        m_music = nullptr;
+    }
+    if (!m_music) {
+        // Loaded from a stream, SDL_mixer picks the decoder by the file's content rather than by its
+        // extension, so a WAV stream named ".mp3" plays as a WAV.
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        m_music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+        m_musicPath = m_music ? path : std::string();
+        if (!m_music) {
+            if (!m_failed[path]) ELOG_WARN("Audio: cannot play music %s (%s)", resourceName.c_str(), Mix_GetError());
+            m_failed[path] = true;
+            return;
+        }
+    }
+    m_musicLoop = loop;
+    Mix_PlayMusic(m_music, loop ? -1 : 1);
+}
+
+void MixerAudioBackend::stopMusic() { Mix_HaltMusic(); }
+void MixerAudioBackend::pauseMusic() { Mix_PauseMusic(); }
+void MixerAudioBackend::resumeMusic() { Mix_ResumeMusic(); }
+
+void MixerAudioBackend::rewindMusic() {
+    // Restarting is the one rewind every decoder supports.
+    if (m_music) Mix_PlayMusic(m_music, m_musicLoop ? -1 : 1);
+}
+
+bool MixerAudioBackend::isMusicPlaying() const { return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0; }
+
+void MixerAudioBackend::setMusicVolume(float volume) { Mix_VolumeMusic(toMixVolume(volume)); }
+
+Mix_Chunk* MixerAudioBackend::chunkFor(const std::string& path, const std::string& resourceName) {
+    if (path.empty()) {
+        if (!m_failed["missing:" + resourceName]) ELOG_WARN("Audio: effect %s not found", resourceName.c_str());
+        m_failed["missing:" + resourceName] = true;
+        return nullptr;
+    }
+    auto found = m_chunks.find(path);
+    if (found != m_chunks.end()) return found->second;
+    if (m_failed[path]) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        m_failed[path] = true;
+        ELOG_WARN("Audio: cannot load effect %s (%s)", resourceName.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    m_chunks[path] = chunk;
+    return chunk;
+}
+
+void MixerAudioBackend::preloadEffect(const std::string& path, const std::string& resourceName) {
+    chunkFor(path, resourceName);
+}
+
+void MixerAudioBackend::unloadEffect(const std::string& path, const std::string& resourceName) {
+    (void)resourceName;
+    auto found = m_chunks.find(path);
+    if (found == m_chunks.end()) return;
+    // Channels still playing the chunk must stop before it is freed.
+    for (int ch = 0; ch < m_channels; ++ch)
+        if (Mix_GetChunk(ch) == found->second) Mix_HaltChannel(ch);
+    Mix_FreeChunk(found->second);
+    m_chunks.erase(found);
+}
+
+int MixerAudioBackend::channelOf(unsigned id) const {
+    auto found = m_idToChannel.find(id);
+    if (found == m_idToChannel.end()) return -1;
+    auto back = m_channelToId.find(found->second);
+    if (back == m_channelToId.end() || back->second != id) return -1;
+    return Mix_Playing(found->second) ? found->second : -1;
+}
+
+void MixerAudioBackend::playEffect(unsigned id, const std::string& path, const std::string& resourceName, bool loop) {
+    Mix_Chunk* chunk = chunkFor(path, resourceName);
+    if (!chunk) return;
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) return; // every channel busy: the effect is dropped
+    Mix_Volume(channel, toMixVolume(m_effectsVolume));
+    if (m_idToChannel.size() > 4096) m_idToChannel.clear(); // ids of long-finished effects
+    m_idToChannel[id] = channel;
+    m_channelToId[channel] = id;
+}
+
+void MixerAudioBackend::pauseEffect(unsigned id) {
+    if (int ch = channelOf(id); ch >= 0) Mix_Pause(ch);
+}
+
+void MixerAudioBackend::resumeEffect(unsigned id) {
+    if (int ch = channelOf(id); ch >= 0) Mix_Resume(ch);
+}
+
+void MixerAudioBackend::stopEffect(unsigned id) {
+    if (int ch = channelOf(id); ch >= 0) Mix_HaltChannel(ch);
+}
+
+void MixerAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
+void MixerAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
+void MixerAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
+
+void MixerAudioBackend::setEffectsVolume(float volume) {
+    m_effectsVolume = std::clamp(volume, 0.f, 1.f);
+    Mix_Volume(-1, toMixVolume(m_effectsVolume));
+}
+
+} // namespace engine

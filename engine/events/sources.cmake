@@ -1,0 +1,3 @@
+list(APPEND QUORBEL_ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/NotificationCenter.cpp
+)

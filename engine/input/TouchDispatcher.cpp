@@ -1,0 +1,249 @@
+#include "engine/input/TouchDispatcher.h"
+
+#include <algorithm>
+
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+namespace {
+struct HandlerEntry {
+    TouchHandler handler;
+    uint64_t serial = 0;
+    bool removed = false;
+};
+
+struct BackEntry {
+    void* owner = nullptr;
+    std::function<void()> onBack;
+    bool removed = false;
+};
+
+struct TouchState {
+    int id = 0;
+    Touch* touch = nullptr;         // retained
+    std::vector<uint64_t> claimers; // handler serials, in delivery order
+};
+} // namespace
+
+struct TouchDispatcher::Impl {
+    // By pointer: callbacks stay put while handlers are added during delivery. Removed entries
+    // are only marked while anything is being delivered and swept afterwards.
+    std::vector<std::unique_ptr<HandlerEntry>> handlers; // sorted by (priority, serial)
+    std::vector<std::unique_ptr<HandlerEntry>> pending;  // added during delivery
+    std::vector<std::unique_ptr<BackEntry>> backs;       // oldest first
+    std::vector<TouchState> touches;
+    uint64_t nextSerial = 1;
+    int depth = 0;
+
+    HandlerEntry* find(uint64_t serial) const {
+        for (const auto& h : handlers)
+            if (h->serial == serial) return h->removed ? nullptr : h.get();
+        return nullptr;
+    }
+
+    TouchState* touchFor(int id) {
+        for (TouchState& t : touches)
+            if (t.id == id) return &t;
+        return nullptr;
+    }
+
+    void insert(std::unique_ptr<HandlerEntry> e) {
+        auto at = std::upper_bound(handlers.begin(), handlers.end(), e, [](const auto& a, const auto& b) {
+            return a->handler.priority != b->handler.priority ? a->handler.priority < b->handler.priority
+                                                              : a->serial < b->serial;
+        });
+        handlers.insert(at, std::move(e));
+    }
+
+    void sweep() {
+        if (depth > 0) return;
+        std::erase_if(handlers, [](const auto& h) { return h->removed; });
+        std::erase_if(backs, [](const auto& b) { return b->removed; });
+        for (auto& p : pending)
+            if (!p->removed) insert(std::move(p));
+        pending.clear();
+    }
+
+    void endTouch(int id) {
+        auto it =
+            std::find_if(touches.begin(), touches.end(), [id](const TouchState& t) { return t.id == id; });
+        if (it == touches.end()) return;
+        Touch* touch = it->touch;
+        touches.erase(it);
+        if (touch) touch->release();
+    }
+
+    enum class Phase { Moved, Ended, Cancelled };
+
+    void deliver(int id, const Vec2& point, Phase phase) {
+        TouchState* state = touchFor(id);
+        if (!state) return; // a move or end without a began: nobody claimed it
+        Touch* touch = state->touch;
+        touch->retain(); // alive through the callbacks even if the touch ends inside one
+        touch->setLocation(point);
+        // The claimers are copied: a callback may begin, end or cancel touches.
+        std::vector<uint64_t> claimers = state->claimers;
+        if (phase != Phase::Moved) endTouch(id);
+        ++depth;
+        for (uint64_t serial : claimers) {
+            HandlerEntry* h = find(serial);
+            if (!h) continue;
+            const TouchHandler& th = h->handler;
+            switch (phase) {
+            case Phase::Moved:
+                if (th.onMoved) th.onMoved(touch);
+                break;
+            case Phase::Ended:
+                if (th.onEnded) th.onEnded(touch);
+                break;
+            case Phase::Cancelled:
+                if (th.onCancelled) th.onCancelled(touch);
+                break;
+            }
+        }
+        --depth;
+        touch->release();
+        sweep();
+    }
+};
+
+TouchDispatcher::TouchDispatcher() : m_impl(std::make_unique<Impl>()) {}
+
+TouchDispatcher::~TouchDispatcher() {
+    clear();
+}
+
+void TouchDispatcher::addHandler(const TouchHandler& handler) {
+    auto e = std::make_unique<HandlerEntry>();
+    e->handler = handler;
+    e->serial = m_impl->nextSerial++;
+    if (m_impl->depth > 0)
+        m_impl->pending.push_back(std::move(e));
+    else
+        m_impl->insert(std::move(e));
+}
+
+void TouchDispatcher::removeHandler(void* owner) {
+    for (auto* list : {&m_impl->handlers, &m_impl->pending})
+        for (auto& h : *list)
+            if (h->handler.owner == owner) h->removed = true;
+    m_impl->sweep();
+}
+
+bool TouchDispatcher::hasHandler(void* owner) const {
+    for (auto* list : {&m_impl->handlers, &m_impl->pending})
+        for (const auto& h : *list)
+            if (!h->removed && h->handler.owner == owner) return true;
+    return false;
+}
+
+size_t TouchDispatcher::handlerCount() const {
+    size_t n = 0;
+    for (auto* list : {&m_impl->handlers, &m_impl->pending})
+        for (const auto& h : *list)
+            n += h->removed ? 0 : 1;
+    return n;
+}
+
+void TouchDispatcher::addBackHandler(void* owner, std::function<void()> onBack) {
+    for (auto& b : m_impl->backs)
+        if (b->owner == owner) b->removed = true;
+    auto e = std::make_unique<BackEntry>();
+    e->owner = owner;
+    e->onBack = std::move(onBack);
+    m_impl->backs.push_back(std::move(e));
+    m_impl->sweep();
+}
+
+void TouchDispatcher::removeBackHandler(void* owner) {
+    for (auto& b : m_impl->backs)
+        if (b->owner == owner) b->removed = true;
+    m_impl->sweep();
+}
+
+bool TouchDispatcher::hasBackHandler(void* owner) const {
+    for (const auto& b : m_impl->backs)
+        if (!b->removed && b->owner == owner) return true;
+    return false;
+}
+
+size_t TouchDispatcher::touchesInFlight() const {
+    return m_impl->touches.size();
+}
+
+void TouchDispatcher::touchBegan(int id, const Vec2& designPoint) {
+    Impl& m = *m_impl;
+    if (m.touchFor(id)) touchCancelled(id, designPoint);
+
+    Touch* touch = Touch::create(id, designPoint);
+    touch->retain(); // the touch state's reference, dropped by endTouch
+    m.touches.push_back(TouchState{id, touch, {}});
+    touch->retain(); // ours, through the callbacks (one may end the touch)
+
+    ++m.depth;
+    std::vector<uint64_t> claimers;
+    // Only handlers present when the touch began are asked; the list does not move meanwhile
+    // (additions wait in `pending`, removals are marks).
+    const size_t count = m.handlers.size();
+    for (size_t i = 0; i < count; ++i) {
+        HandlerEntry* h = m.handlers[i].get();
+        if (h->removed || !h->handler.onBegan) continue;
+        if (h->handler.isActive && !h->handler.isActive()) continue;
+        if (h->removed) continue;
+        if (!h->handler.onBegan(touch)) continue;
+        claimers.push_back(h->serial);
+        if (h->handler.swallow) break;
+    }
+    --m.depth;
+
+    // A callback may have ended or restarted this touch id meanwhile.
+    if (TouchState* state = m.touchFor(id); state && state->touch == touch) {
+        if (claimers.empty())
+            m.endTouch(id); // nobody wants it: later moves are dropped
+        else
+            state->claimers = std::move(claimers);
+    }
+    touch->release();
+    m.sweep();
+}
+
+void TouchDispatcher::touchMoved(int id, const Vec2& designPoint) {
+    m_impl->deliver(id, designPoint, Impl::Phase::Moved);
+}
+
+void TouchDispatcher::touchEnded(int id, const Vec2& designPoint) {
+    m_impl->deliver(id, designPoint, Impl::Phase::Ended);
+}
+
+void TouchDispatcher::touchCancelled(int id, const Vec2& designPoint) {
+    m_impl->deliver(id, designPoint, Impl::Phase::Cancelled);
+}
+
+void TouchDispatcher::back() {
+    Impl& m = *m_impl;
+    for (auto it = m.backs.rbegin(); it != m.backs.rend(); ++it) {
+        BackEntry* b = it->get();
+        if (b->removed || !b->onBack) continue;
+        ++m.depth;
+        b->onBack();
+        --m.depth;
+        break;
+    }
+    m.sweep();
+}
+
+void TouchDispatcher::clear() {
+    Impl& m = *m_impl;
+    for (TouchState& t : m.touches)
+        if (t.touch) t.touch->release();
+    m.touches.clear();
+    for (auto* list : {&m.handlers, &m.pending})
+        for (auto& h : *list)
+            h->removed = true;
+    for (auto& b : m.backs)
+        b->removed = true;
+    m.sweep();
+}
+
+} // namespace engine

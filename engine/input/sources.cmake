@@ -1,0 +1,4 @@
+list(APPEND QUORBEL_ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Touch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TouchDispatcher.cpp
+)

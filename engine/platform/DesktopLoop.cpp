@@ -1,0 +1,311 @@
+#include "engine/platform/DesktopLoop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/Application.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+namespace {
+constexpr int kDefaultWidth = 450, kDefaultHeight = 800;
+constexpr int kMaxCatchUpSteps = 5;
+DesktopLoop* g_current = nullptr;
+
+int noDisplay(const char* why) {
+    std::fprintf(stderr,
+                 "quorbel: cannot open a window: %s\n"
+                 "Without a display, use the headless runner: quorbel --headless (see quorbel --help).\n",
+                 why);
+    return 2;
+}
+} // namespace
+
+DesktopLoop::DesktopLoop(const RunOptions& options) : m_options(options) {}
+
+DesktopLoop::~DesktopLoop() { close(); }
+
+DesktopLoop* DesktopLoop::current() { return g_current; }
+
+int DesktopLoop::run(Application& app) {
+    int code = open(app);
+    if (code != 0) {
+        close();
+        return code;
+    }
+    while (pass()) {
+    }
+    close();
+    return 0;
+}
+
+int DesktopLoop::open(Application& app) {
+    m_app = &app;
+    // One touch source only: no mouse events made from touches, no touches made from the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
+    m_videoInitialised = true;
+    // SDL falls back to its invisible "offscreen" or "dummy" drivers when no display answers;
+    // a window nobody can see is no window, unless those drivers were asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(wanted && SDL_strcasecmp(wanted, driver) == 0))
+        return noDisplay("no display found (is DISPLAY or WAYLAND_DISPLAY set?)");
+
+    const int w = m_options.width > 0 ? m_options.width : kDefaultWidth;
+    const int h = m_options.height > 0 ? m_options.height : kDefaultHeight;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (m_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow("Quorbel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!m_window) return noDisplay(SDL_GetError());
+    m_renderer = SdlRenderer::createForWindow(m_window, true);
+    if (!m_renderer) return 1;
+    ELOG_INFO("DesktopLoop: window %dx%d, renderer \"%s\"", w, h, m_renderer->driverName().c_str());
+
+    g_current = this;
+    // The window runs on wall time (the headless runner and tests use the manual clock).
+    Clock::useSystem();
+    Director* director = Director::getInstance();
+    director->setAnimationInterval(1.0 / 60.0);
+    updateFrameSize();
+    if (!app.applicationDidFinishLaunching()) {
+        ELOG_ERROR("DesktopLoop: the application did not launch");
+        return 1;
+    }
+    // The game has chosen its design resolution now; map the window with it.
+    updateFrameSize();
+    m_lastMs = Clock::nowMs();
+    m_accumulatorMs = 0.0;
+    return 0;
+}
+
+void DesktopLoop::close() {
+    if (g_current == this) g_current = nullptr;
+    m_renderer.reset();
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    if (m_videoInitialised) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        m_videoInitialised = false;
+    }
+}
+
+bool DesktopLoop::pass() {
+    if (!m_renderer) return false;
+    Director* director = Director::getInstance();
+    if (m_background || director->isAnimationStopped()) {
+        // Nothing runs in the background; wait for the event that brings the game back.
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, 100)) handleEvent(e);
+        pumpEvents();
+        m_lastMs = Clock::nowMs();
+        m_accumulatorMs = 0.0;
+        return !m_quit;
+    }
+    pumpEvents();
+    if (m_quit) return false;
+
+    const double interval = director->getAnimationInterval() * 1000.0;
+    const int64_t now = Clock::nowMs();
+    m_accumulatorMs += static_cast<double>(now - m_lastMs);
+    m_lastMs = now;
+    // After a stall (a breakpoint, a dragged window) skip ahead instead of racing to catch up.
+    m_accumulatorMs = std::min(m_accumulatorMs, interval * kMaxCatchUpSteps);
+
+    int steps = 0;
+    while (m_accumulatorMs >= interval && !m_quit) {
+        m_accumulatorMs -= interval;
+        FrameControl control;
+        control.frame = m_frames;
+        if (m_hook) m_hook(control);
+        director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+        ++m_frames;
+        ++steps;
+        if (control.stopRequested) m_quit = true;
+        if (m_options.frames >= 0 && m_frames >= m_options.frames) m_quit = true;
+    }
+    if (steps > 0) {
+        draw();
+    } else {
+        const double waitMs = interval - m_accumulatorMs;
+        if (waitMs >= 2.0) SDL_Delay(static_cast<Uint32>(waitMs - 1.0));
+    }
+    return !m_quit;
+}
+
+void DesktopLoop::runFrame() {
+    Director* director = Director::getInstance();
+    FrameControl control;
+    control.frame = m_frames;
+    if (m_hook) m_hook(control);
+    director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+    ++m_frames;
+    if (control.stopRequested) m_quit = true;
+    draw();
+}
+
+void DesktopLoop::draw() {
+    if (!m_renderer) return;
+    Director::getInstance()->drawScene(*m_renderer);
+    // Frames (m_drawnFrames, m_frames] were run since the last picture; this one shows the last.
+    const bool last = m_quit;
+    for (const auto& shot : m_options.screenshots) {
+        bool due = shot.frame >= m_drawnFrames && shot.frame < m_frames;
+        if (due || (last && (shot.frame < 0 || shot.frame >= m_frames))) m_renderer->saveScreenshot(shot.path);
+    }
+    m_drawnFrames = m_frames;
+    m_renderer->present();
+}
+
+void DesktopLoop::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+}
+
+Vec2 DesktopLoop::windowToDesign(const Vec2& windowPoint, const Size& windowPoints, const Size& pixels) {
+    const float sx = windowPoints.width > 0 ? pixels.width / windowPoints.width : 1.f;
+    const float sy = windowPoints.height > 0 ? pixels.height / windowPoints.height : 1.f;
+    return Director::getInstance()->convertToGL(Vec2(windowPoint.x * sx, windowPoint.y * sy));
+}
+
+Vec2 DesktopLoop::mouseToDesign(int x, int y) const {
+    int ww = 0, wh = 0;
+    if (m_window) SDL_GetWindowSize(m_window, &ww, &wh);
+    Size pixels = m_renderer ? m_renderer->outputPixelSize() : Size(static_cast<float>(ww), static_cast<float>(wh));
+    return windowToDesign(Vec2(static_cast<float>(x), static_cast<float>(y)),
+                          Size(static_cast<float>(ww), static_cast<float>(wh)), pixels);
+}
+
+Vec2 DesktopLoop::fingerToDesign(float nx, float ny) const {
+    // Finger positions are fractions of the window.
+    Size pixels = m_renderer ? m_renderer->outputPixelSize() : Director::getInstance()->getFrameSize();
+    return Director::getInstance()->convertToGL(Vec2(nx * pixels.width, ny * pixels.height));
+}
+
+void DesktopLoop::cancelTouch() {
+    if (m_touchSource == TouchSource::None) return;
+    m_touchSource = TouchSource::None;
+    Director::getInstance()->getTouchDispatcher()->touchCancelled(0, m_lastTouch);
+}
+
+void DesktopLoop::enterBackground() {
+    if (m_background) return;
+    m_background = true;
+    cancelTouch();
+    if (m_app) m_app->applicationDidEnterBackground();
+    Director::getInstance()->stopAnimation();
+}
+
+void DesktopLoop::enterForeground() {
+    if (!m_background) return;
+    m_background = false;
+    if (m_app) m_app->applicationWillEnterForeground();
+    Director::getInstance()->startAnimation();
+    m_lastMs = Clock::nowMs();
+    m_accumulatorMs = 0.0;
+}
+
+void DesktopLoop::updateFrameSize() {
+    if (!m_renderer) return;
+    Size px = m_renderer->outputPixelSize();
+    if (px.width <= 0 || px.height <= 0) return; // minimised windows may report 0
+    Director* d = Director::getInstance();
+    d->setFrameSize(px.width, px.height);
+    d->setDesignResolutionSize(d->getDesignResolutionSize().width, d->getDesignResolutionSize().height,
+                               d->getResolutionPolicy());
+}
+
+void DesktopLoop::handleEvent(const SDL_Event& e) {
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    switch (e.type) {
+    case SDL_QUIT: m_quit = true; break;
+
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: updateFrameSize(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: enterBackground(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: enterForeground(); break;
+        default: break;
+        }
+        break;
+
+    case SDL_APP_WILLENTERBACKGROUND: enterBackground(); break;
+    case SDL_APP_DIDENTERFOREGROUND: enterForeground(); break;
+
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        // Every texture the device held is gone: forget the handles so they upload again.
+        TextureCache::getInstance()->reloadAllTextures();
+        if (m_renderer) m_renderer->dropAllTextures();
+        if (m_app) m_app->applicationDidReinitRenderer();
+        break;
+
+    case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) touches->back();
+        break;
+
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (m_touchSource != TouchSource::None) break;
+        m_touchSource = TouchSource::Mouse;
+        m_lastTouch = mouseToDesign(e.button.x, e.button.y);
+        touches->touchBegan(0, m_lastTouch);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || m_touchSource != TouchSource::Mouse) break;
+        m_lastTouch = mouseToDesign(e.motion.x, e.motion.y);
+        touches->touchMoved(0, m_lastTouch);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (m_touchSource != TouchSource::Mouse) break;
+        m_touchSource = TouchSource::None;
+        m_lastTouch = mouseToDesign(e.button.x, e.button.y);
+        touches->touchEnded(0, m_lastTouch);
+        break;
+
+    case SDL_FINGERDOWN:
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || m_touchSource != TouchSource::None) break;
+        m_touchSource = TouchSource::Finger;
+        m_fingerId = e.tfinger.fingerId;
+        m_lastTouch = fingerToDesign(e.tfinger.x, e.tfinger.y);
+        touches->touchBegan(0, m_lastTouch);
+        break;
+    case SDL_FINGERMOTION:
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || m_touchSource != TouchSource::Finger ||
+            e.tfinger.fingerId != m_fingerId)
+            break;
+        m_lastTouch = fingerToDesign(e.tfinger.x, e.tfinger.y);
+        touches->touchMoved(0, m_lastTouch);
+        break;
+    case SDL_FINGERUP:
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || m_touchSource != TouchSource::Finger ||
+            e.tfinger.fingerId != m_fingerId)
+            break;
+        m_touchSource = TouchSource::None;
+        m_lastTouch = fingerToDesign(e.tfinger.x, e.tfinger.y);
+        touches->touchEnded(0, m_lastTouch);
+        break;
+    default: break;
+    }
+}
+
+} // namespace engine

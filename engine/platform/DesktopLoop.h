@@ -1,0 +1,100 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+#include "engine/platform/FrameControl.h"
+#include "engine/platform/RunOptions.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+
+class Application;
+class SdlRenderer;
+
+/// The desktop game: a resizable, HiDPI-aware portrait window ("Quorbel", 450x800 points unless
+/// --size or --fullscreen), drawn with the SdlRenderer.
+///
+/// Input: the left mouse button and SDL finger events become touch id 0 (only one source at a
+/// time; SDL's synthetic mouse-from-touch and touch-from-mouse events are ignored so a touch is
+/// never counted twice); Escape and AC_BACK are the Back key. Focus loss or minimising calls
+/// applicationDidEnterBackground and stops the Director's animation; focus or restore brings
+/// them back. A render-device reset drops every texture handle and calls
+/// applicationDidReinitRenderer. A resize reports the new pixel size to the Director and
+/// re-applies the design resolution policy the game chose.
+///
+/// Frames are fixed 1/60 s steps run from an accumulator of elapsed time (at most 5 steps of
+/// catch-up per pass); the scene is drawn once after the steps of each pass.
+class DesktopLoop {
+public:
+    explicit DesktopLoop(const RunOptions& options);
+    ~DesktopLoop();
+    DesktopLoop(const DesktopLoop&) = delete;
+    DesktopLoop& operator=(const DesktopLoop&) = delete;
+
+    void setFrameHook(FrameHook hook) { m_hook = std::move(hook); }
+
+    /// open(), then passes until the window closes (or --frames N ran), then close().
+    /// Exit code: 0; 1 when the application or the renderer failed; 2 without a display.
+    int run(Application& app);
+
+    /// Initialises SDL video, opens the window and its renderer and launches `app`.
+    /// Returns 0 or the exit code run() would give.
+    int open(Application& app);
+    /// One pass: pending window events, the frames that are due, a draw. False once the loop
+    /// should end (window closed, frame limit reached).
+    bool pass();
+    /// Polls and handles all pending SDL events.
+    void pumpEvents();
+    /// Handles one SDL event (public so tests can feed synthetic events).
+    void handleEvent(const SDL_Event& event);
+    /// Runs exactly one frame now (hook, Director::mainLoop) and draws it.
+    void runFrame();
+    /// Draws the running scene and shows it; saves the screenshots due at this frame.
+    void draw();
+    /// Destroys renderer and window and quits SDL video.
+    void close();
+
+    /// Window point (top-left origin, y down, in window points) to design point, with the
+    /// window's size in points and the renderer's output size in pixels (they differ on HiDPI).
+    static Vec2 windowToDesign(const Vec2& windowPoint, const Size& windowPoints, const Size& pixels);
+
+    SDL_Window* window() const { return m_window; }
+    SdlRenderer* renderer() const { return m_renderer.get(); }
+    bool isInBackground() const { return m_background; }
+    int64_t framesRun() const { return m_frames; }
+    /// The running loop (nullptr when none is open).
+    static DesktopLoop* current();
+
+private:
+    enum class TouchSource { None, Mouse, Finger };
+    void updateFrameSize();
+    void enterBackground();
+    void enterForeground();
+    void cancelTouch();
+    Vec2 mouseToDesign(int x, int y) const;
+    Vec2 fingerToDesign(float nx, float ny) const;
+
+    RunOptions m_options;
+    FrameHook m_hook;
+    Application* m_app = nullptr;
+    SDL_Window* m_window = nullptr;
+    std::unique_ptr<SdlRenderer> m_renderer;
+    bool m_videoInitialised = false;
+    bool m_quit = false;
+    bool m_background = false;
+    bool m_stopRequested = false;
+    TouchSource m_touchSource = TouchSource::None;
+    int64_t m_fingerId = 0;
+    Vec2 m_lastTouch;
+    int64_t m_frames = 0;
+    int64_t m_drawnFrames = 0; ///< frames run before the last draw
+    int64_t m_lastMs = 0;
+    double m_accumulatorMs = 0.0;
+};
+
+} // namespace engine

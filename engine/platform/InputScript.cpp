@@ -1,0 +1,120 @@
+#include "engine/platform/InputScript.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+bool parseFrame(const std::string& s, int64_t& out) {
+    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool parseCoord(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v) || std::fabs(v) > 1e7) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+struct KindName {
+    const char* name;
+    InputScript::Kind kind;
+    bool hasLocation;
+};
+constexpr KindName kKinds[] = {
+    {"touch-began", InputScript::Kind::TouchBegan, true},
+    {"touch-moved", InputScript::Kind::TouchMoved, true},
+    {"touch-ended", InputScript::Kind::TouchEnded, true},
+    {"back", InputScript::Kind::Back, false},
+};
+
+} // namespace
+
+const char* InputScript::kindName(Kind kind) {
+    for (const auto& k : kKinds)
+        if (k.kind == kind) return k.name;
+    return "?";
+}
+
+bool InputScript::loadFile(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        ELOG_WARN("InputScript: cannot read script %s; no scripted input", path.c_str());
+        m_events.clear();
+        m_cursor = 0;
+        return false;
+    }
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    std::fclose(f);
+    parse(text, path);
+    return true;
+}
+
+int InputScript::parse(const std::string& text, const std::string& sourceName) {
+    m_events.clear();
+    m_cursor = 0;
+    int skipped = 0;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+
+        const char* problem = nullptr;
+        Event e;
+        e.line = lineNo;
+        const KindName* kind = nullptr;
+        if (!parseFrame(w[0], e.frame)) {
+            problem = "the frame is not a whole number >= 0";
+        } else if (w.size() < 2) {
+            problem = "no event after the frame";
+        } else {
+            for (const auto& k : kKinds)
+                if (w[1] == k.name) kind = &k;
+            if (!kind) {
+                problem = "unknown event (touch-began, touch-moved, touch-ended or back)";
+            } else if (kind->hasLocation && (w.size() != 4 || !parseCoord(w[2], e.location.x) ||
+                                             !parseCoord(w[3], e.location.y))) {
+                problem = "a touch event wants two numbers X Y";
+            } else if (!kind->hasLocation && w.size() != 2) {
+                problem = "back takes nothing after it";
+            }
+        }
+        if (problem) {
+            ++skipped;
+            ELOG_WARN("InputScript: %s line %d skipped: %s", sourceName.c_str(), lineNo, problem);
+            continue;
+        }
+        e.kind = kind->kind;
+        m_events.push_back(e);
+    }
+    std::stable_sort(m_events.begin(), m_events.end(),
+                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    return skipped;
+}
+
+} // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Vec2.h"
+
+namespace engine {
+
+/// Timed input for the headless runner. One event per line:
+///
+///     # comments start with '#', anywhere on a line
+///     0   touch-began 360 200
+///     5   touch-moved 360 400
+///     10  touch-ended 360 400
+///     120 back
+///
+/// FRAME counts from 0; X and Y are design coordinates (origin bottom left, y up), the same as
+/// the scene dump's `world`. Events of one frame keep their file order. A malformed line logs one
+/// line naming the file and line number and is skipped; the rest of the script still plays.
+class InputScript {
+public:
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, Back };
+    struct Event {
+        int64_t frame = 0;
+        Kind kind = Kind::Back;
+        Vec2 location; ///< design point; unused for Back
+        int line = 0;  ///< 1-based line in the file
+    };
+
+    /// Reads a script file; false (one log line) when it cannot be read.
+    bool loadFile(const std::string& path);
+    /// Parses script text; `sourceName` names it in log lines. Returns the count of skipped lines.
+    int parse(const std::string& text, const std::string& sourceName);
+
+    /// Events ordered by frame (file order within a frame).
+    const std::vector<Event>& events() const { return m_events; }
+    /// Events of `frame`, given in order; call with increasing frames (a cursor walks the list).
+    template <class F> void forEachAt(int64_t frame, F&& f) {
+        while (m_cursor < m_events.size() && m_events[m_cursor].frame < frame) ++m_cursor;
+        while (m_cursor < m_events.size() && m_events[m_cursor].frame == frame) f(m_events[m_cursor++]);
+    }
+    /// The last frame with an event, or -1.
+    int64_t lastFrame() const { return m_events.empty() ? -1 : m_events.back().frame; }
+
+    static const char* kindName(Kind kind);
+
+private:
+    std::vector<Event> m_events;
+    size_t m_cursor = 0;
+};
+
+} // namespace engine

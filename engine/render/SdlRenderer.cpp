@@ -1,0 +1,265 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+/// What the renderer keeps per uploaded Texture (stored as the Texture's backend handle).
+struct SdlRenderer::Upload {
+    SdlRenderer* owner = nullptr;
+    Texture* texture = nullptr; // weak: the texture frees this upload when it goes
+    SDL_Texture* sdlTexture = nullptr;
+    uint32_t generation = 0;
+    int width = 0, height = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    bool failed = false; // creation failed for this generation: do not retry every frame
+};
+
+namespace {
+// One game thread: scratch buffers shared by every draw call, so drawing allocates nothing.
+std::vector<SDL_Vertex>& scratchVertices() {
+    static std::vector<SDL_Vertex> v;
+    return v;
+}
+std::vector<int>& scratchIndices() {
+    static std::vector<int> v;
+    return v;
+}
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : m_renderer(renderer), m_surface(surface) {
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    Size out = outputPixelSize();
+    m_pixelSize = out;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
+    if (!window) return nullptr;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    if (!r) {
+        ELOG_INFO("SdlRenderer: no accelerated renderer (%s); using the software renderer", SDL_GetError());
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        ELOG_ERROR("SdlRenderer: cannot create a renderer for the window (%s)", SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        ELOG_ERROR("SdlRenderer: offscreen size %dx%d is out of range", width, height);
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        ELOG_ERROR("SdlRenderer: cannot create a %dx%d surface (%s)", width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        ELOG_ERROR("SdlRenderer: cannot create the software renderer (%s)", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, surface));
+}
+
+SdlRenderer::~SdlRenderer() {
+    dropAllTextures();
+    SDL_DestroyRenderer(m_renderer);
+    if (m_surface) SDL_FreeSurface(m_surface);
+}
+
+std::string SdlRenderer::driverName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_renderer, &info) != 0 || !info.name) return "";
+    return info.name;
+}
+
+Size SdlRenderer::outputPixelSize() const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0) return m_pixelSize;
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+void SdlRenderer::freeUpload(void* p) {
+    auto* upload = static_cast<Upload*>(p);
+    upload->owner->m_uploads.erase(upload);
+    if (upload->sdlTexture) SDL_DestroyTexture(upload->sdlTexture);
+    delete upload;
+}
+
+void SdlRenderer::dropAllTextures() {
+    // Each drop calls freeUpload, which erases from the set: work on a copy.
+    std::vector<Upload*> uploads(m_uploads.begin(), m_uploads.end());
+    for (Upload* u : uploads) u->texture->dropBackendHandle();
+    m_uploads.clear();
+}
+
+SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool additive) {
+    auto* upload = static_cast<Upload*>(texture->getBackendHandle(this));
+    if (!upload) {
+        upload = new Upload();
+        upload->owner = this;
+        upload->texture = texture;
+        upload->generation = texture->getGeneration() - 1; // forces the first upload below
+        texture->setBackendHandle(this, upload, &SdlRenderer::freeUpload);
+        m_uploads.insert(upload);
+    }
+    if (upload->generation != texture->getGeneration()) {
+        upload->generation = texture->getGeneration();
+        upload->failed = false;
+        const int w = texture->getWidth(), h = texture->getHeight();
+        if (upload->sdlTexture && (upload->width != w || upload->height != h)) {
+            SDL_DestroyTexture(upload->sdlTexture);
+            upload->sdlTexture = nullptr;
+        }
+        if (!upload->sdlTexture) {
+            upload->sdlTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+            upload->width = w;
+            upload->height = h;
+            upload->blend = SDL_BLENDMODE_BLEND;
+            if (upload->sdlTexture) SDL_SetTextureBlendMode(upload->sdlTexture, SDL_BLENDMODE_BLEND);
+        }
+        if (!upload->sdlTexture ||
+            SDL_UpdateTexture(upload->sdlTexture, nullptr, texture->getPixels().data(), w * 4) != 0) {
+            ELOG_WARN("SdlRenderer: cannot upload texture \"%s\" (%dx%d): %s", texture->getName().c_str(), w, h,
+                      SDL_GetError());
+            upload->failed = true;
+        }
+    }
+    if (upload->failed || !upload->sdlTexture) return nullptr;
+    SDL_BlendMode wanted = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (upload->blend != wanted) {
+        SDL_SetTextureBlendMode(upload->sdlTexture, wanted);
+        upload->blend = wanted;
+    }
+    return upload->sdlTexture;
+}
+
+void SdlRenderer::beginFrame(const Color4B& clearColor) {
+    m_drawCalls = 0;
+    m_clips.clear();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderClear(m_renderer);
+}
+
+void SdlRenderer::endFrame() {
+    m_clips.clear();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_RenderFlush(m_renderer);
+}
+
+void SdlRenderer::present() {
+    if (!m_surface) SDL_RenderPresent(m_renderer);
+}
+
+void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2 corners[4], const Color4B& color,
+                                   bool additive) {
+    if (!texture || texture->getWidth() <= 0 || texture->getHeight() <= 0 || color.a == 0) return;
+    if (!m_clips.empty() && (m_clips.back().w <= 0 || m_clips.back().h <= 0)) return;
+    SDL_Texture* t = textureFor(texture, additive);
+    if (!t) return;
+    const float tw = static_cast<float>(texture->getWidth()), th = static_cast<float>(texture->getHeight());
+    const float u0 = src.getMinX() / tw, u1 = src.getMaxX() / tw;
+    const float v0 = src.getMinY() / th, v1 = src.getMaxY() / th; // rows from the top
+    // Corners: bottom-left, bottom-right, top-right, top-left of the source rectangle.
+    const float us[4] = {u0, u1, u1, u0};
+    const float vs[4] = {v1, v1, v0, v0};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = SDL_FPoint{toPixelX(corners[i].x), toPixelY(corners[i].y)};
+        v[i].color = SDL_Color{color.r, color.g, color.b, color.a};
+        v[i].tex_coord = SDL_FPoint{us[i], vs[i]};
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_renderer, t, v, 4, indices, 6);
+    ++m_drawCalls;
+}
+
+void SdlRenderer::drawSolidPolygon(const Vec2* points, int count, const Color4B& color) {
+    if (!points || count < 3 || color.a == 0) return;
+    if (!m_clips.empty() && (m_clips.back().w <= 0 || m_clips.back().h <= 0)) return;
+    auto& v = scratchVertices();
+    auto& idx = scratchIndices();
+    v.resize(static_cast<size_t>(count));
+    idx.clear();
+    for (int i = 0; i < count; ++i) {
+        v[i].position = SDL_FPoint{toPixelX(points[i].x), toPixelY(points[i].y)};
+        v[i].color = SDL_Color{color.r, color.g, color.b, color.a};
+        v[i].tex_coord = SDL_FPoint{0.f, 0.f};
+    }
+    for (int i = 1; i + 1 < count; ++i) {
+        idx.push_back(0);
+        idx.push_back(i);
+        idx.push_back(i + 1);
+    }
+    SDL_RenderGeometry(m_renderer, nullptr, v.data(), count, idx.data(), static_cast<int>(idx.size()));
+    ++m_drawCalls;
+}
+
+void SdlRenderer::pushClip(const Rect& worldRect) {
+    // World rectangle (y up) to a pixel rectangle (y down), rounded outwards.
+    int x0 = static_cast<int>(std::floor(toPixelX(worldRect.getMinX())));
+    int x1 = static_cast<int>(std::ceil(toPixelX(worldRect.getMaxX())));
+    int y0 = static_cast<int>(std::floor(toPixelY(worldRect.getMaxY())));
+    int y1 = static_cast<int>(std::ceil(toPixelY(worldRect.getMinY())));
+    PixelRect outer{0, 0, static_cast<int>(m_pixelSize.width), static_cast<int>(m_pixelSize.height)};
+    if (!m_clips.empty()) outer = m_clips.back();
+    x0 = std::max(x0, outer.x);
+    y0 = std::max(y0, outer.y);
+    x1 = std::min(x1, outer.x + outer.w);
+    y1 = std::min(y1, outer.y + outer.h);
+    m_clips.push_back(PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (!m_clips.empty()) m_clips.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    // SDL treats an empty clip rectangle as "no clipping"; an empty clip is handled by skipping
+    // the draw calls instead (see the checks in the draw functions).
+    if (m_clips.empty() || m_clips.back().w <= 0 || m_clips.back().h <= 0) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    const PixelRect& c = m_clips.back();
+    SDL_Rect r{c.x, c.y, c.w, c.h};
+    SDL_RenderSetClipRect(m_renderer, &r);
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    Size out = outputPixelSize();
+    const int w = static_cast<int>(out.width), h = static_cast<int>(out.height);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) {
+        ELOG_WARN("SdlRenderer: cannot make a %dx%d surface for screenshot %s (%s)", w, h, path.c_str(), SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    if (!ok) {
+        ELOG_WARN("SdlRenderer: cannot read the pixels for screenshot %s (%s)", path.c_str(), SDL_GetError());
+    } else if (IMG_SavePNG(shot, path.c_str()) != 0) {
+        ELOG_WARN("SdlRenderer: cannot write screenshot %s (%s)", path.c_str(), IMG_GetError());
+        ok = false;
+    }
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+} // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+struct SDL_Texture;
+
+namespace engine {
+
+/// The SDL2 backend: draws on an SDL_Renderer, either a window's (the desktop game) or SDL's
+/// software renderer on an offscreen surface (headless screenshots; needs no display).
+///
+/// Textured quads go out as one SDL_RenderGeometry call each, so rotation, scale, colour and
+/// opacity come in one go; additive quads use SDL's additive blend mode. Solid polygons are drawn
+/// as triangle fans. Textures are uploaded on first use and again whenever their pixels change
+/// (their generation moves); the renderer keeps its handle in the Texture and frees every handle
+/// it made when it goes, so a Texture may outlive it.
+///
+/// The pixel size is SDL_GetRendererOutputSize, which on a HiDPI window is larger than the
+/// window's size in points; the Director's view maps design units onto those pixels.
+class SdlRenderer : public Renderer {
+public:
+    /// A renderer for `window` (which stays the caller's and must outlive the renderer).
+    /// Tries an accelerated renderer first, then SDL's software one; nullptr (and a log line)
+    /// when neither can be made.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
+    /// A software renderer on a width x height offscreen surface; nullptr when it cannot be made.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    /// Clears to `clearColor` and resets the clip.
+    void beginFrame(const Color4B& clearColor) override;
+    /// Sends the queued drawing to the target (not shown yet on a window: see present()).
+    void endFrame() override;
+    void drawTexturedQuad(Texture* texture, const Rect& srcPixels, const Vec2 corners[4], const Color4B& color,
+                          bool additive) override;
+    void drawSolidPolygon(const Vec2* points, int count, const Color4B& color) override;
+    void pushClip(const Rect& worldRect) override;
+    void popClip() override;
+    /// Writes what the target holds now as a PNG (call after endFrame, before present()).
+    bool saveScreenshot(const std::string& path) override;
+    int drawCallCount() const override { return m_drawCalls; }
+
+    /// Shows the frame on the window (nothing offscreen).
+    void present();
+    /// The target's size in pixels.
+    Size outputPixelSize() const;
+    /// Frees every uploaded texture (after a device reset); they are uploaded again when drawn.
+    void dropAllTextures();
+    /// Number of textures uploaded now.
+    size_t uploadedTextureCount() const { return m_uploads.size(); }
+    bool isOffscreen() const { return m_surface != nullptr; }
+    /// The SDL renderer's driver name ("software", "opengl", …).
+    std::string driverName() const;
+
+private:
+    struct Upload;
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+    SDL_Texture* textureFor(Texture* texture, bool additive);
+    static void freeUpload(void* upload);
+    float toPixelX(float x) const { return (x - m_viewOrigin.x) * m_viewScale; }
+    float toPixelY(float y) const { return m_pixelSize.height - (y - m_viewOrigin.y) * m_viewScale; }
+    void applyClip();
+
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    SDL_Renderer* m_renderer = nullptr; // owned
+    SDL_Surface* m_surface = nullptr;   // owned; offscreen only
+    std::unordered_set<Upload*> m_uploads;
+    std::vector<PixelRect> m_clips;
+    int m_drawCalls = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/storage/FileUtils.h"
+
+namespace engine {
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache instance;
+    return &instance;
+}
+
+Texture* TextureCache::addImage(const std::string& pictureName) {
+    if (auto it = m_textures.find(pictureName); it != m_textures.end()) return it->second;
+    if (m_missingLogged.count(pictureName)) return nullptr;
+
+    std::string path = FileUtils::getInstance()->fullPathForFilename(pictureName);
+    Texture* texture = path.empty() ? nullptr : Texture::createFromFile(path);
+    if (!texture) {
+        // FileUtils has named a refused name, and Texture::createFromFile a file it could not decode.
+        if (path.empty() && FileUtils::isSafeResourceName(pictureName)) ELOG_WARN("TextureCache: missing picture \"%s\"", pictureName.c_str());
+        m_missingLogged.insert(pictureName);
+        return nullptr;
+    }
+    texture->setName(pictureName);
+    texture->retain();
+    m_textures[pictureName] = texture;
+    return texture;
+}
+
+void TextureCache::addTexture(const std::string& pictureName, Texture* texture) {
+    if (!texture) return;
+    texture->retain();
+    texture->setName(pictureName);
+    if (auto it = m_textures.find(pictureName); it != m_textures.end()) it->second->release();
+    m_textures[pictureName] = texture;
+    m_missingLogged.erase(pictureName);
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& pictureName) const {
+    auto it = m_textures.find(pictureName);
+    return it == m_textures.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeAllTextures() {
+    auto textures = std::move(m_textures);
+    m_textures.clear();
+    for (auto& [name, texture] : textures) texture->release();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::reloadAllTextures() {
+    for (auto& [name, texture] : m_textures) texture->dropBackendHandle();
+}
+
+} // namespace engine

@@ -1,0 +1,180 @@
+#include "engine/scene/Director.h"
+
+#include <cmath>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/schedule/Scheduler.h"
+
+namespace engine {
+
+namespace {
+Director* s_instance = nullptr;
+
+// Releasing pooled objects can pool more (destructors that remove children); a few rounds empty it.
+void drainPool() {
+    for (int round = 0; round < 16 && AutoreleasePool::instance().size() > 0; ++round)
+        AutoreleasePool::instance().clear();
+}
+} // namespace
+
+Director* Director::getInstance() {
+    if (!s_instance) s_instance = new Director();
+    return s_instance;
+}
+
+void Director::reset() {
+    if (s_instance) {
+        delete s_instance;
+        s_instance = nullptr;
+    }
+    NotificationCenter::getInstance()->clear();
+    TextureCache::getInstance()->removeAllTextures();
+    drainPool();
+}
+
+Director::Director()
+    : m_scheduler(new Scheduler()), m_actionManager(new ActionManager()),
+      m_touchDispatcher(new TouchDispatcher()) {
+    updateViewport();
+}
+
+Director::~Director() {
+    // Scenes go first, while the scheduler and the action manager still exist for the nodes'
+    // destructors; then the managers let go of what they hold.
+    if (m_nextScene) {
+        m_nextScene->release();
+        m_nextScene = nullptr;
+    }
+    if (Scene* running = m_runningScene) {
+        m_runningScene = nullptr;
+        running->onExit();
+        running->cleanup();
+        running->release();
+    }
+    m_touchDispatcher->clear();
+    m_actionManager->removeAllActions();
+    m_scheduler->unscheduleAll();
+    drainPool();
+
+    TouchDispatcher* touch = m_touchDispatcher;
+    ActionManager* actions = m_actionManager;
+    Scheduler* scheduler = m_scheduler;
+    m_touchDispatcher = nullptr;
+    m_actionManager = nullptr;
+    m_scheduler = nullptr;
+    delete touch;
+    delete actions;
+    delete scheduler;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        ELOG_WARN("Director::runWithScene: null scene ignored");
+        return;
+    }
+    if (m_runningScene) {
+        replaceScene(scene);
+        return;
+    }
+    scene->retain();
+    m_runningScene = scene;
+    scene->onEnter();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        ELOG_WARN("Director::replaceScene: null scene ignored");
+        return;
+    }
+    if (!m_runningScene) {
+        runWithScene(scene);
+        return;
+    }
+    if (scene == m_nextScene) return;
+    scene->retain();
+    if (m_nextScene) m_nextScene->release();
+    m_nextScene = scene;
+}
+
+void Director::mainLoop(float dt) {
+    if (m_paused) return;
+    if (!(dt >= 0.f) || std::isinf(dt)) dt = 0.f; // NaN, negative, infinite steps become empty frames
+    ++m_totalFrames;
+    Clock::advanceMs(static_cast<double>(dt) * 1000.0);
+
+    // Timers, then actions, then per-frame updates (priority order).
+    m_scheduler->updateTimers(dt);
+    m_actionManager->update(dt);
+    m_scheduler->updateUpdates(dt);
+
+    if (m_nextScene && m_nextScene != m_runningScene) {
+        Scene* old = m_runningScene;
+        m_runningScene = m_nextScene;
+        m_nextScene = nullptr;
+        if (old) {
+            old->onExit();
+            old->cleanup();
+            old->release();
+        }
+        m_runningScene->onEnter();
+    } else if (m_nextScene) {
+        m_nextScene->release();
+        m_nextScene = nullptr;
+    }
+
+    AutoreleasePool::instance().clear();
+}
+
+void Director::drawScene(Renderer& renderer) {
+    renderer.setView(m_visibleOrigin, m_scale, m_frameSize);
+    renderer.beginFrame(Color4B(0, 0, 0, 255));
+    if (m_runningScene) m_runningScene->visit(renderer, AffineTransform::identity(), 255, Color3B::white());
+    renderer.endFrame();
+}
+
+void Director::setFrameSize(float width, float height) {
+    m_frameSize = Size(width, height);
+    updateViewport();
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    m_designSize = Size(width, height);
+    m_policy = policy;
+    updateViewport();
+}
+
+void Director::updateViewport() {
+    const float fw = m_frameSize.width, fh = m_frameSize.height;
+    const float dw = m_designSize.width, dh = m_designSize.height;
+    if (!(fw > 0.f && fh > 0.f && dw > 0.f && dh > 0.f)) {
+        ELOG_WARN("Director: frame %gx%g or design %gx%g is empty; showing the design size 1:1", double(fw),
+                  double(fh), double(dw), double(dh));
+        m_visibleSize = m_designSize;
+        m_scale = 1.f;
+        m_visibleOrigin = Vec2();
+        return;
+    }
+    if (m_policy == ResolutionPolicy::FixedHeight) {
+        m_visibleSize = Size(fw * dh / fh, dh);
+        m_scale = fh / dh;
+    } else {
+        m_visibleSize = Size(dw, fh * dw / fw);
+        m_scale = fw / dw;
+    }
+    m_visibleOrigin = Vec2();
+}
+
+Vec2 Director::convertToGL(const Vec2& pixel) const {
+    const float s = m_scale > 0.f ? m_scale : 1.f;
+    return {pixel.x / s + m_visibleOrigin.x, (m_frameSize.height - pixel.y) / s + m_visibleOrigin.y};
+}
+
+} // namespace engine

@@ -1,0 +1,307 @@
+#include "engine/schedule/Scheduler.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+// Frame times are sums of float steps; a timer due within a microsecond fires this frame, so an
+// interval of 0.1 s fires on every sixth 1/60 s frame rather than drifting to the seventh.
+constexpr double kDueTolerance = 1e-6;
+
+struct Timer {
+    void* target = nullptr;
+    std::string key;
+    std::function<void(float)> callback;
+    double interval = 0.0;
+    int repeat = -1; // extra calls after the first; -1 for ever
+    double delay = 0.0;
+    double elapsed = 0.0; // since the last call (or since scheduling)
+    int executed = 0;
+    bool useDelay = false;
+    bool paused = false;
+    bool removed = false;
+};
+
+struct UpdateEntry {
+    Node* target = nullptr;
+    int priority = 0;
+    uint64_t order = 0;
+    bool paused = false;
+    bool removed = false;
+};
+
+bool updateBefore(const UpdateEntry& a, const UpdateEntry& b) {
+    return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
+}
+} // namespace
+
+struct Scheduler::Impl {
+    // Timers are held by pointer: a callback may schedule more timers (growing the list) while
+    // its own std::function is running.
+    std::vector<std::unique_ptr<Timer>> timers;
+    std::vector<UpdateEntry> updates;        // sorted by (priority, order)
+    std::vector<UpdateEntry> pendingUpdates; // scheduled while updates run
+    std::vector<void*> pausedTargets;
+    uint64_t nextOrder = 0;
+    int timerDepth = 0;
+    int updateDepth = 0;
+    bool timersDirty = false;
+    bool updatesDirty = false;
+
+    bool isPaused(void* target) const {
+        return std::find(pausedTargets.begin(), pausedTargets.end(), target) != pausedTargets.end();
+    }
+
+    void compactTimers() {
+        if (timerDepth > 0 || !timersDirty) return;
+        timersDirty = false;
+        std::erase_if(timers, [](const auto& t) { return t->removed; });
+    }
+
+    void insertUpdate(const UpdateEntry& e) {
+        auto at = std::upper_bound(updates.begin(), updates.end(), e, updateBefore);
+        updates.insert(at, e);
+    }
+
+    void compactUpdates() {
+        if (updateDepth > 0) return;
+        if (updatesDirty) {
+            updatesDirty = false;
+            std::erase_if(updates, [](const UpdateEntry& u) { return u.removed; });
+        }
+        if (!pendingUpdates.empty()) {
+            for (const UpdateEntry& e : pendingUpdates)
+                if (!e.removed) insertUpdate(e);
+            pendingUpdates.clear();
+        }
+    }
+
+    // Calls the timer as often as it is due; marks it removed once its calls are used up.
+    static void runTimer(Timer& t, float dt) {
+        t.elapsed += dt;
+        if (t.useDelay) {
+            if (t.elapsed + kDueTolerance < t.delay) return;
+            float passed = static_cast<float>(t.elapsed);
+            t.elapsed -= t.delay;
+            if (t.elapsed < 0.0) t.elapsed = 0.0;
+            t.useDelay = false;
+            ++t.executed;
+            t.callback(passed);
+            if (t.removed) return;
+            if (t.repeat >= 0 && t.executed > t.repeat) {
+                t.removed = true;
+                return;
+            }
+            if (t.interval <= 0.0) return; // every frame from the next one on
+        }
+        if (t.interval <= 0.0) {
+            ++t.executed;
+            float passed = static_cast<float>(t.elapsed);
+            t.elapsed = 0.0;
+            t.callback(passed);
+            if (!t.removed && t.repeat >= 0 && t.executed > t.repeat) t.removed = true;
+            return;
+        }
+        while (t.elapsed + kDueTolerance >= t.interval) {
+            t.elapsed -= t.interval;
+            if (t.elapsed < 0.0) t.elapsed = 0.0;
+            ++t.executed;
+            t.callback(static_cast<float>(t.interval));
+            if (t.removed) return;
+            if (t.repeat >= 0 && t.executed > t.repeat) {
+                t.removed = true;
+                return;
+            }
+        }
+    }
+};
+
+Scheduler::Scheduler() : m_impl(new Impl) {}
+
+Scheduler::~Scheduler() {
+    delete m_impl;
+}
+
+void Scheduler::update(float dt) {
+    updateTimers(dt);
+    updateUpdates(dt);
+}
+
+void Scheduler::updateTimers(float dt) {
+    Impl& m = *m_impl;
+    ++m.timerDepth;
+    // Timers added by a callback wait for the next frame.
+    const size_t count = m.timers.size();
+    for (size_t i = 0; i < count; ++i) {
+        Timer& t = *m.timers[i];
+        if (t.removed || t.paused) continue;
+        Impl::runTimer(t, dt);
+        if (t.removed) m.timersDirty = true;
+    }
+    --m.timerDepth;
+    m.compactTimers();
+}
+
+void Scheduler::updateUpdates(float dt) {
+    Impl& m = *m_impl;
+    ++m.updateDepth;
+    // Entries are only marked during the loop (new ones wait in pendingUpdates), so indices hold.
+    const size_t count = m.updates.size();
+    for (size_t i = 0; i < count; ++i) {
+        UpdateEntry& u = m.updates[i];
+        if (u.removed || u.paused) continue;
+        u.target->update(dt);
+    }
+    --m.updateDepth;
+    m.compactUpdates();
+}
+
+void Scheduler::scheduleUpdate(Node* target, int priority) {
+    if (!target) return;
+    Impl& m = *m_impl;
+    auto live = [&](const UpdateEntry& u) { return !u.removed && u.target == target; };
+    for (auto* list : {&m.updates, &m.pendingUpdates}) {
+        for (UpdateEntry& u : *list) {
+            if (!live(u)) continue;
+            if (u.priority == priority) return; // already scheduled as asked
+            u.removed = true;
+            m.updatesDirty = true;
+        }
+    }
+    UpdateEntry e;
+    e.target = target;
+    e.priority = priority;
+    e.order = m.nextOrder++;
+    e.paused = m.isPaused(target);
+    if (m.updateDepth > 0) {
+        m.pendingUpdates.push_back(e);
+    } else {
+        m.compactUpdates();
+        m.insertUpdate(e);
+    }
+}
+
+void Scheduler::unscheduleUpdate(Node* target) {
+    Impl& m = *m_impl;
+    for (auto* list : {&m.updates, &m.pendingUpdates}) {
+        for (UpdateEntry& u : *list) {
+            if (!u.removed && u.target == target) {
+                u.removed = true;
+                m.updatesDirty = true;
+            }
+        }
+    }
+    m.compactUpdates();
+}
+
+void Scheduler::schedule(std::function<void(float)> callback, void* target, float interval, int repeat,
+                         float delay, bool paused, const std::string& key) {
+    if (!callback) return;
+    Impl& m = *m_impl;
+    // Re-scheduling a key replaces the old timer; the old one is only marked, as it may be the
+    // one whose callback is running right now.
+    for (auto& t : m.timers) {
+        if (!t->removed && t->target == target && t->key == key) {
+            t->removed = true;
+            m.timersDirty = true;
+        }
+    }
+    auto t = std::make_unique<Timer>();
+    t->target = target;
+    t->key = key;
+    t->callback = std::move(callback);
+    t->interval = interval > 0.f ? interval : 0.0;
+    t->repeat = repeat < 0 ? -1 : repeat;
+    t->delay = delay > 0.f ? delay : 0.0;
+    t->useDelay = delay > 0.f;
+    t->paused = paused || m.isPaused(target);
+    m.compactTimers();
+    m.timers.push_back(std::move(t));
+}
+
+void Scheduler::unschedule(const std::string& key, void* target) {
+    Impl& m = *m_impl;
+    for (auto& t : m.timers) {
+        if (!t->removed && t->target == target && t->key == key) {
+            t->removed = true;
+            m.timersDirty = true;
+        }
+    }
+    m.compactTimers();
+}
+
+void Scheduler::unscheduleAllForTarget(void* target) {
+    Impl& m = *m_impl;
+    for (auto& t : m.timers) {
+        if (!t->removed && t->target == target) {
+            t->removed = true;
+            m.timersDirty = true;
+        }
+    }
+    m.compactTimers();
+    unscheduleUpdate(static_cast<Node*>(target));
+    std::erase(m.pausedTargets, target);
+}
+
+bool Scheduler::isScheduled(const std::string& key, void* target) const {
+    for (const auto& t : m_impl->timers)
+        if (!t->removed && t->target == target && t->key == key) return true;
+    return false;
+}
+
+void Scheduler::pauseTarget(void* target) {
+    Impl& m = *m_impl;
+    if (!m.isPaused(target)) m.pausedTargets.push_back(target);
+    for (auto& t : m.timers)
+        if (t->target == target) t->paused = true;
+    for (auto* list : {&m.updates, &m.pendingUpdates})
+        for (UpdateEntry& u : *list)
+            if (u.target == target) u.paused = true;
+}
+
+void Scheduler::resumeTarget(void* target) {
+    Impl& m = *m_impl;
+    std::erase(m.pausedTargets, target);
+    for (auto& t : m.timers)
+        if (t->target == target) t->paused = false;
+    for (auto* list : {&m.updates, &m.pendingUpdates})
+        for (UpdateEntry& u : *list)
+            if (u.target == target) u.paused = false;
+}
+
+bool Scheduler::isTargetPaused(void* target) const {
+    return m_impl->isPaused(target);
+}
+
+void Scheduler::unscheduleAll() {
+    Impl& m = *m_impl;
+    for (auto& t : m.timers)
+        t->removed = true;
+    for (auto* list : {&m.updates, &m.pendingUpdates})
+        for (UpdateEntry& u : *list)
+            u.removed = true;
+    m.timersDirty = m.updatesDirty = true;
+    m.pausedTargets.clear();
+    m.compactTimers();
+    m.compactUpdates();
+}
+
+size_t Scheduler::timerCount() const {
+    return static_cast<size_t>(std::count_if(m_impl->timers.begin(), m_impl->timers.end(),
+                                             [](const auto& t) { return !t->removed; }));
+}
+
+size_t Scheduler::updateCount() const {
+    size_t n = 0;
+    for (auto* list : {&m_impl->updates, &m_impl->pendingUpdates})
+        for (const UpdateEntry& u : *list)
+            n += u.removed ? 0 : 1;
+    return n;
+}
+
+} // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/storage/FileUtils.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/storage/UserDefault.h"
+
+namespace engine {
+
+namespace {
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+template <class Container> bool readWhole(const std::string& path, Container& out) {
+    out.clear();
+    if (path.empty()) return false;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buf[16384];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    bool ok = std::ferror(f) == 0;
+    std::fclose(f);
+    if (!ok) out.clear();
+    return ok;
+}
+
+} // namespace
+
+FileUtils::FileUtils() : m_roots{QUORBEL_DEFAULT_RESOURCE_ROOT} {}
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+void FileUtils::setResourceRoots(const std::vector<std::string>& roots) {
+    m_roots.clear();
+    for (const auto& r : roots) {
+        if (r.empty()) continue;
+        m_roots.push_back(r.back() == '/' ? r.substr(0, r.size() - 1) : r);
+    }
+}
+
+bool FileUtils::isSafeResourceName(const std::string& name) {
+    if (name.empty()) return false;
+    if (name.find('\0') != std::string::npos) return false;
+    if (name[0] == '/' || name[0] == '\\') return false;
+    if (name.size() >= 2 && name[1] == ':') return false; // "C:..." drive paths
+    // No ".." component, whichever separator is used.
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (!isSafeResourceName(name)) {
+        ELOG_WARN("FileUtils: refused resource name \"%s\" (empty, absolute or with \"..\")", name.c_str());
+        return "";
+    }
+    for (const auto& root : m_roots) {
+        std::string path = root + "/" + name;
+        if (isRegularFile(path)) return path;
+    }
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    std::string text;
+    readWhole(fullPathForFilename(name), text);
+    return text;
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const {
+    std::vector<unsigned char> data;
+    readWhole(fullPathForFilename(name), data);
+    return data;
+}
+
+std::string FileUtils::getWritablePath() const { return UserDefault::directory(); }
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/base/Size.h"
+#include "engine/text/TextAlignment.h"
+
+struct _TTF_Font;
+
+namespace engine {
+
+class Texture;
+
+/// Turns text into a white RGBA texture with SDL2_ttf (no video device needed); labels tint it.
+/// Font names resolve in order: the name as a resource (also with ".ttf" appended), then the
+/// system's DejaVu folder /usr/share/fonts/truetype/dejavu/ by the name's last part, then
+/// DejaVuSans.ttf there; a name that falls back logs once. Open fonts are cached per file and size.
+class FontRenderer {
+public:
+    static FontRenderer* getInstance();
+    /// Closes every cached font (tests; the end of the run).
+    static void destroyInstance();
+
+    /// Full path of the TTF file for `fontName` ("" for none: then nothing can be drawn).
+    std::string resolveFont(const std::string& fontName);
+    /// Renders `text` ('\n' breaks lines; with maxLineWidth > 0 words wrap at that width, in
+    /// pixels = design units) at `fontSize` pixels. Returns an autoreleased texture, or nullptr
+    /// for empty text or when no font can be opened. `outSize` receives the texture size.
+    Texture* render(const std::string& text, const std::string& fontName, float fontSize, float maxLineWidth,
+                    TextHAlignment alignment, Size* outSize);
+
+private:
+    FontRenderer() = default;
+    ~FontRenderer();
+    _TTF_Font* openFont(const std::string& path, int pixelSize);
+
+    bool m_ttfReady = false;
+    bool m_ttfFailed = false;
+    std::map<std::pair<std::string, int>, _TTF_Font*> m_fonts;
+    std::map<std::string, std::string> m_resolved;
+    std::set<std::string> m_logged;
+};
+
+} // namespace engine

@@ -1,0 +1,6 @@
+list(APPEND QUORBEL_ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/FontRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Label.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LabelAtlas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextureQuad.cpp
+)

@@ -1,0 +1,24 @@
+list(APPEND QUORBEL_ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Button.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CheckBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Easing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Helper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImageView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Layout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayoutAnimationAction.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayoutAnimationManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoadingBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuItemImage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuItemSprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Slider.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TableView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TableViewCell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TableViewDataSource.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextAtlas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TouchGroup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Widget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WidgetReader.cpp
+)

@@ -1,0 +1,115 @@
+// quorbel: the desktop game and, with --headless, the headless runner.
+//
+// The program parses the command line, applies the engine's flags (save and data directories,
+// sound), picks the application to run and hands it to the desktop loop or the headless loop.
+//
+// The game plugs in through "GameMain.h" beside this file, when it exists:
+//     void registerGameFlags(engine::CommandLine& commandLine);   // --level N, --autoplay, ...
+//     std::unique_ptr<engine::Application> createGameApplication(const engine::CommandLine& commandLine);
+// Without it, or with --demo NAME, a demo runs instead.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "DemoApp.h"
+#include "DemoScene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/CommandLine.h"
+#include "engine/platform/DesktopLoop.h"
+#include "engine/platform/HeadlessLoop.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+
+#if __has_include("GameMain.h")
+#include "GameMain.h"
+#define QUORBEL_HAS_GAME 1
+#else
+#define QUORBEL_HAS_GAME 0
+#endif
+
+// The build defines QUORBEL_WITH_PRESENTATION_DEMO once PresentationDemo.cpp is there too.
+#if __has_include("PresentationDemo.h") && defined(QUORBEL_WITH_PRESENTATION_DEMO)
+#include "PresentationDemo.h"
+#define QUORBEL_HAS_PRESENTATION_DEMO 1
+#else
+#define QUORBEL_HAS_PRESENTATION_DEMO 0
+#endif
+
+namespace {
+
+std::string demoNames() {
+    std::string names = "core";
+    if (QUORBEL_HAS_PRESENTATION_DEMO) names += ", presentation";
+    return names;
+}
+
+/// The application asked for; nullptr (with a message) for an unknown demo name.
+std::unique_ptr<engine::Application> chooseApplication(const engine::CommandLine& cl) {
+    const std::string demo = cl.value("demo");
+#if QUORBEL_HAS_GAME
+    if (!cl.has("demo")) return createGameApplication(cl);
+#endif
+    if (demo.empty() || demo == "core") return std::make_unique<DemoApp>([] { return DemoScene::createScene(); });
+#if QUORBEL_HAS_PRESENTATION_DEMO
+    if (demo == "presentation") return std::make_unique<DemoApp>([] { return createPresentationDemoScene(); });
+#endif
+    std::fprintf(stderr, "quorbel: unknown demo \"%s\" (demos: %s)\n", demo.c_str(), demoNames().c_str());
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    engine::CommandLine cl;
+    cl.addFlag("demo", "NAME", "run a demo scene instead of the game (" + demoNames() + ")");
+#if QUORBEL_HAS_GAME
+    registerGameFlags(cl);
+#endif
+    if (!cl.parse(argc, argv)) {
+        std::fprintf(stderr, "quorbel: %s\n\n%s", cl.error().c_str(), cl.helpText().c_str());
+        return 2;
+    }
+    const engine::RunOptions& o = cl.options();
+    if (o.help) {
+        std::printf("%s", cl.helpText().c_str());
+        return 0;
+    }
+    if (o.version) {
+        std::printf("%s\n", engine::CommandLine::versionText().c_str());
+        return 0;
+    }
+    engine::CommandLine::setCurrent(&cl);
+
+    if (!o.dataDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(o.dataDir, ec))
+            ELOG_WARN("quorbel: --datadir %s is not a directory; resources will be missing", o.dataDir.c_str());
+        engine::FileUtils::getInstance()->setResourceRoots({o.dataDir});
+    }
+    if (!o.saveDir.empty()) engine::UserDefault::setDirectory(o.saveDir);
+    // Headless runs and --mute keep the silent backend, which records what was asked.
+    if (o.headless || o.mute) engine::AudioEngine::getInstance()->useSilentBackend();
+    else engine::AudioEngine::getInstance()->open();
+
+    int code = 0;
+    {
+        std::unique_ptr<engine::Application> app = chooseApplication(cl);
+        if (!app) return 2;
+        if (o.headless) {
+            engine::HeadlessLoop loop(o);
+            code = loop.run(*app);
+        } else {
+            engine::DesktopLoop loop(o);
+            code = loop.run(*app);
+        }
+        // Scenes go before the application that made them.
+        engine::Director::reset();
+    }
+    engine::AudioEngine::destroyInstance();
+    engine::CommandLine::setCurrent(nullptr);
+    return code;
+}

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <box2d/box2d.h>
+
+#include "BoardTestSupport.h"
+#include "board/AimLine.h"
+#include "board/CircleMapLayer.h"
+#include "board/Circles.h"
+#include "board/MovePlanLayer.h"
+
+using board_test::BoardGame;
+using board_test::LevelSpec;
+
+namespace {
+
+LevelSpec smallLevel() {
+    LevelSpec spec;
+    spec.rows = {"RRBBGGRRBBG", "BBGGRRBBGG"};
+    return spec;
+}
+
+engine::Vec2 launcherPoint(const BoardGame& game) {
+    const b2Vec2 p = game.board->readyBubble->GetBody()->GetPosition();
+    return engine::Vec2(p.x * 32.f, p.y * 32.f);
+}
+
+TEST(Launcher, TheAimTestAndTheFiringLimits) {
+    struct Case {
+        const char* what;
+        float dx, dy; // touch relative to the ready bubble
+        bool aims, fires;
+    };
+    const float s96 = std::sqrt(1.f - 0.96f * 0.96f), s98 = std::sqrt(1.f - 0.98f * 0.98f);
+    const Case cases[] = {
+        {"straight up, 50 px", 0.f, 50.f, true, false},
+        {"straight up, 51 px", 0.f, 51.f, true, true},
+        {"steepness 0.96", -300.f * 0.96f, 300.f * s96, true, true},
+        {"steepness 0.98", -300.f * 0.98f, 300.f * s98, false, false},
+        {"below the launcher", 0.f, -10.f, false, false},
+    };
+    for (const Case& c : cases) {
+        BoardGame game(smallLevel());
+        ASSERT_TRUE(game.untilReady()) << c.what;
+        const engine::Vec2 l = launcherPoint(game);
+        const engine::Vec2 t(l.x + c.dx, l.y + c.dy);
+        // The aim test needs the finger at least 30 px above the launcher to follow a move, so
+        // it is checked on touch began.
+        game.touchBegan(t);
+        EXPECT_EQ(game.board->aimLine->getDrawing(), c.aims) << c.what;
+        game.touchEnded(t);
+        EXPECT_FALSE(game.board->aimLine->getDrawing()) << c.what;
+        EXPECT_EQ(game.layer->count("reduceBubble"), c.fires ? 1 : 0) << c.what;
+        EXPECT_EQ(static_cast<bool>(game.board->shotBubble), c.fires) << c.what;
+    }
+}
+
+TEST(Launcher, ASecondFingerNeverAimsOrFires) {
+    BoardGame game(smallLevel());
+    ASSERT_TRUE(game.untilReady());
+    const engine::Vec2 l = launcherPoint(game);
+    game.touchBegan(l + engine::Vec2(0.f, 300.f), 1);
+    EXPECT_FALSE(game.board->aimLine->getDrawing());
+    game.touchEnded(l + engine::Vec2(0.f, 300.f), 1);
+    EXPECT_EQ(game.layer->count("reduceBubble"), 0);
+    // The first finger still works meanwhile.
+    game.tap(l + engine::Vec2(0.f, 300.f), 0);
+    EXPECT_EQ(game.layer->count("reduceBubble"), 1);
+}
+
+TEST(Launcher, ReloadMakesAWaitingBubbleOnlyWhileMoreThanOneShotIsLeft) {
+    struct Case {
+        int shotsBefore;
+        bool waitingAfter;
+    };
+    const Case cases[] = {{3, true}, {2, false}};
+    for (const Case& c : cases) {
+        BoardGame game(smallLevel());
+        ASSERT_TRUE(game.untilReady());
+        game.layer->shotsLeft = c.shotsBefore;
+        Circles* waiting = game.board->waitingBubble.get();
+        game.fireAt(launcherPoint(game) + engine::Vec2(0.f, 300.f));
+        EXPECT_EQ(game.board->readyBubble.get(), waiting) << c.shotsBefore;
+        EXPECT_TRUE(game.board->launcherBusy);
+        ASSERT_TRUE(game.until([&]() { return !game.board->launcherBusy; }, 120));
+        EXPECT_EQ(static_cast<bool>(game.board->waitingBubble), c.waitingAfter) << c.shotsBefore;
+        EXPECT_TRUE(game.board->readyBubble->isJointed());
+    }
+}
+
+TEST(Launcher, TheLastShotLeavesNoReadyBubbleAndStartsTheSettleCheck) {
+    BoardGame game(smallLevel());
+    ASSERT_TRUE(game.untilReady());
+    game.layer->shotsLeft = 2;
+    game.shootAndSettle(launcherPoint(game) + engine::Vec2(0.f, 300.f));
+    ASSERT_TRUE(game.until([&]() { return !game.board->launcherBusy; }, 120));
+    EXPECT_FALSE(game.board->waitingBubble);
+    game.fireAt(launcherPoint(game) + engine::Vec2(0.f, 300.f));
+    EXPECT_EQ(game.layer->shotsLeft, 0);
+    EXPECT_FALSE(game.board->readyBubble);
+    // Once everything is at rest the play layer hears gameOver exactly once.
+    ASSERT_TRUE(game.until([&]() { return game.layer->count("gameOver") > 0; }, 600));
+    game.frames(120);
+    EXPECT_EQ(game.layer->count("gameOver"), 1);
+}
+
+TEST(Launcher, TappingTheBaseSwapsTheReadyBubblesUnlessTheReadyOneIsASkill) {
+    for (const bool fireball : {false, true}) {
+        LevelSpec spec = smallLevel();
+        spec.chances = {"hong", "lan"};
+        BoardGame game(spec);
+        ASSERT_TRUE(game.untilReady());
+        Circles* ready = game.board->readyBubble.get();
+        Circles* waiting = game.board->waitingBubble.get();
+        if (fireball) ready->changeToHuoQiu();
+        game.tap(game.board->launcherSprite->getPosition() + engine::Vec2(-40.f, 0.f));
+        game.frames(40);
+        if (fireball) {
+            EXPECT_EQ(game.board->readyBubble.get(), ready);
+            EXPECT_EQ(game.layer->count("musicSwitchBubble"), 0);
+            continue;
+        }
+        EXPECT_EQ(game.layer->count("musicSwitchBubble"), 1);
+        EXPECT_EQ(game.board->readyBubble.get(), waiting);
+        EXPECT_EQ(game.board->waitingBubble.get(), ready);
+        EXPECT_FALSE(game.board->launcherBusy);
+        EXPECT_NEAR(waiting->getArmature()->getPositionX(), game.board->getReadyPos(1).x, 0.5f);
+        EXPECT_FLOAT_EQ(waiting->getArmature()->getScale(), 1.0f);
+        EXPECT_FLOAT_EQ(ready->getArmature()->getScale(), 0.7f);
+    }
+}
+
+TEST(Launcher, ATouchSpeedsTheOpeningScrollUpUntilTheFingerLifts) {
+    LevelSpec spec;
+    spec.firstRow = 25;
+    spec.rows = {"RRBBGGRRBBG"};
+    spec.cells = {{"hong", 0, 0}};
+    BoardGame game(spec);
+    game.frames(2);
+    ASSERT_FALSE(game.board->movePlan->introDone);
+    EXPECT_FLOAT_EQ(game.board->movePlan->step, 0.3f);
+    game.touchBegan(engine::Vec2(360.f, 900.f));
+    EXPECT_FLOAT_EQ(game.board->movePlan->step, 0.3f * 5.5f);
+    game.touchEnded(engine::Vec2(360.f, 900.f));
+    EXPECT_FLOAT_EQ(game.board->movePlan->step, MovePlanLayer::BASE_STEP);
+    EXPECT_EQ(game.layer->count("reduceBubble"), 0);
+}
+
+} // namespace

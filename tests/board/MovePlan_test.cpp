@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <box2d/box2d.h>
+
+#include "BoardTestSupport.h"
+#include "board/CircleMapLayer.h"
+#include "board/Circles.h"
+#include "board/MovePlanLayer.h"
+#include "board/PlanShow.h"
+#include "rules/CollisionListener.h"
+
+using board_test::BoardGame;
+using board_test::LevelSpec;
+
+namespace {
+
+TEST(MovePlan, TheBandAtAndJustAboveAspectOnePointFour) {
+    struct Case {
+        float w, h;
+        int upper, lower;
+    };
+    const Case cases[] = {
+        {720.f, 1008.f, 634, 574},  // exactly 1.4: f = 0.6
+        {720.f, 1009.f, 534, 474},  // just above: f = 0.5
+        {720.f, 1280.f, 670, 610},
+        {960.f, 1280.f, 798, 738},  // 4:3, fixed height
+    };
+    for (const Case& c : cases) {
+        int upper = 0, lower = 0;
+        MovePlanLayer::bandFor(c.w, c.h, upper, lower);
+        EXPECT_EQ(upper, c.upper) << c.w << "x" << c.h;
+        EXPECT_EQ(lower, c.lower) << c.w << "x" << c.h;
+    }
+}
+
+/// A board 40 rows deep: only its lowest rows fit the band.
+LevelSpec deepLevel(int rows) {
+    LevelSpec spec;
+    const char* even = "RRBBGGYYRRB";
+    const char* odd = "BBGGYYRRBB";
+    for (int r = 0; r < rows; ++r) spec.rows.push_back(r % 2 ? odd : even);
+    return spec;
+}
+
+TEST(MovePlan, TheOpeningScrollPushesADeepFieldUpAsPicturesOnly) {
+    BoardGame game(deepLevel(40));
+    game.frames(1);
+    MovePlanLayer* plan = game.board->movePlan;
+    ASSERT_FALSE(plan->introDone);
+    EXPECT_TRUE(plan->scrolling);
+    EXPECT_EQ(game.bubbleBodyCount(), 0); // the field rises without bodies
+    const float before = game.board->scrollY;
+    game.frames(10);
+    EXPECT_NEAR(game.board->scrollY - before, 10 * 0.3f * 32.f, 1.f);
+    ASSERT_TRUE(game.untilReady());
+    EXPECT_GE(plan->lowestY, static_cast<float>(plan->lowerLimit));
+    // Once the band holds the lowest bubble only rows near it have bodies.
+    game.frames(2);
+    int deepest = 0, shallowest = 200;
+    for (b2Body* b = game.board->world->GetBodyList(); b; b = b->GetNext()) {
+        Circles* bubble = CollisionListener::bubbleOf(CollisionListener::nodeOf(b));
+        if (!bubble || bubble->isFlying()) continue;
+        deepest = std::max(deepest, bubble->getRowIndex());
+        shallowest = std::min(shallowest, bubble->getRowIndex());
+    }
+    EXPECT_EQ(deepest, 39);
+    EXPECT_EQ(shallowest, 39 - PlanShow::VISIBLE_ROWS_ABOVE);
+}
+
+TEST(MovePlan, AFieldAlreadyInTheBandDoesNotScrollAtTheStart) {
+    LevelSpec spec;
+    spec.rows = deepLevel(12).rows; // lowest row 11 at y ~ 628: inside the band 610..670
+    BoardGame game(spec);
+    game.frames(1);
+    EXPECT_TRUE(game.board->movePlan->introDone);
+    EXPECT_FLOAT_EQ(game.board->scrollY, 0.f);
+    EXPECT_GT(game.bubbleBodyCount(), 0);
+}
+
+TEST(MovePlan, AnEmptyBoardIsPulledDownToTheTopPanel) {
+    BoardGame game(LevelSpec{});
+    game.layer->topPanelHeight = 120.f;
+    ASSERT_TRUE(game.untilReady());
+    // Pulled down until scrollY + panel + 30 <= 0, one 3.2-pixel step at a time.
+    EXPECT_LE(game.board->scrollY, -150.f);
+    EXPECT_GT(game.board->scrollY, -150.f - 3.3f);
+    EXPECT_FALSE(game.board->movePlan->scrolling);
+}
+
+} // namespace

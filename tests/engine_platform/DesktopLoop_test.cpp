@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "LogCapture.h"
+#include "TestEnvironment.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Ref.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DesktopLoop.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+struct Case {
+    Size frame;
+    ResolutionPolicy policy;
+    Vec2 window;   // window point, top-left origin
+    Vec2 design;   // expected design point, bottom-left origin
+};
+
+} // namespace
+
+TEST(DesktopLoopMapping, WindowPointsBecomeDesignPointsUnderBothPolicies) {
+    const Case cases[] = {
+        // 450 x 800 is taller than 1.6: fixed width, visible 720 x 1280.
+        {{450, 800}, ResolutionPolicy::FixedWidth, {0, 0}, {0, 1280}},
+        {{450, 800}, ResolutionPolicy::FixedWidth, {450, 800}, {720, 0}},
+        {{450, 800}, ResolutionPolicy::FixedWidth, {225, 200}, {360, 960}},
+        // 1080 x 1920 (a phone): fixed width too, 1.5 pixels per unit.
+        {{1080, 1920}, ResolutionPolicy::FixedWidth, {540, 960}, {360, 640}},
+        // 900 x 1200 (4:3): fixed height, visible 960 x 1280.
+        {{900, 1200}, ResolutionPolicy::FixedHeight, {0, 1200}, {0, 0}},
+        {{900, 1200}, ResolutionPolicy::FixedHeight, {900, 0}, {960, 1280}},
+        {{900, 1200}, ResolutionPolicy::FixedHeight, {450, 300}, {480, 960}},
+        // exactly 1.6 is fixed height: visible 800 x 1280.
+        {{500, 800}, ResolutionPolicy::FixedHeight, {500, 400}, {800, 640}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height << " @" << c.window.x << ","
+                                        << c.window.y);
+        Director::reset();
+        Director* d = Director::getInstance();
+        d->setFrameSize(c.frame.width, c.frame.height);
+        d->setDesignResolutionSize(720, 1280, c.policy);
+        // Same points on a HiDPI window: half as many points as pixels.
+        for (float density : {1.f, 2.f}) {
+            Size points(c.frame.width / density, c.frame.height / density);
+            Vec2 p = DesktopLoop::windowToDesign(c.window * (1.f / density), points, c.frame);
+            EXPECT_NEAR(p.x, c.design.x, 0.01f) << "density " << density;
+            EXPECT_NEAR(p.y, c.design.y, 0.01f) << "density " << density;
+        }
+    }
+    Director::reset();
+}
+
+namespace {
+
+struct Calls {
+    std::vector<std::string> log;
+};
+
+class InputLayer : public Layer {
+public:
+    static InputLayer* create(Calls* calls) {
+        auto* l = new InputLayer();
+        l->m_calls = calls;
+        l->init();
+        l->autorelease();
+        return l;
+    }
+    bool onTouchBegan(Touch* t) override { return add("began", t); }
+    void onTouchMoved(Touch* t) override { add("moved", t); }
+    void onTouchEnded(Touch* t) override { add("ended", t); }
+    void onTouchCancelled(Touch* t) override { add("cancelled", t); }
+    void onBackKey() override { m_calls->log.push_back("back"); }
+
+private:
+    bool add(const char* what, Touch* t) {
+        std::ostringstream s;
+        s << what << " " << t->getId() << " " << t->getLocation().x << "," << t->getLocation().y;
+        m_calls->log.push_back(s.str());
+        return true;
+    }
+    Calls* m_calls = nullptr;
+};
+
+class WindowApp : public Application {
+public:
+    explicit WindowApp(Calls* calls) : m_calls(calls) {}
+    bool applicationDidFinishLaunching() override {
+        Director* d = Director::getInstance();
+        Size f = d->getFrameSize();
+        d->setDesignResolutionSize(720, 1280, f.height / f.width > 1.6f ? ResolutionPolicy::FixedWidth
+                                                                          : ResolutionPolicy::FixedHeight);
+        Scene* scene = Scene::create();
+        scene->addChild(ColorLayer::create(Color4B(200, 40, 40, 255)));
+        InputLayer* input = InputLayer::create(m_calls);
+        input->setTouchEnabled(true);
+        input->setKeypadEnabled(true);
+        scene->addChild(input);
+        d->runWithScene(scene);
+        m_calls->log.push_back("launched");
+        return true;
+    }
+    void applicationDidEnterBackground() override { m_calls->log.push_back("background"); }
+    void applicationWillEnterForeground() override { m_calls->log.push_back("foreground"); }
+    void applicationDidReinitRenderer() override { m_calls->log.push_back("reinit"); }
+
+private:
+    Calls* m_calls;
+};
+
+bool haveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d;
+}
+
+/// A real window (under Xvfb in the test run); skipped where no display exists.
+class DesktopWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveDisplay()) GTEST_SKIP() << "no display (run the tests under xvfb-run, as `make test` does)";
+        Director::reset();
+        m_options.screenshots = {{quorbel_test::makeTempDir("quorbel-window") + "/window.png", -1}};
+        m_loop = std::make_unique<DesktopLoop>(m_options);
+        ASSERT_EQ(m_loop->open(m_app), 0);
+        m_loop->pumpEvents(); // window shown, focus: whatever the X server sends first
+        m_calls.log.clear();
+    }
+    void TearDown() override {
+        m_loop.reset();
+        Director::reset();
+        Clock::useManual(0);
+    }
+    void send(SDL_Event e) { m_loop->handleEvent(e); }
+    static SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x, e.motion.y = y, e.motion.which = which, e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.x = x, e.button.y = y, e.button.button = button, e.button.which = which;
+        }
+        return e;
+    }
+    static SDL_Event finger(Uint32 type, float x, float y, SDL_TouchID touch = 1, SDL_FingerID id = 5) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.x = x, e.tfinger.y = y, e.tfinger.touchId = touch, e.tfinger.fingerId = id;
+        return e;
+    }
+    static SDL_Event key(SDL_Keycode sym, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        return e;
+    }
+    static SDL_Event window(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    }
+    RunOptions m_options;
+    Calls m_calls;
+    WindowApp m_app{&m_calls};
+    std::unique_ptr<DesktopLoop> m_loop;
+};
+
+} // namespace
+
+TEST_F(DesktopWindowTest, OpensThePortraitWindowAndMapsItWithThePolicy) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_loop->window(), &w, &h);
+    EXPECT_EQ(w, 450);
+    EXPECT_EQ(h, 800);
+    EXPECT_STREQ(SDL_GetWindowTitle(m_loop->window()), "Quorbel");
+    Uint32 flags = SDL_GetWindowFlags(m_loop->window());
+    EXPECT_TRUE(flags & SDL_WINDOW_RESIZABLE);
+    EXPECT_TRUE(flags & SDL_WINDOW_ALLOW_HIGHDPI);
+    Director* d = Director::getInstance();
+    EXPECT_EQ(d->getFrameSize(), m_loop->renderer()->outputPixelSize());
+    EXPECT_EQ(d->getResolutionPolicy(), ResolutionPolicy::FixedWidth);
+    EXPECT_EQ(d->getVisibleSize(), Size(720, 1280));
+}
+
+TEST_F(DesktopWindowTest, MouseAndFingerBecomeTouchZeroOnce) {
+    send(mouse(SDL_MOUSEBUTTONDOWN, 225, 400));
+    send(mouse(SDL_MOUSEMOTION, 450, 800));
+    send(finger(SDL_FINGERDOWN, 0.1f, 0.1f));       // a finger while the mouse is down: ignored
+    send(mouse(SDL_MOUSEBUTTONUP, 0, 0));
+    send(mouse(SDL_MOUSEMOTION, 10, 10));            // no button: no touch
+    send(mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT));
+    // SDL's synthetic twins of each other are never counted.
+    send(mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
+    send(finger(SDL_FINGERDOWN, 0.5f, 0.5f, SDL_MOUSE_TOUCHID));
+    // A real finger: fractions of the window.
+    send(finger(SDL_FINGERDOWN, 0.5f, 0.25f));
+    send(finger(SDL_FINGERMOTION, 0.9f, 0.9f, 1, 6)); // another finger: ignored
+    send(mouse(SDL_MOUSEBUTTONDOWN, 0, 0));           // the mouse while a finger is down: ignored
+    send(finger(SDL_FINGERUP, 0.75f, 0.5f));
+    std::vector<std::string> want = {"began 0 360,640", "moved 0 720,0", "ended 0 0,1280",
+                                     "began 0 360,960", "ended 0 540,640"};
+    EXPECT_EQ(m_calls.log, want);
+}
+
+TEST_F(DesktopWindowTest, EscapeAndAcBackAreTheBackKey) {
+    send(key(SDLK_ESCAPE));
+    send(key(SDLK_ESCAPE, 1)); // auto-repeat: not another press
+    send(key(SDLK_AC_BACK));
+    send(key(SDLK_SPACE));
+    EXPECT_EQ(m_calls.log, (std::vector<std::string>{"back", "back"}));
+}
+
+TEST_F(DesktopWindowTest, FocusAndMinimiseAreBackgroundAndForeground) {
+    Director* d = Director::getInstance();
+    send(mouse(SDL_MOUSEBUTTONDOWN, 225, 400));
+    send(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(d->isAnimationStopped());
+    EXPECT_TRUE(m_loop->isInBackground());
+    send(window(SDL_WINDOWEVENT_MINIMIZED)); // already in the background: no second call
+    send(mouse(SDL_MOUSEBUTTONUP, 225, 400)); // its touch was cancelled when focus went
+    send(window(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_FALSE(d->isAnimationStopped());
+    send(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    std::vector<std::string> want = {"began 0 360,640", "cancelled 0 360,640", "background", "foreground"};
+    EXPECT_EQ(m_calls.log, want);
+}
+
+TEST_F(DesktopWindowTest, DeviceResetDropsTexturesAndReinitialises) {
+    RefPtr<Texture> t = Texture::createFromPixels(4, 4, std::vector<uint8_t>(64, 255));
+    TextureCache::getInstance()->addTexture("test/reset.png", t.get());
+    Vec2 corners[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    m_loop->renderer()->drawTexturedQuad(t.get(), Rect(0, 0, 4, 4), corners, Color4B(), false);
+    ASSERT_NE(t->getBackendHandle(m_loop->renderer()), nullptr);
+    for (Uint32 type : {SDL_RENDER_DEVICE_RESET, SDL_RENDER_TARGETS_RESET}) {
+        SDL_Event e{};
+        e.type = type;
+        send(e);
+    }
+    EXPECT_EQ(t->getBackendHandle(m_loop->renderer()), nullptr);
+    EXPECT_EQ(m_loop->renderer()->uploadedTextureCount(), 0u);
+    EXPECT_EQ(m_calls.log, (std::vector<std::string>{"reinit", "reinit"}));
+    TextureCache::getInstance()->removeAllTextures();
+}
+
+TEST_F(DesktopWindowTest, ResizeReappliesTheGamesPolicy) {
+    SDL_SetWindowSize(m_loop->window(), 800, 600);
+    SDL_Delay(50);
+    m_loop->pumpEvents();
+    m_loop->handleEvent(window(SDL_WINDOWEVENT_SIZE_CHANGED));
+    Director* d = Director::getInstance();
+    Size px = m_loop->renderer()->outputPixelSize();
+    EXPECT_EQ(px, Size(800, 600)); // no HiDPI under X: pixels are points
+    EXPECT_EQ(d->getFrameSize(), px);
+    // The game chose fixed width at launch; the loop keeps it (only the game picks policies).
+    EXPECT_EQ(d->getResolutionPolicy(), ResolutionPolicy::FixedWidth);
+    EXPECT_NEAR(d->getVisibleSize().height, 720.f * px.height / px.width, 0.5f);
+}
+
+TEST_F(DesktopWindowTest, FramesDrawTheSceneIntoTheWindow) {
+    m_loop->runFrame();
+    m_loop->runFrame();
+    EXPECT_EQ(m_loop->framesRun(), 2);
+    std::string path = quorbel_test::makeTempDir("quorbel-window-shot") + "/frame.png";
+    Director::getInstance()->drawScene(*m_loop->renderer());
+    ASSERT_TRUE(m_loop->renderer()->saveScreenshot(path));
+    RefPtr<Texture> shot = Texture::createFromFile(path);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->getWidth(), 450);
+    EXPECT_EQ(shot->getHeight(), 800);
+    const uint8_t* p = shot->getPixels().data() + (400 * 450 + 225) * 4;
+    EXPECT_EQ(p[0], 200);
+    EXPECT_EQ(p[1], 40);
+}
+
+TEST(DesktopLoopNoDisplay, ExitsWithCodeTwoNamingTheHeadlessRunner) {
+    // Without DISPLAY SDL may fall back to its invisible offscreen driver: that counts as no
+    // display, unless that driver is asked for by name.
+    struct Case {
+        const char* videoDriver; // nullptr = unset
+        int code;
+    } cases[] = {{nullptr, 2}, {"x11", 2}, {"offscreen", 0}};
+    std::string savedDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string savedDriver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.videoDriver ? c.videoDriver : "(unset)");
+        if (c.videoDriver) setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+        else unsetenv("SDL_VIDEODRIVER");
+        Director::reset();
+        Calls calls;
+        WindowApp app(&calls);
+        RunOptions o;
+        o.frames = 3;
+        DesktopLoop loop(o);
+        testing::internal::CaptureStderr();
+        int code = loop.run(app);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.code) << err;
+        if (c.code == 2) {
+            EXPECT_NE(err.find("quorbel --headless"), std::string::npos) << err;
+            EXPECT_TRUE(calls.log.empty()); // the game never launched
+        } else {
+            EXPECT_EQ(loop.framesRun(), 3);
+        }
+    }
+    if (!savedDriver.empty()) setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+    if (!savedDisplay.empty()) setenv("DISPLAY", savedDisplay.c_str(), 1);
+    Director::reset();
+    Clock::useManual(0);
+}

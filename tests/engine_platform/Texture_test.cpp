@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "LogCapture.h"
+#include "TestEnvironment.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/storage/FileUtils.h"
+
+using engine::RefPtr;
+using engine::Texture;
+using engine::TextureCache;
+
+namespace {
+
+/// Writes a picture of `w` x `h` whose pixel (x, y) (y from the top) is colourAt(x, y), through
+/// SDL_image like any other tool would.
+template <class F> void writePicture(const std::string& path, int w, int h, F colourAt, bool jpeg = false) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            SDL_Color c = colourAt(x, y);
+            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    int rc = jpeg ? IMG_SaveJPG(s, path.c_str(), 95) : IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    ASSERT_EQ(rc, 0) << IMG_GetError();
+}
+
+SDL_Color quadrant(int x, int y) {
+    // 4 x 2 picture: top row red, green; bottom row blue, half-transparent white.
+    if (y == 0) return x < 2 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 255, 0, 255};
+    return x < 2 ? SDL_Color{0, 0, 255, 255} : SDL_Color{255, 255, 255, 128};
+}
+
+const uint8_t* px(const Texture* t, int x, int y) { return t->getPixels().data() + (y * t->getWidth() + x) * 4; }
+
+class TextureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_savedRoots = engine::FileUtils::getInstance()->getResourceRoots();
+        m_dir = quorbel_test::makeTempDir("quorbel-tex");
+        engine::FileUtils::getInstance()->setResourceRoots({m_dir});
+        TextureCache::getInstance()->removeAllTextures();
+    }
+    void TearDown() override {
+        TextureCache::getInstance()->removeAllTextures();
+        engine::FileUtils::getInstance()->setResourceRoots(m_savedRoots);
+    }
+    std::vector<std::string> m_savedRoots;
+    std::string m_dir;
+};
+
+} // namespace
+
+TEST_F(TextureTest, PngDecodesToStraightRgbaRowsFromTheTop) {
+    writePicture(m_dir + "/q.png", 4, 2, quadrant);
+    RefPtr<Texture> t = Texture::createFromFile(m_dir + "/q.png");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->getWidth(), 4);
+    EXPECT_EQ(t->getHeight(), 2);
+    ASSERT_EQ(t->getPixels().size(), 4u * 2u * 4u);
+    struct Case {
+        int x, y;
+        uint8_t r, g, b, a;
+    } cases[] = {{0, 0, 255, 0, 0, 255}, {3, 0, 0, 255, 0, 255}, {1, 1, 0, 0, 255, 255}, {2, 1, 255, 255, 255, 128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        const uint8_t* p = px(t.get(), c.x, c.y);
+        EXPECT_EQ(p[0], c.r);
+        EXPECT_EQ(p[1], c.g);
+        EXPECT_EQ(p[2], c.b);
+        EXPECT_EQ(p[3], c.a); // straight alpha: colour is not darkened by it
+    }
+}
+
+TEST_F(TextureTest, JpegDecodesOpaque) {
+    writePicture(m_dir + "/bg.jpg", 16, 16, [](int, int y) {
+        return y < 8 ? SDL_Color{250, 20, 20, 255} : SDL_Color{20, 20, 250, 255};
+    }, true);
+    RefPtr<Texture> t = Texture::createFromFile(m_dir + "/bg.jpg");
+    ASSERT_TRUE(t);
+    const uint8_t* top = px(t.get(), 8, 2);
+    const uint8_t* bottom = px(t.get(), 8, 13);
+    EXPECT_GT(top[0], 200);
+    EXPECT_LT(top[2], 60);
+    EXPECT_GT(bottom[2], 200);
+    EXPECT_EQ(top[3], 255);
+}
+
+TEST_F(TextureTest, UndecodableFilesGiveNullWithALineNamingThem) {
+    std::ofstream(m_dir + "/broken.png", std::ios::binary) << "\x89PNG\r\n\x1a\n truncated";
+    std::ofstream(m_dir + "/text.jpg", std::ios::binary) << "hello";
+    for (const char* name : {"broken.png", "text.jpg", "absent.png"}) {
+        SCOPED_TRACE(name);
+        quorbel_test::LogCapture log;
+        EXPECT_EQ(Texture::createFromFile(m_dir + "/" + name), nullptr);
+        EXPECT_EQ(log.countContaining(name), 1u) << log.all();
+    }
+}
+
+TEST_F(TextureTest, PixelsOfTheWrongSizeLeaveAnEmptyTexture) {
+    quorbel_test::LogCapture log;
+    RefPtr<Texture> t = Texture::createFromPixels(4, 4, std::vector<uint8_t>(10, 0));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->getWidth(), 0);
+    EXPECT_EQ(t->getHeight(), 0);
+    EXPECT_EQ(log.count(), 1u);
+    uint32_t g = t->getGeneration();
+    t->setPixels(1, 1, {1, 2, 3, 4});
+    EXPECT_EQ(t->getWidth(), 1);
+    EXPECT_GT(t->getGeneration(), g);
+}
+
+TEST_F(TextureTest, CacheDecodesOnceAndLogsAMissingPictureOnce) {
+    writePicture(m_dir + "/q.png", 4, 2, quadrant);
+    auto* cache = TextureCache::getInstance();
+    Texture* a = cache->addImage("q.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cache->addImage("q.png"), a);
+    EXPECT_EQ(cache->getTextureForKey("q.png"), a);
+    EXPECT_EQ(a->getName(), "q.png");
+
+    quorbel_test::LogCapture log;
+    EXPECT_EQ(cache->addImage("MasterMap/none.png"), nullptr);
+    EXPECT_EQ(cache->addImage("MasterMap/none.png"), nullptr);
+    EXPECT_EQ(cache->addImage("../q.png"), nullptr);
+    EXPECT_EQ(log.countContaining("MasterMap/none.png"), 1u) << log.all();
+    EXPECT_EQ(cache->addImage("../q.png"), nullptr);
+    EXPECT_EQ(log.countContaining("../q.png"), 1u) << log.all(); // refused once, not reported again
+    EXPECT_EQ(cache->size(), 1u);
+}
+
+TEST_F(TextureTest, UnusedTexturesGoAndHeldOnesStay) {
+    auto* cache = TextureCache::getInstance();
+    for (const char* name : {"a.png", "b.png"}) writePicture(m_dir + "/" + name, 2, 2, quadrant);
+    RefPtr<Texture> held = cache->addImage("a.png");
+    cache->addImage("b.png");
+    Texture* made = Texture::createFromPixels(1, 1, {9, 9, 9, 255});
+    cache->addTexture("made/dot.png", made);
+    EXPECT_EQ(cache->addImage("made/dot.png"), made);
+    EXPECT_EQ(made->getName(), "made/dot.png");
+    engine::AutoreleasePool::instance().clear(); // the end of a frame
+
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->size(), 1u);
+    EXPECT_EQ(cache->getTextureForKey("a.png"), held.get());
+    EXPECT_EQ(cache->getTextureForKey("b.png"), nullptr);
+    cache->removeAllTextures();
+    EXPECT_EQ(cache->size(), 0u);
+    EXPECT_EQ(held->getWidth(), 2); // still alive: the holder keeps it
+}

@@ -1,0 +1,385 @@
+// The play layer refereeing on its own (no physics world: no board), with the real
+// configuration, real level files written per test and a real store on disk.
+#include <gtest/gtest.h>
+
+#include "PlayTestSupport.h"
+#include "engine/base/Clock.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/LabelAtlas.h"
+#include "engine/ui/LoadingBar.h"
+#include "play/CirsetOutLayer.h"
+
+namespace {
+
+using play_test::PlayTest;
+
+class CirsetOutLayerTest : public PlayTest {
+protected:
+    /// A running scene holding a play layer for `level` (no board).
+    CirsetOutLayer* start(int level) {
+        UserData::sharedUserData()->currentLevel = level;
+        engine::Scene* scene = engine::Scene::create();
+        CirsetOutLayer* layer = CirsetOutLayer::create(level, scene, nullptr);
+        scene->addChild(layer);
+        engine::Director::getInstance()->runWithScene(scene);
+        return layer;
+    }
+    static std::string dialogAt(CirsetOutLayer* layer, int tag) {
+        engine::Node* n = layer->getChildByTag(tag);
+        return n ? n->getName() : std::string();
+    }
+};
+
+TEST_F(CirsetOutLayerTest, SetUpReadsTheLevelAndTheBoosters) {
+    writeLevel(2, 1, 12, "hong", 100, 200, 300, 20);
+    GlobalData::sharedGlobalData()->setGiftBubbleNum(2);
+    GlobalData::sharedGlobalData()->setSlectedUiSkill(false, true, true);
+    GlobalData::sharedGlobalData()->setfreeFuhuo(true);
+    CirsetOutLayer* layer = start(2);
+    EXPECT_EQ(layer->getTag(), 39);
+    EXPECT_EQ(layer->getGoalType(), 1);
+    EXPECT_EQ(layer->getGoalNumber(), 12);
+    EXPECT_EQ(layer->getGoalArmature(), "qev_hong"); // the catalogue row of the goal key
+    EXPECT_EQ(layer->getLaveBubbleNum(), 20 + 2 + 5);
+    EXPECT_FALSE(layer->hasBoosterMaoQiu());
+    EXPECT_TRUE(layer->hasBoosterDoubleScore());
+    EXPECT_FALSE(GlobalData::sharedGlobalData()->getfreeFuhuo());
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("GAME_RESURRECTION", -1), 0);
+    EXPECT_EQ(layer->getStarScore(2), 200);
+}
+
+TEST_F(CirsetOutLayerTest, FirstShortageOffersReviveSecondGoesToTheResult) {
+    writeLevel(3, 1, 10, "hong", 100, 200, 300, 5);
+    CirsetOutLayer* layer = start(3);
+    layer->setLaveBubbleNumForTest(0);
+
+    // Level 3, video ready, not rated: always the revive dialog.
+    layer->gameOver();
+    EXPECT_EQ(dialogAt(layer, CirsetOutLayer::TAG_REVIVE_DIALOG), "QuorbelRebirth");
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("GAME_RESURRECTION", 0), 1);
+    EXPECT_FALSE(GlobalData::sharedGlobalData()->getGameWin());
+    EXPECT_FALSE(layer->isUsedGameOver()); // cleared so the attempt can end again later
+
+    // While the offer is open a new end-of-shot check changes nothing.
+    layer->gameOver();
+    EXPECT_EQ(layer->getChildByTag(CirsetOutLayer::TAG_RESULT_DIALOG), nullptr);
+
+    // The player takes the three shots (the dialog goes) and runs out again: the second shortage
+    // of the attempt goes straight to the result dialog.
+    layer->removeChildByTag(CirsetOutLayer::TAG_REVIVE_DIALOG);
+    layer->add3Bubble(true);
+    EXPECT_EQ(layer->getLaveBubbleNum(), 3);
+    EXPECT_FALSE(layer->isUsedGameOver());
+    layer->setLaveBubbleNumForTest(0);
+    layer->gameOver();
+    EXPECT_EQ(dialogAt(layer, CirsetOutLayer::TAG_RESULT_DIALOG), "QuorbelVictory");
+    EXPECT_EQ(layer->getChildByTag(CirsetOutLayer::TAG_REVIVE_DIALOG), nullptr);
+}
+
+TEST_F(CirsetOutLayerTest, GoalMetDialogAndStorageAroundTheFirstStarAndTheRatingLevel) {
+    struct Case {
+        int level;
+        int score;
+        bool won;
+        const char* dialog;
+        int tag;
+    } cases[] = {
+        {5, 99, false, "QuorbelVictory", CirsetOutLayer::TAG_RESULT_DIALOG},  // below star 1: a loss
+        {5, 100, true, "QuorbelVictory", CirsetOutLayer::TAG_RESULT_DIALOG},
+        {6, 99, false, "QuorbelPraise", CirsetOutLayer::TAG_REVIVE_DIALOG},   // chosen as for a goal met
+        {6, 250, true, "QuorbelPraise", CirsetOutLayer::TAG_REVIVE_DIALOG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " score " + std::to_string(c.score));
+        SetUp();
+        // A goal of 0 items is met from the start; the board's finishing sequence is what calls
+        // gameOver a second time, so the test does it by hand.
+        writeLevel(c.level, 1, 0, "hong", 100, 200, 300, 5);
+        UserData::sharedUserData()->SetUnlockLevel(c.level);
+        CirsetOutLayer* layer = start(c.level);
+        layer->setScoreForTest(c.score);
+        layer->gameOver();
+        EXPECT_TRUE(layer->isUseComplate());
+        EXPECT_TRUE(layer->isPauseLocked());
+        layer->gameOver();
+        EXPECT_EQ(dialogAt(layer, c.tag), c.dialog);
+        EXPECT_EQ(GlobalData::sharedGlobalData()->getGameWin(), c.won);
+        int score = -1, stars = -1;
+        GlobalData::sharedGlobalData()->getCurrentGainScoreandStar(score, stars);
+        EXPECT_EQ(score, c.score);
+        UserData* user = UserData::sharedUserData();
+        EXPECT_EQ(user->GetLevelScore(c.level), c.won ? c.score : 0);
+        EXPECT_EQ(user->GetLevelStarNum(c.level), c.won ? stars : 0);
+        EXPECT_EQ(user->GetUnlockLevel(), c.won ? c.level + 1 : c.level);
+        // A second decision never happens.
+        const size_t children = layer->getChildrenCount();
+        layer->gameOver();
+        EXPECT_EQ(layer->getChildrenCount(), children);
+        TearDown();
+    }
+}
+
+TEST_F(CirsetOutLayerTest, SavingKeepsTheBestAndStopsAtTheLastLevelFile) {
+    const int last = UiConfigDec::getInstance()->getMaxConfigLevel();
+    ASSERT_GT(last, 1);
+    writeLevel(last, 1, 0, "hong", 100, 200, 300, 5);
+    UserData* user = UserData::sharedUserData();
+    user->SetUnlockLevel(last);
+    user->SetLevelScore(last, 500);
+    user->SetLevelStarNum(last, 3);
+    CirsetOutLayer* layer = start(last);
+    layer->setScoreForTest(250);
+    layer->saveData(2);
+    EXPECT_EQ(user->GetLevelScore(last), 500);  // a lower score does not replace the best
+    EXPECT_EQ(user->GetLevelStarNum(last), 3);
+    EXPECT_EQ(user->GetUnlockLevel(), last);    // nothing to unlock after the last level file
+    layer->setScoreForTest(900);
+    layer->saveData(3);
+    EXPECT_EQ(user->GetLevelScore(last), 900);
+}
+
+TEST_F(CirsetOutLayerTest, NextLevelFromTheLastLevelFileGoesBackToTheMap) {
+    const int last = UiConfigDec::getInstance()->getMaxConfigLevel();
+    writeLevel(last, 1, 5, "hong", 100, 200, 300, 5);
+    CirsetOutLayer* layer = start(last);
+    engine::Scene* playScene = engine::Director::getInstance()->getRunningScene();
+    UiConfigDec::getInstance()->levelCount = last - 1;
+    layer->goToNextLevel();
+    EXPECT_EQ(UserData::sharedUserData()->currentLevel, last);
+    engine::Director::getInstance()->mainLoop(1.f / 60.f);
+    engine::Scene* now = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, playScene);
+    // The menu scene (its layer has tag 42), or its named stand-in.
+    EXPECT_TRUE(now->getChildByTag(42) != nullptr || now->getName() == "SoleScene");
+}
+
+TEST_F(CirsetOutLayerTest, NextLevelGoesThroughTheLoadingScreenWithTheGiftFlags) {
+    struct Case {
+        int level;
+        bool gift;
+    } cases[] = {{5, true}, {4, false}}; // leaving towards level 6 opens the gift box first
+    for (const Case& c : cases) {
+        SetUp();
+        writeLevel(c.level, 1, 5, "hong", 100, 200, 300, 5);
+        CirsetOutLayer* layer = start(c.level);
+        layer->goToNextLevel();
+        EXPECT_EQ(UserData::sharedUserData()->currentLevel, c.level + 1);
+        EXPECT_EQ(GlobalData::sharedGlobalData()->getGiftShow(), c.gift);
+        EXPECT_EQ(GlobalData::sharedGlobalData()->getGiftOrGame(), c.gift);
+        TearDown();
+    }
+}
+
+TEST_F(CirsetOutLayerTest, ExtraShotsPostTheShotNoticeAndPlayShoot) {
+    writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
+    CirsetOutLayer* layer = start(4);
+    int notices = 0;
+    engine::NotificationCenter::getInstance()->addObserver(this, "shoot_the_first_bubble", [&]() { ++notices; });
+    layer->setLaveBubbleNumForTest(0);
+    layer->addChild(engine::Layer::create(), 34, CirsetOutLayer::TAG_REVIVE_DIALOG);
+    layer->GameResurrection(nullptr);
+    EXPECT_EQ(layer->getLaveBubbleNum(), 3);
+    EXPECT_EQ(layer->getChildByTag(CirsetOutLayer::TAG_REVIVE_DIALOG), nullptr);
+    EXPECT_EQ(notices, 1);
+    EXPECT_GE(effectCount("shoot"), 1);
+    EXPECT_GE(effectCount("buy"), 1);
+    EXPECT_EQ(layer->getLaveBubbleLabel()->getString(), "3");
+
+    // Bought with coins: ten coins go.
+    GlobalData::sharedGlobalData()->SetUserGold(25);
+    layer->add3Bubble(false);
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 15);
+    EXPECT_EQ(layer->getLaveBubbleNum(), 6);
+    layer->add3Bubble(true);
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 15);
+    EXPECT_EQ(notices, 3);
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
+TEST_F(CirsetOutLayerTest, ARewardedVideoRevivesOneSecondLater) {
+    writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
+    CirsetOutLayer* layer = start(4);
+    layer->setLaveBubbleNumForTest(0);
+    layer->lateGameResurrection();
+    for (int f = 0; f < 59; ++f) engine::Director::getInstance()->mainLoop(1.f / 60.f);
+    EXPECT_EQ(layer->getLaveBubbleNum(), 0);
+    for (int f = 0; f < 3; ++f) engine::Director::getInstance()->mainLoop(1.f / 60.f);
+    EXPECT_EQ(layer->getLaveBubbleNum(), 3);
+}
+
+TEST_F(CirsetOutLayerTest, SkillSelectionGivesTheReplacedUseBackAndAShotSpendsIt) {
+    writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
+    GlobalData* globals = GlobalData::sharedGlobalData();
+    CirsetOutLayer* layer = start(4);
+    const int bomb = layer->getSlotSkill(1), fire = layer->getSlotSkill(2);
+    globals->SetXXSkillNum(bomb, 2);
+    globals->SetXXSkillNum(fire, 1);
+    globals->SetXXSkillNum(layer->getSlotSkill(3), 0);
+    layer->refreshShow();
+
+    layer->changeUseSkillFlag(true, false, false);
+    EXPECT_EQ(globals->GetXXSkillNum(bomb), 1);
+    layer->changeUseSkillFlag(false, true, false); // the fireball replaces the bomb
+    EXPECT_EQ(globals->GetXXSkillNum(bomb), 2);
+    EXPECT_EQ(globals->GetXXSkillNum(fire), 0);
+    EXPECT_TRUE(layer->isSlotSelected(2));
+    EXPECT_FALSE(layer->isSlotSelected(1));
+
+    layer->reduceBubble(1); // the shot spends the selected use
+    EXPECT_FALSE(layer->isSlotSelected(2));
+    layer->refreshShow();
+    EXPECT_EQ(globals->GetXXSkillNum(fire), 0);
+    EXPECT_EQ(layer->getSlotStock(2), 0);
+    EXPECT_EQ(layer->getLaveBubbleNum(), 4);
+}
+
+TEST_F(CirsetOutLayerTest, StockBadgesAndBuyButtons) {
+    writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
+    CirsetOutLayer* layer = start(4);
+    GlobalData* globals = GlobalData::sharedGlobalData();
+    globals->SetXXSkillNum(layer->getSlotSkill(1), 0);
+    globals->SetXXSkillNum(layer->getSlotSkill(2), 3);
+    globals->SetXXSkillNum(layer->getSlotSkill(3), -4); // a stock below 0 reads as 0
+    layer->refreshShow();
+    struct Case {
+        int slot;
+        bool owned;
+    } cases[] = {{1, false}, {2, true}, {3, false}};
+    for (const Case& c : cases) {
+        const std::string n = std::to_string(c.slot);
+        engine::Widget* badge = layer->getHudWidget("main_skill" + n + "num_pic");
+        engine::Widget* number = layer->getHudWidget("main_skill" + n + "_num");
+        engine::Widget* buy = layer->getHudWidget("main_skill" + n + "_bt");
+        ASSERT_TRUE(badge && number && buy) << "slot " << c.slot;
+        EXPECT_EQ(badge->isVisible(), c.owned) << c.slot;
+        EXPECT_EQ(number->isVisible(), c.owned) << c.slot;
+        EXPECT_EQ(buy->isVisible(), !c.owned) << c.slot;
+        EXPECT_EQ(buy->isEnabled(), !c.owned) << c.slot;
+    }
+    EXPECT_EQ(layer->getSlotStock(3), 0);
+}
+
+TEST_F(CirsetOutLayerTest, ButtonsIgnoreTouchesWithoutShotsOrOnceTheGoalIsReached) {
+    writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
+    CirsetOutLayer* layer = start(4);
+    UserData::sharedUserData()->setIsYingdaoEnd(true);
+    engine::Widget* pause = layer->getHudWidget("main_pause_bt");
+    ASSERT_NE(pause, nullptr);
+    layer->setLaveBubbleNumForTest(0);
+    layer->mainBtCallback(pause, engine::TouchEventType::ENDED);
+    EXPECT_EQ(layer->getStopGameLayer(), nullptr);
+    layer->setLaveBubbleNumForTest(3);
+    layer->mainBtCallback(pause, engine::TouchEventType::BEGAN);
+    EXPECT_EQ(layer->getStopGameLayer(), nullptr); // acts only on release
+    layer->mainBtCallback(pause, engine::TouchEventType::ENDED);
+    ASSERT_NE(layer->getStopGameLayer(), nullptr);
+    EXPECT_EQ(layer->getStopGameLayer()->getName(), "QuorbelStopGame");
+    EXPECT_EQ(layer->getStopGameLayer()->getLocalZOrder(), 21);
+}
+
+TEST_F(CirsetOutLayerTest, BackKeyOpensThePauseDialogOnlyOnce) {
+    writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
+    UserData::sharedUserData()->setIsYingdaoEnd(true);
+    CirsetOutLayer* layer = start(4);
+    auto pauses = [&]() {
+        int n = 0;
+        for (engine::Node* c : layer->getChildren())
+            if (c->getName() == "QuorbelStopGame") ++n;
+        return n;
+    };
+    layer->onBackKey();
+    layer->onBackKey();
+    EXPECT_EQ(pauses(), 1);
+    // Closed by its resume button: the dialog forgets itself; Back opens it again.
+    engine::Node* open = layer->getStopGameLayer();
+    layer->setStopGameLayer(nullptr);
+    open->removeFromParent();
+    layer->onBackKey();
+    EXPECT_EQ(pauses(), 1);
+
+    // No pause over the result dialog.
+    layer->getStopGameLayer()->removeFromParent();
+    layer->addChild(engine::Layer::create(), 34, CirsetOutLayer::TAG_RESULT_DIALOG);
+    layer->onBackKey();
+    EXPECT_EQ(pauses(), 0);
+}
+
+TEST_F(CirsetOutLayerTest, BackKeyIsLockedWhileATutorialRunsOrTheLevelFinishes) {
+    ASSERT_TRUE(UiConfigDec::getInstance()->getHaveGuid(1)); // the content pack teaches level 1
+    writeLevel(1, 1, 0, "hong", 100, 200, 300, 5);
+    CirsetOutLayer* layer = start(1);
+    UserData::sharedUserData()->setIsYingdaoEnd(false);
+    layer->onBackKey();
+    EXPECT_EQ(layer->getStopGameLayer(), nullptr);
+    UserData::sharedUserData()->setIsYingdaoEnd(true);
+    layer->gameOver(); // goal of 0 met: the finishing sequence locks the pause
+    layer->onBackKey();
+    EXPECT_EQ(layer->getStopGameLayer(), nullptr);
+}
+
+TEST_F(CirsetOutLayerTest, PointsWithComboAndDoubleScore) {
+    writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
+    GlobalData::sharedGlobalData()->setSlectedUiSkill(false, false, true);
+    CirsetOutLayer* layer = start(4);
+    layer->gameComb(3);
+    layer->addScore(5, engine::Vec2(100, 100), nullptr);
+    EXPECT_EQ(layer->getScore(), 30);
+    layer->gameComb(0);
+    layer->addScore(5, engine::Vec2(100, 100), nullptr);
+    EXPECT_EQ(layer->getScore(), 40);
+    layer->gameComb(4);
+    layer->addBigScore(1000, engine::Vec2(100, 100)); // jars ignore combo and booster
+    EXPECT_EQ(layer->getScore(), 1040);
+}
+
+TEST_F(CirsetOutLayerTest, StarBarAndStarsStartAtTheThresholds) {
+    writeLevel(4, 1, 10, "hong", 1000, 2000, 4000, 5);
+    CirsetOutLayer* layer = start(4);
+    auto* bar = dynamic_cast<engine::LoadingBar*>(layer->getHudWidget("main_progress_bar"));
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        int score;
+        int percent;
+        int stars;
+    } cases[] = {{0, 0, 0}, {999, 32, 0}, {1000, 33, 1}, {1999, 65, 1}, {2000, 66, 2}, {4000, 100, 3}};
+    for (const Case& c : cases) {
+        layer->setScoreForTest(c.score);
+        layer->refreshShow();
+        EXPECT_EQ(static_cast<int>(bar->getPercent()), c.percent) << c.score;
+        EXPECT_EQ(layer->getStarNum(), c.stars) << c.score;
+        for (int s = 1; s <= 3; ++s) EXPECT_EQ(layer->isStarShown(s), s <= c.stars) << c.score << " star " << s;
+    }
+    EXPECT_GE(effectCount("starbegin"), 1);
+}
+
+TEST_F(CirsetOutLayerTest, ScorePopUpTakesTheFirstStyleThatServesTheValue) {
+    writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
+    CirsetOutLayer* layer = start(4);
+    const auto& styles = UiConfigDec::getInstance()->scoreparam;
+    ASSERT_GE(styles.size(), 2u);
+    engine::LabelAtlas* above = layer->makeScoreLabel(styles.back().socre + 1, engine::Vec2(50, 50), false);
+    ASSERT_NE(above, nullptr);
+    EXPECT_FLOAT_EQ(above->getScaleX(), styles.back().scalx); // above every "socre": the last style
+    engine::LabelAtlas* first = layer->makeScoreLabel(styles.front().socre, engine::Vec2(50, 50), false);
+    EXPECT_FLOAT_EQ(first->getScaleX(), styles.front().scalx);
+    EXPECT_EQ(first->getString(), std::to_string(styles.front().socre));
+    // The pop-up removes itself after its display time.
+    for (int f = 0; f < 180; ++f) engine::Director::getInstance()->mainLoop(1.f / 60.f);
+    EXPECT_EQ(first->getParent(), nullptr);
+
+    UiConfigDec::getInstance()->scoreparam.clear();
+    EXPECT_EQ(layer->makeScoreLabel(5, engine::Vec2(), false), nullptr);
+}
+
+TEST_F(CirsetOutLayerTest, LeavingTheStageDropsTheSubscriptions) {
+    writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
+    CirsetOutLayer* layer = start(4);
+    engine::NotificationCenter* nc = engine::NotificationCenter::getInstance();
+    EXPECT_EQ(nc->observerCount("result_next_msg"), 1u);
+    layer->removeFromParent();
+    EXPECT_EQ(nc->observerCount("result_next_msg"), 0u);
+    EXPECT_EQ(nc->observerCount("buy_xn_nnn_msg"), 0u);
+}
+
+} // namespace

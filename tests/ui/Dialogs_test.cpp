@@ -1,0 +1,302 @@
+// The dialogs that end a level attempt (result, revive, rating) and the pause dialog.
+#include "UiTestSupport.h"
+
+#include "app/BGMControl.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Widget.h"
+#include "play/CirsetOutLayer.h"
+#include "progress/GlobalData.h"
+#include "progress/UserData.h"
+#include "ui/QuorbelPraise.h"
+#include "ui/QuorbelRebirth.h"
+#include "ui/QuorbelStopGame.h"
+#include "ui/QuorbelVictory.h"
+
+using namespace engine;
+
+namespace ui_test {
+namespace {
+
+const std::vector<std::string> RESULT_MESSAGES = {"result_menu_msg", "result_replay_msg", "result_next_msg"};
+/// A level without a tutorial, so no tutorial dialog covers the play screen.
+constexpr int PLAIN_LEVEL = 4;
+
+class Dialogs : public UiTest {
+protected:
+    QuorbelVictory* showResult(bool win, int stars, int score = 5000) {
+        GlobalData* g = GlobalData::sharedGlobalData();
+        g->setGameWin(win);
+        g->setCurrentGainScoreandStar(score, stars);
+        QuorbelVictory* dialog = QuorbelVictory::create();
+        runEmptyScene()->addChild(dialog, 34, QuorbelVictory::TAG);
+        runSeconds(1.6f); // entrance, stars
+        return dialog;
+    }
+};
+
+TEST_F(Dialogs, EachResultButtonPostsExactlyOneNotificationEvenWhenTappedAgain) {
+    struct Case {
+        bool win;
+        const char* button;
+        const char* message; // nullptr: the button does nothing
+    };
+    const Case cases[] = {
+        {true, "btn_menu", "result_menu_msg"},
+        {true, "btn_continue", "result_next_msg"},
+        {true, "btn_restart", nullptr}, // replaying a won level is not offered here
+        {false, "btn_menu", "result_menu_msg"},
+        {false, "btn_restart", "result_replay_msg"},
+    };
+    for (const Case& c : cases) {
+        QuorbelVictory* dialog = showResult(c.win, 2);
+        RefPtr<QuorbelVictory> keep(dialog);
+        PostCounter posts(RESULT_MESSAGES);
+        Widget* button = widget(dialog->getRoot(), c.button);
+        tap(button);
+        tap(button); // during the closing animation
+        runSeconds(0.5f);
+        tap(button); // after the dialog left
+        runFrames(2);
+        if (!c.message) {
+            EXPECT_EQ(posts.total(), 0) << c.button;
+            EXPECT_EQ(dialog->getParent(), running()) << "the dialog stays";
+            continue;
+        }
+        EXPECT_EQ(posts.count(c.message), 1) << c.button;
+        EXPECT_EQ(posts.total(), 1) << c.button;
+        EXPECT_EQ(dialog->getParent(), nullptr) << c.button;
+    }
+    EXPECT_EQ(showResult(false, 0)->getRoot()->seekByName("btn_continue"), nullptr) << "no way on from a lost level";
+}
+
+TEST_F(Dialogs, StarSoundsComeHalfASecondApartForTheStarsEarned) {
+    GlobalData* g = GlobalData::sharedGlobalData();
+    g->setGameWin(true);
+    g->setCurrentGainScoreandStar(9000, 2);
+    runEmptyScene()->addChild(QuorbelVictory::create(), 34, QuorbelVictory::TAG);
+    clearSounds();
+    struct Step {
+        float until;
+        int star1, star2, star3;
+    };
+    const Step steps[] = {{0.15f, 0, 0, 0}, {0.25f, 1, 0, 0}, {0.65f, 1, 0, 0}, {0.75f, 1, 1, 0}, {2.0f, 1, 1, 0}};
+    float at = 0.f;
+    for (const Step& s : steps) {
+        runSeconds(s.until - at);
+        at = s.until;
+        EXPECT_EQ(effectCount("star1"), s.star1) << at;
+        EXPECT_EQ(effectCount("star2"), s.star2) << at;
+        EXPECT_EQ(effectCount("star3"), s.star3) << at;
+    }
+}
+
+TEST_F(Dialogs, TheResultPausesTheMusicUntilTheFirstTouch) {
+    BGMControl* sound = BGMControl::sharedSoundControl();
+    ASSERT_TRUE(sound->GetIsSoundOn());
+    QuorbelVictory* dialog = showResult(true, 1);
+    EXPECT_FALSE(sound->GetIsSoundOn());
+    Director::getInstance()->getTouchDispatcher()->touchBegan(0, worldCenter(widget(dialog->getRoot(), "btn_menu")));
+    runFrames(1);
+    EXPECT_TRUE(sound->GetIsSoundOn());
+    Director::getInstance()->getTouchDispatcher()->touchCancelled(0, Vec2());
+}
+
+TEST_F(Dialogs, AResultThatLeavesWithoutATouchStillBringsTheMusicBack) {
+    BGMControl* sound = BGMControl::sharedSoundControl();
+    showResult(false, 0);
+    ASSERT_FALSE(sound->GetIsSoundOn());
+    runEmptyScene();
+    EXPECT_TRUE(sound->GetIsSoundOn());
+}
+
+TEST_F(Dialogs, TheReviveBuyButtonNeedsTenCoinsAndTakesThemAll) {
+    CirsetOutLayer* play = startPlay(PLAIN_LEVEL);
+    ASSERT_NE(play, nullptr);
+    struct Case {
+        int coins;
+        bool enabled;
+    };
+    for (const Case c : {Case{9, false}, Case{10, true}}) {
+        setCoins(c.coins);
+        QuorbelRebirth* dialog = QuorbelRebirth::create();
+        play->addChild(dialog, 34, QuorbelRebirth::TAG);
+        runFrames(2);
+        Widget* buy = widget(dialog->getRoot(), "reborn_btn_buy");
+        EXPECT_EQ(buy->isEnabled(), c.enabled) << c.coins;
+        const int shots = play->getLaveBubbleNum();
+        tap(buy);
+        if (!c.enabled) {
+            EXPECT_EQ(coins(), c.coins);
+            EXPECT_EQ(play->getLaveBubbleNum(), shots);
+            EXPECT_EQ(dialog->getParent(), play);
+            dialog->removeFromParent();
+            continue;
+        }
+        EXPECT_EQ(coins(), 0);
+        EXPECT_EQ(play->getLaveBubbleNum(), shots + 3);
+        EXPECT_EQ(dialog->getParent(), nullptr);
+    }
+}
+
+TEST_F(Dialogs, ClosingTheReviveOfferShowsTheFailScreenOnce) {
+    CirsetOutLayer* play = startPlay(PLAIN_LEVEL);
+    GlobalData::sharedGlobalData()->setGameWin(false);
+    QuorbelRebirth* dialog = QuorbelRebirth::create();
+    play->addChild(dialog, 34, QuorbelRebirth::TAG);
+    runFrames(2);
+    Widget* close = widget(dialog->getRoot(), "btn_close");
+    tap(close);
+    tap(close);
+    int results = 0;
+    for (Node* child : running()->getChildren()) results += child->getTag() == QuorbelVictory::TAG ? 1 : 0;
+    EXPECT_EQ(results, 1);
+    auto* result = static_cast<QuorbelVictory*>(running()->getChildByTag(QuorbelVictory::TAG));
+    ASSERT_NE(result, nullptr);
+    EXPECT_FALSE(result->isWin());
+}
+
+TEST_F(Dialogs, TheReviveOfferHidesWhileTheFreeCoinsDialogIsOpen) {
+    CirsetOutLayer* play = startPlay(PLAIN_LEVEL);
+    QuorbelRebirth* dialog = QuorbelRebirth::create();
+    play->addChild(dialog, 34, QuorbelRebirth::TAG);
+    runFrames(2);
+    tap(widget(dialog->getRoot(), "btn_coins"));
+    EXPECT_FALSE(dialog->isVisible());
+    Node* offer = play->getChildByTag(CirsetOutLayer::TAG_VIDEO_OFFER);
+    ASSERT_NE(offer, nullptr);
+    runSeconds(0.5f);
+    tap(widget(static_cast<Widget*>(offer->getChildren().back()->getChildren()[0]), "btn_close"));
+    runSeconds(0.5f);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(play->getChildByTag(CirsetOutLayer::TAG_VIDEO_OFFER), nullptr);
+}
+
+TEST_F(Dialogs, RatingAnswersGrowTheRatingLevel) {
+    UserDefault* store = UserDefault::getInstance();
+    struct Case {
+        const char* button;
+        int stored; // -1: absent
+        int expected;
+    };
+    const Case cases[] = {
+        {"btn_rate", -1, 12}, {"btn_close", -1, 11}, {"btn_rate", 12, 24}, {"btn_close", 11, 16},
+        {"btn_rate", 2000000000, 2147483647}, // doubling stops at the largest int
+    };
+    for (const Case& c : cases) {
+        if (c.stored < 0)
+            store->deleteValueForKey("HAVE_RATE_LEVEL");
+        else
+            store->setIntegerForKey("HAVE_RATE_LEVEL", c.stored);
+        GlobalData::sharedGlobalData()->setGameWin(true);
+        QuorbelPraise* dialog = QuorbelPraise::create();
+        runEmptyScene()->addChild(dialog, 34, QuorbelPraise::TAG);
+        runFrames(2);
+        Widget* button = widget(dialog->getRoot(), c.button);
+        tap(button);
+        runSeconds(0.7f);
+        tap(button); // a second answer changes nothing
+        runSeconds(1.5f);
+        EXPECT_EQ(store->getIntegerForKey("HAVE_RATE_LEVEL", -1), c.expected) << c.button << " " << c.stored;
+    }
+    EXPECT_TRUE(store->getBoolForKey("HAVE_RATE", false));
+    EXPECT_EQ(m_host->marketOpened, 3);
+}
+
+TEST_F(Dialogs, RatingAfterALossRevivesAndClosingShowsTheFailScreen) {
+    CirsetOutLayer* play = startPlay(PLAIN_LEVEL);
+    GlobalData::sharedGlobalData()->setGameWin(false);
+
+    QuorbelPraise* rating = QuorbelPraise::create();
+    play->addChild(rating, 34, QuorbelPraise::TAG);
+    runFrames(2);
+    EXPECT_TRUE(widget(rating->getRoot(), "reborn")->isVisible());
+    EXPECT_FALSE(widget(rating->getRoot(), "rate")->isVisible());
+    const int shots = play->getLaveBubbleNum();
+    tap(widget(rating->getRoot(), "btn_rate"));
+    runSeconds(0.5f);
+    EXPECT_EQ(play->getLaveBubbleNum(), shots) << "the revive comes a second after rating";
+    runSeconds(1.f);
+    EXPECT_EQ(play->getLaveBubbleNum(), shots + 3);
+    EXPECT_EQ(play->getChildByTag(QuorbelPraise::TAG), nullptr);
+
+    rating = QuorbelPraise::create();
+    play->addChild(rating, 34, QuorbelPraise::TAG);
+    runFrames(2);
+    tap(widget(rating->getRoot(), "btn_close"));
+    runFrames(2);
+    EXPECT_EQ(play->getChildByTag(QuorbelPraise::TAG), nullptr);
+    auto* result = dynamic_cast<QuorbelVictory*>(play->getChildByTag(QuorbelVictory::TAG));
+    ASSERT_NE(result, nullptr);
+    EXPECT_FALSE(result->isWin());
+}
+
+TEST_F(Dialogs, PauseSlidersSnapAndSwitchAtTheMiddle) {
+    BGMControl* sound = BGMControl::sharedSoundControl();
+    struct Case {
+        const char* slider;
+        bool onBefore;
+        int percent;
+        int snapped;
+        bool onAfter;
+        int clicks; // "btn" sounds
+    };
+    const Case cases[] = {
+        {"Slider_music", true, 50, 12, false, 1}, {"Slider_music", false, 51, 87, true, 1},
+        {"Slider_music", true, 51, 87, true, 0},  {"Slider_music", false, 0, 12, false, 0},
+        {"Slider_sound", true, 50, 12, false, 0}, // the effects are off by the time "btn" would play
+        {"Slider_sound", false, 51, 87, true, 1}, {"Slider_sound", true, 100, 87, true, 0},
+    };
+    for (const Case& c : cases) {
+        const bool music = std::string(c.slider) == "Slider_music";
+        sound->SetIsSoundOn(music ? c.onBefore : true);
+        sound->SetIsMusicOn(music ? true : c.onBefore);
+        QuorbelStopGame* pause = QuorbelStopGame::create();
+        runEmptyScene()->addChild(pause, 21);
+        runFrames(2);
+        auto* slider = dynamic_cast<Slider*>(widget(pause->getRoot(), c.slider));
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->getPercent(), c.onBefore ? 87 : 12);
+        runFrames(10); // past the "target" sound's throttle
+        clearSounds();
+        slider->setPercent(c.percent);
+        pause->onSliderChanged(slider);
+        EXPECT_EQ(slider->getPercent(), c.snapped) << c.slider << " " << c.percent;
+        EXPECT_EQ(music ? sound->GetIsSoundOn() : sound->GetIsMusicOn(), c.onAfter) << c.slider << " " << c.percent;
+        EXPECT_EQ(effectCount("btn"), c.clicks) << c.slider << " " << c.percent;
+    }
+}
+
+TEST_F(Dialogs, PauseButtonsActOnceAndResumeLetsThePauseOpenAgain) {
+    CirsetOutLayer* play = startPlay(PLAIN_LEVEL);
+    ASSERT_NE(play, nullptr);
+    play->openPauseDialog(false);
+    auto* pause = dynamic_cast<QuorbelStopGame*>(play->getStopGameLayer());
+    ASSERT_NE(pause, nullptr);
+    runSeconds(0.5f);
+    Widget* resume = widget(pause->getRoot(), "btn_resume");
+    tap(resume);
+    tap(resume);
+    runSeconds(0.5f);
+    EXPECT_EQ(play->getStopGameLayer(), nullptr);
+    EXPECT_EQ(pause->getParent(), nullptr);
+
+    play->openPauseDialog(false);
+    pause = dynamic_cast<QuorbelStopGame*>(play->getStopGameLayer());
+    ASSERT_NE(pause, nullptr) << "a new pause dialog after resuming";
+    runSeconds(0.5f);
+    PostCounter posts({"pause_menu_msg", "pause_replay_msg"});
+    Widget* restart = widget(pause->getRoot(), "btn_restart");
+    Widget* menu = widget(pause->getRoot(), "btn_menu");
+    Director::getInstance()->getTouchDispatcher()->touchBegan(0, worldCenter(restart));
+    Director::getInstance()->getTouchDispatcher()->touchEnded(0, worldCenter(restart));
+    Director::getInstance()->getTouchDispatcher()->touchBegan(0, worldCenter(menu));
+    Director::getInstance()->getTouchDispatcher()->touchEnded(0, worldCenter(menu));
+    EXPECT_EQ(posts.count("pause_replay_msg"), 1);
+    EXPECT_EQ(posts.total(), 1);
+}
+
+} // namespace
+} // namespace ui_test

@@ -1,0 +1,243 @@
+// The level map: its list's opening offset, its level buttons, the drag tolerance of their menu,
+// the top bar without a rewarded video, and its notifications.
+#include "UiTestSupport.h"
+
+#include "app/UiDelegate.h"
+
+#include "data/UiConfigDec.h"
+#include "engine/armature/Armature.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
+#include "engine/ui/TextAtlas.h"
+#include "engine/ui/Widget.h"
+#include "progress/GlobalData.h"
+#include "progress/UserData.h"
+#include "ui/ChallengeSprite.h"
+#include "ui/GoGameLayer.h"
+#include "ui/MenuEx.h"
+#include "ui/QuorbelActing.h"
+#include "ui/QuorbelBuyLayer.h"
+#include "ui/QuorbelChoose.h"
+#include "ui/QuorbelGiftBox.h"
+
+using namespace engine;
+
+namespace ui_test {
+namespace {
+
+/// Records the requests a screen sends to the menu scene.
+class RecordingDelegate : public UiDelegate {
+public:
+    void removeThisNode(int requestCode, Node*) override { codes.push_back(requestCode); }
+    void addVideoLoadFailLayer() override {}
+    std::vector<int> codes;
+};
+
+class LevelMap : public UiTest {
+protected:
+    GoGameLayer* showMap() {
+        Scene* scene = runEmptyScene();
+        GoGameLayer* map = GoGameLayer::create();
+        map->setDelegate(&m_delegate);
+        scene->addChild(map);
+        runFrames(1);
+        return map;
+    }
+    /// Pictures drawn on a node's children, by name.
+    static int countPictures(const Node* node, const std::string& picture) {
+        int n = 0;
+        for (const Node* child : node->getChildren())
+            if (auto* s = dynamic_cast<const Sprite*>(child); s && s->getPictureName() == picture) ++n;
+        return n;
+    }
+    RecordingDelegate m_delegate;
+};
+
+TEST_F(LevelMap, OpeningOffsetFollowsTheLevelToShow) {
+    const float h = 155.f;
+    struct Case {
+        int levels, k;
+        float expected;
+    };
+    const Case cases[] = {
+        {60, 1, (6 - 60) * h + h / 2},  // the top of the list
+        {60, 3, (6 - 60) * h + h / 2},
+        {60, 4, (4 - 57) * h + h / 2},
+        {60, 30, (30 - 57) * h + h / 2},
+        {60, 57, (57 - 57) * h + h / 2},
+        {60, 58, h / 2},                // the bottom of the list
+        {60, 59, h / 2},
+        {60, 60, h / 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(GoGameLayer::initialOffsetY(c.levels, c.k, h), c.expected) << "k = " << c.k;
+}
+
+TEST_F(LevelMap, TheListOpensAtTheCurrentLevelOrElseAtTheUnlockLevel) {
+    UiConfigDec::getInstance()->levelCount = 60;
+    UserData* user = UserData::sharedUserData();
+    const float h = GoGameLayer::ROW_HEIGHT * GoGameLayer::layoutScale();
+    struct Case {
+        int current, unlock;
+        float expected;
+    };
+    const Case cases[] = {
+        {0, 1, (6 - 60) * h + h / 2},   // fresh player: level 1 at the top
+        {30, 1, (30 - 57) * h + h / 2}, // the level just played wins over the unlock level
+        {59, 1, h / 2},
+        {0, 30, (30 - 57) * h + h / 2}, // back from the start screen: the unlock level
+    };
+    for (const Case& c : cases) {
+        user->currentLevel = c.current;
+        user->SetUnlockLevel(c.unlock);
+        GoGameLayer* map = showMap();
+        EXPECT_FLOAT_EQ(map->getTableView()->getContentOffset().y, c.expected)
+            << "current " << c.current << ", unlock " << c.unlock;
+        EXPECT_EQ(map->getTableView()->getNumberOfCells(), 60);
+    }
+}
+
+TEST_F(LevelMap, LevelButtonsShowLockStarsAndNumbers) {
+    const int last = UiConfigDec::getInstance()->levelCount;
+    ASSERT_GE(last, 4);
+    UserData* user = UserData::sharedUserData();
+    user->SetUnlockLevel(2);
+    user->SetLevelStarNum(1, 2);
+    runEmptyScene();
+    struct Case {
+        int level;
+        bool locked;
+        int starsOnItem;     // empty stars straight on a locked item
+        int fullOnNormal, emptyOnNormal;
+    };
+    const Case cases[] = {
+        {1, false, 0, 2, 1},
+        {2, false, 0, 0, 3},
+        {3, true, 3, 0, 0},
+        {last, true, 0, 0, 0}, // the last level shows its lock only
+    };
+    for (const Case& c : cases) {
+        ChallengeSprite* button = ChallengeSprite::create(c.level, nullptr, nullptr);
+        auto* item = dynamic_cast<MenuItemSprite*>(button->getItem());
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->getTag(), 6000 + c.level);
+        EXPECT_EQ(button->isLocked(), c.locked) << c.level;
+        EXPECT_EQ(item->isEnabled(), !c.locked) << c.level;
+        EXPECT_EQ(countPictures(item, "MasterMap/level_star2.png"), c.starsOnItem) << c.level;
+        const Node* normal = item->getNormalImage();
+        const Node* pressed = item->getSelectedImage();
+        EXPECT_EQ(dynamic_cast<const Sprite*>(normal)->getPictureName(),
+                  c.locked ? "MasterMap/level_lock.png" : "MasterMap/level_unlock.png");
+        EXPECT_EQ(countPictures(normal, "MasterMap/level_star1.png"), c.fullOnNormal) << c.level;
+        EXPECT_EQ(countPictures(normal, "MasterMap/level_star2.png"), c.emptyOnNormal) << c.level;
+        EXPECT_EQ(countPictures(pressed, "MasterMap/level_star1.png"), c.fullOnNormal) << c.level;
+        // Unlocked buttons carry the number and the best score on both looks.
+        EXPECT_EQ(normal->getChildrenCount(), c.locked ? 0u : 5u) << c.level;
+        EXPECT_EQ(pressed->getChildrenCount(), c.locked ? 0u : 5u) << c.level;
+    }
+}
+
+TEST_F(LevelMap, OnlyAFingerThatStaysWithinTwentyPointsStartsALevel) {
+    struct Case {
+        Vec2 move;
+        bool tap;
+    };
+    const Case cases[] = {
+        {{0, 0}, true}, {{19, 0}, true}, {{0, 19}, true}, {{-19, 19}, true},
+        {{20, 0}, false}, {{0, -20}, false}, {{25, 0}, false}, {{0, 25}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MenuEx::isTap({100, 100}, Vec2(100, 100) + c.move), c.tap) << c.move.x << "," << c.move.y;
+}
+
+TEST_F(LevelMap, ADragOfTwentyFivePointsStartsNothingButNineteenStartsTheLevel) {
+    GoGameLayer* map = showMap();
+    Node* item = map->getTableView()->cellAtIndex(0)->getChildren()[0];
+    auto* button = dynamic_cast<ChallengeSprite*>(item);
+    ASSERT_NE(button, nullptr);
+    const Vec2 start = worldCenter(button->getItem());
+
+    drag(start, start + Vec2(25, 0));
+    runFrames(2);
+    EXPECT_EQ(running()->getChildByTag(GoGameLayer::TAG), map) << "a drag must not leave the map";
+
+    drag(start, start + Vec2(19, 0));
+    runFrames(2);
+    EXPECT_EQ(UserData::sharedUserData()->currentLevel, 1);
+    ASSERT_EQ(running()->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<QuorbelActing*>(running()->getChildren()[0]), nullptr) << "level 1 goes to the loading screen";
+}
+
+TEST_F(LevelMap, LevelsAboveFiveOpenTheGiftBoxOnce) {
+    GoGameLayer* map = showMap();
+    UserData::sharedUserData()->currentLevel = 6;
+    map->startCurrentLevel();
+    map->startCurrentLevel();
+    int boxes = 0;
+    for (Node* child : running()->getChildren()) boxes += child->getTag() == QuorbelGiftBox::TAG ? 1 : 0;
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(running()->getChildByTag(QuorbelGiftBox::TAG)->getLocalZOrder(), QuorbelGiftBox::Z_ORDER);
+}
+
+TEST_F(LevelMap, WithoutARewardedVideoTheFreeCoinsButtonsAreOff) {
+    m_host->videoReady = false;
+    GoGameLayer* map = showMap();
+    Widget* freeCoins = widget(map->getTopBar(), "btn_FreeCoins");
+    Widget* coinsButton = widget(map->getTopBar(), "btn_coins");
+    EXPECT_FALSE(freeCoins->isVisible());
+    EXPECT_FALSE(freeCoins->isEnabled());
+    EXPECT_FALSE(widget(map->getTopBar(), "btn_add")->isVisible());
+    EXPECT_FALSE(coinsButton->isEnabled());
+    tap(coinsButton);
+    EXPECT_TRUE(m_delegate.codes.empty());
+
+    m_host->videoReady = true;
+    map->flushShow();
+    EXPECT_TRUE(coinsButton->isEnabled());
+    EXPECT_TRUE(widget(map->getTopBar(), "btn_add")->isVisible());
+    tap(coinsButton);
+    tap(widget(map->getTopBar(), "btn_back"));
+    EXPECT_EQ(m_delegate.codes, (std::vector<int>{199982, 1981}));
+}
+
+TEST_F(LevelMap, CoinPacksRefreshTheCoinsWithTheCoinAnimation) {
+    setCoins(120);
+    GoGameLayer* map = showMap();
+    setCoins(1120);
+    const size_t before = map->getChildrenCount();
+    NotificationCenter::getInstance()->postNotification("shop_999_msg");
+    EXPECT_EQ(dynamic_cast<TextAtlas*>(widget(map->getTopBar(), "AtlasLabel_coins"))->getString(), "1120");
+    ASSERT_EQ(map->getChildrenCount(), before + 1);
+    auto* coins = dynamic_cast<Armature*>(map->getChildren().back());
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->getArmatureName(), "qev_coin");
+}
+
+TEST_F(LevelMap, ItAnswersTheLevelStartDialogAndForgetsItsObserversWhenItLeaves) {
+    GoGameLayer* map = showMap();
+    map->addSelectedLayer();
+    ASSERT_NE(map->getSelectedLayer(), nullptr);
+    EXPECT_TRUE(map->closelayer(nullptr));
+    EXPECT_EQ(map->getSelectedLayer(), nullptr);
+    EXPECT_FALSE(map->closelayer(nullptr)) << "nothing left to close";
+
+    NotificationCenter::getInstance()->postNotification("selected_addskill_msg");
+    bool shop = false;
+    for (Node* child : map->getChildren()) shop = shop || dynamic_cast<QuorbelBuyLayer*>(child);
+    EXPECT_TRUE(shop);
+    NotificationCenter::getInstance()->postNotification("buy_xn_nnn_msg");
+    EXPECT_NE(map->getSelectedLayer(), nullptr);
+
+    const char* names[] = {"selected_play_msg", "selected_addskill_msg", "buy_xn_nnn_msg", "shop_099_msg",
+                           "shop_499_msg",      "shop_999_msg",          "shop_1999_msg",  "shop_4999_msg"};
+    map->removeFromParent();
+    runFrames(1);
+    for (const char* name : names) EXPECT_EQ(NotificationCenter::getInstance()->observerCount(name), 0u) << name;
+}
+
+} // namespace
+} // namespace ui_test

@@ -1,0 +1,338 @@
+// Catalogues, configuration, sound list, map points and shape files.
+#include "TextContent.h"
+
+#include "JarShapes.h"
+#include "Palette.h"
+#include "SoundList.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string csvLine(const std::vector<std::string>& cells) {
+    std::string s;
+    for (size_t i = 0; i < cells.size(); ++i) s += (i ? "," : "") + cells[i];
+    return s + "\n";
+}
+
+int catalogues(const std::string& root) {
+    // Circle.csv: key, colorId, armatureName, name, score, shape, spare, spare, displayMode,
+    // armatureFile, armatureFileCount, kind, spare, comment.
+    std::string bubbles = csvLine({"key", "colorId", "armatureName", "name", "score", "shape", "spare6", "spare7",
+                                   "displayMode", "armatureFile", "armatureFileCount", "kind", "spare12", "comment"});
+    for (const auto& c : bubbleColors()) {
+        const std::string arm = bubbleArmature(c);
+        bubbles += csvLine({c.key, std::to_string(c.colorId), arm, c.english, "5", "circle", "", "", "0",
+                            "qev_bubble/" + arm + "/" + arm + ".ExportJson", "0", "0", "", c.english + " bubble"});
+    }
+    for (const auto& s : specialKinds()) {
+        const std::string score = s.kind == 1 ? "20" : s.kind == 4 ? "300" : "0";
+        bubbles += csvLine({s.key, "0", s.armature, s.english, score, "circle", "", "", "0",
+                            "qev_bubble/" + s.armature + "/" + s.armature + ".ExportJson", "0", std::to_string(s.kind), "",
+                            s.english + " bubble"});
+    }
+    // The gem: one numbered animation file per colour, the cell colour picks the animation.
+    bubbles += csvLine({kGemKey, "0", kGemArmaturePattern, "gem", "0", "gem", "", "", "1", kGemFilePattern,
+                        std::to_string(bubbleColors().size()), "6", "", "gem over seven cells; its colour is the cell colour"});
+    int failures = writeTextFile(root, "DataCSV/Circle.csv", bubbles) ? 0 : 1;
+
+    const std::string tileHeader = csvLine({"key", "name", "armatureName", "spare3", "spare4", "spare5", "armatureFile", "armatureFileCount", "value"});
+    std::string down = tileHeader + csvLine({kTileKey, "star tile", kTileArmature, "", "", "", "qev_star/qev_star.ExportJson", "0", "1"});
+    failures += writeTextFile(root, "DataCSV/CircleDown.csv", down) ? 0 : 1;
+    std::string up = tileHeader + csvLine({kCloudKey, "cloud cover", kCloudArmature, "", "", "", "qev_bubble/qev_yunduo/qev_yunduo.ExportJson", "0", "1"});
+    failures += writeTextFile(root, "DataCSV/CircleUp.csv", up) ? 0 : 1;
+    return failures;
+}
+
+int mapPoints(const std::string& root) {
+    // One row per level: x and y on a 1280-high page (y downward), a spare column, the page.
+    std::string s = csvLine({"level", "x", "y", "spare", "page"});
+    const int perPage = 8;
+    for (int level = 1; level <= levelFileCount(); ++level) {
+        const int i = (level - 1) % perPage;
+        const int page = (level - 1) / perPage + 1;
+        const int x = i % 2 == 0 ? 200 + (i % 4) * 40 : 520 - (i % 4) * 30;
+        const int y = 1160 - i * 140;
+        s += csvLine({std::to_string(level), std::to_string(x), std::to_string(y), "0", std::to_string(page)});
+    }
+    return writeTextFile(root, "DataCSV/Point.csv", s) ? 0 : 1;
+}
+
+int soundTable(const std::string& root) {
+    Json list = Json::array();
+    for (const auto& e : soundList()) {
+        list.push(Json::object({{"open", true}, {"name", e.name}, {"path", e.path}, {"timepiece", e.seconds}}));
+    }
+    return writeTextFile(root, "voice/voice.json", Json::object({{"soundUrl", list}}).dump()) ? 0 : 1;
+}
+
+Json skillTier(const std::string& qty, int n, int price, const std::string& pic, double scale) {
+    return Json::object({{"beishustr", qty}, {"beishunumber", n}, {"goldstr", std::to_string(price)}, {"goldnumber", price},
+                         {"picpath", pic}, {"scal", scale}});
+}
+
+Json scoreStyle(int upTo, bool tint, int r, int g, int b, double time, double rise, double scale,
+                const std::string& atlas, int w, int h) {
+    return Json::object({{"socre", upTo}, {"setcolor", tint}, {"colorr", r}, {"colorg", g}, {"colorb", b},
+                         {"displaytime", time}, {"ydistance", rise}, {"scalx", scale}, {"scaly", scale},
+                         {"atlaspng", atlas}, {"width", w}, {"height", h}});
+}
+
+Json guidePage(const std::string& pic, int size, const std::string& text) {
+    return Json::object({{"picname", pic}, {"fontsize", size}, {"noticestr", text}});
+}
+
+int configuration(const std::string& root) {
+    Json cfg = Json::object();
+    cfg.set("debug", false);
+    cfg.set("initgold", 200);
+    cfg.set("levelCount", levelFileCount());
+    Json initskill = Json::array();
+    for (int s = 0; s < 6; ++s) initskill.push(Json::object({{"skillth", s}, {"num", s < 3 ? 2 : 1}}));
+    cfg.set("initskill", initskill);
+
+    // Tutorial pages: the picture names are Image widgets of "UI/guidUi_1.json";
+    // "guid_finger" shows the pointing finger and waits for the first shot.
+    Json guides = Json::array();
+    guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_aim", 30, "Touch above the launcher and drag to aim. Lift your finger to shoot!"),
+                                                         guidePage("guid_finger", 30, "")})},
+                              {"level", 1}}));
+    guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_match", 30, "Hit bubbles of the same colour: three or more in a group pop!"),
+                                                         guidePage("guid_pic_drop", 30, "Bubbles cut loose from the top drop into the jars for big points."),
+                                                         guidePage("guid_finger", 30, "")})},
+                              {"level", 2}}));
+    guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_swap", 30, "Tap the launcher to swap your bubble with the waiting one."),
+                                                         guidePage("guid_pic_tile", 30, "Pop the bubbles over the gold stars to free every star!")})},
+                              {"level", 3}}));
+    guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_gem", 30, "Shoot the gem with its own colour to break it. Another colour repaints it.")})},
+                              {"level", 5}}));
+    guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_skill", 30, "Stuck? Tap a skill below: bomb, fireball or rainbow bubble.")})},
+                              {"level", 6}}));
+    cfg.set("guid_param", guides);
+
+    Json shop = Json::array();
+    const struct { const char* price; double value; int coins; const char* discount; } packs[] = {
+        {"$0.99", 0.99, 100, ""}, {"$4.99", 4.99, 600, "+20%"}, {"$9.99", 9.99, 1300, "+30%"},
+        {"$19.99", 19.99, 2800, "+40%"}, {"$49.99", 49.99, 7500, "+50%"}};
+    for (const auto& p : packs)
+        shop.push(Json::object({{"pricestr", p.price}, {"price", p.value}, {"goldstr", std::to_string(p.coins)},
+                                {"goldnumber", p.coins}, {"discountstr", p.discount}}));
+    cfg.set("shop", shop);
+
+    // Skills 0-2 are the in-level skills (bomb, fireball, rainbow); 3-5 the pre-level boosters
+    // (fluff balls, five more shots, double score) offered by the level start dialog.
+    const struct { const char* pic; int p1, p3, p9; } skills[] = {
+        {"MasterMap/ui/skill_bomb.png", 60, 150, 400},    {"MasterMap/ui/skill_fire.png", 80, 200, 520},
+        {"MasterMap/ui/skill_rainbow.png", 100, 250, 650}, {"MasterMap/ui/booster_fluff.png", 40, 100, 270},
+        {"MasterMap/ui/shots_plus.png", 50, 120, 330},     {"MasterMap/ui/booster_double.png", 60, 150, 400}};
+    Json items = Json::array();
+    for (int s = 0; s < 6; ++s) {
+        const auto& k = skills[s];
+        items.push(Json::object({{"param", Json::array({skillTier("x1", 1, k.p1, k.pic, 0.8), skillTier("x3", 3, k.p3, k.pic, 0.9),
+                                                       skillTier("x9", 9, k.p9, k.pic, 1.0)})},
+                                 {"skillth", s}}));
+    }
+    cfg.set("skillitems", items);
+    cfg.set("selectedskill", Json::object({{"first", 3}, {"fscal", 0.9}, {"second", 4}, {"sscal", 0.9}, {"three", 5}, {"tscal", 0.9}}));
+    cfg.set("mainskill", Json::object({{"first", 0}, {"fscal", 0.8}, {"second", 1}, {"sscal", 0.8}, {"three", 2}, {"tscal", 0.8}}));
+
+    Json goals = Json::array();
+    auto goal = [&](const std::string& key, const std::string& arm, const std::string& pic, double scal, double armscal,
+                    const std::string& armpath) {
+        goals.push(Json::object({{"key", key}, {"name", arm}, {"picpath", pic}, {"scal", scal}, {"armscal", armscal},
+                                 {"delay", 0.5}, {"static", arm + "_Static"}, {"fly", arm + "_Fly"},
+                                 {"collect", arm + "_Collect"}, {"remove", arm + "_Remove"}, {"armpath", armpath}}));
+    };
+    goal(kTileKey, kTileArmature, "MasterMap/ui/goal_tile.png", 0.8, 0.9, "qev_star/qev_star.ExportJson");
+    for (const auto& c : bubbleColors()) {
+        const std::string arm = bubbleArmature(c);
+        goal(c.key, arm, "MasterMap/ui/goal_" + c.pinyin + ".png", 0.8, 0.9, "qev_bubble/" + arm + "/" + arm + ".ExportJson");
+    }
+    // A gem goal flies the catalogue's animation name itself, which the first gem file defines.
+    goal(kGemKey, kGemArmaturePattern, "MasterMap/ui/goal_gem.png", 0.8, 0.42, "qev_baoshi/qev_baoshi_1/qev_baoshi_1.ExportJson");
+    cfg.set("goalmaps", goals);
+
+    cfg.set("mainadd5", Json::object({{"goldnumber", 10}, {"addbubblenum", 3}}));
+    cfg.set("scrollviewbg", Json::array({Json::object({{"page", 1}, {"bgpath", "MasterMap/bg_game&level&main.jpg"}}),
+                                         Json::object({{"page", 2}, {"bgpath", "MasterMap/bg_main.jpg"}})}));
+    Json menuPics = Json::array();
+    for (int s = 0; s <= 3; ++s)
+        menuPics.push(Json::object({{"starnumber", s}, {"picpath", s == 0 ? "MasterMap/level_star2.png" : "MasterMap/level_star1.png"}}));
+    cfg.set("scrollmenupic", menuPics);
+
+    const std::string small = "MasterMap/font/num_score.png", big = "MasterMap/font/num_bigscore.png";
+    cfg.set("scoreparam", Json::array({scoreStyle(10, true, 255, 255, 255, 0.8, 40, 0.8, small, 24, 34),
+                                       scoreStyle(40, true, 255, 236, 120, 0.8, 50, 0.9, small, 24, 34),
+                                       scoreStyle(200, true, 255, 170, 60, 0.9, 60, 1.0, small, 24, 34),
+                                       scoreStyle(1000000, true, 255, 90, 90, 1.0, 70, 1.15, small, 24, 34)}));
+    cfg.set("bigscoreparam", Json::array({scoreStyle(300, false, 255, 255, 255, 0.9, 60, 0.8, big, 34, 48),
+                                          scoreStyle(600, false, 255, 255, 255, 1.0, 70, 0.95, big, 34, 48),
+                                          scoreStyle(1000000, false, 255, 255, 255, 1.1, 80, 1.1, big, 34, 48)}));
+    Json encourage = Json::array();
+    const struct { int num; const char* word; int r, g, b; } words[] = {{3, "Good!", 120, 230, 90}, {5, "Great!", 255, 200, 60}, {8, "Amazing!", 255, 110, 160}};
+    for (const auto& w : words)
+        encourage.push(Json::object({{"colorr", w.r}, {"colorg", w.g}, {"colorb", w.b}, {"displaytime", 1.2}, {"ydistance", 80.0},
+                                     {"num", w.num}, {"str", w.word}, {"size", 56}, {"scalx", 1.0}, {"scaly", 1.0},
+                                     {"fonttype", "DejaVuSans-Bold.ttf"}}));
+    cfg.set("encourage", encourage);
+    cfg.set("lavebubbleparam", Json::object({{"atlaspng", "MasterMap/font/num_shots.png"}, {"width", 32}, {"height", 46}, {"scal", 0.8}}));
+    // Shots-left colours: red below 4, orange below 8, white otherwise.
+    cfg.set("lavebubblecolor", Json::array({Json::object({{"num", 4}, {"colorr", 255}, {"colorg", 70}, {"colorb", 70}, {"scalx", 1.0}, {"scaly", 1.0}}),
+                                            Json::object({{"num", 8}, {"colorr", 255}, {"colorg", 176}, {"colorb", 60}, {"scalx", 0.9}, {"scaly", 0.9}}),
+                                            Json::object({{"num", 100000}, {"colorr", 255}, {"colorg", 255}, {"colorb", 255}, {"scalx", 0.8}, {"scaly", 0.8}})}));
+    const char* notices[] = {
+        "Bomb: blasts every bubble around the cell where it lands.",
+        "Fireball: burns straight through every bubble in its path.",
+        "Rainbow: pops all the bubbles of the colour it touches near the bottom.",
+        "Fluff balls: start the level with two fluff balls for bonus bounces.",
+        "Five more shots for the next level.",
+        "Double score: every popped bubble counts twice."};
+    Json buy = Json::array();
+    for (int s = 0; s < 6; ++s) buy.push(Json::object({{"skillth", s}, {"fontsize", 26}, {"noticestr", notices[s]}}));
+    cfg.set("buy_notice", buy);
+    cfg.set("selected_notice", Json::array({Json::object({{"leveltype", 0}, {"fontsize", 28}, {"noticestr", "Free every gold star under the bubbles!"}}),
+                                            Json::object({{"leveltype", 1}, {"fontsize", 28}, {"noticestr", "Pop the bubbles shown to reach the goal!"}}),
+                                            Json::object({{"leveltype", 2}, {"fontsize", 28}, {"noticestr", "Break the gems: hit them with their own colour!"}})}));
+    cfg.set("mainlvparam", Json::object({{"fontsize", 30}, {"colorr", 255}, {"colorg", 240}, {"colorb", 200}, {"fonttype", "DejaVuSans-Bold.ttf"}}));
+    cfg.set("ComboFont", Json::array({Json::object({{"th", 1}, {"width", 50}, {"heigh", 70}, {"picpath", "MasterMap/font/num_combo.png"}})}));
+    auto comboNumber = [](int num) {
+        return Json::object({{"num", num}, {"armname", "qev_combo_num"}, {"exchangebone", "num"}, {"scalx", 1.0}, {"scaly", 1.0},
+                             {"addstr", ""}, {"th", 1}, {"displayname", "qev_combo_num_show"}, {"persetx", 0.5}, {"persety", 0.6}});
+    };
+    cfg.set("ComboFontParam", Json::array({comboNumber(2), comboNumber(9999)}));
+    cfg.set("ComboArm", Json::array({Json::object({{"th", 1}, {"armpath", "qev_effect/qev_combo/qev_combo.ExportJson"}})}));
+    auto comboArm = [](int num, bool current, const std::string& arm, double x, double y) {
+        return Json::object({{"num", num}, {"current", current}, {"armname", arm}, {"displayname", arm + "_hit"}, {"persetx", x}, {"persety", y}});
+    };
+    // A burst on the third clearing shot in a row, then side flames that grow with the combo.
+    cfg.set("ComboArmParam", Json::array({comboArm(3, true, "qev_comboFX_pop", 0.5, 0.55), comboArm(4, false, "qev_combo_flame", 0.5, 0.5),
+                                          comboArm(9999, false, "qev_combo_flame2", 0.5, 0.5)}));
+    return writeTextFile(root, "UI/ui_cfg.json", cfg.dump()) ? 0 : 1;
+}
+
+// --- shape files (XML property lists) ---
+
+std::string pt(double x, double y) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "{%.1f,%.1f}", x, y);
+    return buf;
+}
+
+struct FixtureDef {
+    int category = 1;
+    int mask = 0xFFFF;
+    int group = 0;
+    double friction = 0.3;
+    double density = 1.0;
+    double restitution = 0.1;
+    bool sensor = false;
+    bool circle = false;
+    double radius = 0;
+    std::vector<Polygon> polygons;
+};
+
+std::string fixtureXml(const FixtureDef& f) {
+    std::string s = "        <dict>\n";
+    auto key = [&](const std::string& k, const std::string& v) { s += "          <key>" + k + "</key>" + v + "\n"; };
+    char buf[64];
+    key("density", (std::snprintf(buf, sizeof buf, "<real>%g</real>", f.density), buf));
+    key("filter_categoryBits", "<integer>" + std::to_string(f.category) + "</integer>");
+    key("filter_groupIndex", "<integer>" + std::to_string(f.group) + "</integer>");
+    key("filter_maskBits", "<integer>" + std::to_string(f.mask) + "</integer>");
+    key("fixture_type", f.circle ? "<string>CIRCLE</string>" : "<string>POLYGON</string>");
+    key("friction", (std::snprintf(buf, sizeof buf, "<real>%g</real>", f.friction), buf));
+    key("isSensor", f.sensor ? "<integer>1</integer>" : "<integer>0</integer>");
+    key("restitution", (std::snprintf(buf, sizeof buf, "<real>%g</real>", f.restitution), buf));
+    key("userdataCbValue", "<integer>0</integer>");
+    if (f.circle) {
+        s += "          <key>circle</key>\n          <dict>\n";
+        s += "            <key>position</key><string>" + pt(0, 0) + "</string>\n";
+        std::snprintf(buf, sizeof buf, "<real>%g</real>", f.radius);
+        s += std::string("            <key>radius</key>") + buf + "\n          </dict>\n";
+    } else {
+        s += "          <key>polygons</key>\n          <array>\n";
+        for (const auto& poly : f.polygons) {
+            s += "            <array>\n";
+            for (const auto& p : poly) s += "              <string>" + pt(p.x, p.y) + "</string>\n";
+            s += "            </array>\n";
+        }
+        s += "          </array>\n";
+    }
+    return s + "        </dict>\n";
+}
+
+bool writeShapeFile(const std::string& root, const std::string& file, const std::string& body, const std::vector<FixtureDef>& fixtures) {
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<!-- Generated by tools/assetgen. Pixels relative to the picture's centre, y up; 32 pixels per metre. -->\n"
+        "<plist version=\"1.0\">\n<dict>\n  <key>bodies</key>\n  <dict>\n";
+    s += "    <key>" + body + "</key>\n    <dict>\n";
+    s += "      <key>anchorpoint</key><string>{0.5,0.5}</string>\n";
+    s += "      <key>fixtures</key>\n      <array>\n";
+    for (const auto& f : fixtures) s += fixtureXml(f);
+    s += "      </array>\n    </dict>\n  </dict>\n";
+    s += "  <key>metadata</key>\n  <dict>\n    <key>format</key><integer>1</integer>\n"
+         "    <key>ptm_ratio</key><real>32</real>\n  </dict>\n</dict>\n</plist>\n";
+    return writeTextFile(root, "crash/" + file, s);
+}
+
+int shapes(const std::string& root) {
+    int failures = 0;
+    // Plain bubble (not asked for by name; kept so the set of shape files is complete).
+    FixtureDef bubble;
+    bubble.category = 2;
+    bubble.friction = 0;
+    bubble.density = 1.2;
+    bubble.restitution = 0;
+    bubble.circle = true;
+    bubble.radius = 32;
+    failures += writeShapeFile(root, "bubble.plist", "bubble", {bubble}) ? 0 : 1;
+    // Gem: a regular octagon matching the gem picture (flat top and bottom).
+    FixtureDef gem;
+    gem.category = 2;
+    gem.friction = 0;
+    gem.density = 1.2;
+    gem.restitution = 0;
+    Polygon oct;
+    for (int i = 0; i < 8; ++i) {
+        const double a = M_PI / 8 + i * M_PI / 4;  // counter-clockwise with y up
+        oct.push_back({std::round(std::cos(a) * kGemBodyRadius * 10) / 10, std::round(std::sin(a) * kGemBodyRadius * 10) / 10});
+    }
+    gem.polygons = {oct};
+    failures += writeShapeFile(root, "gem.plist", "gem", {gem}) ? 0 : 1;
+    for (const auto& jar : jarKinds()) {
+        FixtureDef body;
+        body.friction = 0.4;
+        body.density = 1.0;
+        body.restitution = 0.15;
+        body.polygons = jarBodyPolygons(jar);
+        failures += writeShapeFile(root, jar.name + ".plist", jar.name, {body}) ? 0 : 1;
+        FixtureDef mouth;
+        mouth.sensor = true;
+        mouth.friction = 0;
+        mouth.density = 0.1;
+        mouth.restitution = 0;
+        mouth.polygons = {jarMouthPolygon(jar)};
+        failures += writeShapeFile(root, jar.name + "_collide.plist", jar.name + "_collide", {mouth}) ? 0 : 1;
+    }
+    return failures;
+}
+
+}  // namespace
+
+int writeTextContent(const std::string& root) {
+    int failures = catalogues(root);
+    failures += mapPoints(root);
+    failures += soundTable(root);
+    failures += configuration(root);
+    failures += shapes(root);
+    failures += writeLevels(root);
+    failures += writeArmatures(root);
+    failures += writeLayouts(root);
+    std::printf("assetgen: text content written to %s (%d failures)\n", root.c_str(), failures);
+    return failures;
+}
