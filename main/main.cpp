@@ -101,6 +101,9 @@ int main(int argc, char** argv) {
         if (!app) return 2;
         if (o.headless) {
             engine::HeadlessLoop loop(o);
+#if QUORBEL_HAS_GAME
+            if (!cl.has("demo") && !configureGameHeadless(loop, cl)) return 2;
+#endif
             code = loop.run(*app);
         } else {
             engine::DesktopLoop loop(o);

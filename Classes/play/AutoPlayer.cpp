@@ -13,6 +13,7 @@
 #include "board/BubbleGrid.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
+#include "data/KelvoJsonData.h"
 #include "data/UiConfigDec.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -172,7 +173,9 @@ int AutoPlayer::neighboursAt(const CircleMapLayer* board, const RowCol& cell) {
     return n;
 }
 
-int AutoPlayer::fallCountAfter(const CircleMapLayer* board, const std::vector<RowCol>& popped) {
+int AutoPlayer::fallCountAfter(const CircleMapLayer* board, const std::vector<RowCol>& popped,
+                               std::vector<RowCol>* fallen) {
+    if (fallen) fallen->clear();
     if (!board) return 0;
     // The support search of the board, on a copy: what still hangs from row 0 once `popped` is gone.
     bool gone[GRID_ROW_COUNT][GRID_COL_COUNT] = {};
@@ -203,36 +206,67 @@ int AutoPlayer::fallCountAfter(const CircleMapLayer* board, const std::vector<Ro
     int falls = 0;
     for (int row = 0; row < GRID_ROW_COUNT; ++row)
         for (int col = 0; col < gridRowLength(row); ++col)
-            if (live(RowCol(row, col)) && !held[row][col]) ++falls;
+            if (live(RowCol(row, col)) && !held[row][col]) {
+                ++falls;
+                if (fallen) fallen->emplace_back(row, col);
+            }
     return falls;
 }
 
-engine::Vec2 AutoPlayer::chooseTarget(const CircleMapLayer* board, const std::string& key, bool skill, int& bestValue) {
+int AutoPlayer::goalItemsIn(const CircleMapLayer* board, const Goal& goal, const std::vector<RowCol>& popped,
+                            const std::vector<RowCol>& fallen) {
+    if (!board) return 0;
+    int n = 0;
+    // Popped bubbles count for every goal; fallen ones only clear tiles, and gems vanish when cut loose.
+    for (const RowCol& c : popped) {
+        const Circles* b = board->getBubble(c);
+        if (goal.type == 0 && board->getTile(c.row, c.col)) ++n;
+        if (goal.type == 1 && b && b->getKey() == goal.key) ++n;
+        if (goal.type == 2 && b && b->getKind() == 6) ++n;
+    }
+    for (const RowCol& c : fallen) {
+        const Circles* b = board->getBubble(c);
+        if (goal.type == 0 && board->getTile(c.row, c.col)) ++n;
+        if (goal.type == 2 && b && b->getKind() == 6 && b->getData().partIndex == 0) ++n;
+    }
+    return n;
+}
+
+engine::Vec2 AutoPlayer::chooseTarget(const CircleMapLayer* board, const std::string& key, bool skill, int& bestValue,
+                                      const Goal& goal) {
     bestValue = -1;
     if (!board || !board->aimLine) return engine::Vec2();
     const engine::Vec2 from = board->getReadyPos(1);
     std::vector<engine::Vec2> best;
-    int bestFalls = -1;
-    std::vector<RowCol> group;
+    int bestGoal = -1, bestFalls = -1;
+    std::vector<RowCol> group, fallen;
     for (float a = AIM_FIRST; a <= AIM_LAST + 1e-3f; a += AIM_STEP) {
         const float rad = a * 3.14159265f / 180.f;
         const engine::Vec2 target = from + engine::Vec2(std::cos(rad), std::sin(rad)) * AIM_REACH;
         const engine::Vec2 landing = board->aimLine->getContentPos(target);
         const RowCol cell = board->nearestFreeCell(static_cast<int>(landing.x), static_cast<int>(landing.y));
-        int value = 0, falls = 0;
+        int value = 0, goalItems = 0, falls = 0;
         if (skill) {
             value = neighboursAt(board, cell);
         } else {
             value = groupAt(board, cell, key, group);
-            // Between equal groups, the one that cuts the most bubbles loose (they score in the jars).
-            if (value >= RemoveProb::MIN_GROUP) falls = fallCountAfter(board, group);
+            // Between equal groups: the one that brings the goal on most, then the one that cuts
+            // the most bubbles loose (they score in the jars).
+            if (value >= RemoveProb::MIN_GROUP) {
+                falls = fallCountAfter(board, group, &fallen);
+                goalItems = goalItemsIn(board, goal, group, fallen);
+            }
         }
-        if (value > bestValue || (value == bestValue && falls > bestFalls)) {
+        const bool better = value != bestValue ? value > bestValue
+                            : goalItems != bestGoal ? goalItems > bestGoal
+                                                    : falls > bestFalls;
+        if (better) {
             bestValue = value;
+            bestGoal = goalItems;
             bestFalls = falls;
             best.clear();
         }
-        if (value == bestValue && falls == bestFalls) best.push_back(target);
+        if (value == bestValue && goalItems == bestGoal && falls == bestFalls) best.push_back(target);
     }
     if (best.empty()) return from + engine::Vec2(0.f, AIM_REACH);
     return best[static_cast<size_t>(engine::Random::index(static_cast<int>(best.size())))];
@@ -369,15 +403,16 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
     if (balls < 1) return;
 
     const bool skill = ready->getIsSkill();
+    const Goal goal{layer->getGoalType(), KelvoJsonData::getInstance()->levelKey};
     int readyValue = 0;
-    const engine::Vec2 target = chooseTarget(board, ready->getKey(), skill, readyValue);
+    const engine::Vec2 target = chooseTarget(board, ready->getKey(), skill, readyValue, goal);
 
     if (!skill) {
         // Swap when the waiting bubble joins a bigger group.
         Circles* waiting = board->waitingBubble.get();
         if (waiting && board->launcherSprite && readyValue < 3) {
             int waitingValue = 0;
-            chooseTarget(board, waiting->getKey(), false, waitingValue);
+            chooseTarget(board, waiting->getKey(), false, waitingValue, goal);
             if (waitingValue > readyValue && waitingValue >= 3) {
                 tap(board->convertToWorldSpace(board->launcherSprite->getPosition()));
                 return;

@@ -81,13 +81,24 @@ public:
     static int groupSizeAt(const CircleMapLayer* board, const RowCol& cell, const std::string& key);
     /// Same, filling `group` with its cells (the free cell first).
     static int groupAt(const CircleMapLayer* board, const RowCol& cell, const std::string& key, std::vector<RowCol>& group);
-    /// Bubbles that would fall once the cells of `popped` are empty.
-    static int fallCountAfter(const CircleMapLayer* board, const std::vector<RowCol>& popped);
+    /// Bubbles that would fall once the cells of `popped` are empty (their cells in `fallen`).
+    static int fallCountAfter(const CircleMapLayer* board, const std::vector<RowCol>& popped,
+                              std::vector<RowCol>* fallen = nullptr);
     /// Occupied neighbours of a cell (where a bomb does most).
     static int neighboursAt(const CircleMapLayer* board, const RowCol& cell);
+    /// The level goal as the bot weighs it: type (0 tiles, 1 a key, 2 gems) and key.
+    struct Goal {
+        int type = -1;
+        std::string key;
+    };
+    /// Goal items a shot would bring on: popped bubbles of the goal, and for tiles and gems the
+    /// fallen ones too.
+    static int goalItemsIn(const CircleMapLayer* board, const Goal& goal, const std::vector<RowCol>& popped,
+                           const std::vector<RowCol>& fallen);
     /// The board point the bot would release at for a bubble of `key` (skill: bomb or fireball
     /// or rainbow aims at the fullest spot); `bestValue` receives the predicted group size.
-    static engine::Vec2 chooseTarget(const CircleMapLayer* board, const std::string& key, bool skill, int& bestValue);
+    static engine::Vec2 chooseTarget(const CircleMapLayer* board, const std::string& key, bool skill, int& bestValue,
+                                     const Goal& goal = Goal());
 
 private:
     enum class Phase { WaitStart, Entering, Playing, Dialog, Done };

@@ -9,6 +9,8 @@
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
 #include "board/MovePlanLayer.h"
+#include "engine/armature/Armature.h"
+#include "engine/scene/Sprite.h"
 
 using board_test::BoardGame;
 using board_test::LevelSpec;
@@ -114,6 +116,7 @@ TEST(Launcher, TappingTheBaseSwapsTheReadyBubblesUnlessTheReadyOneIsASkill) {
         Circles* ready = game.board->readyBubble.get();
         Circles* waiting = game.board->waitingBubble.get();
         if (fireball) ready->changeToHuoQiu();
+        game.frames(40); // the ready bubble's first half second: no swap starts
         game.tap(game.board->launcherSprite->getPosition() + engine::Vec2(-40.f, 0.f));
         game.frames(40);
         if (fireball) {
@@ -134,7 +137,7 @@ TEST(Launcher, TappingTheBaseSwapsTheReadyBubblesUnlessTheReadyOneIsASkill) {
 TEST(Launcher, ATouchSpeedsTheOpeningScrollUpUntilTheFingerLifts) {
     LevelSpec spec;
     spec.firstRow = 25;
-    spec.rows = {"RRBBGGRRBBG"};
+    spec.rows = {"RRBBGGRRBB"};
     spec.cells = {{"hong", 0, 0}};
     BoardGame game(spec);
     game.frames(2);

@@ -2,6 +2,8 @@
 // picture exists, and every digit-atlas label's glyph cell matches its atlas picture.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <functional>
 
 #include "ContentFiles.h"
@@ -93,9 +95,14 @@ TEST(ContentLayouts, PicturesTheGameNamesInCodeExist) {
                            "MasterMap/coins_reward/coins.png", "MasterMap/coins_reward/coins_font.png", "MasterMap/coins_reward/coins_reward_bottom.png",
                            "crash/jar_purple.png", "crash/jar_green.png", "crash/jar_gold.png", "crash/jar_purple_collide.png",
                            "crash/jar_green_collide.png", "crash/jar_gold_collide.png", "line/qev_hong.png", "UI/UI/font/font_game&level_03.png"};
+    // Decoded as the texture loader does: by content, so the ".jpg" backgrounds may hold PNG data.
     for (const char* n : names) {
-        int w = 0, h = 0;
-        EXPECT_TRUE(pngSize(n, w, h)) << n << " is missing or not a picture the loader decodes";
+        SDL_Surface* s = IMG_Load((resourceRoot() + "/" + n).c_str());
+        EXPECT_NE(s, nullptr) << n << ": " << IMG_GetError();
+        if (s) {
+            EXPECT_GT(s->w, 0);
+            SDL_FreeSurface(s);
+        }
     }
     // The level button keeps room for its three stars at 0.65 w + 0, 80, 160.
     int w = 0, h = 0;

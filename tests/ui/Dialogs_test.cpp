@@ -2,6 +2,7 @@
 #include "UiTestSupport.h"
 
 #include "app/BGMControl.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
