@@ -98,7 +98,7 @@ public:
     /// The board point the bot would release at for a bubble of `key` (skill: bomb or fireball
     /// or rainbow aims at the fullest spot); `bestValue` receives the predicted group size.
     static engine::Vec2 chooseTarget(const CircleMapLayer* board, const std::string& key, bool skill, int& bestValue,
-                                     const Goal& goal = Goal());
+                                     const Goal& goal);
 
 private:
     enum class Phase { WaitStart, Entering, Playing, Dialog, Done };

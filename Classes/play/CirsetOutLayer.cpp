@@ -328,7 +328,10 @@ void CirsetOutLayer::gameOver() {
     const int stars = getStarNum();
     globals->setCurrentGainScoreandStar(score, stars);
 
-    if (_gain_goalnum >= goalNumber || sign_gain_goal >= goalNumber) {
+    // The goal counts as met when the finishing sequence was started for it, too: floor tiles
+    // are recounted from the empty cells, so tiles freed by falling bubbles reach the goal
+    // without being counted at removal, and such a level must not end as a loss.
+    if (game_win || _gain_goalnum >= goalNumber || sign_gain_goal >= goalNumber) {
         // A goal met below the first star score is a loss: nothing is stored.
         if (stars >= 1) {
             saveData(stars);

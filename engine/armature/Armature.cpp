@@ -47,6 +47,8 @@ Armature* Armature::create(const std::string& name) {
 bool Armature::initWithName(const std::string& name) {
     Node::init();
     setAnchorPoint({0.5f, 0.5f});
+    // A tint of the armature tints every bone's display, as its opacity does.
+    setCascadeColorEnabled(true);
     m_armatureName = name;
     m_animation = std::make_unique<ArmatureAnimation>(this);
     m_data = ArmatureDataManager::getInstance()->getArmatureData(name);

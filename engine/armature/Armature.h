@@ -15,7 +15,7 @@ struct ArmatureData;
 /// size is the bounding box of the bones' displays at rest, and its anchor is (0.5, 0.5) of that
 /// box unless the file gives one. An unknown name gives an empty armature (size 0, draws nothing,
 /// every movement unknown). Frames advance while the armature is on stage (scheduleUpdate from
-/// onEnter to onExit).
+/// onEnter to onExit). Its colour and opacity pass down to every bone's display.
 class Armature : public Node {
 public:
     static Armature* create(const std::string& name);

@@ -28,6 +28,7 @@ void Bone::setupFromData(Armature* armature, const ArmatureBoneData& data) {
     m_pose = Pose();
     m_pose.opacity = data.opacity;
     setAnchorPoint({0.f, 0.f});
+    setCascadeColorEnabled(true);
     m_displays.clear();
     m_displayIndex = -1;
     if (!data.display.empty()) {

@@ -217,7 +217,7 @@ std::string CommandLine::helpText(const std::string& program) const {
         for (const auto& f : m_flags) {
             if (f.engine != engine) continue;
             std::string left = "  --" + f.name + (f.valueName.empty() ? "" : " " + f.valueName);
-            if (left.size() < 28) left.resize(28, ' ');
+            if (left.size() < 30) left.resize(30, ' ');
             else left += "  ";
             lines += left + f.help + "\n";
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
@@ -256,6 +257,11 @@ void DesktopLoop::handleEvent(const SDL_Event& e) {
         TextureCache::getInstance()->reloadAllTextures();
         if (m_renderer) m_renderer->dropAllTextures();
         if (m_app) m_app->applicationDidReinitRenderer();
+        break;
+
+    case SDL_AUDIODEVICEREMOVED:
+        // The speakers went away: the game carries on without sound.
+        if (!e.adevice.iscapture) AudioEngine::getInstance()->handleDeviceLost();
         break;
 
     case SDL_KEYDOWN:

@@ -25,7 +25,8 @@ class SdlRenderer;
 /// applicationDidEnterBackground and stops the Director's animation; focus or restore brings
 /// them back. A render-device reset drops every texture handle and calls
 /// applicationDidReinitRenderer. A resize reports the new pixel size to the Director and
-/// re-applies the design resolution policy the game chose.
+/// re-applies the design resolution policy the game chose. A lost audio output device switches
+/// the sound to the silent backend.
 ///
 /// Frames are fixed 1/60 s steps run from an accumulator of elapsed time (at most 5 steps of
 /// catch-up per pass); the scene is drawn once after the steps of each pass.

@@ -138,6 +138,9 @@ protected:
         m_loop = std::make_unique<DesktopLoop>(m_options);
         ASSERT_EQ(m_loop->open(m_app), 0);
         m_loop->pumpEvents(); // window shown, focus: whatever the X server sends first
+        // Other tests' windows on the same X server may have taken the focus: start in front.
+        send(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+        ASSERT_FALSE(m_loop->isInBackground());
         m_calls.log.clear();
     }
     void TearDown() override {

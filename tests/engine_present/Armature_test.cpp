@@ -245,6 +245,15 @@ TEST_F(ArmatureTest, CyclicParentsAndEmptyMovementsDoNotHang) {
     EXPECT_EQ(m_events, (std::vector<std::string>{"1 start once", "1 complete once"}));
 }
 
+TEST_F(ArmatureTest, TintAndOpacityReachEveryDisplay) {
+    m_arm->setColor(Color3B(255, 0, 128));
+    m_arm->setOpacity(128);
+    present_test::RecordingRenderer r;
+    m_scene->visit(r, AffineTransform::identity(), 255, Color3B::white());
+    ASSERT_EQ(r.quads.size(), 2u);
+    for (const auto& q : r.quads) EXPECT_EQ(q.color, Color4B(255, 0, 128, 128));
+}
+
 TEST_F(ArmatureTest, SceneDumpNamesArmatureAndMovement) {
     m_arm->getAnimation()->play("test_bubble_Static");
     std::string members;

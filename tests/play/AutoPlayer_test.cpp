@@ -60,16 +60,18 @@ protected:
 };
 
 TEST_F(AutoPlayerTest, PlaysAShortLevelToAWin) {
+    // Level 1 is the teaching level: the bot pages through its tutorial, then plays.
     std::string lines;
-    auto attempts = play(2, 2, 7, false, &lines);
+    auto attempts = play(1, 1, 7, false, &lines);
     ASSERT_EQ(attempts.size(), 1u) << lines;
     EXPECT_TRUE(attempts[0].won) << lines;
     EXPECT_GE(attempts[0].stars, 1);
     EXPECT_GT(attempts[0].shots, 0);
     EXPECT_FALSE(attempts[0].timedOut);
     // The win was stored like a player's.
-    EXPECT_GE(UserData::sharedUserData()->GetLevelStarNum(2), 1);
-    EXPECT_NE(lines.find("{\"level\":2,\"won\":true,"), std::string::npos) << lines;
+    EXPECT_GE(UserData::sharedUserData()->GetLevelStarNum(1), 1);
+    EXPECT_EQ(UserData::sharedUserData()->GetUnlockLevel(), 2);
+    EXPECT_NE(lines.find("{\"level\":1,\"won\":true,"), std::string::npos) << lines;
 }
 
 TEST_F(AutoPlayerTest, RunsOutOfShotsToALoss) {
@@ -79,6 +81,36 @@ TEST_F(AutoPlayerTest, RunsOutOfShotsToALoss) {
     EXPECT_FALSE(attempts[0].won) << lines;
     EXPECT_LE(attempts[0].shots, 2);
     EXPECT_EQ(UserData::sharedUserData()->GetLevelStarNum(2), 0);
+}
+
+TEST_F(AutoPlayerTest, AcceptsTheReviveOfferWhenAskedTo) {
+    // With --revive the bot buys three more shots for coins at the first shortage; the second
+    // shortage ends the attempt. It is still one attempt, one line.
+    GlobalData::sharedGlobalData()->SetUserGold(50);
+    std::string lines;
+    auto attempts = play(2, 2, 7, true, &lines, 2);
+    ASSERT_EQ(attempts.size(), 1u) << lines;
+    EXPECT_FALSE(attempts[0].won) << lines;
+    EXPECT_GT(attempts[0].shots, 2) << lines;
+    EXPECT_LE(attempts[0].shots, 5) << lines;
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 40);
+}
+
+TEST_F(AutoPlayerTest, ASeededRunRepeatsExactly) {
+    auto withoutSpeed = [](const std::vector<AutoPlayer::Attempt>& attempts) {
+        std::string s;
+        for (AutoPlayer::Attempt a : attempts) {
+            a.fps = 0.0; // wall-clock speed is the only thing allowed to differ
+            s += a.json() + "\n";
+        }
+        return s;
+    };
+    const std::string first = withoutSpeed(play(1, 2, 11, false));
+    TearDown();
+    SetUp();
+    const std::string second = withoutSpeed(play(1, 2, 11, false));
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.find("\"level\":2"), std::string::npos) << first;
 }
 
 } // namespace

@@ -119,6 +119,26 @@ TEST_F(CirsetOutLayerTest, GoalMetDialogAndStorageAroundTheFirstStarAndTheRating
     }
 }
 
+TEST_F(CirsetOutLayerTest, TilesFreedByFallingBubblesStillWinTheLevel) {
+    // Tile goals are recounted from the empty cells: bubbles that fall off their tiles free them
+    // without being counted at removal. Reaching the goal that way starts the finishing
+    // sequence, and the level ends as a win once the leftover shots are thrown.
+    writeLevel(4, 0, 2, "star", 100, 200, 300, 5);
+    UserData::sharedUserData()->SetUnlockLevel(4);
+    CirsetOutLayer* layer = start(4);
+    layer->setScoreForTest(150);
+    layer->addGainGoalNumber(2);
+    EXPECT_TRUE(layer->isGameWinStarted());
+    EXPECT_TRUE(layer->isPauseLocked());
+    EXPECT_EQ(layer->getSignGainGoal(), 0);
+    layer->setLaveBubbleNumForTest(0); // every leftover shot was thrown
+    layer->gameOver();
+    EXPECT_TRUE(GlobalData::sharedGlobalData()->getGameWin());
+    EXPECT_EQ(dialogAt(layer, CirsetOutLayer::TAG_RESULT_DIALOG), "QuorbelVictory");
+    EXPECT_EQ(UserData::sharedUserData()->GetLevelStarNum(4), 1);
+    EXPECT_EQ(UserData::sharedUserData()->GetUnlockLevel(), 5);
+}
+
 TEST_F(CirsetOutLayerTest, SavingKeepsTheBestAndStopsAtTheLastLevelFile) {
     const int last = UiConfigDec::getInstance()->getMaxConfigLevel();
     ASSERT_GT(last, 1);
@@ -261,21 +281,44 @@ TEST_F(CirsetOutLayerTest, StockBadgesAndBuyButtons) {
 }
 
 TEST_F(CirsetOutLayerTest, ButtonsIgnoreTouchesWithoutShotsOrOnceTheGoalIsReached) {
-    writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
-    CirsetOutLayer* layer = start(4);
-    UserData::sharedUserData()->setIsYingdaoEnd(true);
-    engine::Widget* pause = layer->getHudWidget("main_pause_bt");
-    ASSERT_NE(pause, nullptr);
-    layer->setLaveBubbleNumForTest(0);
-    layer->mainBtCallback(pause, engine::TouchEventType::ENDED);
-    EXPECT_EQ(layer->getStopGameLayer(), nullptr);
-    layer->setLaveBubbleNumForTest(3);
-    layer->mainBtCallback(pause, engine::TouchEventType::BEGAN);
-    EXPECT_EQ(layer->getStopGameLayer(), nullptr); // acts only on release
-    layer->mainBtCallback(pause, engine::TouchEventType::ENDED);
-    ASSERT_NE(layer->getStopGameLayer(), nullptr);
-    EXPECT_EQ(layer->getStopGameLayer()->getName(), "QuorbelStopGame");
-    EXPECT_EQ(layer->getStopGameLayer()->getLocalZOrder(), 21);
+    struct Case {
+        const char* what;
+        int shots;
+        int goalReached; // goal items counted before the tap
+        bool opens;
+    } cases[] = {{"no shots", 0, 0, false}, {"goal reached", 3, 10, false}, {"playing", 3, 9, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
+        CirsetOutLayer* layer = start(4);
+        UserData::sharedUserData()->setIsYingdaoEnd(true);
+        GlobalData::sharedGlobalData()->SetXXSkillNum(layer->getSlotSkill(1), 0);
+        layer->refreshShow();
+        layer->addGainGoalNumber(c.goalReached);
+        layer->setLaveBubbleNumForTest(c.shots);
+        engine::Widget* pause = layer->getHudWidget("main_pause_bt");
+        engine::Widget* buy = layer->getHudWidget("main_skill1_bt");
+        ASSERT_TRUE(pause && buy);
+        layer->mainBtCallback(pause, engine::TouchEventType::BEGAN);
+        EXPECT_EQ(layer->getStopGameLayer(), nullptr); // acts only on release
+        layer->mainBtCallback(pause, engine::TouchEventType::ENDED);
+        EXPECT_EQ(layer->getStopGameLayer() != nullptr, c.opens);
+        if (c.opens) {
+            EXPECT_EQ(layer->getStopGameLayer()->getName(), "QuorbelStopGame");
+            EXPECT_EQ(layer->getStopGameLayer()->getLocalZOrder(), 21);
+        }
+        layer->mainBtCallback(buy, engine::TouchEventType::ENDED);
+        EXPECT_EQ(layer->getBuyLayer() != nullptr, c.opens);
+        if (c.opens) {
+            EXPECT_EQ(layer->getBuyLayer()->getName(), "QuorbelBuyLayer");
+            EXPECT_EQ(GlobalData::sharedGlobalData()->getBuySkillType(), layer->getSlotSkill(1));
+            // The shop's closing notice makes the layer forget it and refresh.
+            engine::NotificationCenter::getInstance()->postNotification("buy_xn_nnn_msg");
+            EXPECT_EQ(layer->getBuyLayer(), nullptr);
+        }
+        TearDown();
+    }
 }
 
 TEST_F(CirsetOutLayerTest, BackKeyOpensThePauseDialogOnlyOnce) {

@@ -90,6 +90,40 @@ protected:
     }
 };
 
+TEST_F(PlaySpecialsTest, SkillIconsSelectSwapAndIgnoreTapsWithoutShots) {
+    open({{"shitou", 0, 4}, {"shitou", 0, 5}, {"shitou", 0, 6}});
+    GlobalData* globals = GlobalData::sharedGlobalData();
+    const int bomb = layer()->getSlotSkill(1), fire = layer()->getSlotSkill(2);
+    globals->SetXXSkillNum(bomb, 1);
+    globals->SetXXSkillNum(fire, 1);
+    frame();
+
+    tapSkill(1);
+    ASSERT_TRUE(board()->readyBubble->getIsZhaDan());
+    EXPECT_EQ(globals->GetXXSkillNum(bomb), 0);
+    // The selected icon again: only the sound, nothing taken.
+    frames(10);
+    const int sounds = effectCount("selectprop");
+    tapSkill(1);
+    EXPECT_EQ(effectCount("selectprop"), sounds + 1);
+    EXPECT_EQ(globals->GetXXSkillNum(bomb), 0);
+    EXPECT_TRUE(layer()->isSlotSelected(1));
+
+    // The fireball replaces the bomb: the bomb's use comes back, the ready bubble burns.
+    tapSkill(2);
+    EXPECT_TRUE(board()->readyBubble->getIsHuoQiu());
+    EXPECT_EQ(globals->GetXXSkillNum(bomb), 1);
+    EXPECT_EQ(globals->GetXXSkillNum(fire), 0);
+    EXPECT_TRUE(layer()->isSlotSelected(2));
+    EXPECT_FALSE(layer()->isSlotSelected(1));
+
+    // Without shots the icons do nothing.
+    layer()->setLaveBubbleNumForTest(0);
+    tapSkill(1);
+    EXPECT_FALSE(layer()->isSlotSelected(1));
+    EXPECT_EQ(globals->GetXXSkillNum(bomb), 1);
+}
+
 TEST_F(PlaySpecialsTest, ThreeShotsBreakABlackHole) {
     open({{"shitou", 0, 4}, {"shitou", 0, 5}, {"shitou", 0, 6}, {"heidong", 1, 5}});
     Circles* hole = at(1, 5);

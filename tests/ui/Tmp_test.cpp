@@ -13,8 +13,8 @@ TEST_F(UiTest, TmpRefs) {
     printf("after add %u\n", dialog->getReferenceCount());
     runFrames(1);
     printf("after frame %u\n", dialog->getReferenceCount());
-    runSeconds(1.6f);
-    printf("after 1.6 %u\n", dialog->getReferenceCount());
+    unsigned last = dialog->getReferenceCount();
+    for (int f = 0; f < 100; ++f) { runFrames(1); if (dialog->getReferenceCount() != last) { last = dialog->getReferenceCount(); printf("frame %d -> %u\n", f, last); } }
     Widget* button = widget(dialog->getRoot(), "btn_restart");
     tap(button);
     printf("after tap %u\n", dialog->getReferenceCount());

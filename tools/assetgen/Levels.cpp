@@ -73,9 +73,9 @@ int colorIdForKey(const std::string& key) {
 const std::vector<LevelSpec>& levelSpecs() {
     static const std::vector<LevelSpec> specs = {
         // 1: aiming and matching with three colours.
-        {7, "RYB", 101, 1, "hong", 30},
+        {5, "RYB", 101, 1, "hong", 30},
         // 2: four colours, drops.
-        {8, "RYBG", 202, 1, "lan", 30},
+        {6, "RYBG", 202, 1, "lan", 30},
         // 3: free the stars.
         {9, "RYBG", 303, 0, "star", 30, 0, 0, 0, 0, 0, 8},
         // 4: air bubbles let shots through.

@@ -683,24 +683,24 @@ void levelMap(Manifest& m) {
         setRgb(cr, darken(base, 0.5));
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
-        // Score plate in the middle.
-        roundedRect(cr, 150, 36, 190, 52, 26);
-        cairo_set_source_rgba(cr, 0, 0, 0, locked ? 0.15 : 0.25);
-        cairo_fill(cr);
         if (locked) {
-            // Padlock.
+            // Padlock in the number disc (a locked level shows no number and no score).
             cairo_t* c = cr;
             cairo_new_sub_path(c);
-            cairo_arc(c, 245, 52, 16, M_PI, 2 * M_PI);
-            cairo_set_line_width(c, 7);
-            setRgb(c, rgb255(90, 90, 100));
+            cairo_arc(c, 48, 58, 14, M_PI, 2 * M_PI);
+            cairo_set_line_width(c, 6);
+            setRgb(c, rgb255(80, 80, 92));
             cairo_stroke(c);
-            roundedRect(c, 222, 52, 46, 36, 8);
-            linear(c, 0, 52, 0, 88, {{0.0, rgb255(250, 210, 90)}, {1.0, rgb255(200, 140, 30)}});
-            cairo_arc(c, 245, 68, 5, 0, 2 * M_PI);
+            roundedRect(c, 28, 58, 40, 32, 7);
+            linear(c, 0, 58, 0, 90, {{0.0, rgb255(250, 210, 90)}, {1.0, rgb255(200, 140, 30)}});
+            cairo_arc(c, 48, 72, 4.5, 0, 2 * M_PI);
             setRgb(c, rgb255(90, 60, 20));
             cairo_fill(c);
         } else {
+            // Plate behind the best score.
+            roundedRect(cr, 150, 36, 190, 52, 26);
+            cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+            cairo_fill(cr);
             paintSpecular(cr, 48, 70, 44, 0.6);
         }
         m.save("level map", locked ? "MasterMap/level_lock.png" : "MasterMap/level_unlock.png", cv);

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <box2d/box2d.h>
+
+#include "board/BoardTestSupport.h"
+#include "board/CircleMapLayer.h"
+#include "board/Circles.h"
+#include "data/QuorbelCSVData.h"
+#include "rules/GatherCircle.h"
+#include "rules/MaoQiuDown.h"
+#include "rules/RemoveProb.h"
+
+using board_test::BoardGame;
+using board_test::LevelSpec;
+
+namespace {
+
+BUBBLE_DATA kind(const std::string& key) { return QuorbelCSVData::SharedBubbleDate()->GetBubbleDateByKey(key); }
+
+/// A ready board of the given rows (no shots fired).
+struct Board {
+    explicit Board(std::vector<std::string> rows) : game(spec(std::move(rows))) { game.untilReady(); }
+    static LevelSpec spec(std::vector<std::string> rows) {
+        LevelSpec s;
+        s.rows = std::move(rows);
+        return s;
+    }
+    RemoveProb* rules() const { return game.board->removeProb; }
+    Circles* at(int r, int c) const { return game.at(r, c); }
+    /// Settles a bubble of `key` at a cell, as a shot would, and runs its match check.
+    Circles* settle(const std::string& key, RowCol cell) {
+        Circles* b = rules()->fixationNewBubble(kind(key), cell);
+        game.board->contactCell = engine::Vec2(static_cast<float>(cell.row), static_cast<float>(cell.col));
+        rules()->execClearBubble(b);
+        rules()->FallBall(rules()->checkFallBubble());
+        return b;
+    }
+    BoardGame game;
+};
+
+TEST(RemoveProb, TheGroupSearchIsBreadthFirstInNeighbourOrder) {
+    // A red chain: (0,0)-(0,1)-(0,2), then down through (1,1) to (2,1) and (2,2); a blue and a
+    // lone red elsewhere.
+    Board b({
+        "RRRB.....R.",
+        ".R........",
+        ".RR........",
+    });
+    const std::vector<RowCol> group = b.rules()->findSameBubble(b.at(0, 1));
+    // From (0, 1): its neighbours left, right, below; then (1, 1)'s below-diagonal neighbours.
+    const std::vector<RowCol> expected = {{0, 1}, {0, 0}, {0, 2}, {1, 1}, {2, 1}, {2, 2}};
+    EXPECT_EQ(group, expected);
+    EXPECT_EQ(b.rules()->findSameBubble(b.at(0, 9)), std::vector<RowCol>{RowCol(0, 9)});
+}
+
+TEST(RemoveProb, ExactlyThreeMatchTwoDoNot) {
+    struct Case {
+        std::vector<std::string> rows;
+        RowCol shot;
+        int popped;
+    };
+    const Case cases[] = {
+        {{"RR.BBBBBBBB"}, {0, 2}, 3},    // itself and two neighbours
+        {{"R..BBBBBBBB"}, {0, 1}, 0},    // itself and one
+        {{"RR.RBBBBBBB"}, {0, 2}, 4},
+    };
+    for (const Case& c : cases) {
+        Board b(c.rows);
+        b.game.layer->clearCalls();
+        b.settle("hong", c.shot);
+        EXPECT_EQ(b.game.layer->count("sureRemoveBubble"), c.popped) << c.rows[0];
+        const auto combos = b.game.layer->callsNamed("gameComb");
+        ASSERT_EQ(combos.size(), 1u);
+        EXPECT_EQ(combos[0].value, c.popped ? 1 : 0);
+        EXPECT_EQ(b.game.layer->count("musicShotNotRemove"), c.popped ? 0 : 1);
+        if (!c.popped) {
+            EXPECT_NE(b.at(c.shot.row, c.shot.col), nullptr);
+        }
+    }
+}
+
+TEST(RemoveProb, TheComboCountsClearingShotsInARow) {
+    Board b({"RR.GG.YY.BB"});
+    b.settle("hong", {0, 2});
+    b.settle("lv", {0, 5});
+    b.settle("lan", {1, 0}); // touches nothing blue: clears nothing
+    b.settle("huang", {0, 8});
+    std::vector<int> combos;
+    for (const auto& c : b.game.layer->callsNamed("gameComb")) combos.push_back(c.value);
+    EXPECT_EQ(combos, (std::vector<int>{1, 2, 0, 1}));
+}
+
+TEST(RemoveProb, TheSupportSearch) {
+    Board b({
+        "B.B........",
+        "B.........",
+        ".G.R......",
+        "..........",
+    });
+    // (2, 1) hangs from (1, 0); (2, 3) hangs from nothing.
+    EXPECT_EQ(b.rules()->checkFallBubble(), std::vector<RowCol>{RowCol(2, 3)});
+    // A bubble waiting for removal holds nothing up.
+    b.at(1, 0)->setIsWaitRemove(true);
+    EXPECT_EQ(b.rules()->checkFallBubble(), (std::vector<RowCol>{{1, 0}, {2, 1}, {2, 3}}));
+    b.at(1, 0)->setIsWaitRemove(false);
+    // With row 0 gone everything live falls.
+    b.at(0, 0)->setIsRemoving(true);
+    b.at(0, 2)->setIsWaitRemove(true);
+    EXPECT_EQ(b.rules()->checkFallBubble(), (std::vector<RowCol>{{1, 0}, {2, 1}, {2, 3}}));
+}
+
+TEST(RemoveProb, CutOffSpecialKindsVanishWhileOrdinaryBubblesFall) {
+    // Everything below row 0 hangs from the reds at (0, 4), (0, 5).
+    Board b({
+        "....RR.....",
+        "..AKHG....",
+    });
+    b.game.layer->clearCalls();
+    b.settle("hong", {0, 3});
+    // The three reds pop; below them: air, rock and black hole vanish (their pops are counted),
+    // the green falls as a loose body.
+    std::vector<std::string> removed;
+    for (const auto& c : b.game.layer->callsNamed("sureRemoveBubble")) removed.push_back(c.key);
+    EXPECT_EQ(std::count(removed.begin(), removed.end(), "hong"), 3);
+    EXPECT_EQ(std::count(removed.begin(), removed.end(), "kongqi"), 1);
+    EXPECT_EQ(std::count(removed.begin(), removed.end(), "shitou"), 1);
+    EXPECT_EQ(std::count(removed.begin(), removed.end(), "heidong"), 1);
+    EXPECT_EQ(std::count(removed.begin(), removed.end(), "lv"), 0);
+    EXPECT_EQ(b.game.gridCount(), 0);
+}
+
+TEST(RemoveProb, RocksGoWithOrdinaryPopsOnly) {
+    // Rock at (1, 1) hangs on (0, 1) and (0, 2) and touches the reds at (1, 0), (2, 0) and (2,1).
+    // A second rock at (1, 8) touches only air bubbles.
+    Board b({
+        "BBBBBBBBBBB",
+        "RK......AK",
+        "RR.......A",
+    });
+    b.game.layer->clearCalls();
+    b.settle("hong", {3, 0});
+    b.game.frames(40);
+    int rockSounds = b.game.layer->count("musicRockRemove");
+    EXPECT_EQ(rockSounds, 1);
+    EXPECT_EQ(b.at(1, 1), nullptr);
+    // Popping the air bubbles (a special kind) leaves their rock.
+    b.rules()->removeBubble(b.at(1, 8));
+    b.rules()->removeBubble(b.at(2, 9));
+    b.game.frames(40);
+    EXPECT_NE(b.at(1, 9), nullptr);
+    EXPECT_EQ(b.game.layer->count("musicRockRemove"), 1);
+}
+
+TEST(RemoveProb, ALongChainPopsFromTheShotOutward007SecondsApart) {
+    Board b({"BBBBBBBBBBB", "RRRRR....."});
+    b.game.layer->clearCalls();
+    b.settle("hong", {1, 5});
+    b.game.frames(40);
+    const auto pops = b.game.layer->callsNamed("addScore");
+    ASSERT_EQ(pops.size(), 6u);
+    const std::vector<RowCol> order = {{1, 5}, {1, 4}, {1, 3}, {1, 2}, {1, 1}, {1, 0}};
+    for (size_t i = 0; i < pops.size(); ++i) {
+        EXPECT_EQ(pops[i].cell, order[i]);
+        if (i) {
+            EXPECT_NEAR(pops[i].timeMs - pops[0].timeMs, 70.0 * static_cast<double>(i), 1000.0 / 60.0);
+        }
+    }
+}
+
+TEST(RemoveProb, RemovingABubbleTwiceSchedulesOneRemoval) {
+    Board b({"RBBBBBBBBBB"});
+    b.game.layer->clearCalls();
+    Circles* red = b.at(0, 0);
+    engine::RefPtr<Circles> keep(red);
+    red->setIRemoveIndex(10);
+    red->removeBubble();
+    red->removeBubble();
+    EXPECT_EQ(b.game.layer->count("sureRemoveBubble"), 1);
+    b.game.frames(41); // 0.683 s
+    EXPECT_EQ(b.game.layer->count("addScore"), 0);
+    b.game.frames(2);  // 0.717 s: the pop starts 0.7 s after removeBubble
+    EXPECT_EQ(b.game.layer->count("addScore"), 1);
+}
+
+TEST(RemoveProb, FluffBallsGrowOnPopsAndShrinkOnMisses) {
+    Board b({"RR.GG.YY.BB"});
+    GatherCircle* jars = b.game.board->gatherCircle;
+    ASSERT_NE(jars, nullptr);
+    // With free slots a popping shot always adds a new blue ball.
+    for (int i = 0; i < GatherCircle::SLOT_COUNT; ++i) jars->addMaoQiuBall();
+    for (int s = 0; s < GatherCircle::SLOT_COUNT; ++s) {
+        ASSERT_NE(jars->getSlot(s), nullptr);
+        EXPECT_EQ(jars->getSlot(s)->getlevel(), 1);
+    }
+    // All red: a pop changes nothing, a miss removes one red ball.
+    for (int s = 0; s < GatherCircle::SLOT_COUNT; ++s) jars->getSlot(s)->changeToHong();
+    jars->addMaoQiuBall();
+    int red = 0;
+    for (int s = 0; s < GatherCircle::SLOT_COUNT; ++s) red += jars->getSlot(s)->getlevel() == 3;
+    EXPECT_EQ(red, 6);
+    jars->deleteMaoQiu();
+    int left = 0;
+    for (int s = 0; s < GatherCircle::SLOT_COUNT; ++s) left += jars->getSlot(s) != nullptr;
+    EXPECT_EQ(left, 5);
+    EXPECT_EQ(b.game.layer->count("musicMaoRemove"), 1);
+}
+
+TEST(RemoveProb, FluffHitsScoreMoreEachTime) {
+    struct Case {
+        int level, combo;
+        std::vector<int> points; // hits 1..4
+    };
+    const Case cases[] = {
+        {1, 0, {10, 20, 30, 80}},
+        {1, 5, {25, 50, 75, 200}},
+        {2, 0, {25, 50, 75, 200}},
+        {3, 4, {50, 100, 150, 400}},
+        {3, 5, {100, 200, 300, 800}},
+    };
+    for (const Case& c : cases)
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(MaoQiuDown::hitPoints(n, MaoQiuDown::basePoints(c.level, c.combo)), c.points[n - 1])
+                << "level " << c.level << " combo " << c.combo << " hit " << n;
+
+    // The count lives on the bubble: one ball struck four times by the same bubble.
+    Board b({"RR.GG.YY.BB"});
+    GatherCircle* jars = b.game.board->gatherCircle;
+    jars->addMaoQiuBall();
+    MaoQiuDown* ball = nullptr;
+    for (int s = 0; s < GatherCircle::SLOT_COUNT && !ball; ++s) ball = jars->getSlot(s);
+    b.game.layer->clearCalls();
+    for (int i = 0; i < 4; ++i) ball->addScore(b.at(0, 0));
+    std::vector<int> got;
+    for (const auto& c : b.game.layer->callsNamed("addBigScore")) got.push_back(c.value);
+    EXPECT_EQ(got, (std::vector<int>{10, 20, 30, 80}));
+}
+
+} // namespace
