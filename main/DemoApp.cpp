@@ -15,7 +15,8 @@ bool DemoApp::applicationDidFinishLaunching() {
     const Size frame = director->getFrameSize();
     // Exactly 1.6 counts as wide: only taller screens keep the whole design width.
     const bool tall = frame.width > 0 && frame.height / frame.width > 1.6f;
-    director->setDesignResolutionSize(720, 1280, tall ? ResolutionPolicy::FixedWidth : ResolutionPolicy::FixedHeight);
+    director->setDesignResolutionSize(720, 1280,
+                                      tall ? ResolutionPolicy::FixedWidth : ResolutionPolicy::FixedHeight);
     Scene* scene = m_factory ? m_factory() : nullptr;
     if (!scene) {
         ELOG_ERROR("DemoApp: the demo scene could not be made");
@@ -35,4 +36,6 @@ void DemoApp::applicationWillEnterForeground() {
     AudioEngine::getInstance()->resumeBackgroundMusic();
 }
 
-void DemoApp::applicationDidReinitRenderer() { ELOG_INFO("DemoApp: renderer re-initialised"); }
+void DemoApp::applicationDidReinitRenderer() {
+    ELOG_INFO("DemoApp: renderer re-initialised");
+}

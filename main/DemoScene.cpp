@@ -35,12 +35,14 @@ Texture* makeDisc(int size, bool ring) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float dx = x + 0.5f - r, dy = y + 0.5f - r;
-            float d = std::sqrt(dx * dx + dy * dy) / r; // 0 centre .. 1 edge
+            float d = std::sqrt(dx * dx + dy * dy) / r;        // 0 centre .. 1 edge
             float alpha = std::clamp((1.f - d) * r, 0.f, 1.f); // 1-pixel soft edge
             if (ring) alpha *= std::clamp((d - 0.78f) * r, 0.f, 1.f);
             // Light from the top-left: brighter there, darker towards the rim.
             float hx = dx / r + 0.35f, hy = dy / r + 0.35f;
-            float shade = ring ? 1.f : std::clamp(1.05f - 0.45f * d * d + 0.35f * (1.f - (hx * hx + hy * hy)), 0.f, 1.f);
+            float shade =
+                ring ? 1.f
+                     : std::clamp(1.05f - 0.45f * d * d + 0.35f * (1.f - (hx * hx + hy * hy)), 0.f, 1.f);
             uint8_t v = static_cast<uint8_t>(255.f * shade);
             uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
             p[0] = p[1] = p[2] = v;
@@ -85,7 +87,8 @@ bool DemoScene::init() {
         Sprite* bg = Sprite::create(kBackground);
         bg->setPosition(centre);
         if (bg->getContentSize().width > 0) {
-            bg->setScale(visible.width / bg->getContentSize().width, visible.height / bg->getContentSize().height);
+            bg->setScale(visible.width / bg->getContentSize().width,
+                         visible.height / bg->getContentSize().height);
         }
         m_background = bg;
     } else {
@@ -117,8 +120,9 @@ bool DemoScene::init() {
     hub->setScale(1.4f);
     hub->setName("hub");
     ring->addChild(hub);
-    hub->runAction(RepeatForever::create(Sequence::create({TintTo::create(1.f, 250, 190, 40), TintTo::create(1.f, 60, 150, 240),
-                                                           TintTo::create(1.f, 255, 255, 255)})));
+    hub->runAction(RepeatForever::create(
+        Sequence::create({TintTo::create(1.f, 250, 190, 40), TintTo::create(1.f, 60, 150, 240),
+                          TintTo::create(1.f, 255, 255, 255)})));
 
     // The launcher at the bottom; a shot flies to where the finger lifts.
     m_launcher = Sprite::create(kBubble);
@@ -165,7 +169,8 @@ void DemoScene::dropBubble() {
     Sprite* b = Sprite::create(kBubble);
     b->setColor(kColours[Random::index(5)]);
     b->setScale(0.45f);
-    b->setPosition(40.f + static_cast<float>(Random::next01()) * (visible.width - 80.f), visible.height + 40.f);
+    b->setPosition(40.f + static_cast<float>(Random::next01()) * (visible.width - 80.f),
+                   visible.height + 40.f);
     addChild(b, 1);
     const float fall = visible.height * 0.55f;
     b->runAction(Sequence::create({EaseSineIn::create(MoveBy::create(2.f, Vec2(0, -fall))),
@@ -196,20 +201,25 @@ bool DemoScene::onTouchBegan(Touch* touch) {
     return true;
 }
 
-void DemoScene::onTouchMoved(Touch* touch) { m_marker->setPosition(touch->getLocation()); }
+void DemoScene::onTouchMoved(Touch* touch) {
+    m_marker->setPosition(touch->getLocation());
+}
 
 void DemoScene::onTouchEnded(Touch* touch) {
     m_marker->setVisible(false);
     fireAt(touch->getLocation());
 }
 
-void DemoScene::onTouchCancelled(Touch*) { m_marker->setVisible(false); }
+void DemoScene::onTouchCancelled(Touch*) {
+    m_marker->setVisible(false);
+}
 
 void DemoScene::onBackKey() {
     ++m_backPresses;
     m_background->stopAllActions();
     m_background->setColor(Color3B(255, 255, 255));
-    m_background->runAction(Sequence::create({TintTo::create(0.1f, 255, 120, 120), TintTo::create(0.3f, 255, 255, 255)}));
+    m_background->runAction(
+        Sequence::create({TintTo::create(0.1f, 255, 120, 120), TintTo::create(0.3f, 255, 255, 255)}));
     refreshCounters();
 }
 

@@ -53,9 +53,11 @@ std::unique_ptr<engine::Application> chooseApplication(const engine::CommandLine
 #if QUORBEL_HAS_GAME
     if (!cl.has("demo")) return createGameApplication(cl);
 #endif
-    if (demo.empty() || demo == "core") return std::make_unique<DemoApp>([] { return DemoScene::createScene(); });
+    if (demo.empty() || demo == "core")
+        return std::make_unique<DemoApp>([] { return DemoScene::createScene(); });
 #if QUORBEL_HAS_PRESENTATION_DEMO
-    if (demo == "presentation") return std::make_unique<DemoApp>([] { return createPresentationDemoScene(); });
+    if (demo == "presentation")
+        return std::make_unique<DemoApp>([] { return createPresentationDemoScene(); });
 #endif
     std::fprintf(stderr, "quorbel: unknown demo \"%s\" (demos: %s)\n", demo.c_str(), demoNames().c_str());
     return nullptr;
@@ -87,13 +89,16 @@ int main(int argc, char** argv) {
     if (!o.dataDir.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(o.dataDir, ec))
-            ELOG_WARN("quorbel: --datadir %s is not a directory; resources will be missing", o.dataDir.c_str());
+            ELOG_WARN("quorbel: --datadir %s is not a directory; resources will be missing",
+                      o.dataDir.c_str());
         engine::FileUtils::getInstance()->setResourceRoots({o.dataDir});
     }
     if (!o.saveDir.empty()) engine::UserDefault::setDirectory(o.saveDir);
     // Headless runs and --mute keep the silent backend, which records what was asked.
-    if (o.headless || o.mute) engine::AudioEngine::getInstance()->useSilentBackend();
-    else engine::AudioEngine::getInstance()->open();
+    if (o.headless || o.mute)
+        engine::AudioEngine::getInstance()->useSilentBackend();
+    else
+        engine::AudioEngine::getInstance()->open();
 
     int code = 0;
     {

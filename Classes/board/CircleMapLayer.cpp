@@ -446,7 +446,12 @@ void CircleMapLayer::syncBodies(Circles*& fireball, Circles*& flying) {
             else node->setPosition(p.x * PTM_RATIO, p.y * PTM_RATIO);
 
             if (bubble->getIsSleep()) b->SetAwake(false);
-            if (bubble->getIsfall()) node->setRotation(-b->GetAngle() * RAD_TO_DEG);
+            if (bubble->getIsfall()) {
+                node->setRotation(-b->GetAngle() * RAD_TO_DEG);
+                // A falling bubble that came to rest outside the jars (on a rim, on the floor)
+                // would keep the board busy for ever: once its body sleeps it is taken away.
+                if (!b->IsAwake()) bubble->removeBubbleLater();
+            }
             if (bubble->getIsMoving()) moving = true;
             if (bubble->getIsHuoQiu()) fireball = bubble;
             if (bubble->getRowIndex() == -1 && bubble->getIsMoving()) {

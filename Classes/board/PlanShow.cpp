@@ -131,11 +131,16 @@ void PlanShow::showVisibleBubble() {
 }
 
 void PlanShow::showBody() {
+    // Every picture comes back; bodies only for the rows near the lowest bubble, as the band
+    // keeping will have it from the next frame on (a long level would otherwise make a body for
+    // every bubble for one frame).
+    const int limit = lowestRow - VISIBLE_ROWS_ABOVE;
     for (int r = 0; r < GRID_ROW_COUNT; ++r) {
         for (int c = 0; c < gridRowLength(r); ++c) {
             Circles* b = board->bubbleGrid[r][c].get();
             if (!b) continue;
-            if (!b->GetBody()) b->showBody2();
+            b->setIsSleep(r < limit);
+            if (!b->GetBody() && r >= limit) b->showBody2();
             if (engine::Node* pic = b->getArmature()) {
                 pic->setVisible(true);
                 pic->setPosition(board->getPosByRowAndCol(r, c) - engine::Vec2(0.f, board->scrollY));

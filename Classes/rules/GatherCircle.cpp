@@ -18,7 +18,7 @@
 
 namespace {
 
-struct JarSpec {
+struct JarDef {
     int tag;
     const char* picture;
     const char* shape;
@@ -31,7 +31,7 @@ struct JarSpec {
 };
 
 // In tag order 50001..50005.
-const JarSpec JARS[GatherCircle::JAR_COUNT] = {
+const JarDef JARS[GatherCircle::JAR_COUNT] = {
     {50001, "crash/jar_purple.png", "jar_purple", 3, 50013, "crash/jar_purple_collide.png", "jar_purple_collide", 5003, 1000},
     {50002, "crash/jar_gold.png", "jar_gold", 5, 50011, "crash/jar_gold_collide.png", "jar_gold_collide", 5005, 200},
     {50003, "crash/jar_green.png", "jar_green", 4, 50012, "crash/jar_green_collide.png", "jar_green_collide", 5004, 500},
@@ -69,7 +69,7 @@ engine::Vec2 GatherCircle::slotPosition(int slot) {
 }
 
 int GatherCircle::jarPoints(int jarTag) {
-    for (const JarSpec& j : JARS)
+    for (const JarDef& j : JARS)
         if (j.tag == jarTag) return j.points;
     return 0;
 }
@@ -113,26 +113,26 @@ bool GatherCircle::Init(CircleMapLayer* layer) {
 
     GB2ShapeCache* shapes = GB2ShapeCache::sharedGB2ShapeCache();
     for (int i = 0; i < JAR_COUNT; ++i) {
-        const JarSpec& spec = JARS[i];
+        const JarDef& jarDef = JARS[i];
         const engine::Vec2 p = positions[i];
 
-        engine::Sprite* jar = engine::Sprite::create(spec.picture);
-        jar->setAnchorPoint(shapes->anchorPointForShape(spec.shape));
+        engine::Sprite* jar = engine::Sprite::create(jarDef.picture);
+        jar->setAnchorPoint(shapes->anchorPointForShape(jarDef.shape));
         jar->setPosition(p);
-        layer->addChild(jar, spec.z, spec.tag);
-        staticBodyFor(world, jar, p, spec.shape);
+        layer->addChild(jar, jarDef.z, jarDef.tag);
+        staticBodyFor(world, jar, p, jarDef.shape);
         jars[i] = jar;
 
-        engine::Sprite* mouth = engine::Sprite::create(spec.mouthPicture);
-        mouth->setAnchorPoint(shapes->anchorPointForShape(spec.mouthShape));
+        engine::Sprite* mouth = engine::Sprite::create(jarDef.mouthPicture);
+        mouth->setAnchorPoint(shapes->anchorPointForShape(jarDef.mouthShape));
         mouth->setPosition(p);
-        layer->addChild(mouth, spec.mouthZ, spec.mouthTag);
-        staticBodyFor(world, mouth, p, spec.mouthShape);
+        layer->addChild(mouth, jarDef.mouthZ, jarDef.mouthTag);
+        staticBodyFor(world, mouth, p, jarDef.mouthShape);
         mouths[i] = mouth;
 
         engine::Armature* tube = engine::Armature::create("qev_tube");
         tube->setPosition(p);
-        layer->addChild(tube, spec.z);
+        layer->addChild(tube, jarDef.z);
         tubes[i] = tube;
     }
     return true;

@@ -34,15 +34,16 @@ CommandLine::CommandLine() {
         {"windowed", "", "open a window (the default; overrides --fullscreen)", true},
         {"fullscreen", "", "open full screen", true},
         {"mute", "", "no music and no sound effects", true},
-        {"savedir", "DIR", "keep the player's progress in DIR (default: $QUORBEL_SAVEDIR or the user's data folder)",
-         true},
+        {"savedir", "DIR",
+         "keep the player's progress in DIR (default: $QUORBEL_SAVEDIR or the user's data folder)", true},
         {"datadir", "DIR", "read the game's resources from DIR (default: the build's Resources/)", true},
         {"frames", "N", "stop after N frames (headless default: 600)", true},
         {"seed", "S", "seed of the random source (default: 1)", true},
         {"script", "FILE", "play timed input from FILE (headless)", true},
         {"screenshot", "FILE[@FRAME]", "save a PNG after FRAME (default: the last frame); repeatable", true},
         {"dump-scene", "FILE", "write the scene graph as JSON at the end (headless)", true},
-        {"size", "WxH", "simulated screen size headless (default 720x1280), window size otherwise (450x800)", true},
+        {"size", "WxH", "simulated screen size headless (default 720x1280), window size otherwise (450x800)",
+         true},
     };
 }
 
@@ -65,7 +66,8 @@ const CommandLine::Flag* CommandLine::findFlag(const std::string& name) const {
 
 bool CommandLine::parse(int argc, const char* const* argv) {
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i] ? argv[i] : "");
     return parse(args);
 }
 
@@ -170,7 +172,8 @@ bool CommandLine::parseSize(const std::string& text, int& width, int& height) {
     size_t x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
     long long w = 0, h = 0;
-    if (!parseInteger(text.substr(0, x), 1, 16384, w) || !parseInteger(text.substr(x + 1), 1, 16384, h)) return false;
+    if (!parseInteger(text.substr(0, x), 1, 16384, w) || !parseInteger(text.substr(x + 1), 1, 16384, h))
+        return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
@@ -194,7 +197,9 @@ bool CommandLine::parseScreenshot(const std::string& text, ScreenshotRequest& re
     return true;
 }
 
-bool CommandLine::has(const std::string& name) const { return m_gameValues.count(name) != 0; }
+bool CommandLine::has(const std::string& name) const {
+    return m_gameValues.count(name) != 0;
+}
 
 std::string CommandLine::value(const std::string& name, const std::string& fallback) const {
     auto it = m_gameValues.find(name);
@@ -205,7 +210,8 @@ long long CommandLine::intValue(const std::string& name, long long fallback) con
     long long n = 0;
     auto it = m_gameValues.find(name);
     if (it == m_gameValues.end()) return fallback;
-    return parseInteger(it->second, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), n)
+    return parseInteger(it->second, std::numeric_limits<long long>::min(),
+                        std::numeric_limits<long long>::max(), n)
                ? n
                : fallback;
 }
@@ -217,8 +223,10 @@ std::string CommandLine::helpText(const std::string& program) const {
         for (const auto& f : m_flags) {
             if (f.engine != engine) continue;
             std::string left = "  --" + f.name + (f.valueName.empty() ? "" : " " + f.valueName);
-            if (left.size() < 30) left.resize(30, ' ');
-            else left += "  ";
+            if (left.size() < 30)
+                left.resize(30, ' ');
+            else
+                left += "  ";
             lines += left + f.help + "\n";
         }
         if (!lines.empty()) text += std::string(title) + ":\n" + lines + "\n";
@@ -228,9 +236,15 @@ std::string CommandLine::helpText(const std::string& program) const {
     return text;
 }
 
-std::string CommandLine::versionText() { return std::string("quorbel ") + QUORBEL_VERSION; }
+std::string CommandLine::versionText() {
+    return std::string("quorbel ") + QUORBEL_VERSION;
+}
 
-const CommandLine* CommandLine::current() { return currentSlot(); }
-void CommandLine::setCurrent(const CommandLine* commandLine) { currentSlot() = commandLine; }
+const CommandLine* CommandLine::current() {
+    return currentSlot();
+}
+void CommandLine::setCurrent(const CommandLine* commandLine) {
+    currentSlot() = commandLine;
+}
 
 } // namespace engine

@@ -14,8 +14,8 @@ namespace engine {
 ///
 ///     engine::CommandLine cl;
 ///     cl.addFlag("level", "N", "start in level N");
-///     if (!cl.parse(argc, argv)) { fprintf(stderr, "%s\n%s", cl.error().c_str(), cl.helpText().c_str()); return 2; }
-///     int level = cl.intValue("level", 1);
+///     if (!cl.parse(argc, argv)) { fprintf(stderr, "%s\n%s", cl.error().c_str(), cl.helpText().c_str());
+///     return 2; } int level = cl.intValue("level", 1);
 class CommandLine {
 public:
     CommandLine();

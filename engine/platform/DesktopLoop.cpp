@@ -32,9 +32,13 @@ int noDisplay(const char* why) {
 
 DesktopLoop::DesktopLoop(const RunOptions& options) : m_options(options) {}
 
-DesktopLoop::~DesktopLoop() { close(); }
+DesktopLoop::~DesktopLoop() {
+    close();
+}
 
-DesktopLoop* DesktopLoop::current() { return g_current; }
+DesktopLoop* DesktopLoop::current() {
+    return g_current;
+}
 
 int DesktopLoop::run(Application& app) {
     int code = open(app);
@@ -165,7 +169,8 @@ void DesktopLoop::draw() {
     const bool last = m_quit;
     for (const auto& shot : m_options.screenshots) {
         bool due = shot.frame >= m_drawnFrames && shot.frame < m_frames;
-        if (due || (last && (shot.frame < 0 || shot.frame >= m_frames))) m_renderer->saveScreenshot(shot.path);
+        if (due || (last && (shot.frame < 0 || shot.frame >= m_frames)))
+            m_renderer->saveScreenshot(shot.path);
     }
     m_drawnFrames = m_frames;
     m_renderer->present();
@@ -173,7 +178,8 @@ void DesktopLoop::draw() {
 
 void DesktopLoop::pumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handleEvent(e);
+    while (SDL_PollEvent(&e))
+        handleEvent(e);
 }
 
 Vec2 DesktopLoop::windowToDesign(const Vec2& windowPoint, const Size& windowPoints, const Size& pixels) {
@@ -185,7 +191,8 @@ Vec2 DesktopLoop::windowToDesign(const Vec2& windowPoint, const Size& windowPoin
 Vec2 DesktopLoop::mouseToDesign(int x, int y) const {
     int ww = 0, wh = 0;
     if (m_window) SDL_GetWindowSize(m_window, &ww, &wh);
-    Size pixels = m_renderer ? m_renderer->outputPixelSize() : Size(static_cast<float>(ww), static_cast<float>(wh));
+    Size pixels =
+        m_renderer ? m_renderer->outputPixelSize() : Size(static_cast<float>(ww), static_cast<float>(wh));
     return windowToDesign(Vec2(static_cast<float>(x), static_cast<float>(y)),
                           Size(static_cast<float>(ww), static_cast<float>(wh)), pixels);
 }
@@ -232,24 +239,37 @@ void DesktopLoop::updateFrameSize() {
 void DesktopLoop::handleEvent(const SDL_Event& e) {
     TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
     switch (e.type) {
-    case SDL_QUIT: m_quit = true; break;
+    case SDL_QUIT:
+        m_quit = true;
+        break;
 
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: updateFrameSize(); break;
+        case SDL_WINDOWEVENT_RESIZED:
+            updateFrameSize();
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: enterBackground(); break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            enterBackground();
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: enterForeground(); break;
-        default: break;
+        case SDL_WINDOWEVENT_SHOWN:
+            enterForeground();
+            break;
+        default:
+            break;
         }
         break;
 
-    case SDL_APP_WILLENTERBACKGROUND: enterBackground(); break;
-    case SDL_APP_DIDENTERFOREGROUND: enterForeground(); break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        enterBackground();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        enterForeground();
+        break;
 
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -265,7 +285,8 @@ void DesktopLoop::handleEvent(const SDL_Event& e) {
         break;
 
     case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) touches->back();
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+            touches->back();
         break;
 
     case SDL_MOUSEBUTTONDOWN:
@@ -310,7 +331,8 @@ void DesktopLoop::handleEvent(const SDL_Event& e) {
         m_lastTouch = fingerToDesign(e.tfinger.x, e.tfinger.y);
         touches->touchEnded(0, m_lastTouch);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -27,7 +27,9 @@ HeadlessLoop::~HeadlessLoop() {
     if (g_current == this) g_current = nullptr;
 }
 
-HeadlessLoop* HeadlessLoop::current() { return g_current; }
+HeadlessLoop* HeadlessLoop::current() {
+    return g_current;
+}
 
 void HeadlessLoop::runUntilStopped(int64_t safetyCap) {
     m_untilStopped = true;
@@ -45,8 +47,10 @@ bool HeadlessLoop::drawAndSave(const std::string& path) {
         d->drawScene(*m_renderer);
         ok = m_renderer->saveScreenshot(path);
     }
-    if (ok) ++m_result.screenshotsWritten;
-    else ++m_result.screenshotsFailed;
+    if (ok)
+        ++m_result.screenshotsWritten;
+    else
+        ++m_result.screenshotsFailed;
     return ok;
 }
 
@@ -72,7 +76,8 @@ int HeadlessLoop::run(Application& app) {
         return 1;
     }
 
-    const int64_t limit = m_untilStopped ? m_safetyCap : (m_options.frames >= 0 ? m_options.frames : kDefaultFrames);
+    const int64_t limit =
+        m_untilStopped ? m_safetyCap : (m_options.frames >= 0 ? m_options.frames : kDefaultFrames);
     const float dt = static_cast<float>(director->getAnimationInterval());
     TouchDispatcher* touches = director->getTouchDispatcher();
 
@@ -85,10 +90,18 @@ int HeadlessLoop::run(Application& app) {
         if (m_hook) m_hook(control);
         m_script.forEachAt(frame, [&](const InputScript::Event& e) {
             switch (e.kind) {
-            case InputScript::Kind::TouchBegan: touches->touchBegan(0, e.location); break;
-            case InputScript::Kind::TouchMoved: touches->touchMoved(0, e.location); break;
-            case InputScript::Kind::TouchEnded: touches->touchEnded(0, e.location); break;
-            case InputScript::Kind::Back: touches->back(); break;
+            case InputScript::Kind::TouchBegan:
+                touches->touchBegan(0, e.location);
+                break;
+            case InputScript::Kind::TouchMoved:
+                touches->touchMoved(0, e.location);
+                break;
+            case InputScript::Kind::TouchEnded:
+                touches->touchEnded(0, e.location);
+                break;
+            case InputScript::Kind::Back:
+                touches->back();
+                break;
             }
         });
         director->mainLoop(dt);
@@ -107,17 +120,20 @@ int HeadlessLoop::run(Application& app) {
     for (const auto& shot : m_options.screenshots) {
         if (shot.frame >= 0 && shot.frame < frame) continue;
         if (shot.frame >= frame)
-            ELOG_WARN("HeadlessLoop: screenshot %s was asked for frame %lld but the run ended after %lld frames; "
-                      "taken at the end",
-                      shot.path.c_str(), static_cast<long long>(shot.frame), static_cast<long long>(frame));
+            ELOG_WARN(
+                "HeadlessLoop: screenshot %s was asked for frame %lld but the run ended after %lld frames; "
+                "taken at the end",
+                shot.path.c_str(), static_cast<long long>(shot.frame), static_cast<long long>(frame));
         drawAndSave(shot.path);
     }
     if (!m_options.dumpScenePath.empty())
-        m_result.sceneDumpWritten = SceneDump::writeFile(director->getRunningScene(), m_options.dumpScenePath);
+        m_result.sceneDumpWritten =
+            SceneDump::writeFile(director->getRunningScene(), m_options.dumpScenePath);
 
     m_result.frames = frame;
     m_result.wallSeconds = std::chrono::duration<double>(wallEnd - wallStart).count();
-    m_result.simulatedFps = m_result.wallSeconds > 0 ? static_cast<double>(frame) / m_result.wallSeconds : 0.0;
+    m_result.simulatedFps =
+        m_result.wallSeconds > 0 ? static_cast<double>(frame) / m_result.wallSeconds : 0.0;
     if (m_printSummary) std::printf("%s\n", summaryLine().c_str());
     m_renderer.reset();
     g_current = nullptr;
@@ -126,8 +142,8 @@ int HeadlessLoop::run(Application& app) {
 
 std::string HeadlessLoop::summaryLine() const {
     char buf[128];
-    std::snprintf(buf, sizeof buf, "frames: %lld, simulated fps: %.1f", static_cast<long long>(m_result.frames),
-                  m_result.simulatedFps);
+    std::snprintf(buf, sizeof buf, "frames: %lld, simulated fps: %.1f",
+                  static_cast<long long>(m_result.frames), m_result.simulatedFps);
     return buf;
 }
 

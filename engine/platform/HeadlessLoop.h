@@ -38,8 +38,8 @@ public:
     int run(Application& app);
 
     struct Result {
-        int64_t frames = 0;         ///< frames run
-        double simulatedFps = 0.0;  ///< frames per second of wall time
+        int64_t frames = 0;        ///< frames run
+        double simulatedFps = 0.0; ///< frames per second of wall time
         double wallSeconds = 0.0;
         int screenshotsWritten = 0;
         int screenshotsFailed = 0;

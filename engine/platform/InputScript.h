@@ -37,8 +37,10 @@ public:
     const std::vector<Event>& events() const { return m_events; }
     /// Events of `frame`, given in order; call with increasing frames (a cursor walks the list).
     template <class F> void forEachAt(int64_t frame, F&& f) {
-        while (m_cursor < m_events.size() && m_events[m_cursor].frame < frame) ++m_cursor;
-        while (m_cursor < m_events.size() && m_events[m_cursor].frame == frame) f(m_events[m_cursor++]);
+        while (m_cursor < m_events.size() && m_events[m_cursor].frame < frame)
+            ++m_cursor;
+        while (m_cursor < m_events.size() && m_events[m_cursor].frame == frame)
+            f(m_events[m_cursor++]);
     }
     /// The last frame with an event, or -1.
     int64_t lastFrame() const { return m_events.empty() ? -1 : m_events.back().frame; }

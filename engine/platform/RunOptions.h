@@ -21,8 +21,8 @@ struct RunOptions {
     bool windowed = false;
     bool fullscreen = false;
     bool mute = false;
-    std::string saveDir;   ///< "" = $QUORBEL_SAVEDIR or the platform's preference directory
-    std::string dataDir;   ///< "" = the build's resource tree
+    std::string saveDir; ///< "" = $QUORBEL_SAVEDIR or the platform's preference directory
+    std::string dataDir; ///< "" = the build's resource tree
     /// Frames to run; -1 = not given (headless: 600, the window: until closed).
     int64_t frames = -1;
     uint32_t seed = 1;

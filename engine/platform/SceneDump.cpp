@@ -27,8 +27,8 @@ void pair(Writer& w, const char* key, float a, float b) {
 }
 
 bool isReserved(const char* key) {
-    static const char* const kReserved[] = {"type", "tag", "name", "position", "world",
-                                            "size", "visible", "z", "children"};
+    static const char* const kReserved[] = {"type", "tag",     "name", "position", "world",
+                                            "size", "visible", "z",    "children"};
     for (const char* r : kReserved)
         if (std::strcmp(r, key) == 0) return true;
     return false;
@@ -47,7 +47,8 @@ void writeDescribed(Writer& w, const Node* node) {
     if (doc.Parse(text.c_str(), text.size()).HasParseError() || !doc.IsObject()) {
         static std::set<std::string> reported;
         if (reported.insert(node->typeName()).second)
-            ELOG_WARN("SceneDump: %s::describe() gave malformed JSON; its members are left out", node->typeName());
+            ELOG_WARN("SceneDump: %s::describe() gave malformed JSON; its members are left out",
+                      node->typeName());
         return;
     }
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
@@ -76,7 +77,8 @@ void writeNode(Writer& w, const Node* node) {
     writeDescribed(w, node);
     w.Key("children");
     w.StartArray();
-    for (const Node* child : node->getChildren()) writeNode(w, child);
+    for (const Node* child : node->getChildren())
+        writeNode(w, child);
     w.EndArray();
     w.EndObject();
 }
@@ -99,8 +101,10 @@ std::string SceneDump::toJson(const Node* root) {
     pair(w, "visibleOrigin", d->getVisibleOrigin().x, d->getVisibleOrigin().y);
     pair(w, "visibleSize", d->getVisibleSize().width, d->getVisibleSize().height);
     w.Key("scene");
-    if (root) writeNode(w, root);
-    else w.Null();
+    if (root)
+        writeNode(w, root);
+    else
+        w.Null();
     w.EndObject();
     return std::string(out.GetString(), out.GetSize()) + "\n";
 }

@@ -8,7 +8,9 @@ void NullRenderer::beginFrame(const Color4B& clearColor) {
     ++m_framesBegun;
 }
 
-void NullRenderer::endFrame() { ++m_framesEnded; }
+void NullRenderer::endFrame() {
+    ++m_framesEnded;
+}
 
 void NullRenderer::drawTexturedQuad(Texture*, const Rect&, const Vec2[4], const Color4B&, bool additive) {
     ++m_frame.quads;

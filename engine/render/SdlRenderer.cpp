@@ -34,7 +34,8 @@ std::vector<int>& scratchIndices() {
 }
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : m_renderer(renderer), m_surface(surface) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
+    : m_renderer(renderer), m_surface(surface) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     Size out = outputPixelSize();
     m_pixelSize = out;
@@ -103,7 +104,8 @@ void SdlRenderer::freeUpload(void* p) {
 void SdlRenderer::dropAllTextures() {
     // Each drop calls freeUpload, which erases from the set: work on a copy.
     std::vector<Upload*> uploads(m_uploads.begin(), m_uploads.end());
-    for (Upload* u : uploads) u->texture->dropBackendHandle();
+    for (Upload* u : uploads)
+        u->texture->dropBackendHandle();
     m_uploads.clear();
 }
 
@@ -126,7 +128,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool additive) {
             upload->sdlTexture = nullptr;
         }
         if (!upload->sdlTexture) {
-            upload->sdlTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+            upload->sdlTexture =
+                SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
             upload->width = w;
             upload->height = h;
             upload->blend = SDL_BLENDMODE_BLEND;
@@ -134,8 +137,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool additive) {
         }
         if (!upload->sdlTexture ||
             SDL_UpdateTexture(upload->sdlTexture, nullptr, texture->getPixels().data(), w * 4) != 0) {
-            ELOG_WARN("SdlRenderer: cannot upload texture \"%s\" (%dx%d): %s", texture->getName().c_str(), w, h,
-                      SDL_GetError());
+            ELOG_WARN("SdlRenderer: cannot upload texture \"%s\" (%dx%d): %s", texture->getName().c_str(), w,
+                      h, SDL_GetError());
             upload->failed = true;
         }
     }
@@ -166,8 +169,8 @@ void SdlRenderer::present() {
     if (!m_surface) SDL_RenderPresent(m_renderer);
 }
 
-void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2 corners[4], const Color4B& color,
-                                   bool additive) {
+void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2 corners[4],
+                                   const Color4B& color, bool additive) {
     if (!texture || texture->getWidth() <= 0 || texture->getHeight() <= 0 || color.a == 0) return;
     if (!m_clips.empty() && (m_clips.back().w <= 0 || m_clips.back().h <= 0)) return;
     SDL_Texture* t = textureFor(texture, additive);
@@ -248,10 +251,12 @@ bool SdlRenderer::saveScreenshot(const std::string& path) {
     const int w = static_cast<int>(out.width), h = static_cast<int>(out.height);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) {
-        ELOG_WARN("SdlRenderer: cannot make a %dx%d surface for screenshot %s (%s)", w, h, path.c_str(), SDL_GetError());
+        ELOG_WARN("SdlRenderer: cannot make a %dx%d surface for screenshot %s (%s)", w, h, path.c_str(),
+                  SDL_GetError());
         return false;
     }
-    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    bool ok =
+        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     if (!ok) {
         ELOG_WARN("SdlRenderer: cannot read the pixels for screenshot %s (%s)", path.c_str(), SDL_GetError());
     } else if (IMG_SavePNG(shot, path.c_str()) != 0) {

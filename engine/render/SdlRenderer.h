@@ -40,8 +40,8 @@ public:
     void beginFrame(const Color4B& clearColor) override;
     /// Sends the queued drawing to the target (not shown yet on a window: see present()).
     void endFrame() override;
-    void drawTexturedQuad(Texture* texture, const Rect& srcPixels, const Vec2 corners[4], const Color4B& color,
-                          bool additive) override;
+    void drawTexturedQuad(Texture* texture, const Rect& srcPixels, const Vec2 corners[4],
+                          const Color4B& color, bool additive) override;
     void drawSolidPolygon(const Vec2* points, int count, const Color4B& color) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;

@@ -46,8 +46,8 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<uint8_t> r
 void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     if (width < 0 || height < 0 ||
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        ELOG_WARN("Texture: %dx%d pixels given with %zu bytes; texture \"%s\" left empty", width, height, rgba.size(),
-                  m_name.c_str());
+        ELOG_WARN("Texture: %dx%d pixels given with %zu bytes; texture \"%s\" left empty", width, height,
+                  rgba.size(), m_name.c_str());
         width = height = 0;
         rgba.clear();
     }
@@ -73,6 +73,8 @@ void Texture::dropBackendHandle() {
     if (handle && freeHandle) freeHandle(handle);
 }
 
-Texture::~Texture() { dropBackendHandle(); }
+Texture::~Texture() {
+    dropBackendHandle();
+}
 
 } // namespace engine

@@ -19,7 +19,8 @@ Texture* TextureCache::addImage(const std::string& pictureName) {
     Texture* texture = path.empty() ? nullptr : Texture::createFromFile(path);
     if (!texture) {
         // FileUtils has named a refused name, and Texture::createFromFile a file it could not decode.
-        if (path.empty() && FileUtils::isSafeResourceName(pictureName)) ELOG_WARN("TextureCache: missing picture \"%s\"", pictureName.c_str());
+        if (path.empty() && FileUtils::isSafeResourceName(pictureName))
+            ELOG_WARN("TextureCache: missing picture \"%s\"", pictureName.c_str());
         m_missingLogged.insert(pictureName);
         return nullptr;
     }
@@ -46,7 +47,8 @@ Texture* TextureCache::getTextureForKey(const std::string& pictureName) const {
 void TextureCache::removeAllTextures() {
     auto textures = std::move(m_textures);
     m_textures.clear();
-    for (auto& [name, texture] : textures) texture->release();
+    for (auto& [name, texture] : textures)
+        texture->release();
 }
 
 void TextureCache::removeUnusedTextures() {
@@ -61,7 +63,8 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::reloadAllTextures() {
-    for (auto& [name, texture] : m_textures) texture->dropBackendHandle();
+    for (auto& [name, texture] : m_textures)
+        texture->dropBackendHandle();
 }
 
 } // namespace engine

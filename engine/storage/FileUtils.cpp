@@ -23,7 +23,8 @@ template <class Container> bool readWhole(const std::string& path, Container& ou
     if (!f) return false;
     char buf[16384];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.insert(out.end(), buf, buf + n);
     bool ok = std::ferror(f) == 0;
     std::fclose(f);
     if (!ok) out.clear();
@@ -75,7 +76,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return "";
 }
 
-bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
     std::string text;
@@ -89,6 +92,8 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) c
     return data;
 }
 
-std::string FileUtils::getWritablePath() const { return UserDefault::directory(); }
+std::string FileUtils::getWritablePath() const {
+    return UserDefault::directory();
+}
 
 } // namespace engine

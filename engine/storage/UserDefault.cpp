@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -107,7 +107,9 @@ void UserDefault::useDefaultDirectory() {
     directorySlot().clear();
 }
 
-void UserDefault::destroyInstance() { instanceSlot().reset(); }
+void UserDefault::destroyInstance() {
+    instanceSlot().reset();
+}
 
 void UserDefault::load() {
     m_values.clear();
@@ -121,7 +123,8 @@ void UserDefault::load() {
     std::string text;
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
     bool readError = std::ferror(f) != 0;
     std::fclose(f);
 
@@ -146,8 +149,8 @@ void UserDefault::load() {
         for (int i = 1; std::filesystem::exists(backup, ec) && i < 1000; ++i)
             backup = m_path + ".corrupt." + std::to_string(i);
         std::filesystem::rename(m_path, backup, ec);
-        ELOG_WARN("UserDefault: %s is unreadable (%s); moved aside to %s, starting with an empty store", m_path.c_str(),
-                  problem.c_str(), ec ? "(could not move it)" : backup.c_str());
+        ELOG_WARN("UserDefault: %s is unreadable (%s); moved aside to %s, starting with an empty store",
+                  m_path.c_str(), problem.c_str(), ec ? "(could not move it)" : backup.c_str());
         return;
     }
 
@@ -205,7 +208,9 @@ std::string UserDefault::getStringForKey(const char* key, const std::string& def
     return v ? *v : defaultValue;
 }
 
-bool UserDefault::hasKey(const char* key) const { return key && m_values.count(key) != 0; }
+bool UserDefault::hasKey(const char* key) const {
+    return key && m_values.count(key) != 0;
+}
 
 void UserDefault::setBoolForKey(const char* key, bool value) {
     if (key) m_values[key] = value;

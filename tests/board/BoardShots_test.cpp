@@ -16,21 +16,21 @@
 
 using board_test::BoardGame;
 using board_test::HostCall;
-using board_test::LevelSpec;
+using board_test::LevelDesc;
 
 namespace {
 
 /// Two reds at (0, 5) and (0, 6) hold the whole field; a green group hangs from (0, 6) only.
 /// A red shot straight up from the launcher settles at (1, 5) beside both reds.
-LevelSpec popAndDropLevel() {
-    LevelSpec spec;
-    spec.rows = {
+LevelDesc popAndDropLevel() {
+    LevelDesc desc;
+    desc.rows = {
         ".....RR....",
         "......G...",
         "......GG...",
     };
-    spec.chances = {"hong"};
-    return spec;
+    desc.chances = {"hong"};
+    return desc;
 }
 
 TEST(BoardShots, AShotSettlesAGroupOfThreePopsInOrderAndTheCutOffGroupFallsIntoAJar) {
@@ -79,10 +79,10 @@ TEST(BoardShots, AShotSettlesAGroupOfThreePopsInOrderAndTheCutOffGroupFallsIntoA
 }
 
 TEST(BoardShots, AShotIntoAnEmptyColumnSettlesInRowZeroUnderTheCeiling) {
-    LevelSpec spec;
-    spec.rows = {"B.........B"};
-    spec.chances = {"hong"};
-    BoardGame game(spec);
+    LevelDesc desc;
+    desc.rows = {"B.........B"};
+    desc.chances = {"hong"};
+    BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
     const engine::Vec2 from = game.board->getReadyPos(1);
     ASSERT_TRUE(game.shootAndSettle(engine::Vec2(from.x, 900.f)));
@@ -96,9 +96,9 @@ TEST(BoardShots, AShotIntoAnEmptyColumnSettlesInRowZeroUnderTheCeiling) {
 }
 
 TEST(BoardShots, ShotsFlyAtExactlyFiftyMetresPerSecondWhateverTheyBounceOff) {
-    LevelSpec spec;
-    spec.rows = {"B"};
-    BoardGame game(spec);
+    LevelDesc desc;
+    desc.rows = {"B"};
+    BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
     const engine::Vec2 from = game.board->getReadyPos(1);
     game.fireAt(engine::Vec2(from.x + 400.f, from.y + 300.f)); // towards the right wall

@@ -122,8 +122,8 @@ std::string keyFor(char c) {
     }
 }
 
-std::string levelJson(const LevelSpec& spec) {
-    if (!spec.rawJson.empty()) return spec.rawJson;
+std::string levelJson(const LevelDesc& desc) {
+    if (!desc.rawJson.empty()) return desc.rawJson;
     std::ostringstream o;
     o << "{\n\"bubble\": [";
     bool first = true;
@@ -132,22 +132,22 @@ std::string levelJson(const LevelSpec& spec) {
           << ", \"T\": 0, \"I\": " << I << ", \"C\": " << C << ", \"F\": \"" << F << "\"}";
         first = false;
     };
-    for (size_t i = 0; i < spec.rows.size(); ++i)
-        for (size_t c = 0; c < spec.rows[i].size(); ++c) {
-            const std::string key = keyFor(spec.rows[i][c]);
-            if (!key.empty()) cell(key, spec.firstRow + static_cast<int>(i), static_cast<int>(c), 0, 0, "N");
+    for (size_t i = 0; i < desc.rows.size(); ++i)
+        for (size_t c = 0; c < desc.rows[i].size(); ++c) {
+            const std::string key = keyFor(desc.rows[i][c]);
+            if (!key.empty()) cell(key, desc.firstRow + static_cast<int>(i), static_cast<int>(c), 0, 0, "N");
         }
-    for (const auto& c : spec.cells) cell(c.key, c.row, c.col, c.I, c.C, c.F);
+    for (const auto& c : desc.cells) cell(c.key, c.row, c.col, c.I, c.C, c.F);
     o << "\n],\n\"tile\": [";
-    for (size_t i = 0; i < spec.tiles.size(); ++i)
-        o << (i ? ",\n" : "\n") << "  {\"key\": \"" << spec.tiles[i].key << "\", \"x\": " << spec.tiles[i].row
-          << ", \"y\": " << spec.tiles[i].col << ", \"T\": 0}";
+    for (size_t i = 0; i < desc.tiles.size(); ++i)
+        o << (i ? ",\n" : "\n") << "  {\"key\": \"" << desc.tiles[i].key << "\", \"x\": " << desc.tiles[i].row
+          << ", \"y\": " << desc.tiles[i].col << ", \"T\": 0}";
     o << "\n],\n\"ObjChance\": [";
-    for (size_t i = 0; i < spec.chances.size(); ++i)
-        o << (i ? ", " : "") << "{\"Key\": \"" << spec.chances[i] << "\", \"P\": 10}";
+    for (size_t i = 0; i < desc.chances.size(); ++i)
+        o << (i ? ", " : "") << "{\"Key\": \"" << desc.chances[i] << "\", \"P\": 10}";
     o << "],\n\"Star\": {\"star1\": 100, \"star2\": 200, \"star3\": 300},\n";
-    o << "\"LevelType\": {\"Type\": " << spec.type << ", \"Number\": " << spec.number << ", \"Key\": \""
-      << spec.goalKey << "\"},\n\"BallNumber\": " << spec.balls << "\n}\n";
+    o << "\"LevelType\": {\"Type\": " << desc.type << ", \"Number\": " << desc.number << ", \"Key\": \""
+      << desc.goalKey << "\"},\n\"BallNumber\": " << desc.balls << "\n}\n";
     return o.str();
 }
 
@@ -160,10 +160,10 @@ void ensureContent() {
 
 // ---------------------------------------------------------------------------------------------
 
-BoardGame::BoardGame(const LevelSpec& spec, int level, float screenHeight) {
+BoardGame::BoardGame(const LevelDesc& desc, int level, float screenHeight) {
     root = quorbel_test::makeTempDir("quorbel-board");
     std::filesystem::create_directories(root + "/LeveMesag");
-    std::ofstream(root + "/LeveMesag/Level_" + std::to_string(level) + ".json") << levelJson(spec);
+    std::ofstream(root + "/LeveMesag/Level_" + std::to_string(level) + ".json") << levelJson(desc);
     start(level, screenHeight);
 }
 

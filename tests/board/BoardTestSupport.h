@@ -100,7 +100,7 @@ protected:
 /// A level described in text: each row a string, one character per column ('.' empty).
 /// R hong, B lan, G lv, Y huang, O cheng, P zi, C qing, A kongqi (air), L shandian
 /// (lightning), K shitou (rock), H heidong (black hole).
-struct LevelSpec {
+struct LevelDesc {
     std::vector<std::string> rows;
     /// Row offset of rows[0] (to build deep boards without writing empty rows).
     int firstRow = 0;
@@ -125,16 +125,16 @@ struct LevelSpec {
     std::string rawJson;
 };
 
-/// The key a spec character stands for ("" for '.').
+/// The key a desc character stands for ("" for '.').
 std::string keyFor(char c);
 /// The level file's JSON text.
-std::string levelJson(const LevelSpec& spec);
+std::string levelJson(const LevelDesc& desc);
 
 /// A running play scene with a board: the Director reset, a 720 x 1280 screen, a temporary
 /// resource root holding the level file, a real world (gravity (0, -15), continuous).
 class BoardGame {
 public:
-    explicit BoardGame(const LevelSpec& spec, int level = 9001, float screenHeight = 1280.f);
+    explicit BoardGame(const LevelDesc& desc, int level = 9001, float screenHeight = 1280.f);
     /// A board of one of the game's own level files.
     explicit BoardGame(int gameLevel, float screenHeight = 1280.f);
     ~BoardGame();

@@ -12,12 +12,12 @@
 #include "rules/GatherCircle.h"
 
 using board_test::BoardGame;
-using board_test::LevelSpec;
+using board_test::LevelDesc;
 
 namespace {
 
 TEST(CircleMapLayer, EmptyBoardEndsItsOpeningScrollAtOnce) {
-    BoardGame game(LevelSpec{});
+    BoardGame game(LevelDesc{});
     EXPECT_FALSE(game.board->boardReady);
     game.frames(1);
     // No bubble: the lowest height is 9999, inside or above the band: the walls and jars come
@@ -34,9 +34,9 @@ TEST(CircleMapLayer, EmptyBoardEndsItsOpeningScrollAtOnce) {
 }
 
 TEST(CircleMapLayer, NearestFreeCellTiesGoToTheLaterCell) {
-    LevelSpec spec;
-    spec.rows = {"..R"};
-    BoardGame game(spec);
+    LevelDesc desc;
+    desc.rows = {"..R"};
+    BoardGame game(desc);
     CircleMapLayer* b = game.board;
     // x = 100 lies exactly between (1, 0) at 67.5 and (1, 1) at 132.5, at the same height.
     const int y1 = static_cast<int>(b->getPosByRowAndCol(1, 0).y);
@@ -52,15 +52,15 @@ TEST(CircleMapLayer, NearestFreeCellTiesGoToTheLaterCell) {
 }
 
 TEST(CircleMapLayer, CellCentreFollowsTheScroll) {
-    BoardGame game(LevelSpec{});
+    BoardGame game(LevelDesc{});
     game.board->scrollY = 100.f;
     EXPECT_EQ(game.board->getPosByRowAndCol(0, 0), engine::Vec2(35.f, 1280.f - 32.5f + 100.f));
 }
 
 TEST(CircleMapLayer, FreePointTestKeepsClearOfJointedBubbles) {
-    LevelSpec spec;
-    spec.rows = {"R.A"};
-    BoardGame game(spec);
+    LevelDesc desc;
+    desc.rows = {"R.A"};
+    BoardGame game(desc);
     game.frames(1);
     CircleMapLayer* b = game.board;
     const engine::Vec2 red = b->getPosByRowAndCol(0, 0);
@@ -72,13 +72,13 @@ TEST(CircleMapLayer, FreePointTestKeepsClearOfJointedBubbles) {
 }
 
 TEST(CircleMapLayer, CellsAndTilesOutsideTheGridAreSkippedWithOneLogLine) {
-    LevelSpec spec;
-    spec.rows = {"R"};
-    spec.cells = {{"hong", 1, 10}, {"hong", 200, 0}, {"hong", -1, 3}, {"hong", 2, 11}};
-    spec.tiles = {{"star", 0, 11}, {"star", 3, 3}};
+    LevelDesc desc;
+    desc.rows = {"R"};
+    desc.cells = {{"hong", 1, 10}, {"hong", 200, 0}, {"hong", -1, 3}, {"hong", 2, 11}};
+    desc.tiles = {{"star", 0, 11}, {"star", 3, 3}};
     std::vector<std::string> lines;
     engine::Log::setSink([&](engine::LogLevel, const std::string& l) { lines.push_back(l); }, false);
-    BoardGame game(spec);
+    BoardGame game(desc);
     engine::Log::setSink({});
     EXPECT_EQ(game.gridCount(), 1);
     EXPECT_NE(game.board->getTile(3, 3), nullptr);
@@ -88,10 +88,10 @@ TEST(CircleMapLayer, CellsAndTilesOutsideTheGridAreSkippedWithOneLogLine) {
 }
 
 TEST(CircleMapLayer, ALaterEntryForTheSameCellTakesTheCell) {
-    LevelSpec spec;
-    spec.rows = {"R"};
-    spec.cells = {{"lan", 0, 0}};
-    BoardGame game(spec);
+    LevelDesc desc;
+    desc.rows = {"R"};
+    desc.cells = {{"lan", 0, 0}};
+    BoardGame game(desc);
     EXPECT_EQ(game.at(0, 0)->getKey(), "lan");
     EXPECT_EQ(game.board->boardBubbles.size(), 2u);
 }

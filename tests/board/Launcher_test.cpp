@@ -13,14 +13,14 @@
 #include "engine/scene/Sprite.h"
 
 using board_test::BoardGame;
-using board_test::LevelSpec;
+using board_test::LevelDesc;
 
 namespace {
 
-LevelSpec smallLevel() {
-    LevelSpec spec;
-    spec.rows = {"RRBBGGRRBBG", "BBGGRRBBGG"};
-    return spec;
+LevelDesc smallLevel() {
+    LevelDesc desc;
+    desc.rows = {"RRBBGGRRBBG", "BBGGRRBBGG"};
+    return desc;
 }
 
 engine::Vec2 launcherPoint(const BoardGame& game) {
@@ -109,9 +109,9 @@ TEST(Launcher, TheLastShotLeavesNoReadyBubbleAndStartsTheSettleCheck) {
 
 TEST(Launcher, TappingTheBaseSwapsTheReadyBubblesUnlessTheReadyOneIsASkill) {
     for (const bool fireball : {false, true}) {
-        LevelSpec spec = smallLevel();
-        spec.chances = {"hong", "lan"};
-        BoardGame game(spec);
+        LevelDesc desc = smallLevel();
+        desc.chances = {"hong", "lan"};
+        BoardGame game(desc);
         ASSERT_TRUE(game.untilReady());
         Circles* ready = game.board->readyBubble.get();
         Circles* waiting = game.board->waitingBubble.get();
@@ -135,11 +135,11 @@ TEST(Launcher, TappingTheBaseSwapsTheReadyBubblesUnlessTheReadyOneIsASkill) {
 }
 
 TEST(Launcher, ATouchSpeedsTheOpeningScrollUpUntilTheFingerLifts) {
-    LevelSpec spec;
-    spec.firstRow = 25;
-    spec.rows = {"RRBBGGRRBB"};
-    spec.cells = {{"hong", 0, 0}};
-    BoardGame game(spec);
+    LevelDesc desc;
+    desc.firstRow = 25;
+    desc.rows = {"RRBBGGRRBB"};
+    desc.cells = {{"hong", 0, 0}};
+    BoardGame game(desc);
     game.frames(2);
     ASSERT_FALSE(game.board->movePlan->introDone);
     EXPECT_FLOAT_EQ(game.board->movePlan->step, 0.3f);

@@ -10,7 +10,7 @@
 #include "rules/CollisionListener.h"
 
 using board_test::BoardGame;
-using board_test::LevelSpec;
+using board_test::LevelDesc;
 
 namespace {
 
@@ -34,12 +34,12 @@ TEST(MovePlan, TheBandAtAndJustAboveAspectOnePointFour) {
 }
 
 /// A board 40 rows deep: only its lowest rows fit the band.
-LevelSpec deepLevel(int rows) {
-    LevelSpec spec;
+LevelDesc deepLevel(int rows) {
+    LevelDesc desc;
     const char* even = "RRBBGGYYRRB";
     const char* odd = "BBGGYYRRBB";
-    for (int r = 0; r < rows; ++r) spec.rows.push_back(r % 2 ? odd : even);
-    return spec;
+    for (int r = 0; r < rows; ++r) desc.rows.push_back(r % 2 ? odd : even);
+    return desc;
 }
 
 TEST(MovePlan, TheOpeningScrollPushesADeepFieldUpAsPicturesOnly) {
@@ -68,9 +68,9 @@ TEST(MovePlan, TheOpeningScrollPushesADeepFieldUpAsPicturesOnly) {
 }
 
 TEST(MovePlan, AFieldAlreadyInTheBandDoesNotScrollAtTheStart) {
-    LevelSpec spec;
-    spec.rows = deepLevel(12).rows; // lowest row 11 at y ~ 628: inside the band 610..670
-    BoardGame game(spec);
+    LevelDesc desc;
+    desc.rows = deepLevel(12).rows; // lowest row 11 at y ~ 628: inside the band 610..670
+    BoardGame game(desc);
     game.frames(1);
     EXPECT_TRUE(game.board->movePlan->introDone);
     EXPECT_FLOAT_EQ(game.board->scrollY, 0.f);
@@ -78,7 +78,7 @@ TEST(MovePlan, AFieldAlreadyInTheBandDoesNotScrollAtTheStart) {
 }
 
 TEST(MovePlan, AnEmptyBoardIsPulledDownToTheTopPanel) {
-    BoardGame game(LevelSpec{});
+    BoardGame game(LevelDesc{});
     game.layer->topPanelHeight = 120.f;
     ASSERT_TRUE(game.untilReady());
     // Pulled down until scrollY + panel + 30 <= 0, one 3.2-pixel step at a time.

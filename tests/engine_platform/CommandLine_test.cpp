@@ -6,9 +6,11 @@ using engine::CommandLine;
 
 TEST(CommandLine, EngineFlagsFillTheRunOptions) {
     CommandLine cl;
-    ASSERT_TRUE(cl.parse({"--headless", "--mute", "--savedir", "/tmp/s", "--datadir=/tmp/d", "--frames", "120",
-                          "--seed", "4294967295", "--script", "in.txt", "--screenshot", "a.png", "--screenshot",
-                          "b.png@30", "--screenshot", "me@home.png", "--dump-scene", "scene.json", "--size", "360x640"}))
+    ASSERT_TRUE(cl.parse({"--headless",   "--mute",       "--savedir",    "/tmp/s",       "--datadir=/tmp/d",
+                          "--frames",     "120",          "--seed",       "4294967295",   "--script",
+                          "in.txt",       "--screenshot", "a.png",        "--screenshot", "b.png@30",
+                          "--screenshot", "me@home.png",  "--dump-scene", "scene.json",   "--size",
+                          "360x640"}))
         << cl.error();
     const auto& o = cl.options();
     EXPECT_TRUE(o.headless);
@@ -97,10 +99,10 @@ TEST(CommandLine, GameFlagsAreRegisteredReadBackAndListedInTheHelp) {
     EXPECT_TRUE(cl.options().headless);
 
     std::string help = cl.helpText();
-    for (const char* flag : {"--help", "--version", "--headless", "--windowed", "--fullscreen", "--mute",
-                             "--savedir DIR", "--datadir DIR", "--frames N", "--seed S", "--script FILE",
-                             "--screenshot FILE[@FRAME]", "--dump-scene FILE", "--size WxH", "--level N",
-                             "--autoplay", "--levels A-B", "start in level N"}) {
+    for (const char* flag :
+         {"--help", "--version", "--headless", "--windowed", "--fullscreen", "--mute", "--savedir DIR",
+          "--datadir DIR", "--frames N", "--seed S", "--script FILE", "--screenshot FILE[@FRAME]",
+          "--dump-scene FILE", "--size WxH", "--level N", "--autoplay", "--levels A-B", "start in level N"}) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag << "\n" << help;
     }
     EXPECT_EQ(help.find("a game may not take over"), std::string::npos);

@@ -7,6 +7,7 @@
 
 #include "LogCapture.h"
 #include "TestEnvironment.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Ref.h"
 #include "engine/input/Touch.h"
@@ -27,8 +28,8 @@ namespace {
 struct Case {
     Size frame;
     ResolutionPolicy policy;
-    Vec2 window;   // window point, top-left origin
-    Vec2 design;   // expected design point, bottom-left origin
+    Vec2 window; // window point, top-left origin
+    Vec2 design; // expected design point, bottom-left origin
 };
 
 } // namespace
@@ -49,8 +50,8 @@ TEST(DesktopLoopMapping, WindowPointsBecomeDesignPointsUnderBothPolicies) {
         {{500, 800}, ResolutionPolicy::FixedHeight, {500, 400}, {800, 640}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height << " @" << c.window.x << ","
-                                        << c.window.y);
+        SCOPED_TRACE(testing::Message()
+                     << c.frame.width << "x" << c.frame.height << " @" << c.window.x << "," << c.window.y);
         Director::reset();
         Director* d = Director::getInstance();
         d->setFrameSize(c.frame.width, c.frame.height);
@@ -103,8 +104,9 @@ public:
     bool applicationDidFinishLaunching() override {
         Director* d = Director::getInstance();
         Size f = d->getFrameSize();
-        d->setDesignResolutionSize(720, 1280, f.height / f.width > 1.6f ? ResolutionPolicy::FixedWidth
-                                                                          : ResolutionPolicy::FixedHeight);
+        d->setDesignResolutionSize(720, 1280,
+                                   f.height / f.width > 1.6f ? ResolutionPolicy::FixedWidth
+                                                             : ResolutionPolicy::FixedHeight);
         Scene* scene = Scene::create();
         scene->addChild(ColorLayer::create(Color4B(200, 40, 40, 255)));
         InputLayer* input = InputLayer::create(m_calls);
@@ -204,9 +206,9 @@ TEST_F(DesktopWindowTest, OpensThePortraitWindowAndMapsItWithThePolicy) {
 TEST_F(DesktopWindowTest, MouseAndFingerBecomeTouchZeroOnce) {
     send(mouse(SDL_MOUSEBUTTONDOWN, 225, 400));
     send(mouse(SDL_MOUSEMOTION, 450, 800));
-    send(finger(SDL_FINGERDOWN, 0.1f, 0.1f));       // a finger while the mouse is down: ignored
+    send(finger(SDL_FINGERDOWN, 0.1f, 0.1f)); // a finger while the mouse is down: ignored
     send(mouse(SDL_MOUSEBUTTONUP, 0, 0));
-    send(mouse(SDL_MOUSEMOTION, 10, 10));            // no button: no touch
+    send(mouse(SDL_MOUSEMOTION, 10, 10)); // no button: no touch
     send(mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT));
     // SDL's synthetic twins of each other are never counted.
     send(mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
@@ -216,8 +218,8 @@ TEST_F(DesktopWindowTest, MouseAndFingerBecomeTouchZeroOnce) {
     send(finger(SDL_FINGERMOTION, 0.9f, 0.9f, 1, 6)); // another finger: ignored
     send(mouse(SDL_MOUSEBUTTONDOWN, 0, 0));           // the mouse while a finger is down: ignored
     send(finger(SDL_FINGERUP, 0.75f, 0.5f));
-    std::vector<std::string> want = {"began 0 360,640", "moved 0 720,0", "ended 0 0,1280",
-                                     "began 0 360,960", "ended 0 540,640"};
+    std::vector<std::string> want = {"began 0 360,640", "moved 0 720,0", "ended 0 0,1280", "began 0 360,960",
+                                     "ended 0 540,640"};
     EXPECT_EQ(m_calls.log, want);
 }
 
@@ -235,7 +237,7 @@ TEST_F(DesktopWindowTest, FocusAndMinimiseAreBackgroundAndForeground) {
     send(window(SDL_WINDOWEVENT_FOCUS_LOST));
     EXPECT_TRUE(d->isAnimationStopped());
     EXPECT_TRUE(m_loop->isInBackground());
-    send(window(SDL_WINDOWEVENT_MINIMIZED)); // already in the background: no second call
+    send(window(SDL_WINDOWEVENT_MINIMIZED));  // already in the background: no second call
     send(mouse(SDL_MOUSEBUTTONUP, 225, 400)); // its touch was cancelled when focus went
     send(window(SDL_WINDOWEVENT_RESTORED));
     EXPECT_FALSE(d->isAnimationStopped());
@@ -259,6 +261,23 @@ TEST_F(DesktopWindowTest, DeviceResetDropsTexturesAndReinitialises) {
     EXPECT_EQ(m_loop->renderer()->uploadedTextureCount(), 0u);
     EXPECT_EQ(m_calls.log, (std::vector<std::string>{"reinit", "reinit"}));
     TextureCache::getInstance()->removeAllTextures();
+}
+
+TEST_F(DesktopWindowTest, LosingTheAudioOutputCarriesOnSilently) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1); // a device that opens anywhere
+    AudioEngine* audio = AudioEngine::getInstance();
+    ASSERT_TRUE(audio->open());
+    ASSERT_FALSE(audio->isSilent());
+    SDL_Event e{};
+    e.type = SDL_AUDIODEVICEREMOVED;
+    e.adevice.iscapture = 1; // a microphone: not ours
+    send(e);
+    EXPECT_FALSE(audio->isSilent());
+    e.adevice.iscapture = 0;
+    send(e);
+    EXPECT_TRUE(audio->isSilent());
+    AudioEngine::destroyInstance();
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(DesktopWindowTest, ResizeReappliesTheGamesPolicy) {
@@ -304,8 +323,10 @@ TEST(DesktopLoopNoDisplay, ExitsWithCodeTwoNamingTheHeadlessRunner) {
     unsetenv("WAYLAND_DISPLAY");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.videoDriver ? c.videoDriver : "(unset)");
-        if (c.videoDriver) setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
-        else unsetenv("SDL_VIDEODRIVER");
+        if (c.videoDriver)
+            setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
         Director::reset();
         Calls calls;
         WindowApp app(&calls);
@@ -323,8 +344,10 @@ TEST(DesktopLoopNoDisplay, ExitsWithCodeTwoNamingTheHeadlessRunner) {
             EXPECT_EQ(loop.framesRun(), 3);
         }
     }
-    if (!savedDriver.empty()) setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
+    if (!savedDriver.empty())
+        setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
     if (!savedDisplay.empty()) setenv("DISPLAY", savedDisplay.c_str(), 1);
     Director::reset();
     Clock::useManual(0);

@@ -48,7 +48,8 @@ TEST_F(FileUtilsTest, RootsAreSearchedInOrder) {
 
 TEST_F(FileUtilsTest, ReadsWholeFilesByteForByte) {
     std::string bytes;
-    for (int i = 0; i < 70000; ++i) bytes.push_back(static_cast<char>(i * 7 % 256)); // several read buffers, NULs
+    for (int i = 0; i < 70000; ++i)
+        bytes.push_back(static_cast<char>(i * 7 % 256)); // several read buffers, NULs
     writeFile(m_first + "/big.bin", bytes);
     auto* fu = FileUtils::getInstance();
     EXPECT_EQ(fu->getStringFromFile("big.bin"), bytes);
@@ -76,8 +77,9 @@ TEST_F(FileUtilsTest, NamesThatWouldLeaveTheRootsAreRefusedWithOneLogLine) {
     writeFile(fs::path(m_first).parent_path().string() + "/x", "outside");
     struct Case {
         std::string name;
-    } cases[] = {{"../x"}, {"/etc/passwd"}, {"UI/../../x"}, {".."}, {"UI/.."}, {"..\\x"},
-                 {"\\etc\\passwd"}, {"C:\\x"}, {""}, {std::string("UI/ui_cfg.json\0.png", 19)}};
+    } cases[] = {
+        {"../x"},  {"/etc/passwd"},   {"UI/../../x"}, {".."}, {"UI/.."},
+        {"..\\x"}, {"\\etc\\passwd"}, {"C:\\x"},      {""},   {std::string("UI/ui_cfg.json\0.png", 19)}};
     auto* fu = FileUtils::getInstance();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -113,18 +113,19 @@ protected:
     std::string m_dir;
 };
 
-RefPtr<Texture> readPng(const std::string& path) { return RefPtr<Texture>(Texture::createFromFile(path)); }
+RefPtr<Texture> readPng(const std::string& path) {
+    return RefPtr<Texture>(Texture::createFromFile(path));
+}
 
 } // namespace
 
 TEST_F(HeadlessLoopTest, PlaysAScriptTakesScreenshotsAndDumpsTheScene) {
-    write("play.txt",
-          "# a drag and the Back key\n"
-          "2 touch-began 150 250\n"
-          "3 touch-moved 160 260\n"
-          "this line is wrong\n"
-          "4 touch-ended 170 270\n"
-          "6 back\n");
+    write("play.txt", "# a drag and the Back key\n"
+                      "2 touch-began 150 250\n"
+                      "3 touch-moved 160 260\n"
+                      "this line is wrong\n"
+                      "4 touch-ended 170 270\n"
+                      "6 back\n");
     RunOptions o;
     o.headless = true;
     o.frames = 10;

@@ -29,8 +29,10 @@ TEST(InputScript, GoodLinesBecomeEventsOrderedByFrame) {
         Kind kind;
         float x, y;
         int line;
-    } want[] = {{0, Kind::TouchBegan, 360, 200, 2},  {3, Kind::Back, 0, 0, 6},
-                {5, Kind::TouchMoved, 360.5f, -12.25f, 4}, {10, Kind::TouchEnded, 360, 400, 5},
+    } want[] = {{0, Kind::TouchBegan, 360, 200, 2},
+                {3, Kind::Back, 0, 0, 6},
+                {5, Kind::TouchMoved, 360.5f, -12.25f, 4},
+                {10, Kind::TouchEnded, 360, 400, 5},
                 {10, Kind::TouchBegan, 100, 0, 7}};
     for (size_t i = 0; i < e.size(); ++i) {
         SCOPED_TRACE(i);
@@ -47,20 +49,21 @@ TEST(InputScript, GoodLinesBecomeEventsOrderedByFrame) {
 
 TEST(InputScript, EachMalformedLineLogsOnceAndIsSkipped) {
     const char* bad[] = {
-        "touch-began 1 2",        // no frame
-        "-1 back",                // negative frame
-        "1.5 back",               // fractional frame
-        "7",                      // no event
-        "7 tap 1 2",              // unknown event
-        "7 touch-began 1",        // one coordinate
-        "7 touch-began 1 2 3",    // three
-        "7 touch-moved x 2",      // not a number
-        "7 touch-ended nan 2",    // not finite
-        "7 back now",             // back takes nothing
+        "touch-began 1 2",           // no frame
+        "-1 back",                   // negative frame
+        "1.5 back",                  // fractional frame
+        "7",                         // no event
+        "7 tap 1 2",                 // unknown event
+        "7 touch-began 1",           // one coordinate
+        "7 touch-began 1 2 3",       // three
+        "7 touch-moved x 2",         // not a number
+        "7 touch-ended nan 2",       // not finite
+        "7 back now",                // back takes nothing
         "99999999999999999999 back", // frame out of range
     };
     std::string text = "0 back\n";
-    for (const char* line : bad) text += std::string(line) + "\n";
+    for (const char* line : bad)
+        text += std::string(line) + "\n";
     text += "8 back\n";
     InputScript s;
     quorbel_test::LogCapture log;
@@ -69,7 +72,8 @@ TEST(InputScript, EachMalformedLineLogsOnceAndIsSkipped) {
     ASSERT_EQ(log.count(), std::size(bad)) << log.all();
     for (size_t i = 0; i < std::size(bad); ++i) {
         SCOPED_TRACE(bad[i]);
-        EXPECT_NE(log.lines()[i].find("bad.txt line " + std::to_string(i + 2)), std::string::npos) << log.lines()[i];
+        EXPECT_NE(log.lines()[i].find("bad.txt line " + std::to_string(i + 2)), std::string::npos)
+            << log.lines()[i];
     }
     ASSERT_EQ(s.events().size(), 2u); // the good lines around them still play
     EXPECT_EQ(s.events()[1].frame, 8);
@@ -79,8 +83,10 @@ TEST(InputScript, CursorHandsOutEachFramesEventsOnce) {
     InputScript s;
     s.parse("2 back\n2 touch-began 1 1\n5 touch-ended 1 1\n", "x");
     std::vector<std::pair<int64_t, Kind>> got;
-    for (int64_t f = 0; f < 8; ++f) s.forEachAt(f, [&](const InputScript::Event& e) { got.emplace_back(f, e.kind); });
-    std::vector<std::pair<int64_t, Kind>> want = {{2, Kind::Back}, {2, Kind::TouchBegan}, {5, Kind::TouchEnded}};
+    for (int64_t f = 0; f < 8; ++f)
+        s.forEachAt(f, [&](const InputScript::Event& e) { got.emplace_back(f, e.kind); });
+    std::vector<std::pair<int64_t, Kind>> want = {
+        {2, Kind::Back}, {2, Kind::TouchBegan}, {5, Kind::TouchEnded}};
     EXPECT_EQ(got, want);
 }
 

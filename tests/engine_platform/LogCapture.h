@@ -31,7 +31,8 @@ public:
     }
     std::string all() const {
         std::string s;
-        for (const auto& l : m_lines) s += l + "\n";
+        for (const auto& l : m_lines)
+            s += l + "\n";
         return s;
     }
 

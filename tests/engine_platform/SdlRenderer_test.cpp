@@ -52,12 +52,12 @@ protected:
     RefPtr<Texture> m_shot;
 };
 
-#define EXPECT_RGB(px, R, G, B)                                                                                        \
-    do {                                                                                                               \
-        Rgba p_ = (px);                                                                                                \
-        EXPECT_NEAR(p_.r, R, 3);                                                                                       \
-        EXPECT_NEAR(p_.g, G, 3);                                                                                       \
-        EXPECT_NEAR(p_.b, B, 3);                                                                                       \
+#define EXPECT_RGB(px, R, G, B)                                                                              \
+    do {                                                                                                     \
+        Rgba p_ = (px);                                                                                      \
+        EXPECT_NEAR(p_.r, R, 3);                                                                             \
+        EXPECT_NEAR(p_.g, G, 3);                                                                             \
+        EXPECT_NEAR(p_.b, B, 3);                                                                             \
     } while (0)
 
 } // namespace
@@ -105,10 +105,10 @@ TEST_F(SdlRendererTest, QuadColourOpacityAndAdditiveBlending) {
         Vec2 corners[4] = {{0, y0}, {50, y0}, {50, y1}, {0, y1}};
         m_renderer->drawTexturedQuad(white.get(), Rect(0, 0, 1, 1), corners, c, additive);
     };
-    quad(75, 100, Color4B(255, 0, 0, 255), false);   // tinted red, opaque
-    quad(50, 75, Color4B(255, 0, 0, 128), false);    // half opacity over blue
-    quad(25, 50, Color4B(0, 200, 0, 255), true);     // added to blue
-    quad(0, 25, Color4B(255, 255, 255, 0), false);   // invisible
+    quad(75, 100, Color4B(255, 0, 0, 255), false); // tinted red, opaque
+    quad(50, 75, Color4B(255, 0, 0, 128), false);  // half opacity over blue
+    quad(25, 50, Color4B(0, 200, 0, 255), true);   // added to blue
+    quad(0, 25, Color4B(255, 255, 255, 0), false); // invisible
     finish();
     EXPECT_RGB(at(50, 25), 255, 0, 0);
     EXPECT_RGB(at(50, 75), 128, 0, 100);
@@ -123,27 +123,27 @@ TEST_F(SdlRendererTest, RotatedQuadCornersLandWhereTheyAreGiven) {
     m_renderer->drawTexturedQuad(white.get(), Rect(0, 0, 1, 1), corners, Color4B(255, 255, 255, 255), false);
     finish();
     EXPECT_RGB(at(50, 100), 255, 255, 255); // centre
-    EXPECT_RGB(at(5, 55), 0, 0, 0);          // outside, near the square's corner
+    EXPECT_RGB(at(5, 55), 0, 0, 0);         // outside, near the square's corner
     EXPECT_RGB(at(95, 145), 0, 0, 0);
-    EXPECT_RGB(at(50, 60), 255, 255, 255);   // inside, near the top tip
+    EXPECT_RGB(at(50, 60), 255, 255, 255); // inside, near the top tip
 }
 
 TEST_F(SdlRendererTest, ClipRectsNestAndAnEmptyClipDrawsNothing) {
-    m_renderer->pushClip(Rect(0, 0, 25, 100));   // left half
-    m_renderer->pushClip(Rect(0, 50, 50, 50));   // ∩ top half = top-left quarter
+    m_renderer->pushClip(Rect(0, 0, 25, 100)); // left half
+    m_renderer->pushClip(Rect(0, 50, 50, 50)); // ∩ top half = top-left quarter
     fillWorldRect(0, 0, 50, 100, Color4B(0, 255, 0, 255));
     m_renderer->popClip();
-    m_renderer->pushClip(Rect(40, 0, 5, 5));     // outside the left half: empty
+    m_renderer->pushClip(Rect(40, 0, 5, 5)); // outside the left half: empty
     fillWorldRect(0, 0, 50, 100, Color4B(255, 0, 0, 255));
     m_renderer->popClip();
     m_renderer->popClip();
-    m_renderer->popClip(); // one too many is harmless
+    m_renderer->popClip();                                // one too many is harmless
     fillWorldRect(45, 0, 50, 5, Color4B(0, 0, 255, 255)); // unclipped again
     finish();
     EXPECT_RGB(at(20, 20), 0, 255, 0);
     EXPECT_RGB(at(80, 20), 0, 0, 0);
     EXPECT_RGB(at(20, 180), 0, 0, 0);
-    EXPECT_RGB(at(85, 195), 0, 0, 0);  // where the empty clip would have let red through
+    EXPECT_RGB(at(85, 195), 0, 0, 0); // where the empty clip would have let red through
     EXPECT_RGB(at(95, 195), 0, 0, 255);
 }
 
@@ -181,7 +181,7 @@ TEST(SdlRendererLifetime, TexturesMayOutliveTheRendererAndTheOtherWayRound) {
             EXPECT_EQ(r->uploadedTextureCount(), 2u);
         }
         engine::AutoreleasePool::instance().clear(); // the end of a frame lets go of the last reference
-        EXPECT_EQ(r->uploadedTextureCount(), 1u); // the texture took its upload with it
+        EXPECT_EQ(r->uploadedTextureCount(), 1u);    // the texture took its upload with it
     }
     EXPECT_EQ(kept->getBackendHandle(nullptr), nullptr); // the renderer freed its handle
     kept->dropBackendHandle();

@@ -42,7 +42,9 @@ SDL_Color quadrant(int x, int y) {
     return x < 2 ? SDL_Color{0, 0, 255, 255} : SDL_Color{255, 255, 255, 128};
 }
 
-const uint8_t* px(const Texture* t, int x, int y) { return t->getPixels().data() + (y * t->getWidth() + x) * 4; }
+const uint8_t* px(const Texture* t, int x, int y) {
+    return t->getPixels().data() + (y * t->getWidth() + x) * 4;
+}
 
 class TextureTest : public ::testing::Test {
 protected:
@@ -72,7 +74,8 @@ TEST_F(TextureTest, PngDecodesToStraightRgbaRowsFromTheTop) {
     struct Case {
         int x, y;
         uint8_t r, g, b, a;
-    } cases[] = {{0, 0, 255, 0, 0, 255}, {3, 0, 0, 255, 0, 255}, {1, 1, 0, 0, 255, 255}, {2, 1, 255, 255, 255, 128}};
+    } cases[] = {
+        {0, 0, 255, 0, 0, 255}, {3, 0, 0, 255, 0, 255}, {1, 1, 0, 0, 255, 255}, {2, 1, 255, 255, 255, 128}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         const uint8_t* p = px(t.get(), c.x, c.y);
@@ -84,9 +87,12 @@ TEST_F(TextureTest, PngDecodesToStraightRgbaRowsFromTheTop) {
 }
 
 TEST_F(TextureTest, JpegDecodesOpaque) {
-    writePicture(m_dir + "/bg.jpg", 16, 16, [](int, int y) {
-        return y < 8 ? SDL_Color{250, 20, 20, 255} : SDL_Color{20, 20, 250, 255};
-    }, true);
+    writePicture(
+        m_dir + "/bg.jpg", 16, 16,
+        [](int, int y) {
+            return y < 8 ? SDL_Color{250, 20, 20, 255} : SDL_Color{20, 20, 250, 255};
+        },
+        true);
     RefPtr<Texture> t = Texture::createFromFile(m_dir + "/bg.jpg");
     ASSERT_TRUE(t);
     const uint8_t* top = px(t.get(), 8, 2);
@@ -142,7 +148,8 @@ TEST_F(TextureTest, CacheDecodesOnceAndLogsAMissingPictureOnce) {
 
 TEST_F(TextureTest, UnusedTexturesGoAndHeldOnesStay) {
     auto* cache = TextureCache::getInstance();
-    for (const char* name : {"a.png", "b.png"}) writePicture(m_dir + "/" + name, 2, 2, quadrant);
+    for (const char* name : {"a.png", "b.png"})
+        writePicture(m_dir + "/" + name, 2, 2, quadrant);
     RefPtr<Texture> held = cache->addImage("a.png");
     cache->addImage("b.png");
     Texture* made = Texture::createFromPixels(1, 1, {9, 9, 9, 255});

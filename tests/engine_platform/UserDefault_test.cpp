@@ -130,7 +130,8 @@ TEST_F(UserDefaultTest, FlushReplacesTheFileAtomically) {
     }
     // Only the store itself is left in the directory: no temporary file behind.
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(m_dir)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(m_dir))
+        names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"settings.json"});
 
     // The file is our own JSON with typed entries.

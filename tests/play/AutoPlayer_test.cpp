@@ -7,6 +7,7 @@
 
 #include "PlayTestSupport.h"
 #include "app/AppDelegate.h"
+#include "engine/platform/CommandLine.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/platform/RunOptions.h"
@@ -58,6 +59,41 @@ protected:
         return dynamic_cast<CirsetOutLayer*>(layer);
     }
 };
+
+TEST(AutoPlayerFlags, LevelRanges) {
+    struct Case {
+        std::vector<std::string> args;
+        bool autoplay;
+        bool ok;
+        int first, last;
+        bool revive;
+    } cases[] = {
+        {{"--headless"}, false, true, 0, 0, false},
+        {{"--headless", "--autoplay"}, true, true, 1, 0, false}, // 0: every level file
+        {{"--autoplay", "--levels", "2-5", "--revive"}, true, true, 2, 5, true},
+        {{"--autoplay", "--levels=7"}, true, true, 7, 7, false},
+        {{"--autoplay", "--level", "4"}, true, true, 4, 4, false},
+        {{"--autoplay", "--levels", "5-2"}, true, false, 0, 0, false},
+        {{"--autoplay", "--levels", "0-3"}, true, false, 0, 0, false},
+        {{"--autoplay", "--levels", "2-x"}, true, false, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        engine::CommandLine cl;
+        AutoPlayer::registerFlags(cl);
+        cl.addFlag("level", "N", "open level N"); // main's flag
+        const std::vector<std::string>& args = c.args; // the arguments after the program name
+        ASSERT_TRUE(cl.parse(args)) << cl.error();
+        AutoPlayer::Options o;
+        std::string error;
+        EXPECT_EQ(AutoPlayer::readFlags(cl, o, error), c.autoplay) << args.back();
+        if (!c.autoplay) continue;
+        EXPECT_EQ(error.empty(), c.ok) << error;
+        if (!c.ok) continue;
+        EXPECT_EQ(o.firstLevel, c.first);
+        EXPECT_EQ(o.lastLevel, c.last);
+        EXPECT_EQ(o.revive, c.revive);
+    }
+}
 
 TEST_F(AutoPlayerTest, PlaysAShortLevelToAWin) {
     // Level 1 is the teaching level: the bot pages through its tutorial, then plays.

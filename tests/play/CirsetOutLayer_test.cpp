@@ -2,11 +2,17 @@
 // configuration, real level files written per test and a real store on disk.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "PlayTestSupport.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/ui/LoadingBar.h"
+#include "platform/Analytics.h"
 #include "play/CirsetOutLayer.h"
 
 namespace {
@@ -376,6 +382,48 @@ TEST_F(CirsetOutLayerTest, PointsWithComboAndDoubleScore) {
     EXPECT_EQ(layer->getScore(), 1040);
 }
 
+TEST_F(CirsetOutLayerTest, ComboAnimationsFollowTheCount) {
+    // The content pack's combo armatures, with counts chosen here.
+    UiConfigDec* cfg = UiConfigDec::getInstance();
+    ASSERT_FALSE(cfg->ComboFontParam.empty());
+    ASSERT_GE(cfg->ComboArmParam.size(), 2u);
+    COMBOFONTPARAM number = cfg->ComboFontParam.front();
+    number.addstr = "x";
+    cfg->ComboFontParam = {number, number};
+    cfg->ComboFontParam[0].num = 2;
+    cfg->ComboFontParam[1].num = 4;
+    COMBOARMPARAM flame = cfg->ComboArmParam.back();
+    flame.current = false;
+    cfg->ComboArmParam = {flame, flame};
+    cfg->ComboArmParam[0].num = 3;
+    cfg->ComboArmParam[1].num = 9999;
+    writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
+    CirsetOutLayer* layer = start(4);
+    const auto& numbers = layer->getComboNumbers();
+    const auto& arms = layer->getComboArms();
+    ASSERT_EQ(numbers.size(), 2u);
+    ASSERT_EQ(arms.size(), 2u);
+    ASSERT_NE(numbers[0].label, nullptr) << "the number label sits in bone " << number.exchangebone;
+    auto movement = [](engine::Armature* a) { return a->getAnimation()->getCurrentMovementID(); };
+    EXPECT_EQ(movement(arms[0].armature), flame.armname + "_add");
+
+    layer->gameComb(1); // below the first number: nothing shows
+    EXPECT_EQ(numbers[0].label->getString(), "2x");
+    layer->gameComb(3);
+    EXPECT_EQ(numbers[1].label->getString(), "3x"); // the first entry whose count reaches 3
+    EXPECT_EQ(movement(numbers[1].armature), number.displayname);
+    EXPECT_TRUE(arms[0].hitShown);
+    layer->gameComb(7);
+    EXPECT_EQ(numbers[1].label->getString(), "7x"); // above all: the last entry, real count
+    EXPECT_FALSE(arms[0].hitShown);
+    EXPECT_EQ(movement(arms[0].armature), flame.armname + "_add");
+    EXPECT_TRUE(arms[1].hitShown);
+    layer->gameComb(0); // a shot that cleared nothing
+    EXPECT_FALSE(arms[1].hitShown);
+    EXPECT_EQ(movement(arms[1].armature), flame.armname + "_add");
+    EXPECT_EQ(layer->getComboCount(), 0);
+}
+
 TEST_F(CirsetOutLayerTest, StarBarAndStarsStartAtTheThresholds) {
     writeLevel(4, 1, 10, "hong", 1000, 2000, 4000, 5);
     CirsetOutLayer* layer = start(4);
@@ -413,6 +461,54 @@ TEST_F(CirsetOutLayerTest, ScorePopUpTakesTheFirstStyleThatServesTheValue) {
 
     UiConfigDec::getInstance()->scoreparam.clear();
     EXPECT_EQ(layer->makeScoreLabel(5, engine::Vec2(), false), nullptr);
+}
+
+TEST_F(CirsetOutLayerTest, EverySoundCuePlaysItsEffect) {
+    writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
+    CirsetOutLayer* layer = start(4);
+    const std::string events = quorbel_test::makeTempDir("quorbel-play-analytics") + "/events.jsonl";
+    Analytics::getInstance()->setFilePath(events);
+    struct Cue {
+        void (CirsetOutLayer::*play)();
+        const char* effect;
+    } cues[] = {
+        {&CirsetOutLayer::musicComplete, "complete"},          {&CirsetOutLayer::musicBubbleRemove, "eliminate"},
+        {&CirsetOutLayer::musicShotNotRemove, "noeliminate"},  {&CirsetOutLayer::musicBubbleDownToBucket, "b_drop_green"},
+        {&CirsetOutLayer::musicCollodeBucket, "canhit"},       {&CirsetOutLayer::musicRockRemove, "rock"},
+        {&CirsetOutLayer::musicLightBubbleSpark, "lightning"}, {&CirsetOutLayer::musicFireEndBubbleSpark, "fire_end"},
+        {&CirsetOutLayer::musicBlackHoleBlast, "blackhole"},   {&CirsetOutLayer::musicBombExplode, "bomb"},
+        {&CirsetOutLayer::musicFlameBubble, "fire"},           {&CirsetOutLayer::musicShotLaveBubble, "bonus"},
+        {&CirsetOutLayer::musicGemBreak, "gembreak"},          {&CirsetOutLayer::musicBubbleHitWall, "wallhit"},
+        {&CirsetOutLayer::musicSwitchBubble, "switch"},        {&CirsetOutLayer::musicStarBegin, "starbegin"},
+    };
+    for (const Cue& c : cues) {
+        // The sound list must name every effect the cues ask for.
+        const SOUNDPARAM* sound = BGMControl::sharedSoundControl()->useNameFindPath(c.effect, 0);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->name, c.effect);
+        engine::Clock::advanceMs(100); // past the repeat guard of the sound control
+        const int before = effectCount(c.effect);
+        (layer->*c.play)();
+        // The pop burst is queued and let out one per frame by the play scene's tick.
+        engine::Clock::advanceMs(100);
+        BGMControl::sharedSoundControl()->upPlayEffect();
+        EXPECT_EQ(effectCount(c.effect), before + 1) << c.effect;
+    }
+    const size_t calls = engine::AudioEngine::getInstance()->recordedCalls().size();
+    engine::Clock::advanceMs(100);
+    layer->musicCollideMao(nullptr);
+    EXPECT_EQ(effectCount("b_hit_maoqiu1"), 1);
+    // The silent cues ask for nothing.
+    layer->musicMaoRemove();
+    layer->musicBubbleDropInBlackHole();
+    layer->musciStopfeiteng();
+    EXPECT_EQ(engine::AudioEngine::getInstance()->recordedCalls().size(), calls + 1);
+
+    // Bomb and fire also report the skill to analytics.
+    std::ifstream in(events);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("prop_bomb"), std::string::npos) << text;
+    EXPECT_NE(text.find("prop_fire"), std::string::npos) << text;
 }
 
 TEST_F(CirsetOutLayerTest, LeavingTheStageDropsTheSubscriptions) {

@@ -11,7 +11,7 @@
 #include "rules/RemoveProb.h"
 
 using board_test::BoardGame;
-using board_test::LevelSpec;
+using board_test::LevelDesc;
 
 namespace {
 
@@ -19,9 +19,9 @@ BUBBLE_DATA kind(const std::string& key) { return QuorbelCSVData::SharedBubbleDa
 
 /// A ready board of the given rows (no shots fired).
 struct Board {
-    explicit Board(std::vector<std::string> rows) : game(spec(std::move(rows))) { game.untilReady(); }
-    static LevelSpec spec(std::vector<std::string> rows) {
-        LevelSpec s;
+    explicit Board(std::vector<std::string> rows) : game(desc(std::move(rows))) { game.untilReady(); }
+    static LevelDesc desc(std::vector<std::string> rows) {
+        LevelDesc s;
         s.rows = std::move(rows);
         return s;
     }

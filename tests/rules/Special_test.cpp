@@ -12,7 +12,7 @@
 #include "rules/RemoveProb.h"
 
 using board_test::BoardGame;
-using board_test::LevelSpec;
+using board_test::LevelDesc;
 
 namespace {
 
@@ -30,29 +30,29 @@ int countKey(const std::vector<std::string>& keys, const std::string& key) {
 
 /// A seven-cell red gem (colour 1) around (2, 5) hanging from a blue field; the launcher's
 /// straight-up shot meets the gem's body from below.
-LevelSpec gemLevel(const std::vector<std::string>& chances) {
-    LevelSpec spec;
-    spec.rows = {
+LevelDesc gemLevel(const std::vector<std::string>& chances) {
+    LevelDesc desc;
+    desc.rows = {
         "BBBBBBBBBBB",
         "BBBB..BBBB",
         "BBBB...BBBB",
         "BBBB..BBBB",
     };
     const RowCol main(2, 5);
-    spec.cells.push_back({"baoshi", main.row, main.col, 0, 1});
+    desc.cells.push_back({"baoshi", main.row, main.col, 0, 1});
     std::vector<RowCol> parts;
     GetAround(main.row, main.col, parts);
     int i = 1;
-    for (const RowCol& p : parts) spec.cells.push_back({"baoshi", p.row, p.col, i++, 1});
-    spec.chances = chances;
-    return spec;
+    for (const RowCol& p : parts) desc.cells.push_back({"baoshi", p.row, p.col, i++, 1});
+    desc.chances = chances;
+    return desc;
 }
 
 TEST(SpecialBubbles, ThreeShotsIntoABlackHole) {
-    LevelSpec spec;
-    spec.rows = {"BBBBBHBBBBB"};
-    spec.chances = {"hong"};
-    BoardGame game(spec);
+    LevelDesc desc;
+    desc.rows = {"BBBBBHBBBBB"};
+    desc.chances = {"hong"};
+    BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
     Circles* hole = game.at(0, 5);
     engine::RefPtr<Circles> keep(hole);
@@ -111,10 +111,10 @@ TEST(SpecialBubbles, AShotOfAnotherColourRecoloursTheGemAndSettles) {
 }
 
 TEST(SpecialBubbles, ABombBesideAGemClearsTheOthersAndLeavesTheGem) {
-    LevelSpec spec = gemLevel({"hong"});
-    spec.cells.push_back({"huang", 4, 4});
-    spec.cells.push_back({"huang", 4, 6});
-    BoardGame game(spec);
+    LevelDesc desc = gemLevel({"hong"});
+    desc.cells.push_back({"huang", 4, 4});
+    desc.cells.push_back({"huang", 4, 6});
+    BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
     game.board->readyBubble->changeToZhaDan();
     game.layer->clearCalls();
@@ -128,14 +128,14 @@ TEST(SpecialBubbles, ABombBesideAGemClearsTheOthersAndLeavesTheGem) {
 }
 
 TEST(SpecialBubbles, ARainbowClearsItsKeyInTheLowestElevenRowsOnly) {
-    LevelSpec spec;
-    for (int r = 0; r < 16; ++r) spec.rows.push_back(r % 2 ? "BBBBBBBBBB" : "BBBBBBBBBBB");
-    spec.rows[2][3] = 'R';  // row 2: above the band
-    spec.rows[4][0] = 'R';  // row 4: just above it
-    spec.rows[5][0] = 'R';  // row 5 = 15 - 10: inside
-    spec.rows[15][4] = 'R'; // the lowest row, where the shot touches
-    spec.rows[15][5] = 'R';
-    BoardGame game(spec);
+    LevelDesc desc;
+    for (int r = 0; r < 16; ++r) desc.rows.push_back(r % 2 ? "BBBBBBBBBB" : "BBBBBBBBBBB");
+    desc.rows[2][3] = 'R';  // row 2: above the band
+    desc.rows[4][0] = 'R';  // row 4: just above it
+    desc.rows[5][0] = 'R';  // row 5 = 15 - 10: inside
+    desc.rows[15][4] = 'R'; // the lowest row, where the shot touches
+    desc.rows[15][5] = 'R';
+    BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
     ASSERT_EQ(game.board->movePlan->lowestRow, 15);
     game.board->readyBubble->changeToCaiQiu();
@@ -151,12 +151,12 @@ TEST(SpecialBubbles, ARainbowClearsItsKeyInTheLowestElevenRowsOnly) {
 }
 
 TEST(SpecialBubbles, AFireballBurnsThroughBubblesUntilItMeetsAGem) {
-    LevelSpec spec = gemLevel({"hong"});
+    LevelDesc desc = gemLevel({"hong"});
     // A blue column under the gem, in the fireball's way.
-    spec.rows.push_back("....GG.....");
-    spec.rows.push_back("....GG....");
-    spec.rows.push_back("....GG.....");
-    BoardGame game(spec);
+    desc.rows.push_back("....GG.....");
+    desc.rows.push_back("....GG....");
+    desc.rows.push_back("....GG.....");
+    BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
     game.board->readyBubble->changeToHuoQiu();
     game.layer->clearCalls();
@@ -172,9 +172,9 @@ TEST(SpecialBubbles, AFireballBurnsThroughBubblesUntilItMeetsAGem) {
 }
 
 TEST(SpecialBubbles, LightningFiresWhenABubbleSettlesBesideIt) {
-    LevelSpec spec;
-    spec.rows = {"BBBBBBBBBBB", "BBLBBBBBBB"};
-    BoardGame game(spec);
+    LevelDesc desc;
+    desc.rows = {"BBBBBBBBBBB", "BBLBBBBBBB"};
+    BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
     game.layer->clearCalls();
     RemoveProb* rules = game.board->removeProb;
@@ -187,10 +187,10 @@ TEST(SpecialBubbles, LightningFiresWhenABubbleSettlesBesideIt) {
 }
 
 TEST(SpecialBubbles, AShotPassesThroughAnAirBubbleAndPopsIt) {
-    LevelSpec spec;
-    spec.rows = {"BBBBBBBBBBB", "BBBBBBBBBB", "BBBBBBBBBBB", "BBBBAABBBB"};
-    spec.chances = {"hong"};
-    BoardGame game(spec);
+    LevelDesc desc;
+    desc.rows = {"BBBBBBBBBBB", "BBBBBBBBBB", "BBBBBBBBBBB", "BBBBAABBBB"};
+    desc.chances = {"hong"};
+    BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
     game.layer->clearCalls();
     ASSERT_TRUE(game.shootAndSettle(straightUp(game)));

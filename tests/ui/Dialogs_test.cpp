@@ -31,8 +31,9 @@ protected:
         GlobalData* g = GlobalData::sharedGlobalData();
         g->setGameWin(win);
         g->setCurrentGainScoreandStar(score, stars);
+        Scene* scene = runEmptyScene(); // first: it runs a frame, which would free a dialog made before
         QuorbelVictory* dialog = QuorbelVictory::create();
-        runEmptyScene()->addChild(dialog, 34, QuorbelVictory::TAG);
+        scene->addChild(dialog, 34, QuorbelVictory::TAG);
         runSeconds(1.6f); // entrance, stars
         return dialog;
     }
@@ -192,8 +193,9 @@ TEST_F(Dialogs, RatingAnswersGrowTheRatingLevel) {
         else
             store->setIntegerForKey("HAVE_RATE_LEVEL", c.stored);
         GlobalData::sharedGlobalData()->setGameWin(true);
+        Scene* scene = runEmptyScene();
         QuorbelPraise* dialog = QuorbelPraise::create();
-        runEmptyScene()->addChild(dialog, 34, QuorbelPraise::TAG);
+        scene->addChild(dialog, 34, QuorbelPraise::TAG);
         runFrames(2);
         Widget* button = widget(dialog->getRoot(), c.button);
         tap(button);
@@ -227,7 +229,7 @@ TEST_F(Dialogs, RatingAfterALossRevivesAndClosingShowsTheFailScreen) {
     play->addChild(rating, 34, QuorbelPraise::TAG);
     runFrames(2);
     tap(widget(rating->getRoot(), "btn_close"));
-    runFrames(2);
+    runSeconds(0.2f); // the button scales back first
     EXPECT_EQ(play->getChildByTag(QuorbelPraise::TAG), nullptr);
     auto* result = dynamic_cast<QuorbelVictory*>(play->getChildByTag(QuorbelVictory::TAG));
     ASSERT_NE(result, nullptr);
@@ -254,8 +256,9 @@ TEST_F(Dialogs, PauseSlidersSnapAndSwitchAtTheMiddle) {
         const bool music = std::string(c.slider) == "Slider_music";
         sound->SetIsSoundOn(music ? c.onBefore : true);
         sound->SetIsMusicOn(music ? true : c.onBefore);
+        Scene* scene = runEmptyScene();
         QuorbelStopGame* pause = QuorbelStopGame::create();
-        runEmptyScene()->addChild(pause, 21);
+        scene->addChild(pause, 21);
         runFrames(2);
         auto* slider = dynamic_cast<Slider*>(widget(pause->getRoot(), c.slider));
         ASSERT_NE(slider, nullptr);

@@ -38,7 +38,7 @@ struct Gem {
     int row, col, colorId;
 };
 
-struct LevelSpec {
+struct LevelPlan {
     int rows;
     std::string colors;  // letters of bubbleLetter()
     unsigned seed;
@@ -70,8 +70,8 @@ int colorIdForKey(const std::string& key) {
     return 0;
 }
 
-const std::vector<LevelSpec>& levelSpecs() {
-    static const std::vector<LevelSpec> specs = {
+const std::vector<LevelPlan>& levelPlans() {
+    static const std::vector<LevelPlan> plans = {
         // 1: aiming and matching with three colours.
         {5, "RYB", 101, 1, "hong", 30},
         // 2: four colours, drops.
@@ -103,12 +103,12 @@ const std::vector<LevelSpec>& levelSpecs() {
         // 15: everything at once.
         {20, "RYBGOCP", 1515, 1, "qing", 46, 6, 5, 6, 2, 12, 0, {{9, 5, 4}}},
     };
-    return specs;
+    return plans;
 }
 
 int roundTo(double v, int step) { return std::max(step, static_cast<int>(std::lround(v / step)) * step); }
 
-Json buildLevel(const LevelSpec& s, int number, LevelCells* cellsOut = nullptr) {
+Json buildLevel(const LevelPlan& s, int number, LevelCells* cellsOut = nullptr) {
     DetRandom rnd(s.seed);
     std::vector<std::vector<Cell>> grid(static_cast<size_t>(s.rows), std::vector<Cell>(11));
     auto inShape = [&](int r, int c) {
@@ -231,17 +231,17 @@ Json buildLevel(const LevelSpec& s, int number, LevelCells* cellsOut = nullptr) 
 
 LevelCells levelCells(int level) {
     LevelCells out;
-    if (level >= 1 && level <= levelFileCount()) buildLevel(levelSpecs()[static_cast<size_t>(level - 1)], level, &out);
+    if (level >= 1 && level <= levelFileCount()) buildLevel(levelPlans()[static_cast<size_t>(level - 1)], level, &out);
     return out;
 }
 
-int levelFileCount() { return static_cast<int>(levelSpecs().size()); }
+int levelFileCount() { return static_cast<int>(levelPlans().size()); }
 
 int writeLevels(const std::string& root) {
     int failures = 0;
     int n = 1;
-    for (const auto& spec : levelSpecs()) {
-        const Json level = buildLevel(spec, n);
+    for (const auto& plan : levelPlans()) {
+        const Json level = buildLevel(plan, n);
         failures += writeTextFile(root, "LeveMesag/Level_" + std::to_string(n) + ".json", level.dump()) ? 0 : 1;
         ++n;
     }

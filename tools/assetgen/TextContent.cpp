@@ -164,10 +164,10 @@ int configuration(const std::string& root) {
     cfg.set("scrollmenupic", menuPics);
 
     const std::string small = "MasterMap/font/num_score.png", big = "MasterMap/font/num_bigscore.png";
-    cfg.set("scoreparam", Json::array({scoreStyle(10, true, 255, 255, 255, 0.8, 40, 0.8, small, 24, 34),
-                                       scoreStyle(40, true, 255, 236, 120, 0.8, 50, 0.9, small, 24, 34),
-                                       scoreStyle(200, true, 255, 170, 60, 0.9, 60, 1.0, small, 24, 34),
-                                       scoreStyle(1000000, true, 255, 90, 90, 1.0, 70, 1.15, small, 24, 34)}));
+    cfg.set("scoreparam", Json::array({scoreStyle(10, true, 255, 255, 255, 0.8, 40, 1.0, small, 24, 34),
+                                       scoreStyle(40, true, 255, 236, 120, 0.8, 50, 1.1, small, 24, 34),
+                                       scoreStyle(200, true, 255, 170, 60, 0.9, 60, 1.2, small, 24, 34),
+                                       scoreStyle(1000000, true, 255, 90, 90, 1.0, 70, 1.35, small, 24, 34)}));
     cfg.set("bigscoreparam", Json::array({scoreStyle(300, false, 255, 255, 255, 0.9, 60, 0.8, big, 34, 48),
                                           scoreStyle(600, false, 255, 255, 255, 1.0, 70, 0.95, big, 34, 48),
                                           scoreStyle(1000000, false, 255, 255, 255, 1.1, 80, 1.1, big, 34, 48)}));

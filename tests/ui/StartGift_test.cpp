@@ -1,0 +1,271 @@
+// The start screen, the tutorial, the gift box and the loading screen.
+#include "UiTestSupport.h"
+
+#include "app/BGMControl.h"
+#include "app/CirSetOutScene.h"
+#include "app/SoleScene.h"
+#include "app/UiDelegate.h"
+#include "data/UiConfigDec.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/Widget.h"
+#include "progress/GlobalData.h"
+#include "progress/UserData.h"
+#include "ui/QuorbelActing.h"
+#include "ui/QuorbelGiftBox.h"
+#include "ui/QuorbelGuidence.h"
+#include "ui/QuorbelStart.h"
+
+using namespace engine;
+
+namespace ui_test {
+namespace {
+
+class StartScreen : public UiTest {
+protected:
+    QuorbelStart* show() {
+        Scene* scene = runEmptyScene();
+        QuorbelStart* start = QuorbelStart::create();
+        scene->addChild(start);
+        runFrames(1);
+        return start;
+    }
+    static bool checked(QuorbelStart* start, const std::string& name) {
+        return static_cast<CheckBox*>(widget(start->getRoot(), name))->getSelectedState();
+    }
+};
+
+TEST_F(StartScreen, TheBoxesAreTickedWhileTheirSwitchIsOff) {
+    BGMControl* sound = BGMControl::sharedSoundControl();
+    struct Case {
+        bool music, effects;
+    };
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+        sound->SetIsSoundOn(c.music);
+        sound->SetIsMusicOn(c.effects);
+        QuorbelStart* start = show();
+        EXPECT_EQ(checked(start, "CheckBox_sound"), !c.music) << c.music << c.effects;
+        EXPECT_EQ(checked(start, "CheckBox_music"), !c.effects) << c.music << c.effects;
+        EXPECT_EQ(UserData::sharedUserData()->currentLevel, 0);
+    }
+}
+
+TEST_F(StartScreen, TappingTheSoundBoxWithTheMusicOffTurnsTheMusicOn) {
+    BGMControl* sound = BGMControl::sharedSoundControl();
+    sound->SetIsSoundOn(false);
+    QuorbelStart* start = show();
+    tap(widget(start->getRoot(), "CheckBox_sound"));
+    runSeconds(0.2f);
+    EXPECT_TRUE(sound->GetIsSoundOn());
+    EXPECT_TRUE(sound->GetIsMusicOn()) << "the effects switch is the other box";
+    EXPECT_FALSE(checked(start, "CheckBox_sound"));
+    EXPECT_FALSE(start->isBusy());
+}
+
+TEST_F(StartScreen, ASecondTapWhileTheFirstScalesBackDoesNothing) {
+    QuorbelStart* start = show();
+    Widget* rate = widget(start->getRoot(), "btn_like");
+    tap(rate);
+    tap(rate);
+    runSeconds(0.2f);
+    EXPECT_EQ(m_host->marketOpened, 1);
+    tap(rate);
+    runSeconds(0.2f);
+    EXPECT_EQ(m_host->marketOpened, 2) << "taps work again once the first is done";
+
+    // A box tapped while busy does not lose track of its switch.
+    BGMControl* sound = BGMControl::sharedSoundControl();
+    Widget* effects = widget(start->getRoot(), "CheckBox_music");
+    tap(effects);
+    tap(effects);
+    runSeconds(0.2f);
+    EXPECT_FALSE(sound->GetIsMusicOn());
+    EXPECT_TRUE(checked(start, "CheckBox_music"));
+}
+
+TEST_F(StartScreen, PlayAsksTheMenuSceneAndStaysBusy) {
+    struct Delegate : UiDelegate {
+        void removeThisNode(int code, Node*) override { codes.push_back(code); }
+        void addVideoLoadFailLayer() override {}
+        std::vector<int> codes;
+    } delegate;
+    QuorbelStart* start = show();
+    start->setDelegate(&delegate);
+    runSeconds(1.1f);
+    EXPECT_EQ(m_host->rewardAwakens, 1);
+    Widget* play = widget(start->getRoot(), "btn_play");
+    tap(play);
+    runSeconds(0.2f);
+    tap(play);
+    runSeconds(0.2f);
+    EXPECT_EQ(delegate.codes, std::vector<int>{19991});
+    EXPECT_TRUE(start->isBusy());
+    NotificationCenter::getInstance()->postNotification("free_coins_close_msg");
+    EXPECT_FALSE(start->isBusy());
+}
+
+class Tutorial : public UiTest {
+protected:
+    /// Level 99 gets the given pages; the tutorial opens over an empty scene.
+    QuorbelGuidence* open(const std::vector<std::string>& pages) {
+        GUIDPARAM guide;
+        guide.level = 99;
+        for (const std::string& p : pages) guide.picarray.push_back(GUIDITEM{p, 30, "page " + p});
+        UiConfigDec::getInstance()->guid_param.push_back(guide);
+        UserData::sharedUserData()->currentLevel = 99;
+        Scene* scene = runEmptyScene();
+        QuorbelGuidence* tutorial = QuorbelGuidence::create();
+        scene->addChild(tutorial, 100, QuorbelGuidence::TAG);
+        runSeconds(0.5f);
+        return tutorial;
+    }
+    static void firstShot() { NotificationCenter::getInstance()->postNotification("shoot_the_first_bubble"); }
+};
+
+TEST_F(Tutorial, AFingerOnlyTutorialStaysUntilTheFirstShotAndLetsTouchesThrough) {
+    QuorbelGuidence* tutorial = open({"guid_finger"});
+    RefPtr<QuorbelGuidence> keep(tutorial);
+    EXPECT_TRUE(tutorial->hasFinger());
+    EXPECT_FALSE(UserData::sharedUserData()->getIsYingdaoEnd());
+    // A touch on the board goes past the tutorial's panels.
+    struct Board : Layer {
+        bool onTouchBegan(Touch*) override {
+            ++touches;
+            return true;
+        }
+        int touches = 0;
+    };
+    auto* board = new Board();
+    board->init();
+    board->autorelease();
+    board->setTouchEnabled(true, 0);
+    running()->addChild(board, -1);
+    runFrames(1);
+    tapAt({360, 500});
+    EXPECT_EQ(board->touches, 1);
+    runSeconds(5.f);
+    EXPECT_EQ(tutorial->getParent(), running());
+    firstShot();
+    EXPECT_EQ(tutorial->getParent(), nullptr);
+    EXPECT_TRUE(UserData::sharedUserData()->getIsYingdaoEnd());
+}
+
+TEST_F(Tutorial, PagesAdvanceAndFiringDuringTheClosingRemovesItOnce) {
+    QuorbelGuidence* tutorial = open({"guid_pic_aim", "guid_pic_match"});
+    RefPtr<QuorbelGuidence> keep(tutorial);
+    EXPECT_TRUE(widget(tutorial->getRoot(), "guid_pic_aim")->isVisible());
+    EXPECT_FALSE(widget(tutorial->getRoot(), "guid_pic_match")->isVisible());
+    Widget* next = widget(tutorial->getRoot(), "guid_skip_pic");
+    tap(next);
+    EXPECT_EQ(tutorial->getPageIndex(), 1);
+    EXPECT_FALSE(widget(tutorial->getRoot(), "guid_pic_aim")->isVisible());
+    EXPECT_TRUE(widget(tutorial->getRoot(), "guid_pic_match")->isVisible());
+    tap(next);
+    EXPECT_TRUE(tutorial->isClosing());
+    firstShot(); // during "Remove"
+    tap(next);
+    EXPECT_EQ(tutorial->getParent(), running()) << "the closing animation still runs";
+    runSeconds(0.5f);
+    EXPECT_EQ(tutorial->getParent(), nullptr);
+    EXPECT_TRUE(UserData::sharedUserData()->getIsYingdaoEnd());
+    EXPECT_EQ(tutorial->getPageIndex(), 2);
+}
+
+class GiftBox : public UiTest {
+protected:
+    QuorbelGiftBox* open() {
+        Scene* scene = runEmptyScene();
+        QuorbelGiftBox* box = QuorbelGiftBox::create();
+        scene->addChild(box, QuorbelGiftBox::Z_ORDER, QuorbelGiftBox::TAG);
+        runFrames(1);
+        return box;
+    }
+};
+
+TEST_F(GiftBox, PrizeTableAtItsBoundaries) {
+    struct Case {
+        int c, clickTime, prize;
+    };
+    const Case cases[] = {
+        {0, 0, 1},  {19, 0, 1}, {20, 0, 3}, {79, 0, 3}, {80, 0, 5}, {98, 0, 5},
+        {14, 1, 1}, {15, 1, 3}, {74, 1, 3}, {75, 1, 5},
+        {9, 2, 1},  {10, 2, 3}, {69, 2, 3}, {70, 2, 5},
+        {4, 3, 1},  {5, 3, 3},  {64, 3, 3}, {65, 3, 5},
+        {0, 4, 3},  {59, 4, 3}, {60, 4, 5},
+        {0, 6, 3},  {59, 6, 3}, {60, 6, 5}, {0, 1000000000, 3}, // never 1 shot from the fifth chest on
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QuorbelGiftBox::prizeFor(c.c, c.clickTime), c.prize) << "c " << c.c << ", click_time " << c.clickTime;
+    EXPECT_EQ(QuorbelGiftBox::drawFor(0.0), 0);
+    EXPECT_EQ(QuorbelGiftBox::drawFor(0.999999), 98);
+}
+
+TEST_F(GiftBox, OpeningDrawsAPrizeAndClosingWithoutOpeningLeavesNone) {
+    QuorbelGiftBox* box = open();
+    EXPECT_EQ(GlobalData::sharedGlobalData()->getGiftBubbleNum(), 0);
+    box->closeGiftBox();
+    EXPECT_EQ(GlobalData::sharedGlobalData()->getGiftBubbleNum(), 0);
+    EXPECT_EQ(QuorbelGiftBox::click_time, 0);
+
+    box = open();
+    for (int i = 1; i <= 6; ++i) {
+        box->openChest();
+        const int prize = GlobalData::sharedGlobalData()->getGiftBubbleNum();
+        EXPECT_TRUE(prize == 1 || prize == 3 || prize == 5) << prize;
+        if (i > 4) {
+            EXPECT_NE(prize, 1);
+        }
+        EXPECT_EQ(QuorbelGiftBox::click_time, i);
+        EXPECT_EQ(box->getChildByTag(QuorbelGiftBox::TAG_CHEST)->getTag(), QuorbelGiftBox::TAG_CHEST);
+    }
+    QuorbelGiftBox::Can_click_refresh = false; // a draw in progress
+    box->openChest();
+    EXPECT_EQ(QuorbelGiftBox::click_time, 6);
+}
+
+TEST_F(GiftBox, PlayGoesThroughTheLoadingScreenIntoTheLevel) {
+    QuorbelGiftBox* box = open();
+    RefPtr<QuorbelGiftBox> keep(box);
+    tap(widget(box->getRoot(), "btn_ADplay"));
+    EXPECT_EQ(box->getParent(), nullptr);
+    ASSERT_EQ(running()->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<QuorbelActing*>(running()->getChildren()[0]), nullptr);
+}
+
+class Loading : public UiTest {};
+
+TEST_F(Loading, TwentyTicksWhateverThePlayerTouches) {
+    struct Case {
+        bool toMap;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        UserData::sharedUserData()->currentLevel = 4;
+        GlobalData::sharedGlobalData()->setGiftOrGame(c.toMap);
+        Director::getInstance()->replaceScene(QuorbelActing::scene());
+        if (!running()) Director::getInstance()->runWithScene(QuorbelActing::scene());
+        runFrames(1);
+        Scene* loading = running();
+        auto* screen = dynamic_cast<QuorbelActing*>(loading->getChildren()[0]);
+        ASSERT_NE(screen, nullptr);
+        int frames = 0;
+        TouchDispatcher* t = Director::getInstance()->getTouchDispatcher();
+        while (running() == loading && frames < 300) {
+            if (frames % 10 == 0) t->touchBegan(0, {360, 640});
+            if (frames % 10 == 5) t->touchEnded(0, {360, 640});
+            t->back();
+            runFrames(1);
+            ++frames;
+        }
+        EXPECT_NEAR(frames, 120, 2) << "20 ticks of 0.1 s";
+        EXPECT_EQ(screen->getLoadNum(), 20);
+        EXPECT_FALSE(GlobalData::sharedGlobalData()->getGiftOrGame());
+        EXPECT_NE(running()->getChildByTag(c.toMap ? SoleScene::TAG : CirSetOutScene::TAG), nullptr);
+        t->touchCancelled(0, {});
+    }
+}
+
+} // namespace
+} // namespace ui_test
