@@ -51,8 +51,10 @@ bench: build
 	  echo "== $$b"; $$b; \
 	done
 
+# Leaks inside system libraries are suppressed by tests/lsan.supp; ours fail the run.
 sanitize:
-	$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug CMAKE_FLAGS="-DQUORBEL_SANITIZE=ON -DQUORBEL_BENCH=OFF"
+	LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0" \
+	  $(MAKE) test BUILD=build-asan BUILD_TYPE=Debug CMAKE_FLAGS="-DQUORBEL_SANITIZE=ON -DQUORBEL_BENCH=OFF"
 
 clean:
 	rm -rf $(BUILD) build-asan

@@ -25,7 +25,7 @@
 
 #include <box2d/box2d.h>
 
-#include "board/BoardContent.h"
+#include "app/SoleScene.h"
 #include "board/BoardHost.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
@@ -234,7 +234,7 @@ Results& play() {
     engine::UserDefault::setDirectory(root);
     engine::Clock::useManual(0);
     engine::Random::seed(1);
-    loadBoardContent();
+    SoleScene::loadSharedContent();
 
     engine::Director* d = engine::Director::getInstance();
     d->setFrameSize(720.f, 1280.f);

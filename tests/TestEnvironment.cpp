@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
+#include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 
@@ -38,6 +40,9 @@ void Environment::SetUp() {
 }
 
 void Environment::TearDown() {
+    // Scenes, textures and whatever tests left in the release pool go before the leak check.
+    engine::Director::reset();
+    engine::AutoreleasePool::instance().clear();
     std::error_code ec;
     for (const auto& d : tempDirs()) std::filesystem::remove_all(d, ec);
 }

@@ -1,7 +1,7 @@
 #include "board/LevelLauncher.h"
 
 #include "app/CirSetOutScene.h"
-#include "board/BoardContent.h"
+#include "app/SoleScene.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "progress/UserData.h"
@@ -9,7 +9,7 @@
 void openLevelDirectly(int level) {
     // The way a level button does it: the current level, then the play scene. The menu scene's
     // loading step may not have run, so the catalogues and animation files are made sure of.
-    loadBoardContent();
+    SoleScene::loadSharedContent();
     UserData::sharedUserData()->currentLevel = level;
     engine::Scene* scene = CirSetOutScene::scene();
     engine::Director* director = engine::Director::getInstance();

@@ -2,7 +2,6 @@
 list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AimLine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BoardAnimation.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BoardContent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BubbleGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CircleMapLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Circles.cpp

@@ -288,12 +288,10 @@ void AutoPlayer::release() {
     m_nextActionFrame = m_frame + THINK_FRAMES;
 }
 
-void AutoPlayer::tap(const engine::Vec2& designPoint) { press(designPoint); }
-
 bool AutoPlayer::tapWidget(engine::Node* dialog, const std::string& name) {
     engine::Widget* button = findWidget(dialog, name);
     if (!button || !button->isShownOnStage() || !button->isEnabled()) return false;
-    tap(button->convertToWorldSpaceAR(engine::Vec2()));
+    press(button->convertToWorldSpaceAR(engine::Vec2()));
     return true;
 }
 
@@ -414,7 +412,7 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
             int waitingValue = 0;
             chooseTarget(board, waiting->getKey(), false, waitingValue, goal);
             if (waitingValue > readyValue && waitingValue >= 3) {
-                tap(board->convertToWorldSpace(board->launcherSprite->getPosition()));
+                press(board->convertToWorldSpace(board->launcherSprite->getPosition()));
                 return;
             }
         }
@@ -423,7 +421,7 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
             for (int k = 1; k <= 3; ++k) {
                 engine::Widget* icon = layer->getHudWidget("main_skill" + std::to_string(k) + "_pic");
                 if (layer->getSlotStock(k) >= 1 && !layer->isSlotSelected(k) && icon && icon->isShownOnStage()) {
-                    tap(icon->convertToWorldSpaceAR(engine::Vec2()));
+                    press(icon->convertToWorldSpaceAR(engine::Vec2()));
                     return;
                 }
             }
@@ -445,10 +443,7 @@ void AutoPlayer::answerDialogs(CirsetOutLayer* layer, engine::Node* dialog) {
 
     if (m_frame - m_dialogSince < DIALOG_PATIENCE) {
         const std::string button = accept ? "reborn_btn_buy" : "btn_close";
-        if (tapWidget(dialog, button)) {
-            ++m_dialogTaps;
-            return;
-        }
+        if (tapWidget(dialog, button)) return;
         m_nextActionFrame = m_frame + THINK_FRAMES;
         return;
     }

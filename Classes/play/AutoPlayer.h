@@ -102,15 +102,13 @@ public:
 
 private:
     enum class Phase { WaitStart, Entering, Playing, Dialog, Done };
-    enum class Step { Idle, Pressed };
 
     void enterLevel(int level);
     void play(CirsetOutLayer* layer);
     void answerDialogs(CirsetOutLayer* layer, engine::Node* dialog);
     void finishAttempt(CirsetOutLayer* layer, bool timedOut);
     bool tapWidget(engine::Node* dialog, const std::string& name);
-    void tap(const engine::Vec2& designPoint);
-    /// A touch of `frames` length that ends at the same point (a press then a release).
+    /// A finger put down at a design point; it is lifted at the same point a few frames later.
     void press(const engine::Vec2& designPoint);
     void release();
     CirsetOutLayer* findPlayLayer() const;
@@ -131,7 +129,6 @@ private:
     int64_t m_releaseFrame = 0;
     int64_t m_nextActionFrame = 0;
     int64_t m_dialogSince = -1;
-    int m_dialogTaps = 0;
     bool m_attemptDone = false;
     std::vector<Attempt> m_attempts;
 };

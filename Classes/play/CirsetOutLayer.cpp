@@ -73,7 +73,7 @@ bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
 
     // 1. The board, with the same three values; it reads the level file itself.
     if (world) {
-        m_mapLayer = CircleMapLayer::create(level, dynamic_cast<engine::Scene*>(scene), world);
+        m_mapLayer = CircleMapLayer::create(level, scene, world);
         if (m_mapLayer) {
             m_mapLayer->setBoardHost(this);
             addChild(m_mapLayer);

@@ -226,10 +226,12 @@ void CirsetOutLayer::getUiParam() {
 // ---------------------------------------------------------------------------- refresh
 
 void CirsetOutLayer::setWidgetText(engine::Widget* widget, const std::string& text) {
-    if (auto* atlas = dynamic_cast<engine::TextAtlas*>(widget))
-        atlas->setString(text);
-    else if (auto* label = dynamic_cast<engine::Text*>(widget))
-        label->setString(text);
+    // The HUD refreshes every frame; a label is only laid out again when its text changes.
+    if (auto* atlas = dynamic_cast<engine::TextAtlas*>(widget)) {
+        if (atlas->getString() != text) atlas->setString(text);
+    } else if (auto* label = dynamic_cast<engine::Text*>(widget)) {
+        if (label->getString() != text) label->setString(text);
+    }
 }
 
 void CirsetOutLayer::refreshShow() {
@@ -259,7 +261,10 @@ void CirsetOutLayer::refreshShow() {
             m_skillBt[k]->setEnabled(!owned);
         }
     }
-    if (m_laveBubbleLabel) m_laveBubbleLabel->setString(std::to_string(ball_number));
+    if (m_laveBubbleLabel) {
+        const std::string shots = std::to_string(ball_number);
+        if (m_laveBubbleLabel->getString() != shots) m_laveBubbleLabel->setString(shots);
+    }
 }
 
 void CirsetOutLayer::redisplayMainUi() {

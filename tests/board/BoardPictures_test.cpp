@@ -37,3 +37,24 @@ TEST(BoardPictures, WritesAShotSequenceWhenAsked) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BoardPictures, APopAndAFallIntoTheJars) {
+    const char* dir = std::getenv("QUORBEL_BOARD_SHOTS");
+    if (!dir) GTEST_SKIP() << "set QUORBEL_BOARD_SHOTS=<dir> to write pictures";
+    board_test::LevelDesc desc;
+    desc.rows = {"BBB..RR..BB", "BB....G..B", "......GG...", "......GG.."};
+    desc.chances = {"hong"};
+    BoardGame game(desc);
+    ASSERT_TRUE(game.untilReady());
+    game.frames(40);
+    const std::string out = std::string(dir) + "/drop";
+    game.fireAt(game.board->getReadyPos(1) + engine::Vec2(0.f, 400.f));
+    for (int i = 0; i < 8; ++i) {
+        game.frames(i < 3 ? 8 : 14);
+        game.screenshot(out + std::to_string(i) + ".png");
+    }
+}
+
+} // namespace

@@ -6,7 +6,7 @@
 #include <box2d/box2d.h>
 
 #include "TestEnvironment.h"
-#include "board/BoardContent.h"
+#include "app/SoleScene.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
 #include "board/MovePlanLayer.h"
@@ -155,7 +155,7 @@ void ensureContent() {
     static bool loaded = false;
     if (loaded) return;
     loaded = true;
-    loadBoardContent();
+    SoleScene::loadSharedContent();
 }
 
 // ---------------------------------------------------------------------------------------------

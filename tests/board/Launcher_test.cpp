@@ -151,3 +151,45 @@ TEST(Launcher, ATouchSpeedsTheOpeningScrollUpUntilTheFingerLifts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Launcher, ReadyBubblesComeEvenWithoutAUsableChanceList) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        std::vector<std::string> chances;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"empty list: a kind hanging on the board", {"GGGGGGGGGGG"}, {}, "lv"},
+        {"no existing kind: a kind hanging on the board", {"GGGGGGGGGGG"}, {"nosuchkind"}, "lv"},
+        {"empty list, empty board: the first ordinary kind", {}, {}, "hong"},
+        {"unknown entries are left out", {"GGGGGGGGGGG"}, {"nosuchkind", "lan"}, "lan"},
+    };
+    for (const Case& c : cases) {
+        LevelDesc desc;
+        desc.rows = c.rows;
+        desc.chances = c.chances;
+        BoardGame game(desc);
+        ASSERT_TRUE(game.untilReady()) << c.what;
+        EXPECT_EQ(game.board->readyBubble->getKey(), c.expected) << c.what;
+        EXPECT_EQ(game.board->waitingBubble->getKey(), c.expected) << c.what;
+    }
+}
+
+TEST(Launcher, NewReadyKindsPreferTheKindsHangingNearTheBottom) {
+    // Blue only in row 0; red in the eight rows above the first empty row (row 10).
+    LevelDesc desc;
+    desc.rows = {"BBBBBBBBBBB"};
+    for (int r = 1; r < 10; ++r) desc.rows.push_back(r % 2 ? "RRRRRRRRRR" : "RRRRRRRRRRR");
+    desc.chances = {"lan", "hong"};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        BoardGame game(desc);
+        ASSERT_TRUE(game.untilReady());
+        EXPECT_EQ(game.board->readyBubble->getKey(), "hong");
+        EXPECT_EQ(game.board->waitingBubble->getKey(), "hong");
+    }
+}
+
+} // namespace

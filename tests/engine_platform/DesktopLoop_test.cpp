@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <cstdlib>
 #include <sstream>
@@ -125,6 +128,14 @@ private:
     Calls* m_calls;
 };
 
+/// Stops the sanitizer build's leak checker from counting allocations made while it lives.
+struct LeakCheckPause {
+#if defined(__SANITIZE_ADDRESS__)
+    LeakCheckPause() { __lsan_disable(); }
+    ~LeakCheckPause() { __lsan_enable(); }
+#endif
+};
+
 bool haveDisplay() {
     const char* d = std::getenv("DISPLAY");
     return d && *d;
@@ -135,6 +146,10 @@ class DesktopWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!haveDisplay()) GTEST_SKIP() << "no display (run the tests under xvfb-run, as `make test` does)";
+        // Held for the whole program, so the display libraries SDL loads stay loaded until exit
+        // and the leak checker of the sanitizer build can name what they keep.
+        static const bool videoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        (void)videoHeld;
         Director::reset();
         m_options.screenshots = {{quorbel_test::makeTempDir("quorbel-window") + "/window.png", -1}};
         m_loop = std::make_unique<DesktopLoop>(m_options);
@@ -334,7 +349,13 @@ TEST(DesktopLoopNoDisplay, ExitsWithCodeTwoNamingTheHeadlessRunner) {
         o.frames = 3;
         DesktopLoop loop(o);
         testing::internal::CaptureStderr();
-        int code = loop.run(app);
+        int code = 0;
+        {
+            // The video drivers SDL tries and drops on the way keep a few bytes each, in libraries
+            // that are unloaded again: not ours to free, so not counted by the leak checker.
+            [[maybe_unused]] LeakCheckPause pause;
+            code = loop.run(app);
+        }
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(code, c.code) << err;
         if (c.code == 2) {

@@ -54,6 +54,17 @@ TEST_F(CirsetOutLayerTest, SetUpReadsTheLevelAndTheBoosters) {
     EXPECT_EQ(layer->getStarScore(2), 200);
 }
 
+TEST_F(CirsetOutLayerTest, AGoalWithoutGoalMapOrCatalogueRowShowsNoIconAndLaunchesNothing) {
+    writeLevel(4, 1, 3, "no_such_kind", 100, 200, 300, 5);
+    CirsetOutLayer* layer = start(4);
+    EXPECT_TRUE(layer->getGoalArmature().empty());
+    engine::Widget* icon = layer->getHudWidget("main_goal_pic");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->isVisible());
+    layer->popStarNumber(); // only tile goals withdraw tiles
+    EXPECT_EQ(layer->getGainGoalNum(), 0);
+}
+
 TEST_F(CirsetOutLayerTest, FirstShortageOffersReviveSecondGoesToTheResult) {
     writeLevel(3, 1, 10, "hong", 100, 200, 300, 5);
     CirsetOutLayer* layer = start(3);

@@ -12,6 +12,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "play/CirsetOutLayer.h"
+#include "rules/GatherCircle.h"
 #include "rules/RemoveProb.h"
 
 namespace {
@@ -122,6 +123,23 @@ TEST_F(PlaySpecialsTest, SkillIconsSelectSwapAndIgnoreTapsWithoutShots) {
     tapSkill(1);
     EXPECT_FALSE(layer()->isSlotSelected(1));
     EXPECT_EQ(globals->GetXXSkillNum(bomb), 1);
+}
+
+TEST_F(PlaySpecialsTest, TheFluffBallBoosterPlacesTwoBallsWhenTheOpeningScrollEnds) {
+    for (bool booster : {false, true}) {
+        SCOPED_TRACE(booster ? "with the booster" : "without it");
+        SetUp();
+        GlobalData::sharedGlobalData()->setSlectedUiSkill(booster, false, false);
+        open({{"shitou", 0, 4}, {"shitou", 0, 5}, {"shitou", 0, 6}});
+        EXPECT_EQ(layer()->hasBoosterMaoQiu(), booster);
+        ASSERT_NE(board()->gatherCircle, nullptr);
+        int balls = 0;
+        for (int slot = 0; slot < GatherCircle::SLOT_COUNT; ++slot)
+            if (board()->gatherCircle->getSlot(slot)) ++balls;
+        // Each ball goes into an empty slot while there is one.
+        EXPECT_EQ(balls, booster ? 2 : 0);
+        TearDown();
+    }
 }
 
 TEST_F(PlaySpecialsTest, ThreeShotsBreakABlackHole) {

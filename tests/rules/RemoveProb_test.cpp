@@ -236,3 +236,35 @@ TEST(RemoveProb, FluffHitsScoreMoreEachTime) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RemoveProb, LevelCompleteDropsEverythingAndThrowsTheLeftoverShots) {
+    Board b({"RRBBGGYYRRB", "BBGGYYRRBB", "GGYYRRBBGG."});
+    b.game.layer->shotsLeft = 3;
+    b.game.layer->clearCalls();
+    b.rules()->completiong();
+    EXPECT_TRUE(b.game.board->levelComplete);
+    EXPECT_TRUE(b.rules()->isCompleted());
+    EXPECT_EQ(b.game.layer->count("musicComplete"), 1);
+    EXPECT_EQ(b.game.gridCount(), 0); // the top row pops, everything else falls
+    EXPECT_FALSE(b.game.board->readyBubble);
+    EXPECT_FALSE(b.game.board->waitingBubble);
+    b.rules()->completiong(); // once only
+    EXPECT_EQ(b.game.layer->count("musicComplete"), 1);
+
+    // One leftover shot every 0.1 s, each costing a shot.
+    ASSERT_TRUE(b.game.until([&]() { return b.game.layer->count("musicShotLaveBubble") == 3; }, 120));
+    const auto thrown = b.game.layer->callsNamed("reduceBubble");
+    ASSERT_EQ(thrown.size(), 3u);
+    EXPECT_NEAR(thrown[1].timeMs - thrown[0].timeMs, 100.0, 1000.0 / 60.0);
+    EXPECT_NEAR(thrown[2].timeMs - thrown[1].timeMs, 100.0, 1000.0 / 60.0);
+    EXPECT_EQ(b.game.layer->shotsLeft, 0);
+    // When everything has come down the play layer hears gameOver once.
+    ASSERT_TRUE(b.game.until([&]() { return b.game.layer->count("gameOver") > 0; }, 1200));
+    b.game.frames(60);
+    EXPECT_EQ(b.game.layer->count("gameOver"), 1);
+    EXPECT_EQ(b.game.bubbleBodyCount(), 0);
+}
+
+} // namespace

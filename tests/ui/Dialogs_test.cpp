@@ -8,6 +8,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Widget.h"
+#include "platform/OpJni.h"
 #include "play/CirsetOutLayer.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
@@ -141,6 +142,26 @@ TEST_F(Dialogs, TheReviveBuyButtonNeedsTenCoinsAndTakesThemAll) {
         EXPECT_EQ(play->getLaveBubbleNum(), shots + 3);
         EXPECT_EQ(dialog->getParent(), nullptr);
     }
+}
+
+TEST_F(Dialogs, AVideoWatchedForAReviveAddsThreeShotsInsteadOfCoins) {
+    OpJni::setHost(nullptr); // the real desktop host
+    m_host = nullptr;
+    setCoins(5);
+    CirsetOutLayer* play = startPlay(PLAIN_LEVEL);
+    ASSERT_NE(play, nullptr);
+    QuorbelRebirth* dialog = QuorbelRebirth::create();
+    play->addChild(dialog, 34, QuorbelRebirth::TAG);
+    runFrames(2);
+    Widget* free = widget(dialog->getRoot(), "btn_free");
+    ASSERT_TRUE(free->isVisible());
+    const int shots = play->getLaveBubbleNum();
+    tap(free);
+    runSeconds(4.f); // the video, then the revive a second later
+    EXPECT_EQ(play->getLaveBubbleNum(), shots + 3);
+    EXPECT_EQ(coins(), 5);
+    EXPECT_EQ(play->getChildByTag(QuorbelRebirth::TAG), nullptr);
+    EXPECT_FALSE(GlobalData::sharedGlobalData()->getfreeFuhuo());
 }
 
 TEST_F(Dialogs, ClosingTheReviveOfferShowsTheFailScreenOnce) {

@@ -170,6 +170,30 @@ TEST_F(Shop, AVideoRewardInAnyOtherSceneCreditsNothing) {
     EXPECT_EQ(coins(), 100);
 }
 
+TEST_F(Shop, TheDesktopHostsVideoRewardReachesTheFreeCoinsDialogOnTheMap) {
+    OpJni::setHost(nullptr); // the real desktop host: an overlay, then the reward callback
+    m_host = nullptr;
+    setCoins(100);
+    Director::getInstance()->runWithScene(SoleScene::scene(1));
+    runSeconds(1.f);
+    auto* menu = static_cast<SoleScene*>(running()->getChildByTag(SoleScene::TAG));
+    ASSERT_NE(menu->getMapLayer(), nullptr);
+    tap(widget(menu->getMapLayer()->getTopBar(), "btn_FreeCoins"));
+    runSeconds(0.5f);
+    InteractiveReward* offer = menu->getVideoOfferLayer();
+    ASSERT_NE(offer, nullptr);
+    tap(widget(offer->getRoot(), "btn_free"));
+    runSeconds(1.f);
+    EXPECT_EQ(coins(), 100) << "the video is still playing";
+    runSeconds(2.f);
+    EXPECT_EQ(coins(), 150) << "watched: 50 coins once";
+    runSeconds(5.f);
+    EXPECT_EQ(coins(), 150);
+    tap(widget(offer->getRoot(), "btn_close"));
+    runSeconds(0.6f);
+    EXPECT_EQ(menu->getVideoOfferLayer(), nullptr);
+}
+
 class LevelStart : public UiTest {
 protected:
     QuorbelChoose* open(GoGameLayer*& map) {

@@ -107,8 +107,26 @@ TEST_F(StartScreen, PlayAsksTheMenuSceneAndStaysBusy) {
     EXPECT_FALSE(start->isBusy());
 }
 
+/// Stands for the play layer under the tutorial: it counts the touches that reach it.
+struct Board : Layer {
+    bool onTouchBegan(Touch*) override {
+        ++touches;
+        return true;
+    }
+    int touches = 0;
+};
+
 class Tutorial : public UiTest {
 protected:
+    static Board* addBoard() {
+        auto* board = new Board();
+        board->init();
+        board->autorelease();
+        board->setTouchEnabled(true, 0);
+        running()->addChild(board, -1);
+        runFrames(1);
+        return board;
+    }
     /// Level 99 gets the given pages; the tutorial opens over an empty scene.
     QuorbelGuidence* open(const std::vector<std::string>& pages) {
         GUIDPARAM guide;
@@ -131,19 +149,7 @@ TEST_F(Tutorial, AFingerOnlyTutorialStaysUntilTheFirstShotAndLetsTouchesThrough)
     EXPECT_TRUE(tutorial->hasFinger());
     EXPECT_FALSE(UserData::sharedUserData()->getIsYingdaoEnd());
     // A touch on the board goes past the tutorial's panels.
-    struct Board : Layer {
-        bool onTouchBegan(Touch*) override {
-            ++touches;
-            return true;
-        }
-        int touches = 0;
-    };
-    auto* board = new Board();
-    board->init();
-    board->autorelease();
-    board->setTouchEnabled(true, 0);
-    running()->addChild(board, -1);
-    runFrames(1);
+    Board* board = addBoard();
     tapAt({360, 500});
     EXPECT_EQ(board->touches, 1);
     runSeconds(5.f);
@@ -156,6 +162,9 @@ TEST_F(Tutorial, AFingerOnlyTutorialStaysUntilTheFirstShotAndLetsTouchesThrough)
 TEST_F(Tutorial, PagesAdvanceAndFiringDuringTheClosingRemovesItOnce) {
     QuorbelGuidence* tutorial = open({"guid_pic_aim", "guid_pic_match"});
     RefPtr<QuorbelGuidence> keep(tutorial);
+    Board* board = addBoard();
+    tapAt({360, 1100}); // beside the panel: a text page holds the touch, the board sees nothing
+    EXPECT_EQ(board->touches, 0);
     EXPECT_TRUE(widget(tutorial->getRoot(), "guid_pic_aim")->isVisible());
     EXPECT_FALSE(widget(tutorial->getRoot(), "guid_pic_match")->isVisible());
     Widget* next = widget(tutorial->getRoot(), "guid_skip_pic");

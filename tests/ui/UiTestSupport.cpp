@@ -20,6 +20,7 @@
 #include "engine/ui/WidgetReader.h"
 #include "engine/input/TouchDispatcher.h"
 #include "platform/OpJni.h"
+#include "platform/SceneRewardHandlers.h"
 #include "progress/GlobalData.h"
 #include "ui/QuorbelGiftBox.h"
 
@@ -61,6 +62,7 @@ void UiTest::SetUp() {
     m_host = host.get();
     OpJni::setHost(std::move(host));
     OpJni::_coinsReward = 0;
+    installSceneRewardHandlers(); // as the start-up handler does
     QuorbelGiftBox::Can_click_refresh = true;
     QuorbelGiftBox::click_time = 0;
     GlobalData::sharedGlobalData();
