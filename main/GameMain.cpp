@@ -1,10 +1,15 @@
 #include "GameMain.h"
 
+#include <cstdio>
+#include <iostream>
+#include <string>
+
 #include "app/AppDelegate.h"
 #include "board/LevelLauncher.h"
 #include "engine/base/Log.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "play/AutoPlayer.h"
 
 namespace {
 
@@ -26,10 +31,13 @@ private:
 } // namespace
 
 void registerGameFlags(engine::CommandLine& commandLine) {
-    commandLine.addFlag("level", "N", "open level N directly (window and headless)");
+    commandLine.addFlag("level", "N", "open level N directly (window and headless); with --autoplay, play only N");
+    AutoPlayer::registerFlags(commandLine);
 }
 
 std::unique_ptr<engine::Application> createGameApplication(const engine::CommandLine& commandLine) {
+    // The bot enters its levels itself, the way the level map does.
+    if (commandLine.has("autoplay")) return std::make_unique<GameApplication>(0);
     long long level = commandLine.has("level") ? commandLine.intValue("level", 0) : 0;
     if (commandLine.has("level") && level < 1) {
         ELOG_WARN("quorbel: --level wants a level number of 1 or more; starting at the start screen");
@@ -39,7 +47,19 @@ std::unique_ptr<engine::Application> createGameApplication(const engine::Command
 }
 
 bool configureGameHeadless(engine::HeadlessLoop& loop, const engine::CommandLine& commandLine) {
-    (void)loop;
-    (void)commandLine;
+    AutoPlayer::Options options;
+    std::string error;
+    if (!AutoPlayer::readFlags(commandLine, options, error)) return true; // a plain headless run
+    if (!error.empty()) {
+        std::fprintf(stderr, "quorbel: %s\n", error.c_str());
+        return false;
+    }
+    AutoPlayer::prepareStore(commandLine); // a fresh temporary store unless --savedir
+    // The bot lives as long as the loop's run: the frame hook is its only caller.
+    static std::unique_ptr<AutoPlayer> bot;
+    bot = std::make_unique<AutoPlayer>(options, std::cout);
+    loop.setFrameHook([](engine::FrameControl& control) { bot->onFrame(control); });
+    loop.setPrintSummary(false); // stdout carries only the per-level JSON lines
+    loop.runUntilStopped();
     return true;
 }

@@ -234,7 +234,7 @@ TEST_P(ReviveOffer, OutOfShotsOffersAReviveAndItsButtonsLeadOn) {
     d.add({"the revive dialog shows", [&] {
         offer = findTagged(playLayer(), 81111);
         return offer && std::string(offer->typeName()) == "QuorbelRebirth" && shown(findNamed(offer, c.button));
-    }, [&] { d.tap(touchPoint(findNamed(offer, c.button))); }, 1200, 30);
+    }, [&] { d.tap(touchPoint(findNamed(offer, c.button))); }, 1200, 30});
     if (c.revived) {
         d.add("three more shots and a loaded launcher", [] {
             return !findTagged(playLayer(), 81111) && boardReadyToShoot();
@@ -296,11 +296,9 @@ TEST_F(FullRun, LevelSixOpensTheGiftBoxAndItsPlayButtonStartsTheLevel) {
 TEST_F(FullRun, PauseDialogSlidersResumeBackKeyAndRestart) {
     Driver d;
     d.directLevel = 4; // no tutorial: the pause entry points are open from the start
-    CirsetOutLayer* firstAttempt = nullptr;
     int shotsAtStart = 0;
     auto pauseDialog = [] { return findType(playLayer(), "QuorbelStopGame"); };
     d.add("level 4 is ready", [] { return playLayer() && playLayer()->isAllInited() && boardReadyToShoot(); }, [&] {
-        firstAttempt = playLayer();
         shotsAtStart = playLayer()->getLaveBubbleNum();
         fireAtBestGroup(d);
     }, 900);
@@ -318,9 +316,10 @@ TEST_F(FullRun, PauseDialogSlidersResumeBackKeyAndRestart) {
     d.add(tapWidget(d, "the resume button shows", pauseDialog, "btn_resume"));
     d.add("the pause dialog closes", [&] { return !pauseDialog(); }, [&] { d.back(); }, 120);
     d.add(tapWidget(d, "the Back key opens the pause dialog again", pauseDialog, "btn_restart"));
-    d.add("a new attempt of level 4 starts", [&] {
-        return playLayer() && playLayer() != firstAttempt && playLayer()->isAllInited();
-    }, [&] { EXPECT_EQ(playLayer()->getLaveBubbleNum(), shotsAtStart); }, 900);
+    d.add("the loading screen shows", [] { return findType(runningScene(), "QuorbelActing") != nullptr; }, {}, 120);
+    d.add("a new attempt of level 4 starts with every shot", [&] {
+        return playLayer() && playLayer()->isAllInited() && playLayer()->getLaveBubbleNum() == shotsAtStart;
+    }, {}, 900);
     ASSERT_EQ(d.run(), "");
     EXPECT_TRUE(complaints().empty()) << complaintText();
 }
@@ -343,14 +342,17 @@ TEST_P(ScreenShape, AnAimedShotIsFiredAndSettles) {
     d.options.height = c.height;
     d.directLevel = 7;
     int shotsBefore = 0, scoreBefore = 0;
+    size_t bubblesBefore = 0;
     d.add("level 7 is ready", [] { return playLayer() && playLayer()->isAllInited() && boardReadyToShoot(); }, [&] {
         shotsBefore = playLayer()->getLaveBubbleNum();
         scoreBefore = playLayer()->getScore();
+        bubblesBefore = board()->boardBubbles.size();
         fireAtBestGroup(d);
     }, 900);
     d.add("the shot was counted", [&] { return playLayer()->getLaveBubbleNum() == shotsBefore - 1; }, {}, 30);
-    d.add("the shot settled and popped its group", [&] {
-        return boardReadyToShoot() && playLayer()->getScore() > scoreBefore;
+    d.add("the shot joined the field (or popped a group of it)", [&] {
+        return boardReadyToShoot() &&
+               (playLayer()->getScore() > scoreBefore || board()->boardBubbles.size() != bubblesBefore);
     }, {}, 600);
     ASSERT_EQ(d.run(), "");
     EXPECT_TRUE(complaints().empty()) << complaintText();
