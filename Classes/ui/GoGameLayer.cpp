@@ -133,6 +133,7 @@ bool GoGameLayer::init() {
     table->setAnchorPoint(Vec2(0.5f, 0.5f));
     table->setPosition(0.f, visible.height / 2.f - LIST_HEIGHT * f / 2.f);
     table->setVerticalFillOrder(TableView::FillOrder::TopDown);
+    table->setOverscanRows(1); // buttons hang half a row below their row: keep the row above the view built
     addChild(table);
     table->reloadData();
     m_tableView = table;

@@ -59,6 +59,11 @@ void TableView::setVerticalFillOrder(FillOrder order) {
 
 void TableView::setTouchPriority(int priority) { setTouchEnabled(true, priority, false); }
 
+void TableView::setOverscanRows(int rows) {
+    m_overscanRows = std::clamp(rows, 0, 8);
+    if (m_loadedOnce) refreshVisibleCells();
+}
+
 // --- rows and cells ---
 
 float TableView::rowBottom(int idx) const {
@@ -114,8 +119,8 @@ void TableView::refreshVisibleCells() {
         const float eps = 0.001f;
         int a = rowAtContainerY(std::max(low + eps, 0.f));
         int b = rowAtContainerY(std::min(high - eps, m_contentHeight));
-        first = std::min(a, b);
-        last = std::max(a, b);
+        first = std::max(0, std::min(a, b) - m_overscanRows);
+        last = std::min(n - 1, std::max(a, b) + m_overscanRows);
     }
 
     // Rows that left the view go to the reuse queue.

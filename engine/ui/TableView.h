@@ -74,6 +74,10 @@ public:
     bool isClippingToBounds() const { return m_clipping; }
 
     void setTouchPriority(int priority);
+    /// Rows kept as cells beyond each end of the view (0 by default). Cells whose pictures reach
+    /// past their own row, like the level map's buttons, need 1 so they do not pop in.
+    void setOverscanRows(int rows);
+    int getOverscanRows() const { return m_overscanRows; }
     int getTouchPriority() const { return m_touchPriority; }
 
     bool onTouchBegan(Touch* touch) override;
@@ -113,6 +117,7 @@ protected:
     std::vector<TableViewCell*> m_cellsUsed; // children of the container
     std::vector<RefPtr<TableViewCell>> m_cellsFree;
     bool m_loadedOnce = false;
+    int m_overscanRows = 0;
     bool m_bounceable = true;
     bool m_clipping = true;
 

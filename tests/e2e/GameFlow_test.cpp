@@ -207,6 +207,42 @@ TEST_F(FullRun, LaunchToAWonLevelAndOnThroughNextPauseAndHome) {
 }
 
 // ------------------------------------------------------------------------------------------
+// One shot into a large group: the group pops one bubble after another, 0.07 s apart (four or
+// five frames at 60 per second), each pop scoring the same base points on the first combo.
+
+TEST_F(FullRun, AGroupPopsOneBubbleEveryFourOrFiveFrames) {
+    Driver d;
+    d.directLevel = 1;
+    std::vector<std::pair<int64_t, int>> scoreChanges; // (frame, new score) after the shot
+    int lastScore = 0, best = 0;
+    bool fired = false;
+    d.everyFrame = [&](int64_t frame) {
+        if (!fired || !playLayer()) return;
+        if (playLayer()->getScore() != lastScore) {
+            lastScore = playLayer()->getScore();
+            scoreChanges.emplace_back(frame, lastScore);
+        }
+    };
+    d.add("level 1 is ready", [] { return playLayer() && playLayer()->isAllInited() && boardReadyToShoot(); }, {}, 900);
+    d.add(pageThroughTutorial(d));
+    d.add("the launcher can fire", [] { return boardReadyToShoot(); }, [&] {
+        AutoPlayer::chooseTarget(board(), board()->readyBubble->getKey(), false, best, AutoPlayer::Goal{});
+        fireAtBestGroup(d);
+        fired = true;
+    });
+    d.add("the first pops have scored", [&] { return scoreChanges.size() >= 6; }, {}, 300);
+    ASSERT_EQ(d.run(), "");
+    ASSERT_GE(best, 6) << "level 1 offers a large group to the first shot";
+    const int points = scoreChanges[0].second;
+    EXPECT_GT(points, 0);
+    for (size_t i = 1; i < 6; ++i) {
+        const int64_t gap = scoreChanges[i].first - scoreChanges[i - 1].first;
+        EXPECT_TRUE(gap == 4 || gap == 5) << "pop " << i << " came " << gap << " frames after the one before";
+        EXPECT_EQ(scoreChanges[i].second - scoreChanges[i - 1].second, points) << "pop " << i;
+    }
+}
+
+// ------------------------------------------------------------------------------------------
 // Out of shots on an early level: the revive offer, then each of its ways out.
 
 struct ReviveCase {

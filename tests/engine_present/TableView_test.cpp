@@ -95,6 +95,21 @@ TEST_F(TableViewTest, OffsetsPickTheVisibleRows) {
     }
 }
 
+TEST_F(TableViewTest, OverscanKeepsARowBeyondEachEndClampedToTheList) {
+    m_table->setOverscanRows(1);
+    struct Case {
+        float y;
+        std::vector<int> rows;
+    } cases[] = {
+        {-1700, {0, 1, 2, 3}}, {-1000, {6, 7, 8, 9, 10}}, {0, {16, 17, 18, 19}}, {-2100, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        m_table->setContentOffset(Vec2(0, c.y), false);
+        EXPECT_EQ(visibleRows(), c.rows);
+    }
+}
+
 TEST_F(TableViewTest, ContentShorterThanTheViewStaysAtTheTop) {
     m_rows = 2;
     m_table->setContentOffset(Vec2(0, -1000), false);
