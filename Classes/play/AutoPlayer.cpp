@@ -428,7 +428,20 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
         }
     }
     m_shotPending = true;
-    press(board->convertToWorldSpace(target));
+    press(pointOnScreen(board->convertToWorldSpace(board->getReadyPos(1)), board->convertToWorldSpace(target)));
+}
+
+engine::Vec2 AutoPlayer::pointOnScreen(const engine::Vec2& from, const engine::Vec2& target) {
+    // A finger can only touch the screen: pull a far aim point back along its own line (only the
+    // direction matters to the launcher) until it lies a little inside the visible area.
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const float margin = 8.f;
+    const engine::Vec2 d = target - from;
+    float t = 1.f;
+    if (d.x > 0.f && target.x > visible.width - margin) t = std::min(t, (visible.width - margin - from.x) / d.x);
+    if (d.x < 0.f && target.x < margin) t = std::min(t, (margin - from.x) / d.x);
+    if (d.y > 0.f && target.y > visible.height - margin) t = std::min(t, (visible.height - margin - from.y) / d.y);
+    return t > 0.f ? from + d * t : target;
 }
 
 void AutoPlayer::answerDialogs(CirsetOutLayer* layer, engine::Node* dialog) {

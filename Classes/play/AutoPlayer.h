@@ -75,6 +75,10 @@ public:
     const std::vector<Attempt>& attempts() const { return m_attempts; }
     bool finished() const { return m_phase == Phase::Done; }
 
+    /// `target` pulled back along the line from `from` (both design points) so a finger can touch
+    /// it: a little inside the visible area. Points already on screen are kept.
+    static engine::Vec2 pointOnScreen(const engine::Vec2& from, const engine::Vec2& target);
+
     // --- aiming, public for the tests ---
     /// Size of the same-key group a bubble of `key` would join in `cell` (itself included);
     /// 0 when the cell is not free.

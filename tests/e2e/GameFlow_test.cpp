@@ -15,7 +15,6 @@
 #include "board/AimLine.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
-#include "board/MovePlanLayer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
@@ -66,10 +65,6 @@ bool fireAtBestGroup(Driver& d) {
     if (target.x > right) target = from + (target - from) * ((right - from.x) / (target.x - from.x));
     if (target.x < left) target = from + (target - from) * ((left - from.x) / (target.x - from.x));
     d.drag(boardToScreen(target) + engine::Vec2(0, -40), boardToScreen(target));
-    if (getenv("E2E_TRACE"))
-        fprintf(stderr, "fire at frame %lld: target (%.0f, %.0f) ready (%.0f, %.0f) best %d scrolling %d moving %d intro %d\n",
-                (long long)d.frame(), target.x, target.y, b->getReadyPos(1).x, b->getReadyPos(1).y, best,
-                (int)b->movePlan->scrolling, (int)b->anyMoving, (int)b->movePlan->introDone);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/platform/RunOptions.h"
 #include "play/AutoPlayer.h"
@@ -92,6 +93,29 @@ TEST(AutoPlayerFlags, LevelRanges) {
         EXPECT_EQ(o.firstLevel, c.first);
         EXPECT_EQ(o.lastLevel, c.last);
         EXPECT_EQ(o.revive, c.revive);
+    }
+}
+
+TEST_F(AutoPlayerTest, AimPointsArePulledOntoTheScreenAlongTheirLine) {
+    engine::Director::getInstance()->setFrameSize(720, 1280);
+    engine::Director::getInstance()->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
+    const engine::Vec2 from(360, 300);
+    struct Case {
+        engine::Vec2 target, expected;
+    } cases[] = {
+        {{500, 700}, {500, 700}},   // on screen: kept
+        {{929, 665}, {712, 525.8f}}, // a bank shot off the right wall
+        {{-200, 500}, {8, 425.7f}},  // off the left
+        {{360, 2000}, {360, 1272}},  // above the top
+    };
+    for (const Case& c : cases) {
+        const engine::Vec2 p = AutoPlayer::pointOnScreen(from, c.target);
+        EXPECT_NEAR(p.x, c.expected.x, 0.1f) << c.target.x;
+        EXPECT_NEAR(p.y, c.expected.y, 0.1f) << c.target.x;
+        // Same direction from the launcher.
+        const engine::Vec2 a = (c.target - from).normalized(), b = (p - from).normalized();
+        EXPECT_NEAR(a.x, b.x, 1e-4f);
+        EXPECT_NEAR(a.y, b.y, 1e-4f);
     }
 }
 
