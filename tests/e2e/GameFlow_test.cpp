@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
-#include <regex>
 #include <set>
 
 #include "E2eDriver.h"
@@ -31,12 +30,16 @@ using namespace e2e;
 std::vector<int> shippedLevels() {
     std::vector<int> levels;
     const std::filesystem::path dir = std::filesystem::path(QUORBEL_DEFAULT_RESOURCE_ROOT) / "LeveMesag";
-    const std::regex name("Level_([0-9]+)\\.json");
+    const std::string prefix = "Level_", suffix = ".json";
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        std::smatch m;
         const std::string file = entry.path().filename().string();
-        if (std::regex_match(file, m, name)) levels.push_back(std::stoi(m[1]));
+        if (file.size() <= prefix.size() + suffix.size() || file.rfind(prefix, 0) != 0 ||
+            file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+        if (digits.size() <= 6 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            levels.push_back(std::stoi(digits));
     }
     std::sort(levels.begin(), levels.end());
     return levels;
