@@ -28,6 +28,7 @@
 #include "app/SoleScene.h"
 #include "board/BoardHost.h"
 #include "board/CircleMapLayer.h"
+#include "board/SilentBoardHost.h"
 #include "board/Circles.h"
 #include "board/MovePlanLayer.h"
 #include "engine/base/Clock.h"
@@ -52,7 +53,7 @@ constexpr int SNAPSHOT_EVERY = 250; // frames between bare copies
 constexpr int BARE_STEPS = 40;      // timed steps per bare copy (after a few untimed ones)
 
 /// The play layer stand-in: unlimited shots, no HUD, times the board's frame.
-class BenchHost : public engine::Layer, public BoardHost {
+class BenchHost : public engine::Layer, public SilentBoardHost {
 public:
     static BenchHost* create(b2World* world) {
         auto* h = new BenchHost();
@@ -74,40 +75,10 @@ public:
     void onTouchMoved(engine::Touch* t) override { board->onTouchMoved(t); }
     void onTouchEnded(engine::Touch* t) override { board->onTouchEnded(t); }
 
-    void reduceBubble(int) override {}
     int getLaveBubbleNum() const override { return 999; }
-    bool isGameWin() const override { return false; }
-    bool isAcceptInput() const override { return true; }
-    int getGainGoalNum() const override { return 0; }
     int getGoalNumber() const override { return 1000; }
     int getGoalType() const override { return 1; }
-    void sureRemoveBubble(Circles*) override {}
-    void showRemoveBubble(Circles*) override {}
-    void popStarNumber() override {}
-    void gameOver() override {}
-    bool useMaoQiuTool() override { return false; }
-    void addScore(int, const engine::Vec2&, Circles*) override {}
-    void addBigScore(int, const engine::Vec2&) override {}
-    void gameComb(int) override {}
     engine::Size getUpPannelSize() const override { return engine::Size(720.f, 120.f); }
-    void musicComplete() override {}
-    void musicBubbleRemove() override {}
-    void musicShotNotRemove() override {}
-    void musicBubbleDownToBucket() override {}
-    void musicCollideMao(engine::Node*) override {}
-    void musicCollodeBucket() override {}
-    void musicRockRemove() override {}
-    void musicLightBubbleSpark() override {}
-    void musicFireEndBubbleSpark() override {}
-    void musicBlackHoleBlast() override {}
-    void musicBombExplode() override {}
-    void musicFlameBubble() override {}
-    void musicShotLaveBubble() override {}
-    void musicGemBreak() override {}
-    void musicBubbleHitWall() override {}
-    void musicSwitchBubble() override {}
-    void musicMaoRemove() override {}
-    void musicBubbleDropInBlackHole() override {}
 
     CircleMapLayer* board = nullptr;
     bool recording = true;

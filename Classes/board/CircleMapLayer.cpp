@@ -10,6 +10,7 @@
 #include "board/BoardHost.h"
 #include "board/Circles.h"
 #include "board/MovePlanLayer.h"
+#include "board/SilentBoardHost.h"
 #include "data/KelvoJsonData.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
@@ -37,45 +38,6 @@ const char* const SHAPE_FILES[] = {
     "crash/jar_gold.plist",        "crash/jar_green.plist",
     "crash/jar_purple.plist",      "crash/jar_gold_collide.plist",
     "crash/jar_green_collide.plist", "crash/jar_purple_collide.plist",
-};
-
-/// Answers for a board that no play layer hosts: unlimited shots, no goal, silence.
-class SilentBoardHost : public BoardHost {
-public:
-    void reduceBubble(int) override {}
-    int getLaveBubbleNum() const override { return 99; }
-    bool isGameWin() const override { return false; }
-    bool isAcceptInput() const override { return true; }
-    int getGainGoalNum() const override { return 0; }
-    int getGoalNumber() const override { return 1; }
-    int getGoalType() const override { return KelvoJsonData::getInstance()->levelType; }
-    void sureRemoveBubble(Circles*) override {}
-    void showRemoveBubble(Circles*) override {}
-    void popStarNumber() override {}
-    void gameOver() override {}
-    bool useMaoQiuTool() override { return false; }
-    void addScore(int, const engine::Vec2&, Circles*) override {}
-    void addBigScore(int, const engine::Vec2&) override {}
-    void gameComb(int) override {}
-    engine::Size getUpPannelSize() const override { return engine::Size(0.f, 0.f); }
-    void musicComplete() override {}
-    void musicBubbleRemove() override {}
-    void musicShotNotRemove() override {}
-    void musicBubbleDownToBucket() override {}
-    void musicCollideMao(engine::Node*) override {}
-    void musicCollodeBucket() override {}
-    void musicRockRemove() override {}
-    void musicLightBubbleSpark() override {}
-    void musicFireEndBubbleSpark() override {}
-    void musicBlackHoleBlast() override {}
-    void musicBombExplode() override {}
-    void musicFlameBubble() override {}
-    void musicShotLaveBubble() override {}
-    void musicGemBreak() override {}
-    void musicBubbleHitWall() override {}
-    void musicSwitchBubble() override {}
-    void musicMaoRemove() override {}
-    void musicBubbleDropInBlackHole() override {}
 };
 
 SilentBoardHost& silentHost() {
