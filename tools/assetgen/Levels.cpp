@@ -49,6 +49,11 @@ struct LevelPlan {
     std::vector<Gem> gems = {};
     // Optional shape: the cells of a row outside [first, last] stay empty (rows from `shapeFrom` down are full).
     int narrowUntil = -1, narrowFirst = 0, narrowLast = 10;
+    // Chance that a cell copies the colour of a neighbour above or before it: higher gives bigger
+    // clumps, so more of the board pops per shot (an easier level).
+    double clump = 0.55;
+    // Collect goals: the share (percent) of the goal colour on the board that has to be popped.
+    int goalShare = 55;
 };
 
 std::string keyForLetter(char c) {
@@ -72,36 +77,36 @@ int colorIdForKey(const std::string& key) {
 
 const std::vector<LevelPlan>& levelPlans() {
     static const std::vector<LevelPlan> plans = {
-        // 1: aiming and matching with three colours.
-        {5, "RYB", 101, 1, "hong", 30},
-        // 2: four colours, drops.
-        {6, "RYBG", 202, 1, "lan", 30},
+        // 1: aiming and matching with three colours; the red clumps are small, so it takes a few shots.
+        {.rows = 6, .colors = "RYB", .seed = 101, .goalType = 1, .goalKey = "hong", .shots = 25, .clump = 0.5, .goalShare = 50},
+        // 2: four colours; bubbles cut loose fall into the jars.
+        {.rows = 7, .colors = "RYBG", .seed = 202, .goalType = 1, .goalKey = "lan", .shots = 30, .clump = 0.6, .goalShare = 50},
         // 3: free the stars.
-        {9, "RYBG", 303, 0, "star", 30, 0, 0, 0, 0, 0, 8},
+        {.rows = 8, .colors = "RYBG", .seed = 303, .goalType = 0, .goalKey = "star", .shots = 32, .tiles = 6, .clump = 0.65},
         // 4: air bubbles let shots through.
-        {9, "RYBGP", 404, 1, "lv", 32, 7},
+        {.rows = 8, .colors = "RYBG", .seed = 424, .goalType = 1, .goalKey = "lv", .shots = 32, .air = 6, .clump = 0.5, .goalShare = 50},
         // 5: the first gem.
-        {10, "RYBGP", 505, 2, "baoshi", 30, 0, 0, 0, 0, 0, 0, {{4, 5, 3}}},
+        {.rows = 8, .colors = "RYBG", .seed = 508, .goalType = 2, .goalKey = "baoshi", .shots = 34, .gems = {{4, 5, 3}}, .narrowUntil = 1, .narrowFirst = 3, .narrowLast = 7, .clump = 0.6},
         // 6: rocks fall away when a bubble beside them pops.
-        {10, "RYBGO", 606, 0, "star", 32, 0, 0, 9, 0, 0, 9},
+        {.rows = 9, .colors = "RYBO", .seed = 606, .goalType = 0, .goalKey = "star", .shots = 36, .rocks = 8, .tiles = 8, .clump = 0.65},
         // 7: lightning clears its row.
-        {10, "RYBGP", 707, 1, "zi", 30, 0, 5},
+        {.rows = 9, .colors = "RYBGP", .seed = 707, .goalType = 1, .goalKey = "zi", .shots = 34, .lightning = 6, .clump = 0.65, .goalShare = 45},
         // 8: clouds hide colours.
-        {11, "RYBGC", 808, 0, "star", 34, 0, 0, 0, 0, 12, 10},
+        {.rows = 8, .colors = "RYBC", .seed = 862, .goalType = 0, .goalKey = "star", .shots = 40, .clouds = 8, .tiles = 7, .clump = 0.7},
         // 9: black holes swallow shots; two gems.
-        {11, "RYBGP", 909, 2, "baoshi", 36, 0, 0, 0, 3, 0, 0, {{3, 3, 1}, {3, 7, 6}}},
+        {.rows = 9, .colors = "RYBG", .seed = 929, .goalType = 2, .goalKey = "baoshi", .shots = 48, .blackHoles = 2, .gems = {{3, 3, 1}, {3, 7, 6}}, .narrowUntil = 0, .narrowFirst = 4, .narrowLast = 6, .clump = 0.7},
         // 10: a taller board that scrolls.
-        {16, "RYBGOP", 1010, 0, "star", 38, 5, 0, 8, 0, 0, 10},
+        {.rows = 12, .colors = "RYBGP", .seed = 1030, .goalType = 0, .goalKey = "star", .shots = 44, .air = 5, .rocks = 8, .tiles = 8, .narrowUntil = 0, .narrowFirst = 3, .narrowLast = 7, .clump = 0.65},
         // 11: six colours with lightning and air.
-        {14, "RYBGOC", 1111, 1, "cheng", 36, 6, 5},
+        {.rows = 12, .colors = "RYBGO", .seed = 1111, .goalType = 1, .goalKey = "cheng", .shots = 42, .air = 6, .lightning = 5, .clump = 0.7, .goalShare = 40},
         // 12: a tower 66 rows deep; the board scrolls a long way.
-        {66, "RYBGP", 1212, 0, "star", 46, 4, 3, 6, 0, 0, 8, {}, 51, 3, 7},
-        // 13: seven colours, black holes and clouds.
-        {14, "RYBGOCP", 1313, 0, "star", 42, 0, 0, 0, 3, 14, 12},
+        {.rows = 66, .colors = "RYBGP", .seed = 1212, .goalType = 0, .goalKey = "star", .shots = 46, .air = 4, .lightning = 3, .rocks = 6, .tiles = 8, .narrowUntil = 51, .narrowFirst = 3, .narrowLast = 7, .clump = 0.6},
+        // 13: six colours, black holes and clouds.
+        {.rows = 11, .colors = "RYBOC", .seed = 1333, .goalType = 0, .goalKey = "star", .shots = 46, .blackHoles = 3, .clouds = 10, .tiles = 8, .clump = 0.7},
         // 14: three gems and lightning.
-        {16, "RYBGOCP", 1414, 2, "baoshi", 42, 0, 6, 0, 0, 0, 0, {{4, 2, 2}, {6, 5, 5}, {4, 8, 7}}},
+        {.rows = 13, .colors = "RYBGP", .seed = 1485, .goalType = 2, .goalKey = "baoshi", .shots = 46, .lightning = 6, .gems = {{5, 2, 2}, {7, 5, 5}, {5, 8, 7}}, .narrowUntil = 2, .narrowFirst = 3, .narrowLast = 7, .clump = 0.65},
         // 15: everything at once.
-        {20, "RYBGOCP", 1515, 1, "qing", 46, 6, 5, 6, 2, 12, 0, {{9, 5, 4}}},
+        {.rows = 16, .colors = "RYBGOCP", .seed = 1515, .goalType = 1, .goalKey = "qing", .shots = 46, .air = 6, .lightning = 5, .rocks = 6, .blackHoles = 2, .clouds = 12, .gems = {{7, 5, 4}}, .clump = 0.65, .goalShare = 40},
     };
     return plans;
 }
@@ -131,7 +136,7 @@ Json buildLevel(const LevelPlan& s, int number, LevelCells* cellsOut = nullptr) 
             // A colour already far above its share is drawn again, so no colour swamps the board.
             std::string key;
             for (int attempt = 0; attempt < 4; ++attempt) {
-                if (!near.empty() && rnd.next() < 0.55) key = near[static_cast<size_t>(rnd.next() * near.size())];
+                if (!near.empty() && rnd.next() < s.clump) key = near[static_cast<size_t>(rnd.next() * near.size())];
                 else key = keyForLetter(letters[static_cast<size_t>(rnd.next() * letters.size())]);
                 if (placed == 0 || used[key] * static_cast<int>(letters.size()) <= placed * 5 / 4 + 2) break;
             }
@@ -175,12 +180,12 @@ Json buildLevel(const LevelPlan& s, int number, LevelCells* cellsOut = nullptr) 
     place(s.clouds, "", true);
 
     Json bubbles = Json::array();
-    int count = 0, goalColorCount = 0;
+    int ordinary = 0, goalColorCount = 0;
     for (int r = 0; r < s.rows; ++r)
         for (int c = 0; c < 11 - (r % 2); ++c) {
             const Cell& cell = grid[static_cast<size_t>(r)][static_cast<size_t>(c)];
             if (cell.key.empty()) continue;
-            ++count;
+            if (colorIdForKey(cell.key) > 0) ++ordinary;
             if (cell.key == s.goalKey) ++goalColorCount;
             if (cellsOut) cellsOut->cells.push_back({r, c, cell.key, cell.part, cell.color, cell.overlay != "N"});
             bubbles.push(Json::object({{"key", cell.key}, {"x", r}, {"y", c}, {"T", 0}, {"I", cell.part}, {"C", cell.color}, {"F", cell.overlay}}));
@@ -208,19 +213,26 @@ Json buildLevel(const LevelPlan& s, int number, LevelCells* cellsOut = nullptr) 
 
     int goalNumber = 0;
     if (s.goalType == 0) goalNumber = static_cast<int>(tileCells.size());
-    if (s.goalType == 1) goalNumber = std::max(6, goalColorCount * 55 / 100);
+    if (s.goalType == 1) goalNumber = std::max(6, goalColorCount * s.goalShare / 100);
     if (s.goalType == 2) goalNumber = static_cast<int>(s.gems.size());
 
-    // Falling bubbles score 200 to 1000 in the jars, so the stars follow the size of the board.
-    const int starsBase = std::min(count, 150);
+    // Star scores. On a win everything left on the board falls into the jars and every shot left
+    // is thrown after it, and the jars pay 200 to 1000 a bubble (about 450 on average), so a win is
+    // worth about 450 x (ordinary bubbles left + shots left). The stars ask for a share of what the
+    // whole board and every shot would bring: one star for a plain win, three for a win with much of
+    // the board still hanging and shots to spare. Clearing tiles means working down to the bottom
+    // rows first, so less is left to fall and those levels ask for less. Specials vanish instead
+    // of falling and do not count; a very deep board counts as 200 bubbles (nobody fills the jars
+    // with a whole tower).
+    const double jarValue = 450.0 * (std::min(ordinary, 200) + s.shots) * (s.goalType == 0 ? 0.75 : 1.0);
     Json level = Json::object();
     level.set("bubble", bubbles);
     level.set("tile", tiles);
     level.set("sub", Json::array());
     level.set("ObjChance", chances);
-    level.set("Star", Json::object({{"star1", roundTo(std::max(1000.0, starsBase * 40.0), 500)},
-                                    {"star2", roundTo(starsBase * 140.0, 500)},
-                                    {"star3", roundTo(starsBase * 260.0, 500)}}));
+    level.set("Star", Json::object({{"star1", roundTo(jarValue * 0.30, 500)},
+                                    {"star2", roundTo(jarValue * 0.55, 500)},
+                                    {"star3", roundTo(jarValue * 0.80, 500)}}));
     level.set("LevelType", Json::object({{"Type", s.goalType}, {"Number", goalNumber}, {"Key", s.goalKey}}));
     level.set("BallNumber", s.shots);
     (void)number;
