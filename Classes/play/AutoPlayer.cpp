@@ -487,6 +487,9 @@ void AutoPlayer::finishAttempt(CirsetOutLayer* layer, bool timedOut) {
         GlobalData* globals = GlobalData::sharedGlobalData();
         globals->getCurrentGainScoreandStar(a.score, a.stars);
         a.won = globals->getGameWin();
+        // The line tells the stars the player keeps: a lost attempt earns none, whatever its
+        // score would have been worth.
+        if (!a.won) a.stars = 0;
     }
     m_attempts.push_back(a);
     m_out << a.json() << std::endl;

@@ -140,6 +140,7 @@ TEST_F(AutoPlayerTest, RunsOutOfShotsToALoss) {
     ASSERT_EQ(attempts.size(), 1u) << lines;
     EXPECT_FALSE(attempts[0].won) << lines;
     EXPECT_LE(attempts[0].shots, 2);
+    EXPECT_EQ(attempts[0].stars, 0) << lines;
     EXPECT_EQ(UserData::sharedUserData()->GetLevelStarNum(2), 0);
 }
 
