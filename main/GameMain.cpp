@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/storage/FileUtils.h"
 #include "play/AutoPlayer.h"
 
 namespace {
@@ -20,7 +21,14 @@ public:
     explicit GameApplication(int directLevel) : m_directLevel(directLevel) {}
     bool applicationDidFinishLaunching() override {
         if (!AppDelegate::applicationDidFinishLaunching()) return false;
-        if (m_directLevel > 0) openLevelDirectly(m_directLevel);
+        if (m_directLevel <= 0) return true;
+        // A level without its file would be an empty board with no way to finish it.
+        const std::string file = "LeveMesag/Level_" + std::to_string(m_directLevel) + ".json";
+        if (!engine::FileUtils::getInstance()->isFileExist(file)) {
+            ELOG_WARN("quorbel: --level %d: there is no %s; starting at the start screen", m_directLevel, file.c_str());
+            return true;
+        }
+        openLevelDirectly(m_directLevel);
         return true;
     }
 
