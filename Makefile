@@ -52,8 +52,9 @@ bench: build
 	done
 
 # Leaks inside system libraries are suppressed by tests/lsan.supp; ours fail the run.
+# The sanitizer run includes the 10,000-frame random-shot run (QUORBEL_LONG_RUN).
 sanitize:
-	LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0" \
+	QUORBEL_LONG_RUN=1 LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0" \
 	  $(MAKE) test BUILD=build-asan BUILD_TYPE=Debug CMAKE_FLAGS="-DQUORBEL_SANITIZE=ON -DQUORBEL_BENCH=OFF"
 
 clean:
