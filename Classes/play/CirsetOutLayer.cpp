@@ -263,9 +263,10 @@ void CirsetOutLayer::moveCallback(engine::Armature* item) {
     if (!item) return;
     // The item leaves at the collect movement's "end" event; a movement without that event
     // (or a missing one) still lets it go when it completes, so no item is left at the icon.
-    engine::RefPtr<engine::Armature> keep(item);
-    auto leave = [keep]() {
-        if (keep->getParent()) keep->removeFromParentAndCleanup(true);
+    // The callbacks are owned by the item's own animation, so they hold it weakly: a counted
+    // reference there would keep the item alive forever (the animation keeps it for the step).
+    auto leave = [item]() {
+        if (item->getParent()) item->removeFromParentAndCleanup(true);
     };
     item->getAnimation()->setFrameEventCallFunc(
         [leave](engine::Bone*, const std::string& event, int, int) {

@@ -9,6 +9,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/ui/LoadingBar.h"
@@ -463,7 +464,9 @@ TEST_F(CirsetOutLayerTest, ScorePopUpTakesTheFirstStyleThatServesTheValue) {
     engine::LabelAtlas* above = layer->makeScoreLabel(styles.back().socre + 1, engine::Vec2(50, 50), false);
     ASSERT_NE(above, nullptr);
     EXPECT_FLOAT_EQ(above->getScaleX(), styles.back().scalx); // above every "socre": the last style
-    engine::LabelAtlas* first = layer->makeScoreLabel(styles.front().socre, engine::Vec2(50, 50), false);
+    // Held across the frames below: the pop-up frees itself once it has left the layer.
+    engine::RefPtr<engine::LabelAtlas> first(layer->makeScoreLabel(styles.front().socre, engine::Vec2(50, 50), false));
+    ASSERT_TRUE(first);
     EXPECT_FLOAT_EQ(first->getScaleX(), styles.front().scalx);
     EXPECT_EQ(first->getString(), std::to_string(styles.front().socre));
     // The pop-up removes itself after its display time.

@@ -2,6 +2,7 @@
 // the HUD's skill icons and shots fired with touches through the dispatcher.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "app/CirSetOutScene.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
+#include "engine/armature/Armature.h"
+#include "engine/base/Ref.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "play/CirsetOutLayer.h"
@@ -243,6 +246,24 @@ TEST_F(PlaySpecialsTest, AFireballBurnsThroughARowUntilAGem) {
     for (const RowCol& c : line) EXPECT_EQ(at(c.row, c.col), nullptr) << "row " << c.row << " col " << c.col;
     EXPECT_EQ(at(4, 5), gem); // the gem stopped it
     EXPECT_NE(at(2, 5), nullptr);
+}
+
+TEST_F(PlaySpecialsTest, AGoalItemIsFreedOnceItHasReachedTheGoalIcon) {
+    // The level's goal is purple bubbles: removing one sends an item flying to the goal icon,
+    // where it plays its collect movement and leaves. Nothing may keep it alive after that.
+    open({{"zi", 0, 4}, {"shitou", 0, 6}});
+    CirsetOutLayer* play = layer();
+    const std::vector<engine::Node*> before = play->getChildren();
+    play->showRemoveBubble(at(0, 4));
+    engine::RefPtr<engine::Node> item;
+    for (engine::Node* child : play->getChildren())
+        if (std::find(before.begin(), before.end(), child) == before.end()) item = child;
+    ASSERT_TRUE(item);
+    EXPECT_NE(dynamic_cast<engine::Armature*>(item.get()), nullptr);
+    frames(60 * 5);
+    EXPECT_EQ(item->getParent(), nullptr);
+    EXPECT_EQ(play->getGainGoalNum(), 1);
+    EXPECT_EQ(item->getReferenceCount(), 1u) << "only this test still holds the item";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "UiTestSupport.h"
 
 #include "app/BGMControl.h"
+#include "engine/base/Ref.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -124,8 +125,8 @@ TEST_F(Dialogs, TheReviveBuyButtonNeedsTenCoinsAndTakesThemAll) {
     };
     for (const Case c : {Case{9, false}, Case{10, true}}) {
         setCoins(c.coins);
-        QuorbelRebirth* dialog = QuorbelRebirth::create();
-        play->addChild(dialog, 34, QuorbelRebirth::TAG);
+        RefPtr<QuorbelRebirth> dialog(QuorbelRebirth::create()); // looked at after it has left
+        play->addChild(dialog.get(), 34, QuorbelRebirth::TAG);
         runFrames(2);
         Widget* buy = widget(dialog->getRoot(), "reborn_btn_buy");
         EXPECT_EQ(buy->isEnabled(), c.enabled) << c.coins;
@@ -170,9 +171,10 @@ TEST_F(Dialogs, ClosingTheReviveOfferShowsTheFailScreenOnce) {
     QuorbelRebirth* dialog = QuorbelRebirth::create();
     play->addChild(dialog, 34, QuorbelRebirth::TAG);
     runFrames(2);
-    Widget* close = widget(dialog->getRoot(), "btn_close");
-    tap(close);
-    tap(close);
+    // The first tap removes the dialog at once: the second one goes to the same place.
+    const Vec2 closeAt = worldCenter(widget(dialog->getRoot(), "btn_close"));
+    tapAt(closeAt);
+    tapAt(closeAt);
     int results = 0;
     for (Node* child : running()->getChildren()) results += child->getTag() == QuorbelVictory::TAG ? 1 : 0;
     EXPECT_EQ(results, 1);
@@ -218,10 +220,11 @@ TEST_F(Dialogs, RatingAnswersGrowTheRatingLevel) {
         QuorbelPraise* dialog = QuorbelPraise::create();
         scene->addChild(dialog, 34, QuorbelPraise::TAG);
         runFrames(2);
-        Widget* button = widget(dialog->getRoot(), c.button);
-        tap(button);
+        // The dialog leaves after the answer: the second tap goes to the same place.
+        const Vec2 buttonAt = worldCenter(widget(dialog->getRoot(), c.button));
+        tapAt(buttonAt);
         runSeconds(0.7f);
-        tap(button); // a second answer changes nothing
+        tapAt(buttonAt); // a second answer changes nothing
         runSeconds(1.5f);
         EXPECT_EQ(store->getIntegerForKey("HAVE_RATE_LEVEL", -1), c.expected) << c.button << " " << c.stored;
     }
@@ -298,8 +301,9 @@ TEST_F(Dialogs, PauseButtonsActOnceAndResumeLetsThePauseOpenAgain) {
     CirsetOutLayer* play = startPlay(PLAIN_LEVEL);
     ASSERT_NE(play, nullptr);
     play->openPauseDialog(false);
-    auto* pause = dynamic_cast<QuorbelStopGame*>(play->getStopGameLayer());
-    ASSERT_NE(pause, nullptr);
+    // Held: the first dialog is looked at after it has left the play layer.
+    RefPtr<QuorbelStopGame> pause(dynamic_cast<QuorbelStopGame*>(play->getStopGameLayer()));
+    ASSERT_TRUE(pause);
     runSeconds(0.5f);
     Widget* resume = widget(pause->getRoot(), "btn_resume");
     tap(resume);
@@ -310,7 +314,7 @@ TEST_F(Dialogs, PauseButtonsActOnceAndResumeLetsThePauseOpenAgain) {
 
     play->openPauseDialog(false);
     pause = dynamic_cast<QuorbelStopGame*>(play->getStopGameLayer());
-    ASSERT_NE(pause, nullptr) << "a new pause dialog after resuming";
+    ASSERT_TRUE(pause) << "a new pause dialog after resuming";
     runSeconds(0.5f);
     PostCounter posts({"pause_menu_msg", "pause_replay_msg"});
     Widget* restart = widget(pause->getRoot(), "btn_restart");

@@ -5,6 +5,7 @@
 #include "app/SoleScene.h"
 #include "data/UiConfigDec.h"
 #include "engine/armature/Armature.h"
+#include "engine/base/Ref.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -61,7 +62,7 @@ TEST_F(Shop, APurchaseSetsTheTierQuantityAndChargesItsCoinPriceWhateverThePriceS
     tier.beishunumber = 9;
     setCoins(1000);
     GlobalData::sharedGlobalData()->SetXXSkillNum(1, 2);
-    QuorbelBuyLayer* shop = openShop(1);
+    RefPtr<QuorbelBuyLayer> shop(openShop(1)); // looked at after it has closed
     PostCounter posts({"buy_xn_nnn_msg"});
     Widget* buy9 = widget(shop->getRoot(), "btn_buy_9");
     tap(buy9);
@@ -74,7 +75,7 @@ TEST_F(Shop, APurchaseSetsTheTierQuantityAndChargesItsCoinPriceWhateverThePriceS
 }
 
 TEST_F(Shop, ClosingPostsTheClosingMessageOnceEvenWithASecondTap) {
-    QuorbelBuyLayer* shop = openShop(2);
+    RefPtr<QuorbelBuyLayer> shop(openShop(2)); // looked at after it has closed
     PostCounter posts({"buy_xn_nnn_msg"});
     Widget* close = widget(shop->getRoot(), "item_btn_close");
     tap(close);
@@ -91,10 +92,10 @@ TEST_F(Shop, TheFreeCoinsButtonHidesTheShopUntilTheFreeCoinsDialogCloses) {
     runSeconds(0.5f);
     EXPECT_EQ(posts.count("create_shop_layer"), 1);
     EXPECT_FALSE(shop->isShown());
-    InteractiveReward* offer = nullptr;
+    RefPtr<InteractiveReward> offer; // looked at after it has closed
     for (Node* child : shop->getChildren())
         if (auto* o = dynamic_cast<InteractiveReward*>(child)) offer = o;
-    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(offer);
     EXPECT_EQ(offer->getLocalZOrder(), 10000);
 
     Widget* close = widget(offer->getRoot(), "btn_close");
@@ -143,8 +144,8 @@ TEST_F(Shop, AVideoRewardOnTheLevelMapIsCreditedOnceWithBothAnimations) {
     const size_t mapChildren = map->getChildrenCount();
 
     OpJni::_coinsReward = 50;
-    auto* reward = QuorbelGoldsLayer::create();
-    running()->addChild(reward, QuorbelGoldsLayer::Z_ORDER);
+    RefPtr<QuorbelGoldsLayer> reward(QuorbelGoldsLayer::create()); // looked at after it has left
+    running()->addChild(reward.get(), QuorbelGoldsLayer::Z_ORDER);
     runSeconds(0.4f);
     EXPECT_EQ(coins(), 100) << "credited half a second in";
     runSeconds(0.2f);

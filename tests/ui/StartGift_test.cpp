@@ -6,6 +6,7 @@
 #include "app/SoleScene.h"
 #include "app/UiDelegate.h"
 #include "data/UiConfigDec.h"
+#include "engine/base/Ref.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
@@ -257,8 +258,9 @@ TEST_F(Loading, TwentyTicksWhateverThePlayerTouches) {
         if (!running()) Director::getInstance()->runWithScene(QuorbelActing::scene());
         runFrames(1);
         Scene* loading = running();
-        auto* screen = dynamic_cast<QuorbelActing*>(loading->getChildren()[0]);
-        ASSERT_NE(screen, nullptr);
+        // Held: the screen is looked at after its scene has been replaced and freed.
+        RefPtr<QuorbelActing> screen(dynamic_cast<QuorbelActing*>(loading->getChildren()[0]));
+        ASSERT_TRUE(screen);
         int frames = 0;
         TouchDispatcher* t = Director::getInstance()->getTouchDispatcher();
         while (running() == loading && frames < 300) {
