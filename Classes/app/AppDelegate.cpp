@@ -23,8 +23,9 @@
 #define QUORBEL_ANALYTICS_KEY ""
 #endif
 
-AppDelegate::~AppDelegate() {
-    // The long-lived singletons, in the order the game has always torn them down.
+AppDelegate::~AppDelegate() { destroyGameSingletons(); }
+
+void AppDelegate::destroyGameSingletons() {
     KelvoJsonData::destroyInstance();
     GB2ShapeCache::destroyInstance(); // resets, then frees
     UpQuorbelCSV::destroyInstance();

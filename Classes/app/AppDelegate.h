@@ -3,11 +3,16 @@
 
 /// The start-up handler. The platform loop calls it: launch once the window (or the headless
 /// screen) exists, background / foreground, and renderer re-initialisation after a device reset.
-/// Its destructor tears the game's singletons down in a fixed order.
+/// Its destructor tears the game's singletons down (destroyGameSingletons).
 class AppDelegate : public engine::Application {
 public:
     AppDelegate() = default;
     ~AppDelegate() override;
+
+    /// Frees every singleton of the game's shell, data and progress code, in the order the game
+    /// has always torn them down; the next use of each starts afresh. The key-value store itself
+    /// is left alone. Not while a scene that uses them is running.
+    static void destroyGameSingletons();
 
     /// Screen policy, first-run settings, analytics, then the menu scene in mode 0.
     bool applicationDidFinishLaunching() override;

@@ -53,6 +53,18 @@ bool runsReadyMove(const engine::Node* node) {
     return node && node->getActionByTag(CircleMapLayer::ACTION_TAG_READY_MOVE) != nullptr;
 }
 
+/// The last step of a ready bubble's swap or reload move: the body may follow the picture again
+/// once a 0.2 s pause (tagged, so the board still leaves the body alone) has run out. The
+/// bubble owns the picture that runs this, so the raw pointer cannot outlive it.
+engine::CallFunc* endReadyMove(Circles* b) {
+    return engine::CallFunc::create([b]() {
+        b->setIsReadyMove(false);
+        auto* pause = engine::DelayTime::create(0.2f);
+        pause->setTag(CircleMapLayer::ACTION_TAG_READY_MOVE);
+        b->runAction(pause);
+    });
+}
+
 } // namespace
 
 CircleMapLayer::CircleMapLayer() = default;
@@ -490,12 +502,7 @@ void CircleMapLayer::createReadyBubble() {
                 engine::MoveTo::create(0.2f, getReadyPos(1)),
                 engine::CallFunc::create([b]() { b->playRound(); }),
                 engine::ScaleTo::create(0.3f, 1.0f),
-                engine::CallFunc::create([b]() {
-                    b->setIsReadyMove(false);
-                    auto* pause = engine::DelayTime::create(0.2f);
-                    pause->setTag(ACTION_TAG_READY_MOVE);
-                    b->runAction(pause);
-                }),
+                endReadyMove(b),
             });
             seq->setTag(ACTION_TAG_READY_MOVE);
             pic->runAction(seq);
@@ -565,12 +572,7 @@ void CircleMapLayer::exchangeReadyBubble() {
         }
         auto* seq = engine::Sequence::create({
             engine::MoveTo::create(0.2f, target),
-            engine::CallFunc::create([b]() {
-                b->setIsReadyMove(false);
-                auto* pause = engine::DelayTime::create(0.2f);
-                pause->setTag(ACTION_TAG_READY_MOVE);
-                b->runAction(pause);
-            }),
+            endReadyMove(b),
         });
         seq->setTag(ACTION_TAG_READY_MOVE);
         pic->runAction(seq);
@@ -651,12 +653,15 @@ void CircleMapLayer::upExchangeReadyBubble(float) {
 
 bool CircleMapLayer::touchIsFirstFinger(engine::Touch* touch) const { return touch && touch->getId() == 0; }
 
+engine::Vec2 CircleMapLayer::readyBubblePoint() const {
+    if (b2Body* body = readyBubble ? readyBubble->GetBody() : nullptr)
+        return engine::Vec2(body->GetPosition().x * PTM_RATIO, body->GetPosition().y * PTM_RATIO);
+    return getReadyPos(1);
+}
+
 bool CircleMapLayer::isFiringAim(const engine::Vec2& t) const {
     if (!readyBubble) return false;
-    const engine::Vec2 l = readyBubble->GetBody()
-                               ? engine::Vec2(readyBubble->GetBody()->GetPosition().x * PTM_RATIO,
-                                              readyBubble->GetBody()->GetPosition().y * PTM_RATIO)
-                               : getReadyPos(1);
+    const engine::Vec2 l = readyBubblePoint();
     const float dx = l.x - t.x, dy = l.y - t.y;
     const float dist = std::sqrt(dx * dx + dy * dy);
     if (dist <= 0.f) return false;
@@ -665,10 +670,7 @@ bool CircleMapLayer::isFiringAim(const engine::Vec2& t) const {
 
 void CircleMapLayer::aimAt(const engine::Vec2& t) {
     if (!readyBubble) return;
-    const engine::Vec2 l = readyBubble->GetBody()
-                               ? engine::Vec2(readyBubble->GetBody()->GetPosition().x * PTM_RATIO,
-                                              readyBubble->GetBody()->GetPosition().y * PTM_RATIO)
-                               : getReadyPos(1);
+    const engine::Vec2 l = readyBubblePoint();
     const float dx = l.x - t.x, dy = l.y - t.y;
     const float dist = std::sqrt(dx * dx + dy * dy);
     const bool valid = dist > 0.f && std::fabs(dx) / dist <= AIM_STEEPNESS_LIMIT && dy <= 0.f;

@@ -198,6 +198,8 @@ protected:
     /// Creates a ready bubble of a chosen kind at ready position `index`, added at z 4999.
     Circles* makeReadyBubble(int index);
     bool touchIsFirstFinger(engine::Touch* touch) const;
+    /// Where shots leave from: the ready bubble's body, else ready position 1 (board pixels).
+    engine::Vec2 readyBubblePoint() const;
 
     BoardHost* m_host = nullptr;           // not owned
     bool m_touchDown = false;

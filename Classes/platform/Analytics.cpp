@@ -1,10 +1,10 @@
 #include "platform/Analytics.h"
 
 #include <cctype>
-#include <cstdio>
 #include <fstream>
 
 #include "engine/base/Clock.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
@@ -34,29 +34,7 @@ std::string Analytics::getFilePath() const {
     return engine::FileUtils::getInstance()->getWritablePath() + "analytics.jsonl";
 }
 
-std::string Analytics::jsonQuote(const std::string& text) {
-    std::string out = "\"";
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += ch;
-            }
-        }
-    }
-    out += '"';
-    return out;
-}
+std::string Analytics::jsonQuote(const std::string& text) { return engine::jsonQuote(text); }
 
 void Analytics::writeLine(const std::string& members) {
     const std::string path = getFilePath();

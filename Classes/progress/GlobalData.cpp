@@ -1,6 +1,8 @@
 #include "progress/GlobalData.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <iterator>
 
 #include "app/BGMControl.h"
@@ -26,6 +28,13 @@ const CoinPack kCoinPacks[] = {
     {"tovrelline.coins3", "shop_999_msg", "shop_3"},  {"tovrelline.coins4", "shop_1999_msg", "shop_4"},
     {"tovrelline.coins5", "shop_4999_msg", "shop_5"},
 };
+
+// Both sides come from files a player can edit (the store, the configuration): the sum stays
+// in the int range instead of overflowing.
+int addClamped(int a, int b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
+}
 
 } // namespace
 
@@ -142,7 +151,7 @@ void GlobalData::ShopSuccess(const std::string& productId) {
         if (productId != pack.productId) continue;
         // A pack without its "shop" entry is not credited (nothing to credit, nothing to announce).
         if (k >= shop.size()) return;
-        SetUserGold(GetUserGold() + shop[k].goldnumber);
+        SetUserGold(addClamped(GetUserGold(), shop[k].goldnumber));
         engine::NotificationCenter::getInstance()->postNotification(pack.notification);
         BGMControl::sharedSoundControl()->playEffect("buy");
         OpJni::onEvent(pack.event, pack.event, 1);

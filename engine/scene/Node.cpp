@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/schedule/Scheduler.h"
@@ -456,40 +456,6 @@ void Node::appendJsonMember(std::string& jsonMembers, const char* key, const std
     jsonMembers += rawJsonValue;
 }
 
-std::string Node::jsonQuote(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    for (char ch : text) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += ch;
-            }
-        }
-    }
-    out += '"';
-    return out;
-}
+std::string Node::jsonQuote(const std::string& text) { return engine::jsonQuote(text); }
 
 } // namespace engine

@@ -70,6 +70,7 @@ inline std::string readWholeFile(const std::string& path) {
 
 } // namespace shell_test
 
+#include "app/AppDelegate.h"
 #include "app/BGMControl.h"
 #include "data/DownQuorbelCSV.h"
 #include "data/HCSVFile.h"
@@ -88,19 +89,6 @@ namespace shell_test {
 
 /// Drops every singleton of the game's shell, data and progress code, so a test starts as a
 /// fresh process would (the key-value store itself is left alone).
-inline void resetShellSingletons() {
-    KelvoJsonData::destroyInstance();
-    GB2ShapeCache::destroyInstance();
-    UpQuorbelCSV::destroyInstance();
-    BGMControl::destroyInstance();
-    UserData::destroyInstance();
-    GlobalData::destroyInstance();
-    DownQuorbelCSV::destroyInstance();
-    QuorbelCSVData::destroyInstance();
-    HCSVFile::destroyInstance();
-    KelvoCSVData::destroyInstance();
-    UiConfigDec::destroyInstance();
-    Analytics::destroyInstance();
-}
+inline void resetShellSingletons() { AppDelegate::destroyGameSingletons(); }
 
 } // namespace shell_test

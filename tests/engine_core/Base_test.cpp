@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CoreTest.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 
@@ -155,6 +156,21 @@ TEST(LogTest, SinkGetsLinesAtOrAboveTheLevelWithDataAsArguments) {
     EXPECT_EQ(lines[0].second, "bad file \"100% of %s %n\"");
     EXPECT_EQ(lines[1].second, "line");         // no trailing newline
     EXPECT_EQ(lines[2].second, longName + "|"); // long lines are not cut
+}
+
+TEST_F(BaseTest, JsonQuoteEscapesWhatJsonRequiresAndKeepsTheRest) {
+    struct Case {
+        std::string text;
+        std::string quoted;
+    };
+    const std::vector<Case> cases = {
+        {"", "\"\""},
+        {"a\tb\rc", "\"a\\tb\\rc\""},
+        {std::string("nul\0x", 5), "\"nul\\u0000x\""}, // an embedded NUL is kept, escaped
+        {"\x1f\x7f", "\"\\u001f\x7f\""},              // DEL is not a control character to JSON
+        {"caf\xc3\xa9 %s", "\"caf\xc3\xa9 %s\""},     // UTF-8 and format signs pass as they are
+    };
+    for (const auto& c : cases) EXPECT_EQ(jsonQuote(c.text), c.quoted);
 }
 
 } // namespace

@@ -196,6 +196,16 @@ TEST_F(PlayGlobals, APackWithoutItsShopEntryCreditsNothing) {
     EXPECT_EQ(globals()->GetUserGold(), 110);
 }
 
+TEST_F(PlayGlobals, APurchaseOnAnEditedHugeBalanceStaysAtTheIntLimit) {
+    // The store holds whatever a player wrote into it; a credit on top must not wrap negative.
+    res.write("UI/ui_cfg.json", R"({"shop": [{"goldnumber": 2147483647}]})");
+    freshStart();
+    globals()->SetUserGold(2147483000);
+    globals()->ShopSuccess("tovrelline.coins1");
+    EXPECT_EQ(globals()->GetUserGold(), 2147483647);
+    EXPECT_EQ(record()->GetUserGold(), 2147483647);
+}
+
 TEST_F(PlayGlobals, PickedSkillsAreHandedOverOnce) {
     globals()->setSlectedUiSkill(true, false, true);
     bool a = false, b = true, c = false;
