@@ -29,7 +29,9 @@ bool HCSVFile::openFile(const std::string& path) {
         ELOG_WARN("CSV file \"%s\" not found; it gives no rows", path.c_str());
         return false;
     }
-    parseText(files->getStringFromFile(path));
+    const std::string text = files->getStringFromFile(path);
+    if (text.empty()) ELOG_WARN("CSV file \"%s\" is empty or cannot be read; it gives no rows", path.c_str());
+    parseText(text);
     return true;
 }
 

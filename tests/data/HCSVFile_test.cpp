@@ -106,6 +106,12 @@ TEST(HCSVFile, OpenFileAppendsAndAMissingFileChangesNothing) {
     EXPECT_FALSE(csv.openFile("DataCSV/missing.csv"));
     EXPECT_EQ(csv.getRowCount(), 4u);
     EXPECT_EQ(log.count("DataCSV/missing.csv"), 1);
+
+    // A file that is there but gives nothing says so once, too.
+    res.write("DataCSV/empty.csv", "");
+    EXPECT_TRUE(csv.openFile("DataCSV/empty.csv"));
+    EXPECT_EQ(csv.getRowCount(), 4u);
+    EXPECT_EQ(log.count("DataCSV/empty.csv"), 1);
 }
 
 } // namespace
