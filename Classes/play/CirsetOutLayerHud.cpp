@@ -31,6 +31,7 @@
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
 #include "rules/GatherCircle.h"
+#include "ui/UIUtil.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ constexpr const char* GOAL_STAR_FILE = "qev_effect/qev_GoalStar/qev_GoalStar.Exp
 // The HUD takes touches before the play scene, which claims every touch at priority 0.
 constexpr int HUD_TOUCH_PRIORITY = -10;
 constexpr float PRESS_SCALE = 0.8f;
+/// Widest stock count inside a skill's 46-point badge (two digits fit as they are).
+constexpr float SKILL_BADGE_DIGITS_WIDTH = 38.f;
 constexpr float PRESS_TIME = 0.03f;
 constexpr int ACTION_TAG_PRESS = 2070;
 
@@ -148,8 +151,12 @@ void CirsetOutLayer::fitHudToScreen(engine::Widget* root) {
     const engine::Size visible = director->getVisibleSize();
     const float design = director->getDesignResolutionSize().height;
     GlobalData* globals = GlobalData::sharedGlobalData();
-    if (globals->getFixedHeightLayout())
+    if (globals->getFixedHeightLayout()) {
         root->setPositionX(root->getPositionX() + (visible.width - globals->getDesignWidth()) / 2);
+        // The two panel pictures still run edge to edge, so no board shows beside them.
+        for (const char* panel : {"hud_top_bg", "hud_bottom_bg"})
+            UIUtil::spanVisibleWidth(UIUtil::seek(root, panel));
+    }
     const float dy = visible.height - design;
     if (dy == 0.f) return;
     // Move the outermost widgets whose place lies in the upper half; look inside the others.
@@ -253,7 +260,7 @@ void CirsetOutLayer::refreshShow() {
     for (int k = 0; k < 3; ++k) {
         m_slots[k].stock = std::max(0, globals->GetXXSkillNum(m_slots[k].skill));
         const bool owned = m_slots[k].stock >= 1;
-        setWidgetText(m_skillNum[k], std::to_string(m_slots[k].stock));
+        UIUtil::setDigitsWithin(m_skillNum[k], std::to_string(m_slots[k].stock), SKILL_BADGE_DIGITS_WIDTH);
         if (m_skillNumPic[k]) m_skillNumPic[k]->setVisible(owned);
         if (m_skillNum[k]) m_skillNum[k]->setVisible(owned);
         if (m_skillBt[k]) {

@@ -161,9 +161,9 @@ void CirsetOutLayer::replaceComboBoneWithLabel() {
             label->setScale(p.scalx, p.scaly);
             label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
             if (engine::Bone* bone = arm->getBone(p.exchangebone)) {
-                engine::Node* display = bone->getDisplayRenderNode();
-                const engine::Size size = display ? display->getContentSize() : engine::Size();
-                label->setPosition(size.width / 2, size.height / 2);
+                // Centred on the bone's origin, where the slot picture it replaces was centred: an
+                // offset here would be turned by the bone's rotation and land the count on the word.
+                label->setPosition(0.f, 0.f);
                 label->setRotation(90.f);
                 bone->addDisplay(label, 0);
                 bone->changeDisplayWithIndex(0, true);

@@ -24,6 +24,8 @@ constexpr int DIGIT_W = 42, DIGIT_H = 60;
 constexpr int MENU_PRIORITY = 20;
 /// Stars sit right of the middle, 80 points apart, just above the button's middle.
 constexpr float STAR_X = 0.65f, STAR_STEP = 80.f, STAR_DY = 5.f;
+/// The centre of the best-score plate in the unlocked button picture, as fractions of its size (y up).
+constexpr float SCORE_PLATE_X = 245.f / 600.f, SCORE_PLATE_Y = 1.f - 62.f / 140.f;
 
 void addStars(Node* onto, int earned, const Size& itemSize) {
     for (int i = 0; i < 3; ++i) {
@@ -41,7 +43,8 @@ void addNumbers(Node* onto, int level, int best, const Size& size) {
     onto->addChild(number);
     LabelAtlas* score = LabelAtlas::create(UIUtil::decimal(best), DIGITS, DIGIT_W, DIGIT_H, '0');
     score->setAnchorPoint(Vec2(0.5f, 0.5f));
-    score->setPosition(0.4f * size.width, 0.4f * size.height);
+    // Centred on the plate drawn into the button picture (x 150..340, y 36..88 from its top).
+    score->setPosition(SCORE_PLATE_X * size.width, SCORE_PLATE_Y * size.height);
     score->setScale(0.6f);
     onto->addChild(score);
 }

@@ -47,6 +47,9 @@ constexpr int TOP_BAR_PRIORITY = -10;
 /// Levels above this open the gift box first.
 constexpr int LAST_LEVEL_WITHOUT_GIFT = 5;
 constexpr float GIFT_DELAY = 0.3f;
+/// Widest coin count in the top bar: 116 points between the coin icon and the plus button, and
+/// the layout draws the count at 0.85.
+constexpr float COIN_DIGITS_WIDTH = 116.f / 0.85f;
 
 const char* const COIN_PACK_MESSAGES[] = {"shop_099_msg", "shop_499_msg", "shop_999_msg", "shop_1999_msg",
                                           "shop_4999_msg"};
@@ -87,15 +90,7 @@ GoGameLayer::~GoGameLayer() {
     }
 }
 
-GoGameLayer* GoGameLayer::create() {
-    auto* layer = new GoGameLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+GoGameLayer* GoGameLayer::create() { return UIUtil::initOrDrop(new GoGameLayer()); }
 
 float GoGameLayer::layoutScale() {
     const Size visible = Director::getInstance()->getVisibleSize();
@@ -157,6 +152,8 @@ void GoGameLayer::initTop() {
     top->setPosition(top->getPosition() + Vec2((visible.width - 720.f) / 2.f, visible.height - 1280.f));
     UIUtil::addWidgetLayer(this, top, Z_TOP_BAR, TOP_BAR_PRIORITY);
     m_topBar = top;
+    // On a wide screen the bar's picture runs edge to edge; its buttons keep to the design column.
+    UIUtil::spanVisibleWidth(UIUtil::seek(top, "top_bg"));
 
     m_btnCoins = UIUtil::seek(top, "btn_coins");
     m_btnFreeCoins = UIUtil::seek(top, "btn_FreeCoins");
@@ -200,7 +197,7 @@ void GoGameLayer::onTopButton(Widget* widget, TouchEventType type) {
 }
 
 void GoGameLayer::flushShow() {
-    if (m_coinLabel) m_coinLabel->setString(UIUtil::decimal(UIUtil::coinsForDisplay()));
+    UIUtil::setDigitsWithin(m_coinLabel, UIUtil::decimal(UIUtil::coinsForDisplay()), COIN_DIGITS_WIDTH);
     if (UIUtil::isVideoReady()) {
         UIUtil::setVisible(m_btnAdd, true);
         UIUtil::setEnabled(m_btnCoins, true);

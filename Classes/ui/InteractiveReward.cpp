@@ -19,15 +19,7 @@ constexpr float PRESS_TIME = 0.1f;
 
 } // namespace
 
-InteractiveReward* InteractiveReward::create() {
-    auto* layer = new InteractiveReward();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+InteractiveReward* InteractiveReward::create() { return UIUtil::initOrDrop(new InteractiveReward()); }
 
 InteractiveReward::~InteractiveReward() = default;
 

@@ -24,15 +24,7 @@ constexpr int MODE_LEVEL_MAP = 1;
 
 } // namespace
 
-QuorbelActing* QuorbelActing::create() {
-    auto* layer = new QuorbelActing();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+QuorbelActing* QuorbelActing::create() { return UIUtil::initOrDrop(new QuorbelActing()); }
 
 Scene* QuorbelActing::scene() {
     Scene* scene = Scene::create();

@@ -39,15 +39,7 @@ const SKILLITEMS* shownSkill() {
 
 } // namespace
 
-QuorbelBuyLayer* QuorbelBuyLayer::create() {
-    auto* layer = new QuorbelBuyLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+QuorbelBuyLayer* QuorbelBuyLayer::create() { return UIUtil::initOrDrop(new QuorbelBuyLayer()); }
 
 QuorbelBuyLayer::~QuorbelBuyLayer() = default;
 
@@ -106,7 +98,8 @@ void QuorbelBuyLayer::refresh() {
     const bool video = UIUtil::isVideoReady();
     UIUtil::setEnabled(UIUtil::seek(m_root, "btn_coins"), video);
     UIUtil::setVisible(UIUtil::seek(m_root, "btn_add"), video);
-    UIUtil::setText(UIUtil::seek(m_root, "AtlasLabel_coins"), UIUtil::decimal(coins));
+    UIUtil::setDigitsWithin(UIUtil::seek(m_root, "AtlasLabel_coins"), UIUtil::decimal(coins),
+                            UIUtil::COIN_PILL_DIGITS_WIDTH);
     if (auto* text = dynamic_cast<Text*>(UIUtil::seek(m_root, "item_text"))) {
         const int s = GlobalData::sharedGlobalData()->getBuySkillType();
         for (const BUYNOTICE& n : UiConfigDec::getInstance()->buy_notice) {

@@ -41,15 +41,7 @@ const SKILLITEMS* skillItem(int skill) {
 
 } // namespace
 
-QuorbelChoose* QuorbelChoose::create() {
-    auto* layer = new QuorbelChoose();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+QuorbelChoose* QuorbelChoose::create() { return UIUtil::initOrDrop(new QuorbelChoose()); }
 
 QuorbelChoose::~QuorbelChoose() = default;
 

@@ -34,15 +34,7 @@ constexpr float PRESS_TIME = 0.03f;
 
 } // namespace
 
-QuorbelGiftBox* QuorbelGiftBox::create() {
-    auto* layer = new QuorbelGiftBox();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+QuorbelGiftBox* QuorbelGiftBox::create() { return UIUtil::initOrDrop(new QuorbelGiftBox()); }
 
 bool QuorbelGiftBox::init() { return Layer::init(); }
 

@@ -36,15 +36,7 @@ constexpr int Z_COIN_ANIMATION = 1000;
 
 } // namespace
 
-QuorbelGoldsLayer* QuorbelGoldsLayer::create() {
-    auto* layer = new QuorbelGoldsLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+QuorbelGoldsLayer* QuorbelGoldsLayer::create() { return UIUtil::initOrDrop(new QuorbelGoldsLayer()); }
 
 bool QuorbelGoldsLayer::init() {
     if (!Layer::init()) return false;

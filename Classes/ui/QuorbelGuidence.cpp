@@ -31,15 +31,7 @@ const Color3B TEXT_COLOR(160, 82, 45);
 
 } // namespace
 
-QuorbelGuidence* QuorbelGuidence::create() {
-    auto* layer = new QuorbelGuidence();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+QuorbelGuidence* QuorbelGuidence::create() { return UIUtil::initOrDrop(new QuorbelGuidence()); }
 
 QuorbelGuidence::~QuorbelGuidence() = default;
 
@@ -49,6 +41,14 @@ bool QuorbelGuidence::init() {
     user->setIsYingdaoEnd(false);
     addChild(ColorLayer::create(Color4B(0, 0, 0, 50)));
     m_root = UIUtil::loadLayout(LAYOUT);
+    // The page panel's own shade covers only the 720 x 1280 design area: it moves to a full-window
+    // layer under the widgets, which the finger page takes away with the panel's touches.
+    auto* panel = dynamic_cast<Layout*>(UIUtil::seek(m_root, "guid_main_pannel"));
+    if (panel && panel->hasBackGroundColor()) {
+        m_pageShade = ColorLayer::create(panel->getBackGroundColor());
+        addChild(m_pageShade);
+        panel->removeBackGroundColor();
+    }
     // The panels take the touches they cover; the finger page lets them through to the board.
     UIUtil::addWidgetLayer(this, m_root, Z_TREE, UIUtil::PRIORITY_TUTORIAL);
     m_label = UIUtil::seek(m_root, "guid_notice");
@@ -97,6 +97,7 @@ void QuorbelGuidence::showPage(int index) {
         UIUtil::setTouch(panel, false);
         UIUtil::setTouch(UIUtil::seek(m_root, "guid_pannal_root"), false);
         if (auto* layout = dynamic_cast<Layout*>(panel)) layout->removeBackGroundColor();
+        UIUtil::setVisible(m_pageShade, false);
         if (!m_finger) {
             const Size visible = Director::getInstance()->getVisibleSize();
             Armature* finger = Armature::create("qev_tutorialFinger");

@@ -5,6 +5,7 @@ namespace engine {
 enum class TouchEventType;
 class Widget;
 class Armature;
+class ColorLayer;
 }
 
 /// The tutorial dialog over a level with tutorial pages in the configuration. It shows the pages one
@@ -40,6 +41,8 @@ private:
     engine::Widget* m_root = nullptr;
     engine::Widget* m_label = nullptr;
     engine::Armature* m_finger = nullptr; // child while shown
+    /// The page panel's shade, full-window so that it also covers a taller or wider screen (child).
+    engine::ColorLayer* m_pageShade = nullptr;
     int m_level = 0;
     int m_page = 0;
     float m_skipScale = 1.f;

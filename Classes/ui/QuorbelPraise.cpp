@@ -24,15 +24,7 @@ constexpr float BUSY_TIME = 0.5f;
 
 } // namespace
 
-QuorbelPraise* QuorbelPraise::create() {
-    auto* layer = new QuorbelPraise();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+QuorbelPraise* QuorbelPraise::create() { return UIUtil::initOrDrop(new QuorbelPraise()); }
 
 bool QuorbelPraise::init() {
     if (!Layer::init()) return false;

@@ -28,15 +28,7 @@ const char* const SHOW_AGAIN_MESSAGES[] = {"shop_close_msg", "shop_999_msg",  "s
 
 } // namespace
 
-QuorbelRebirth* QuorbelRebirth::create() {
-    auto* layer = new QuorbelRebirth();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+QuorbelRebirth* QuorbelRebirth::create() { return UIUtil::initOrDrop(new QuorbelRebirth()); }
 
 QuorbelRebirth::~QuorbelRebirth() = default;
 
@@ -70,7 +62,8 @@ bool QuorbelRebirth::init() {
 void QuorbelRebirth::shuaxin() {
     if (m_closing) return;
     const int coins = UIUtil::coinsForDisplay();
-    UIUtil::setText(UIUtil::seek(m_root, "AtlasLabel_coins"), UIUtil::decimal(coins));
+    UIUtil::setDigitsWithin(UIUtil::seek(m_root, "AtlasLabel_coins"), UIUtil::decimal(coins),
+                            UIUtil::COIN_PILL_DIGITS_WIDTH);
     UIUtil::setEnabled(m_btnBuy, coins >= REVIVE_PRICE);
     const bool video = UIUtil::isVideoReady();
     UIUtil::setEnabled(m_btnFree, video);

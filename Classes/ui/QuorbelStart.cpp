@@ -25,15 +25,7 @@ constexpr int WIDGET_PRIORITY = -10;
 
 } // namespace
 
-QuorbelStart* QuorbelStart::create() {
-    auto* layer = new QuorbelStart();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+QuorbelStart* QuorbelStart::create() { return UIUtil::initOrDrop(new QuorbelStart()); }
 
 QuorbelStart::~QuorbelStart() = default;
 

@@ -22,15 +22,7 @@ constexpr float PRESS_TIME = 0.03f;
 
 } // namespace
 
-QuorbelStopGame* QuorbelStopGame::create() {
-    auto* layer = new QuorbelStopGame();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+QuorbelStopGame* QuorbelStopGame::create() { return UIUtil::initOrDrop(new QuorbelStopGame()); }
 
 QuorbelStopGame::~QuorbelStopGame() = default;
 

@@ -30,15 +30,7 @@ constexpr float PRESS_TIME = 0.03f;
 
 } // namespace
 
-QuorbelVictory* QuorbelVictory::create() {
-    auto* layer = new QuorbelVictory();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+QuorbelVictory* QuorbelVictory::create() { return UIUtil::initOrDrop(new QuorbelVictory()); }
 
 QuorbelVictory::~QuorbelVictory() = default;
 

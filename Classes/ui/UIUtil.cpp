@@ -13,6 +13,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/LabelAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/MenuItemSprite.h"
@@ -47,6 +48,14 @@ Widget* UIUtil::loadLayout(const std::string& file) {
     return root;
 }
 
+void UIUtil::spanVisibleWidth(Widget* widget) {
+    if (!widget) return;
+    const float width = widget->getContentSize().width;
+    const float visible = Director::getInstance()->getVisibleSize().width;
+    if (width <= 0.f || visible <= width) return;
+    widget->setScaleX(visible / width);
+}
+
 TouchGroup* UIUtil::addWidgetLayer(Node* parent, Widget* root, int z, int priority) {
     TouchGroup* group = TouchGroup::create(priority);
     group->addWidget(root);
@@ -64,6 +73,26 @@ void UIUtil::setText(Widget* widget, const std::string& text) {
     } else if (auto* button = dynamic_cast<Button*>(widget)) {
         button->setTitleText(text);
     }
+}
+
+void UIUtil::setDigitsWithin(Widget* widget, const std::string& text, float maxWidth) {
+    auto* atlas = dynamic_cast<TextAtlas*>(widget);
+    if (!atlas) {
+        setText(widget, text);
+        return;
+    }
+    // The play HUD refreshes every frame: the glyphs are laid out again only when the text changes.
+    if (atlas->getString() != text) atlas->setString(text);
+    LabelAtlas* label = atlas->getLabel();
+    if (!label) return;
+    // The glyph row sits at the widget's origin (anchor 0,0) and gives the widget its size: scaling
+    // the row and moving it in by half the lost size keeps the text centred where the layout put it.
+    const Size size = label->getContentSize();
+    const bool tooWide = size.width > maxWidth && maxWidth > 0.f;
+    const float scale = tooWide ? maxWidth / size.width : 1.f;
+    if (label->getScale() == scale) return;
+    label->setScale(scale);
+    label->setPosition((1.f - scale) * size.width / 2.f, (1.f - scale) * size.height / 2.f);
 }
 
 ColorLayer* UIUtil::addBackdrop(Node* parent, uint8_t opacity, int z) {

@@ -27,6 +27,10 @@ public:
     /// Action tag of the press feedback (a new press replaces a running one).
     static constexpr int SCALE_ACTION_TAG = 0x5CA1E;
 
+    /// Widest coin count on the coin pill ("btn_coins.png", shown by the revive dialog and the skill
+    /// shop): 76 points lie between its coin and its plus, and the layouts draw the count at 0.8.
+    static constexpr float COIN_PILL_DIGITS_WIDTH = 76.f / 0.8f;
+
     /// Touch priorities of the modal dialogs (lower goes first). Each dialog's widget layer sits
     /// one below its own blocker, which swallows every other touch while the dialog is shown, so
     /// nothing under a dialog (the board, the level list) reacts to a tap beside its buttons.
@@ -40,6 +44,18 @@ public:
     /// The loading screen and the coin reward layer take every touch at this priority.
     static constexpr int PRIORITY_SCREEN_BLOCK = -128;
 
+    /// The dialogs' `create()`: runs `init()` on a node fresh from `new` (reference count 1); hands
+    /// it to the release pool when that succeeds, else releases it and gives nullptr.
+    template <class T>
+    static T* initOrDrop(T* node) {
+        if (node->init()) {
+            node->autorelease();
+            return node;
+        }
+        node->release();
+        return nullptr;
+    }
+
     /// A menu item made from two sprites of one picture: the pressed sprite is scaled 0.92 and moved
     /// by 5 % of its width and height so that it stays about centred. `normalOut`/`pressedOut`
     /// receive the two sprites (the level buttons draw stars and numbers on both).
@@ -51,12 +67,20 @@ public:
     /// A widget tree from a layout file (never null: a missing file gives an empty panel and one
     /// log line). The 720 x 1280 tree is centred in the visible area.
     static engine::Widget* loadLayout(const std::string& file);
+    /// Widens the backdrop picture `widget` (a bar drawn for the 720-point design width, centred in
+    /// the visible area) so that it spans the whole visible width of a wider screen; its height and
+    /// its widgets are left alone. Tolerates null.
+    static void spanVisibleWidth(engine::Widget* widget);
     /// A widget layer at `priority` holding `root`, added to `parent` at `z`.
     static engine::TouchGroup* addWidgetLayer(engine::Node* parent, engine::Widget* root, int z, int priority);
     /// The widget named `name` under `root`, or nullptr.
     static engine::Widget* seek(engine::Widget* root, const std::string& name);
     /// Shows `text` on a digit-atlas label, a font label or a button title.
     static void setText(engine::Widget* widget, const std::string& text);
+    /// Shows `text` on a digit-atlas widget, shrunk about its centre when it is wider than
+    /// `maxWidth` (in the widget's own units, before its layout scale), so that a big number stays
+    /// inside its plate or badge. Other widgets get `setText`.
+    static void setDigitsWithin(engine::Widget* widget, const std::string& text, float maxWidth);
     /// A full-window black colour layer of `opacity`, added to `parent` at z-order `z`.
     static engine::ColorLayer* addBackdrop(engine::Node* parent, uint8_t opacity, int z = 0);
     /// Scales `node` to `scale` in `seconds` (replacing a running press feedback).

@@ -8,11 +8,13 @@
 #include "PlayTestSupport.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/Bone.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/Widget.h"
 #include "platform/Analytics.h"
 #include "play/CirsetOutLayer.h"
 
@@ -434,6 +436,54 @@ TEST_F(CirsetOutLayerTest, ComboAnimationsFollowTheCount) {
     EXPECT_FALSE(arms[1].hitShown);
     EXPECT_EQ(movement(arms[1].armature), flame.armname + "_add");
     EXPECT_EQ(layer->getComboCount(), 0);
+}
+
+TEST_F(CirsetOutLayerTest, ComboCountSitsBesideTheWordNotOnIt) {
+    // The content pack's combo number: its count label replaces a bone turned by -90 degrees, so
+    // any offset given to the label is turned too. The count must show clear of the "COMBO" word.
+    writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
+    CirsetOutLayer* layer = start(4);
+    const auto& numbers = layer->getComboNumbers();
+    ASSERT_FALSE(numbers.empty());
+    layer->gameComb(3);
+    for (int f = 0; f < 20; ++f) engine::Director::getInstance()->mainLoop(1.f / 60.f); // past the pop-in
+    for (const auto& e : numbers) {
+        ASSERT_NE(e.label, nullptr);
+        engine::Bone* word = e.armature->getBone("word");
+        ASSERT_NE(word, nullptr);
+        engine::Node* wordPicture = word->getDisplayRenderNode();
+        ASSERT_NE(wordPicture, nullptr);
+        const engine::Vec2 count = e.label->convertToWorldSpaceAR(engine::Vec2());
+        const engine::Vec2 wordCentre = wordPicture->convertToWorldSpaceAR(engine::Vec2());
+        const float wordHalfHeight = wordPicture->getContentSize().height / 2.f;
+        const float countHalfHeight = e.label->getContentSize().height / 2.f;
+        EXPECT_NEAR(count.x, wordCentre.x, 1.f) << "the count is centred under the word";
+        EXPECT_LE(count.y + countHalfHeight, wordCentre.y - wordHalfHeight + 0.3f * countHalfHeight * 2.f)
+            << "count at y " << count.y << ", word at y " << wordCentre.y;
+    }
+}
+
+TEST_F(CirsetOutLayerTest, OnAWideScreenTheHudPanelsSpanItAndTheirWidgetsKeepToThePlayColumn) {
+    // A 3:4 tablet keeps the design height: 960 points are visible, the play column is the middle 720.
+    GlobalData::sharedGlobalData()->setFixedHeightLayout(true);
+    GlobalData::sharedGlobalData()->setDesignWidth(720.f);
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(1080, 1440);
+    director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedHeight);
+    const float visible = director->getVisibleSize().width;
+    ASSERT_GT(visible, 720.f);
+    writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
+    CirsetOutLayer* layer = start(4);
+    for (const char* name : {"hud_top_bg", "hud_bottom_bg"}) {
+        engine::Widget* panel = layer->getHudWidget(name);
+        ASSERT_NE(panel, nullptr) << name;
+        const float width = panel->getContentSize().width;
+        EXPECT_NEAR(panel->convertToWorldSpace(engine::Vec2(0, 0)).x, 0.f, 0.5f) << name;
+        EXPECT_NEAR(panel->convertToWorldSpace(engine::Vec2(width, 0)).x, visible, 0.5f) << name;
+    }
+    engine::Widget* pause = layer->getHudWidget("main_pause_bt");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_NEAR(pause->convertToWorldSpaceAR(engine::Vec2()).x, (visible - 720.f) / 2.f + 662.f, 0.5f);
 }
 
 TEST_F(CirsetOutLayerTest, StarBarAndStarsStartAtTheThresholds) {

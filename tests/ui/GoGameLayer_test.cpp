@@ -142,6 +142,31 @@ TEST_F(LevelMap, LevelButtonsShowLockStarsAndNumbers) {
     }
 }
 
+TEST_F(LevelMap, TheTopBarRunsEdgeToEdgeWithItsButtonsInTheMiddleColumn) {
+    // A 720 x 1280 phone and a 3:4 tablet (fixed height: 960 points visible).
+    struct Case {
+        float frameWidth, frameHeight;
+        bool wide;
+    } cases[] = {{720, 1280, false}, {1080, 1440, true}};
+    for (const Case& c : cases) {
+        GlobalData::sharedGlobalData()->setFixedHeightLayout(c.wide);
+        Director* director = Director::getInstance();
+        director->setFrameSize(c.frameWidth, c.frameHeight);
+        const ResolutionPolicy policy = c.wide ? ResolutionPolicy::FixedHeight : ResolutionPolicy::FixedWidth;
+        director->setDesignResolutionSize(720, 1280, policy);
+        const float visible = director->getVisibleSize().width;
+        GoGameLayer* map = showMap();
+        Widget* bar = widget(map->getTopBar(), "top_bg");
+        const Vec2 left = bar->convertToWorldSpace(Vec2(0, 0));
+        const Vec2 right = bar->convertToWorldSpace(Vec2(bar->getContentSize().width, 0));
+        EXPECT_NEAR(left.x, 0.f, 0.5f) << visible;
+        EXPECT_NEAR(right.x, visible, 0.5f) << visible;
+        // The back button keeps its place in the 720-point column.
+        const float back = worldCenter(widget(map->getTopBar(), "btn_back")).x;
+        EXPECT_NEAR(back, (visible - 720.f) / 2.f + 62.f, 0.5f) << visible;
+    }
+}
+
 TEST_F(LevelMap, OnlyAFingerThatStaysWithinTwentyPointsStartsALevel) {
     struct Case {
         Vec2 move;

@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/LabelAtlas.h"
+#include "engine/ui/TextAtlas.h"
 #include "engine/ui/Widget.h"
 #include "platform/OpJni.h"
 #include "progress/GlobalData.h"
@@ -53,6 +54,35 @@ TEST_F(Shop, APurchaseWithoutEnoughCoinsChangesNothing) {
     EXPECT_EQ(stock(0), 0);
     EXPECT_EQ(shop->getParent(), running());
     EXPECT_EQ(posts.total(), 0);
+}
+
+TEST_F(Shop, TheCoinCountStaysBetweenThePillsCoinAndPlusHoweverBig) {
+    // The pill leaves 76 points between its coin (x 8..56) and its plus (x 146..190); the count is
+    // centred at x 106. Small counts keep their full size, big ones shrink about that centre.
+    struct Case {
+        int coins;
+        bool shrunk;
+    } cases[] = {{0, false}, {200, false}, {999, false}, {1000, true}, {1234567, true}, {2147483647, true}};
+    for (const Case& c : cases) {
+        setCoins(c.coins);
+        QuorbelBuyLayer* shop = openShop(0);
+        Widget* pill = widget(shop->getRoot(), "btn_coins");
+        auto* count = dynamic_cast<TextAtlas*>(widget(shop->getRoot(), "AtlasLabel_coins"));
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->getString(), std::to_string(c.coins));
+        const LabelAtlas* glyphs = count->getLabel();
+        const Rect box = glyphs->getBoundingBox(); // in the count widget's space
+        auto inPill = [&](float x) {
+            return pill->convertToNodeSpace(count->convertToWorldSpace(Vec2(x, box.getMidY())));
+        };
+        const Vec2 left = inPill(box.getMinX());
+        const Vec2 right = inPill(box.getMaxX());
+        EXPECT_GE(left.x, 56.f - 0.5f) << c.coins << " coins run into the coin";
+        EXPECT_LE(right.x, 146.f + 0.5f) << c.coins << " coins run into the plus";
+        EXPECT_NEAR((left.x + right.x) / 2.f, 106.f, 1.f) << c.coins;
+        EXPECT_EQ(glyphs->getScale() < 1.f, c.shrunk) << c.coins;
+        shop->removeFromParent();
+    }
 }
 
 TEST_F(Shop, APurchaseSetsTheTierQuantityAndChargesItsCoinPriceWhateverThePriceShown) {

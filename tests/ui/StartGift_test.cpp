@@ -9,9 +9,11 @@
 #include "engine/base/Ref.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CheckBox.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
@@ -182,6 +184,37 @@ TEST_F(Tutorial, PagesAdvanceAndFiringDuringTheClosingRemovesItOnce) {
     EXPECT_EQ(tutorial->getParent(), nullptr);
     EXPECT_TRUE(UserData::sharedUserData()->getIsYingdaoEnd());
     EXPECT_EQ(tutorial->getPageIndex(), 2);
+}
+
+TEST_F(Tutorial, ATextPageShadesAllOfATallScreenAndTheFingerPageLiftsItsShade) {
+    Director* director = Director::getInstance();
+    director->setFrameSize(720, 1560);
+    director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
+    const Size visible = director->getVisibleSize();
+    ASSERT_GT(visible.height, 1280.f);
+    QuorbelGuidence* tutorial = open({"guid_pic_aim", "guid_finger"});
+    RefPtr<QuorbelGuidence> keep(tutorial);
+    // Every shade lies over the whole screen: none stops at the 1280-point design area, which
+    // would leave a brighter band above and below the page.
+    auto shades = [&]() {
+        int n = 0;
+        for (Node* child : tutorial->getChildren()) {
+            auto* shade = dynamic_cast<ColorLayer*>(child);
+            if (!shade || !shade->isVisible()) continue;
+            ++n;
+            const Rect box = shade->getBoundingBox();
+            EXPECT_LE(box.getMinY(), 0.f);
+            EXPECT_GE(box.getMaxY(), visible.height);
+            EXPECT_GE(box.size.width, visible.width);
+        }
+        auto* panel = dynamic_cast<Layout*>(widget(tutorial->getRoot(), "guid_main_pannel"));
+        EXPECT_TRUE(panel && !panel->hasBackGroundColor()) << "the panel paints no design-sized shade";
+        return n;
+    };
+    const int onTextPage = shades();
+    tap(widget(tutorial->getRoot(), "guid_skip_pic"));
+    ASSERT_TRUE(tutorial->hasFinger());
+    EXPECT_EQ(shades(), onTextPage - 1) << "the finger page keeps only the light shade";
 }
 
 class GiftBox : public UiTest {

@@ -195,7 +195,8 @@ void drawDialogArt(Manifest& m) {
         Canvas cv(200, 64);
         cairo_t* cr = cv.cr();
         roundedRect(cr, 2, 2, 196, 60, 30);
-        setRgb(cr, rgb255(30, 16, 60), 0.8);
+        // Opaque: the pill is shown over the dimmed HUD, whose labels must not show through it.
+        setRgb(cr, rgb255(30, 16, 60));
         cairo_fill_preserve(cr);
         setRgb(cr, rgb255(255, 220, 130));
         cairo_set_line_width(cr, 2.5);

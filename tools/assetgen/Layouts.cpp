@@ -72,7 +72,7 @@ int mainUi(const std::string& root) {
     const std::string ui = "MasterMap/ui/";
     Json tree = panel("root", 0, 0, 720, 1280,
                       {image("title", 360, 900, ui + "title.png"),
-                       button("btn_play", 360, 560, ui + "btn_green", {{"scaleX", 1.15}, {"scaleY", 1.15}, {"title", "PLAY"}, {"titleSize", 46}, {"titleColor", Json::array({255, 255, 255})}}),
+                       button("btn_play", 360, 560, ui + "btn_green", {{"scaleX", 1.15}, {"scaleY", 1.15}, {"title", "PLAY"}, {"titleSize", 46}, {"titleColor", Json::array({255, 255, 255})}, {"titleFont", "DejaVuSans-Bold.ttf"}}),
                        // "CheckBox_sound" carries the music switch and "CheckBox_music" the sound
                        // effects (checked = off), so each shows the icon of what it switches.
                        widget("CheckBox", "CheckBox_sound", 120, 150, {{"background", ui + "cb_music_on.png"}, {"backgroundSelected", ui + "cb_music_off.png"}, {"cross", ui + "cb_off_slash.png"}}),
@@ -96,7 +96,7 @@ int levelUi(const std::string& root) {
                        atlas("AtlasLabel_coins", 330, 1212, "200", "MasterMap/font/num_gold.png", 30, 42, {{"scaleX", 0.85}, {"scaleY", 0.85}}),
                        button("btn_coins", 440, 1212, ui + "btn_round_plus", {{"scaleX", 0.8}, {"scaleY", 0.8}}),
                        button("btn_FreeCoins", 590, 1212, ui + "btn_orange_small",
-                              {{"scaleX", 0.8}, {"scaleY", 0.8}, {"title", "FREE"}, {"titleSize", 34}, {"titleColor", Json::array({255, 255, 255})}}),
+                              {{"scaleX", 0.8}, {"scaleY", 0.8}, {"title", "FREE"}, {"titleSize", 34}, {"titleColor", Json::array({255, 255, 255})}, {"titleFont", "DejaVuSans-Bold.ttf"}}),
                        image("btn_add", 660, 1246, ui + "badge_notice.png", {{"visible", false}})});
     return writeLayout(root, "UI/Level_UI.ExportJson", tree, Json::object());
 }

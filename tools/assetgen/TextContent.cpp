@@ -81,6 +81,10 @@ Json scoreStyle(int upTo, bool tint, int r, int g, int b, double time, double ri
                          {"atlaspng", atlas}, {"width", w}, {"height", h}});
 }
 
+/// Three lines of the longest tutorial text at this size fit between the page's picture and the
+/// top of its panel.
+constexpr int TUTORIAL_TEXT_SIZE = 27;
+
 Json guidePage(const std::string& pic, int size, const std::string& text) {
     return Json::object({{"picname", pic}, {"fontsize", size}, {"noticestr", text}});
 }
@@ -97,19 +101,19 @@ int configuration(const std::string& root) {
     // Tutorial pages: the picture names are Image widgets of "UI/guidUi_1.json";
     // "guid_finger" shows the pointing finger and waits for the first shot.
     Json guides = Json::array();
-    guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_aim", 30, "Touch above the launcher and drag to aim. Lift your finger to shoot!"),
-                                                         guidePage("guid_finger", 30, "")})},
+    guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_aim", TUTORIAL_TEXT_SIZE, "Touch above the launcher and drag to aim. Lift your finger to shoot!"),
+                                                         guidePage("guid_finger", TUTORIAL_TEXT_SIZE, "")})},
                               {"level", 1}}));
-    guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_match", 30, "Hit bubbles of the same colour: three or more in a group pop!"),
-                                                         guidePage("guid_pic_drop", 30, "Bubbles cut loose from the top drop into the jars for big points."),
-                                                         guidePage("guid_finger", 30, "")})},
+    guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_match", TUTORIAL_TEXT_SIZE, "Hit bubbles of the same colour: three or more in a group pop!"),
+                                                         guidePage("guid_pic_drop", TUTORIAL_TEXT_SIZE, "Bubbles cut loose from the top drop into the jars for big points."),
+                                                         guidePage("guid_finger", TUTORIAL_TEXT_SIZE, "")})},
                               {"level", 2}}));
-    guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_swap", 30, "Tap the launcher to swap your bubble with the waiting one."),
-                                                         guidePage("guid_pic_tile", 30, "Pop the bubbles over the gold stars to free every star!")})},
+    guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_swap", TUTORIAL_TEXT_SIZE, "Tap the launcher to swap your bubble with the waiting one."),
+                                                         guidePage("guid_pic_tile", TUTORIAL_TEXT_SIZE, "Pop the bubbles over the gold stars to free every star!")})},
                               {"level", 3}}));
-    guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_gem", 30, "Shoot the gem with its own colour to break it. Another colour repaints it.")})},
+    guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_gem", TUTORIAL_TEXT_SIZE, "Shoot the gem with its own colour to break it. Another colour repaints it.")})},
                               {"level", 5}}));
-    guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_skill", 30, "Stuck? Tap a skill below: bomb, fireball or rainbow bubble.")})},
+    guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_skill", TUTORIAL_TEXT_SIZE, "Stuck? Tap a skill below: bomb, fireball or rainbow bubble.")})},
                               {"level", 6}}));
     cfg.set("guid_param", guides);
 
