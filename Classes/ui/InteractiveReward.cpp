@@ -83,18 +83,7 @@ void InteractiveReward::onClosed() {
 
 void InteractiveReward::onButton(Widget* widget, TouchEventType type) {
     if (m_busy) return;
-    switch (type) {
-    case TouchEventType::BEGAN:
-        UIUtil::scaleTo(widget, PRESS_TIME, 0.8f);
-        return;
-    case TouchEventType::CANCELED:
-        UIUtil::scaleTo(widget, PRESS_TIME, 1.f);
-        return;
-    case TouchEventType::MOVED:
-        return;
-    case TouchEventType::ENDED:
-        break;
-    }
+    if (!UIUtil::pressFeedback(widget, type, PRESS_TIME, 0.8f, 1.f)) return;
     UIUtil::playEffect("btn");
     UIUtil::scaleTo(widget, PRESS_TIME, 1.f);
     if (widget->getTag() == TAG_FREE) {

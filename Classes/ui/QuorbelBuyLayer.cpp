@@ -175,18 +175,7 @@ void QuorbelBuyLayer::finish() {
 
 void QuorbelBuyLayer::onButton(Widget* widget, TouchEventType type) {
     if (m_busy || m_closing) return;
-    switch (type) {
-    case TouchEventType::BEGAN:
-        UIUtil::scaleTo(widget, PRESS_TIME, 0.8f);
-        return;
-    case TouchEventType::CANCELED:
-        UIUtil::scaleTo(widget, PRESS_TIME, 1.f);
-        return;
-    case TouchEventType::MOVED:
-        return;
-    case TouchEventType::ENDED:
-        break;
-    }
+    if (!UIUtil::pressFeedback(widget, type, PRESS_TIME, 0.8f, 1.f)) return;
     UIUtil::scaleTo(widget, PRESS_TIME, 1.f);
     const int tag = widget->getTag();
     m_lastTag = tag;

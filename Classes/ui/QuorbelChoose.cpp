@@ -195,18 +195,7 @@ void QuorbelChoose::onButton(Widget* widget, TouchEventType type) {
     if (m_closing) return;
     const int tag = widget->getTag();
     const float rest = tag == TAG_CLOSE ? m_closeScale : 1.f;
-    switch (type) {
-    case TouchEventType::BEGAN:
-        UIUtil::scaleTo(widget, PRESS_TIME, tag == TAG_CLOSE ? m_closeScale - 0.2f : 0.8f);
-        return;
-    case TouchEventType::CANCELED:
-        UIUtil::scaleTo(widget, PRESS_TIME, rest);
-        return;
-    case TouchEventType::MOVED:
-        return;
-    case TouchEventType::ENDED:
-        break;
-    }
+    if (!UIUtil::pressFeedback(widget, type, PRESS_TIME, tag == TAG_CLOSE ? m_closeScale - 0.2f : 0.8f, rest)) return;
     UIUtil::scaleTo(widget, PRESS_TIME, rest);
     UIUtil::playEffect("btn");
     if (tag >= TAG_BUY1 && tag <= TAG_BUY3) {
@@ -239,18 +228,7 @@ void QuorbelChoose::onSkillPicture(Widget* widget, TouchEventType type) {
     if (m_closing) return;
     const int slot = widget->getTag() - TAG_PIC1;
     if (slot < 0 || slot > 2) return;
-    switch (type) {
-    case TouchEventType::BEGAN:
-        UIUtil::scaleTo(widget, PRESS_TIME, 0.8f * m_picScale[slot]);
-        return;
-    case TouchEventType::CANCELED:
-        UIUtil::scaleTo(widget, PRESS_TIME, m_picScale[slot]);
-        return;
-    case TouchEventType::MOVED:
-        return;
-    case TouchEventType::ENDED:
-        break;
-    }
+    if (!UIUtil::pressFeedback(widget, type, PRESS_TIME, 0.8f * m_picScale[slot], m_picScale[slot])) return;
     UIUtil::scaleTo(widget, PRESS_TIME, m_picScale[slot]);
     if (m_stock[slot] > 0) {
         m_selected[slot] = !m_selected[slot];

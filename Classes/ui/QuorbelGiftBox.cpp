@@ -151,18 +151,7 @@ void QuorbelGiftBox::closeGiftBox() {
 }
 
 void QuorbelGiftBox::onButton(Widget* widget, TouchEventType type) {
-    switch (type) {
-    case TouchEventType::BEGAN:
-        UIUtil::scaleTo(widget, PRESS_TIME, 0.8f);
-        return;
-    case TouchEventType::CANCELED:
-        UIUtil::scaleTo(widget, PRESS_TIME, 1.f);
-        return;
-    case TouchEventType::MOVED:
-        return;
-    case TouchEventType::ENDED:
-        break;
-    }
+    if (!UIUtil::pressFeedback(widget, type, PRESS_TIME, 0.8f, 1.f)) return;
     if (m_busy) return;
     m_busy = true;
     UIUtil::playEffect("btn");

@@ -124,18 +124,7 @@ void QuorbelGuidence::showPage(int index) {
 
 void QuorbelGuidence::onSkip(Widget* widget, TouchEventType type) {
     if (m_closing) return;
-    switch (type) {
-    case TouchEventType::BEGAN:
-        UIUtil::scaleTo(widget, PRESS_TIME, 0.8f * m_skipScale);
-        return;
-    case TouchEventType::CANCELED:
-        UIUtil::scaleTo(widget, PRESS_TIME, m_skipScale);
-        return;
-    case TouchEventType::MOVED:
-        return;
-    case TouchEventType::ENDED:
-        break;
-    }
+    if (!UIUtil::pressFeedback(widget, type, PRESS_TIME, 0.8f * m_skipScale, m_skipScale)) return;
     UIUtil::scaleTo(widget, PRESS_TIME, m_skipScale);
     UIUtil::playEffect("btn");
     showPage(m_page + 1);

@@ -62,18 +62,7 @@ void QuorbelPraise::onEnter() {
 
 void QuorbelPraise::onButton(Widget* widget, TouchEventType type) {
     if (m_busy || m_answered) return;
-    switch (type) {
-    case TouchEventType::BEGAN:
-        UIUtil::scaleTo(widget, PRESS_TIME, 0.8f);
-        return;
-    case TouchEventType::CANCELED:
-        UIUtil::scaleTo(widget, PRESS_TIME, 1.f);
-        return;
-    case TouchEventType::MOVED:
-        return;
-    case TouchEventType::ENDED:
-        break;
-    }
+    if (!UIUtil::pressFeedback(widget, type, PRESS_TIME, 0.8f, 1.f)) return;
     m_busy = true;
     const int tag = widget->getTag();
     UIUtil::scaleThen(widget, PRESS_TIME, 1.f, [this, tag]() { act(tag); });

@@ -80,18 +80,7 @@ void QuorbelRebirth::onButton(Widget* widget, TouchEventType type) {
     if (m_busy || m_closing) return;
     const int tag = widget->getTag();
     const float rest = tag == TAG_FREE ? 0.75f : 1.f;
-    switch (type) {
-    case TouchEventType::BEGAN:
-        UIUtil::scaleTo(widget, PRESS_TIME, tag == TAG_FREE ? 0.55f : 0.8f);
-        return;
-    case TouchEventType::CANCELED:
-        UIUtil::scaleTo(widget, PRESS_TIME, rest);
-        return;
-    case TouchEventType::MOVED:
-        return;
-    case TouchEventType::ENDED:
-        break;
-    }
+    if (!UIUtil::pressFeedback(widget, type, PRESS_TIME, tag == TAG_FREE ? 0.55f : 0.8f, rest)) return;
     UIUtil::playEffect("btn");
     UIUtil::scaleTo(widget, PRESS_TIME, rest);
     m_busy = true;

@@ -87,18 +87,7 @@ void QuorbelStart::onButton(Widget* widget, TouchEventType type) {
     if (m_busy) return;
     auto it = m_restScale.find(widget);
     const float rest = it == m_restScale.end() ? 1.f : it->second;
-    switch (type) {
-    case TouchEventType::BEGAN:
-        UIUtil::scaleTo(widget, PRESS_TIME, 0.8f * rest);
-        return;
-    case TouchEventType::CANCELED:
-        UIUtil::scaleTo(widget, PRESS_TIME, rest);
-        return;
-    case TouchEventType::MOVED:
-        return;
-    case TouchEventType::ENDED:
-        break;
-    }
+    if (!UIUtil::pressFeedback(widget, type, PRESS_TIME, 0.8f * rest, rest)) return;
     UIUtil::playEffect("btn");
     m_busy = true;
     const int tag = widget->getTag();

@@ -101,18 +101,7 @@ void QuorbelStopGame::leave() {
 
 void QuorbelStopGame::onButton(Widget* widget, TouchEventType type) {
     if (m_busy) return;
-    switch (type) {
-    case TouchEventType::BEGAN:
-        UIUtil::scaleTo(widget, PRESS_TIME, 0.8f);
-        return;
-    case TouchEventType::CANCELED:
-        UIUtil::scaleTo(widget, PRESS_TIME, 1.f);
-        return;
-    case TouchEventType::MOVED:
-        return;
-    case TouchEventType::ENDED:
-        break;
-    }
+    if (!UIUtil::pressFeedback(widget, type, PRESS_TIME, 0.8f, 1.f)) return;
     UIUtil::playEffect("btn");
     m_busy = true;
     UIUtil::scaleTo(widget, PRESS_TIME, 1.f);

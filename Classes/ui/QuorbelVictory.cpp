@@ -151,18 +151,7 @@ void QuorbelVictory::restoreMusic() {
 void QuorbelVictory::onButton(Widget* widget, TouchEventType type) {
     restoreMusic();
     if (m_busy) return;
-    switch (type) {
-    case TouchEventType::BEGAN:
-        UIUtil::scaleTo(widget, PRESS_TIME, 0.8f);
-        return;
-    case TouchEventType::CANCELED:
-        UIUtil::scaleTo(widget, PRESS_TIME, 1.f);
-        return;
-    case TouchEventType::MOVED:
-        return;
-    case TouchEventType::ENDED:
-        break;
-    }
+    if (!UIUtil::pressFeedback(widget, type, PRESS_TIME, 0.8f, 1.f)) return;
     UIUtil::playEffect("btn");
     m_busy = true;
     m_pressedTag = widget->getTag();

@@ -101,6 +101,23 @@ ColorLayer* UIUtil::addBackdrop(Node* parent, uint8_t opacity, int z) {
     return layer;
 }
 
+bool UIUtil::pressFeedback(engine::Widget* widget, engine::TouchEventType type, float seconds, float pressedScale,
+                           float restScale) {
+    switch (type) {
+    case engine::TouchEventType::BEGAN:
+        scaleTo(widget, seconds, pressedScale);
+        return false;
+    case engine::TouchEventType::CANCELED:
+        scaleTo(widget, seconds, restScale);
+        return false;
+    case engine::TouchEventType::MOVED:
+        return false;
+    case engine::TouchEventType::ENDED:
+        break;
+    }
+    return true;
+}
+
 void UIUtil::scaleTo(Node* node, float seconds, float scale) {
     if (!node) return;
     node->stopActionByTag(SCALE_ACTION_TAG);

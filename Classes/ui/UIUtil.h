@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Vec2.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 class ColorLayer;
@@ -85,6 +86,11 @@ public:
     static engine::ColorLayer* addBackdrop(engine::Node* parent, uint8_t opacity, int z = 0);
     /// Scales `node` to `scale` in `seconds` (replacing a running press feedback).
     static void scaleTo(engine::Node* node, float seconds, float scale);
+    /// The press feedback every dialog button shares: BEGAN scales the button to `pressedScale`,
+    /// CANCELED back to `restScale`; only ENDED answers true, and the caller acts and brings the
+    /// button back itself (some wait for that scale to finish).
+    static bool pressFeedback(engine::Widget* widget, engine::TouchEventType type, float seconds, float pressedScale,
+                              float restScale);
     /// Scales `node` to `scale` in `seconds`, then runs `then`.
     static void scaleThen(engine::Node* node, float seconds, float scale, std::function<void()> then);
     /// Enables or disables a widget's touch, tolerating null.
