@@ -1,6 +1,7 @@
 #include "ui/QuorbelVictory.h"
 
 #include "app/BGMControl.h"
+#include "board/BoardHost.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -23,6 +24,7 @@ const char* const WIN_LAYOUT = "UI/Victory_UI.ExportJson";
 const char* const FAIL_LAYOUT = "UI/Fail_UI.ExportJson";
 const char* const WIN_ANIMATIONS = "Victory_UI.ExportJson";
 const char* const FAIL_ANIMATIONS = "Fail_UI.ExportJson";
+const char* const FAIL_TEXT_NO_STAR = "Too few points for a star!";
 const char* const STAR_ARMATURE_FILE = "qev_effect/qev_win_star/qev_win_star.ExportJson";
 constexpr int Z_TREE = 10;
 constexpr int Z_BURST = 200;
@@ -102,6 +104,10 @@ void QuorbelVictory::onEnter() {
     } else {
         OpJni::failLevel(levelText);
         OpJni::onEvent("fail_level", "level_id", level);
+        // A level whose goal was met below the first star score is lost too: say why.
+        if (const auto* play = dynamic_cast<const BoardHost*>(getParent());
+            play && play->getGoalNumber() > 0 && play->getGainGoalNum() >= play->getGoalNumber())
+            UIUtil::setText(UIUtil::seek(m_root, "fail_text"), FAIL_TEXT_NO_STAR);
     }
     GlobalData* globals = GlobalData::sharedGlobalData();
     globals->setGameResut(globals->getGameResut() + 1);

@@ -90,6 +90,7 @@ int DesktopLoop::open(Application& app) {
     }
     // The game has chosen its design resolution now; map the window with it.
     updateFrameSize();
+    m_launched = true;
     m_lastMs = Clock::nowMs();
     m_accumulatorMs = 0.0;
     return 0;
@@ -231,6 +232,12 @@ void DesktopLoop::updateFrameSize() {
     Size px = m_renderer->outputPixelSize();
     if (px.width <= 0 || px.height <= 0) return; // minimised windows may report 0
     Director* d = Director::getInstance();
+    if (m_launched) {
+        // The scenes are laid out for the visible size chosen at launch: a resized window shows
+        // that same view, scaled to fit and centred, rather than cutting it or leaving it short.
+        d->fitFrameSize(px.width, px.height);
+        return;
+    }
     d->setFrameSize(px.width, px.height);
     d->setDesignResolutionSize(d->getDesignResolutionSize().width, d->getDesignResolutionSize().height,
                                d->getResolutionPolicy());
@@ -248,6 +255,12 @@ void DesktopLoop::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             updateFrameSize();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // No frames run in the background, so nothing else would draw: without a compositor
+            // an uncovered or resized window would show stale pixels until the game is in front
+            // again. Draw the scene as it stands (it runs no frame).
+            if (m_background || Director::getInstance()->isAnimationStopped()) draw();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:

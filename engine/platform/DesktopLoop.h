@@ -24,7 +24,8 @@ class SdlRenderer;
 /// never counted twice); Escape and AC_BACK are the Back key. Focus loss or minimising calls
 /// applicationDidEnterBackground and stops the Director's animation; focus or restore brings
 /// them back. A render-device reset drops every texture handle and calls
-/// applicationDidReinitRenderer. A resize reports the new pixel size to the Director and
+/// applicationDidReinitRenderer. While in the background an exposed window is redrawn as it
+/// stands (no frame runs). A resize reports the new pixel size to the Director and
 /// re-applies the design resolution policy the game chose. A lost audio output device switches
 /// the sound to the silent backend.
 ///
@@ -88,6 +89,7 @@ private:
     bool m_videoInitialised = false;
     bool m_quit = false;
     bool m_background = false;
+    bool m_launched = false; ///< after launch, resizes keep the laid-out view (letterboxed)
     bool m_stopRequested = false;
     TouchSource m_touchSource = TouchSource::None;
     int64_t m_fingerId = 0;

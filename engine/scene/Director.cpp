@@ -1,5 +1,6 @@
 #include "engine/scene/Director.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/ActionManager.h"
@@ -134,7 +135,9 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::drawScene(Renderer& renderer) {
-    renderer.setView(m_visibleOrigin, m_scale, m_frameSize);
+    // Bars left and below shift the view: in design units that is an origin further out.
+    const float s = m_scale > 0.f ? m_scale : 1.f;
+    renderer.setView(m_visibleOrigin - m_viewportOffset / s, m_scale, m_frameSize);
     renderer.beginFrame(Color4B(0, 0, 0, 255));
     if (m_runningScene) m_runningScene->visit(renderer, AffineTransform::identity(), 255, Color3B::white());
     renderer.endFrame();
@@ -143,6 +146,17 @@ void Director::drawScene(Renderer& renderer) {
 void Director::setFrameSize(float width, float height) {
     m_frameSize = Size(width, height);
     updateViewport();
+}
+
+void Director::fitFrameSize(float width, float height) {
+    const float vw = m_visibleSize.width, vh = m_visibleSize.height;
+    if (!(width > 0.f && height > 0.f && vw > 0.f && vh > 0.f)) {
+        setFrameSize(width, height);
+        return;
+    }
+    m_frameSize = Size(width, height);
+    m_scale = std::min(width / vw, height / vh);
+    m_viewportOffset = Vec2((width - vw * m_scale) / 2.f, (height - vh * m_scale) / 2.f);
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
@@ -154,6 +168,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 void Director::updateViewport() {
     const float fw = m_frameSize.width, fh = m_frameSize.height;
     const float dw = m_designSize.width, dh = m_designSize.height;
+    m_viewportOffset = Vec2();
     if (!(fw > 0.f && fh > 0.f && dw > 0.f && dh > 0.f)) {
         ELOG_WARN("Director: frame %gx%g or design %gx%g is empty; showing the design size 1:1", double(fw),
                   double(fh), double(dw), double(dh));
@@ -174,7 +189,8 @@ void Director::updateViewport() {
 
 Vec2 Director::convertToGL(const Vec2& pixel) const {
     const float s = m_scale > 0.f ? m_scale : 1.f;
-    return {pixel.x / s + m_visibleOrigin.x, (m_frameSize.height - pixel.y) / s + m_visibleOrigin.y};
+    return {(pixel.x - m_viewportOffset.x) / s + m_visibleOrigin.x,
+            (m_frameSize.height - pixel.y - m_viewportOffset.y) / s + m_visibleOrigin.y};
 }
 
 } // namespace engine

@@ -50,8 +50,13 @@ public:
     void startAnimation() { m_paused = false; }
     bool isAnimationStopped() const { return m_paused; }
 
-    /// The window (or simulated screen) size in pixels.
+    /// The window (or simulated screen) size in pixels; re-applies the policy.
     void setFrameSize(float width, float height);
+    /// A new frame size that keeps the visible size the scenes were laid out for: the view is
+    /// scaled to fit and centred, with bars on two sides (window resizes after launch).
+    void fitFrameSize(float width, float height);
+    /// Pixels of the bars left of and below the view (0 unless fitFrameSize letterboxed it).
+    Vec2 getViewportOffset() const { return m_viewportOffset; }
     Size getFrameSize() const { return m_frameSize; }
     /// Design resolution (720 x 1280 for the game) and how it maps onto the frame.
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
@@ -89,6 +94,7 @@ private:
     ResolutionPolicy m_policy = ResolutionPolicy::FixedWidth;
     Size m_visibleSize{720, 1280};
     Vec2 m_visibleOrigin;
+    Vec2 m_viewportOffset; // pixels
     float m_scale = 1.f;
 };
 

@@ -55,6 +55,38 @@ TEST_F(DirectorTest, WindowPixelsBecomeDesignPoints) {
     EXPECT_EQ(director()->convertToGL(Vec2(225, 400)), Vec2(360, 640)); // centre
 }
 
+TEST_F(DirectorTest, AFittedFrameKeepsTheViewAndLetterboxesIt) {
+    director()->setFrameSize(450, 800);
+    director()->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
+    struct Case {
+        float w, h;
+        float scale;
+        Vec2 offset; // bars left and below, pixels
+    } cases[] = {
+        {900, 800, 0.625f, {225, 0}},  // wider: bars left and right
+        {450, 1000, 0.625f, {0, 100}}, // taller: bars above and below
+        {900, 1600, 1.25f, {0, 0}},    // same shape, bigger
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w);
+        director()->fitFrameSize(c.w, c.h);
+        EXPECT_EQ(director()->getVisibleSize(), Size(720, 1280));
+        EXPECT_EQ(director()->getFrameSize(), Size(c.w, c.h));
+        EXPECT_FLOAT_EQ(director()->getContentScale(), c.scale);
+        EXPECT_EQ(director()->getViewportOffset(), c.offset);
+        // The view's corners and centre are where the picture is drawn.
+        EXPECT_EQ(director()->convertToGL(Vec2(c.offset.x, c.h - c.offset.y)), Vec2(0, 0));
+        EXPECT_EQ(director()->convertToGL(Vec2(c.w / 2, c.h / 2)), Vec2(360, 640));
+        NullRenderer r;
+        director()->drawScene(r);
+        EXPECT_FLOAT_EQ(r.viewScale(), c.scale);
+        EXPECT_EQ(r.viewOrigin(), Vec2(-c.offset.x / c.scale, -c.offset.y / c.scale));
+    }
+    // Choosing a policy again maps the frame without bars.
+    director()->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
+    EXPECT_EQ(director()->getViewportOffset(), Vec2());
+}
+
 TEST_F(DirectorTest, AnEmptyFrameSizeFallsBackToTheDesignSize) {
     std::vector<std::string> lines;
     Log::setSink([&](LogLevel, const std::string& l) { lines.push_back(l); }, false);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -74,6 +75,7 @@ namespace {
 
 struct Calls {
     std::vector<std::string> log;
+    int draws = 0; ///< times the input layer was drawn
 };
 
 class InputLayer : public Layer {
@@ -90,6 +92,10 @@ public:
     void onTouchEnded(Touch* t) override { add("ended", t); }
     void onTouchCancelled(Touch* t) override { add("cancelled", t); }
     void onBackKey() override { m_calls->log.push_back("back"); }
+    void draw(Renderer& renderer, const AffineTransform& transform, uint8_t opacity, const Color3B& color) override {
+        ++m_calls->draws;
+        Layer::draw(renderer, transform, opacity, color);
+    }
 
 private:
     bool add(const char* what, Touch* t) {
@@ -261,6 +267,26 @@ TEST_F(DesktopWindowTest, FocusAndMinimiseAreBackgroundAndForeground) {
     EXPECT_EQ(m_calls.log, want);
 }
 
+TEST_F(DesktopWindowTest, AnExposedWindowIsRedrawnInTheBackgroundWithoutRunningFrames) {
+    // Another window took the focus and the game's window was resized meanwhile (without a
+    // compositor nothing else repaints it).
+    send(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    ASSERT_TRUE(m_loop->isInBackground());
+    SDL_SetWindowSize(m_loop->window(), 600, 800);
+    SDL_Delay(50);
+    m_loop->pumpEvents();
+    send(window(SDL_WINDOWEVENT_SIZE_CHANGED));
+    m_calls.draws = 0;
+    send(window(SDL_WINDOWEVENT_EXPOSED));
+    EXPECT_EQ(m_calls.draws, 1);
+    EXPECT_EQ(m_loop->framesRun(), 0);
+    EXPECT_EQ(Director::getInstance()->getFrameSize(), Size(600, 800));
+    // In front, the loop's own passes draw; an expose adds nothing.
+    send(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    send(window(SDL_WINDOWEVENT_EXPOSED));
+    EXPECT_EQ(m_calls.draws, 1);
+}
+
 TEST_F(DesktopWindowTest, DeviceResetDropsTexturesAndReinitialises) {
     RefPtr<Texture> t = Texture::createFromPixels(4, 4, std::vector<uint8_t>(64, 255));
     TextureCache::getInstance()->addTexture("test/reset.png", t.get());
@@ -295,18 +321,29 @@ TEST_F(DesktopWindowTest, LosingTheAudioOutputCarriesOnSilently) {
     unsetenv("SDL_AUDIODRIVER");
 }
 
-TEST_F(DesktopWindowTest, ResizeReappliesTheGamesPolicy) {
+TEST_F(DesktopWindowTest, ResizeKeepsTheLaidOutViewLetterboxedAndTouchesFollowIt) {
+    Director* d = Director::getInstance();
+    const Size visible = d->getVisibleSize(); // what the scenes were laid out for at launch
     SDL_SetWindowSize(m_loop->window(), 800, 600);
     SDL_Delay(50);
     m_loop->pumpEvents();
     m_loop->handleEvent(window(SDL_WINDOWEVENT_SIZE_CHANGED));
-    Director* d = Director::getInstance();
     Size px = m_loop->renderer()->outputPixelSize();
     EXPECT_EQ(px, Size(800, 600)); // no HiDPI under X: pixels are points
     EXPECT_EQ(d->getFrameSize(), px);
-    // The game chose fixed width at launch; the loop keeps it (only the game picks policies).
+    // The game chose fixed width at launch; the loop keeps it and the view it gave: a wide
+    // window shows the whole portrait screen, scaled to fit, with bars left and right.
     EXPECT_EQ(d->getResolutionPolicy(), ResolutionPolicy::FixedWidth);
-    EXPECT_NEAR(d->getVisibleSize().height, 720.f * px.height / px.width, 0.5f);
+    EXPECT_EQ(d->getVisibleSize(), visible);
+    const float s = std::min(800.f / visible.width, 600.f / visible.height);
+    EXPECT_NEAR(d->getContentScale(), s, 1e-4f);
+    EXPECT_NEAR(d->getViewportOffset().x, (800.f - visible.width * s) / 2.f, 0.01f);
+    EXPECT_NEAR(d->getViewportOffset().y, 0.f, 0.01f);
+    // The window's centre is the view's centre; the bar's inner edge is the view's left edge.
+    const Vec2 centre = d->convertToGL(Vec2(400, 300));
+    EXPECT_NEAR(centre.x, visible.width / 2.f, 0.01f);
+    EXPECT_NEAR(centre.y, visible.height / 2.f, 0.01f);
+    EXPECT_NEAR(d->convertToGL(Vec2(d->getViewportOffset().x, 600)).x, 0.f, 0.01f);
 }
 
 TEST_F(DesktopWindowTest, FramesDrawTheSceneIntoTheWindow) {

@@ -17,6 +17,7 @@
 #include "ui/QuorbelRebirth.h"
 #include "ui/QuorbelStopGame.h"
 #include "ui/QuorbelVictory.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -114,6 +115,24 @@ TEST_F(Dialogs, AResultThatLeavesWithoutATouchStillBringsTheMusicBack) {
     ASSERT_FALSE(sound->GetIsSoundOn());
     runEmptyScene();
     EXPECT_TRUE(sound->GetIsSoundOn());
+}
+
+TEST_F(Dialogs, TheFailScreenSaysWhyALevelWasLost) {
+    // Out of shots with the goal open, or the goal met below the first star score.
+    for (const bool goalMet : {false, true}) {
+        CirsetOutLayer* play = startPlay(PLAIN_LEVEL);
+        ASSERT_NE(play, nullptr);
+        if (goalMet) play->addGainGoalNumber(play->getGoalNumber());
+        GlobalData::sharedGlobalData()->setGameWin(false);
+        GlobalData::sharedGlobalData()->setCurrentGainScoreandStar(900, 0);
+        RefPtr<QuorbelVictory> dialog(QuorbelVictory::create());
+        play->addChild(dialog.get(), 34, QuorbelVictory::TAG);
+        runFrames(2);
+        auto* text = dynamic_cast<Text*>(widget(dialog->getRoot(), "fail_text"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getString(), goalMet ? "Too few points for a star!" : "Out of shots!") << goalMet;
+        dialog->removeFromParent();
+    }
 }
 
 TEST_F(Dialogs, TheReviveBuyButtonNeedsTenCoinsAndTakesThemAll) {
