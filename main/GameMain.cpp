@@ -11,6 +11,7 @@
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/storage/FileUtils.h"
 #include "play/AutoPlayer.h"
+#include "play/BalanceRunner.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ private:
 void registerGameFlags(engine::CommandLine& commandLine) {
     commandLine.addFlag("level", "N", "open level N directly (window and headless); with --autoplay, play only N");
     AutoPlayer::registerFlags(commandLine);
+    BalanceRunner::registerFlags(commandLine);
 }
 
 std::unique_ptr<engine::Application> createGameApplication(const engine::CommandLine& commandLine) {
@@ -70,4 +72,8 @@ bool configureGameHeadless(engine::HeadlessLoop& loop, const engine::CommandLine
     loop.setPrintSummary(false); // stdout carries only the per-level JSON lines
     loop.runUntilStopped();
     return true;
+}
+
+bool runGameReport(const engine::CommandLine& commandLine, int& exitCode) {
+    return BalanceRunner::runIfAsked(commandLine, exitCode);
 }

@@ -8,10 +8,14 @@ class CommandLine;
 class HeadlessLoop;
 } // namespace engine
 
-/// The game's flags (--level N, and the bot's --autoplay, --levels A-B, --revive).
+/// The game's flags (--level N, the bot's --autoplay, --levels A-B, --revive, and the balance
+/// report's --seeds S1-S2, --jobs N).
 void registerGameFlags(engine::CommandLine& commandLine);
 /// The game's start-up handler, opening a level directly when --level N is given.
 std::unique_ptr<engine::Application> createGameApplication(const engine::CommandLine& commandLine);
 /// Headless only: lets the bot drive the loop when --autoplay is given. Returns false (with a
 /// message printed) when the bot's flags are malformed.
 bool configureGameHeadless(engine::HeadlessLoop& loop, const engine::CommandLine& commandLine);
+/// Before any game starts: with --autoplay --seeds, runs the balance report (which plays in child
+/// processes) and sets the exit code. Returns false for every other run.
+bool runGameReport(const engine::CommandLine& commandLine, int& exitCode);

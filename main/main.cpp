@@ -94,6 +94,10 @@ int main(int argc, char** argv) {
         engine::FileUtils::getInstance()->setResourceRoots({o.dataDir});
     }
     if (!o.saveDir.empty()) engine::UserDefault::setDirectory(o.saveDir);
+#if QUORBEL_HAS_GAME
+    // The balance report plays in child processes of this program; this one only gathers.
+    if (int reportCode = 0; runGameReport(cl, reportCode)) return reportCode;
+#endif
     // Headless runs and --mute keep the silent backend, which records what was asked.
     if (o.headless || o.mute)
         engine::AudioEngine::getInstance()->useSilentBackend();

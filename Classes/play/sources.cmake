@@ -1,4 +1,5 @@
-# Level play: the play layer (referee, scoring, HUD), its rules, its dialog factory and the bot.
+# Level play: the play layer (referee, scoring, HUD), its rules, its dialog factory, the bot and
+# the balance report that runs it over many levels and seeds.
 list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PlayRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayDialogs.cpp
@@ -6,6 +7,8 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CirsetOutLayerScore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CirsetOutLayerHud.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AutoPlayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BalanceReport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BalanceRunner.cpp
 )
 
 # The play layer opens the menus' dialogs and leaves through the loading screen. Those classes

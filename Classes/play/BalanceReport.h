@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+/// The balance report's figures: the bot's attempt lines of many levels and seeds, gathered into
+/// a table per level and a summary per chapter of ten levels. It only reads lines; playing them
+/// is BalanceRunner's part.
+///
+/// Which attempts a median counts is part of its column's name in the printed table:
+///   - win rate: won / reported attempts (a lost attempt — a child that printed no line — counts
+///     in no rate, only in the "lost" column);
+///   - shots used of the shots given: over won attempts (how much of the level a win needed);
+///   - stars: over every reported attempt, 0 for a loss;
+///   - bonus share (finishing-sequence points / score): over won attempts.
+class BalanceReport {
+public:
+    /// A level whose win rate is below this is "hard".
+    static constexpr double HARD_WIN_RATE = 0.35;
+    static constexpr int CHAPTER_LEVELS = 10;
+
+    /// One attempt, read from a line such as
+    ///     {"level":3,"won":true,"shots":17,"score":2450,"stars":2,"frames":3120,"fps":2210.5,
+    ///      "bonus":1800,"shotsLeft":9,"given":26,"bot":"expert","seed":4}
+    /// The fields after "fps" may be missing; -1 then stands for "not in the line".
+    struct Attempt {
+        int level = 0;
+        int64_t seed = -1;
+        bool lost = false; ///< no line came: only level and seed are known
+        bool won = false;
+        int shots = 0;
+        int score = 0;
+        int stars = 0;
+        int bonus = -1;
+        int shotsLeft = -1;
+        int given = -1;
+        std::string line; ///< the line as it came, without its end of line
+    };
+
+    struct LevelRow {
+        int level = 0;
+        int attempts = 0; ///< reported ones
+        int wins = 0;
+        int lost = 0;
+        double winRate = 0.0;    ///< NaN without a reported attempt
+        double shots = 0.0;      ///< median shots used by the won attempts; NaN without a win
+        int given = 0;           ///< shots the level gives (the first known); 0 when unknown
+        double shotShare = 0.0;  ///< median shots / given of the won attempts; NaN when none is known
+        double stars = 0.0;      ///< median over reported attempts; NaN without one
+        double bonusShare = 0.0; ///< median of the won attempts; NaN without a win
+        bool hard = false;
+    };
+
+    struct ChapterRow {
+        int chapter = 0;     ///< 1: levels 1-10, 2: levels 11-20, ...
+        int firstLevel = 0;  ///< the chapter's bounds, not only the levels played
+        int lastLevel = 0;
+        int levels = 0;      ///< levels of the chapter in the report
+        int attempts = 0;
+        int wins = 0;
+        int lost = 0;
+        double winRate = 0.0;    ///< over the chapter's reported attempts
+        double stars = 0.0;      ///< median over the chapter's reported attempts
+        double bonusShare = 0.0; ///< median over the chapter's won attempts
+        int hardLevels = 0;
+    };
+
+    /// Parses one of the bot's lines: a JSON object with at least "level" (>= 1), "won", "shots",
+    /// "score" and "stars". Returns false (attempt untouched) otherwise. A field of the wrong
+    /// type counts as missing; negative counts are refused.
+    static bool parseLine(const std::string& line, Attempt& attempt);
+    /// The median; the mean of the middle two for an even count; NaN for none.
+    static double median(std::vector<double> values);
+
+    /// `givenFor(level)` tells the shots a level gives, for lines without "given" (a value of 0
+    /// or less: unknown, and such attempts drop out of the shots median).
+    explicit BalanceReport(std::function<int(int level)> givenFor = {});
+
+    void add(const Attempt& attempt) { m_attempts.push_back(attempt); }
+    const std::vector<Attempt>& attempts() const { return m_attempts; }
+    int lostCount() const;
+
+    /// One row per level that has an attempt, lost ones included, by level.
+    std::vector<LevelRow> levelRows() const;
+    /// One row per chapter that has a level in the report, by chapter.
+    std::vector<ChapterRow> chapterRows() const;
+
+    /// The two tables as printed: a header line, a row per level (a hard level marked "hard"),
+    /// then the chapter summary.
+    std::string tablesText() const;
+
+private:
+    /// Shots the attempt was given: its own "given", else the level's; 0 when unknown.
+    int givenOf(const Attempt& attempt) const;
+    /// Finishing-sequence points / score; a line without "bonus" has none.
+    static double bonusShareOf(const Attempt& attempt);
+
+    std::function<int(int)> m_givenFor;
+    std::vector<Attempt> m_attempts;
+};

@@ -1,0 +1,100 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "play/BalanceReport.h"
+
+namespace engine {
+class CommandLine;
+} // namespace engine
+
+/// The balance report (`quorbel --headless --autoplay --levels A-B --seeds S1-S2 [--bot X]
+/// [--jobs N]`): every level of the range on every seed, each pair (a unit) played by a child
+/// process of this same program running the bot alone on it:
+///
+///     quorbel --headless --autoplay --levels L-L --seed S [--bot X] [--revive] [--datadir D] --savedir T
+///
+/// where T is a fresh store of that unit's own, removed when the child is done (with --savedir
+/// and --jobs 1, that store instead, shared by the units one after the other). At most N
+/// children run at a time; their output comes back through pipes. The parent plays nothing: it
+/// prints the attempt lines sorted by level then seed (each as soon as every unit before it is
+/// done, so two runs print the same whatever the jobs), then BalanceReport's tables, then the
+/// wall time and attempts per second. A unit is played alone on its seed, so its line does not
+/// depend on the other units or on N.
+///
+/// A child that crashes, is killed, or prints no attempt line is a lost attempt, named with its
+/// level and seed on stderr; a child's own stderr lines are passed on there, prefixed with its
+/// level and seed. Without --seeds the bot runs as before: one process, one seed.
+class BalanceRunner {
+public:
+    struct Options {
+        int firstLevel = 1;
+        int lastLevel = 0; ///< 0: up to the last level file
+        uint32_t firstSeed = 1;
+        uint32_t lastSeed = 1;
+        int jobs = 1;
+        std::string bot;  ///< passed on as --bot when not empty
+        bool revive = false;
+        std::string dataDir;
+        std::string saveDir; ///< only with jobs == 1
+        std::string executable; ///< the program the children run
+        /// Wall-clock seconds a child may take before it is killed (its attempt is then lost).
+        int unitSeconds = 600;
+    };
+
+    /// Registers --seeds S1-S2 and --jobs N.
+    static void registerFlags(engine::CommandLine& commandLine);
+    /// True when a report is asked for, or when its flags are given without what they need;
+    /// then `error` says what is wrong, or is empty and `options` is filled (executable aside).
+    /// False for every other run, which goes on as before.
+    static bool readFlags(const engine::CommandLine& commandLine, Options& options, std::string& error);
+    /// When a report is asked for: runs it (or prints what is wrong with its flags) and sets
+    /// `exitCode`; returns true. Returns false for every other run.
+    static bool runIfAsked(const engine::CommandLine& commandLine, int& exitCode);
+    /// The running program's own file (from /proc/self/exe).
+    static std::string programPath();
+
+    /// A child's argument vector (the executable first) for one level and seed; `saveDir` is its
+    /// store.
+    static std::vector<std::string> childArguments(const Options& options, int level, uint32_t seed,
+                                                   const std::string& saveDir);
+
+    /// `out` receives the lines and tables, `err` what went wrong (std::cout and std::cerr).
+    BalanceRunner(const Options& options, std::ostream& out, std::ostream& err);
+
+    /// Plays every unit and prints everything. Returns 0 when every unit gave its line and its
+    /// child ended cleanly, 1 otherwise, 2 when nothing could be started.
+    int run();
+
+    const BalanceReport& report() const { return m_report; }
+
+private:
+    struct Unit {
+        int level = 0;
+        uint32_t seed = 0;
+        bool done = false;
+        std::vector<BalanceReport::Attempt> attempts;
+    };
+    struct Child;
+
+    bool start(size_t unit, Child& child);
+    /// A child's output is complete and it has ended: its attempts into its unit.
+    void finish(Child& child, int status);
+    /// Prints the lines of every done unit not yet printed, in unit order.
+    void printReady();
+    /// Shots level `level` gives, from its level file (0 when unknown); read once per level.
+    int shotsGiven(int level);
+
+    Options m_options;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    std::vector<Unit> m_units;
+    size_t m_printed = 0;
+    bool m_failed = false;
+    std::string m_storeRoot; ///< the units' stores live below it while they play
+    std::map<int, int> m_given;
+    BalanceReport m_report;
+};

@@ -1,0 +1,215 @@
+// The balance report's figures from hand-written attempt lines: what a line may carry, the
+// medians, the table per level and the summary per chapter.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "play/BalanceReport.h"
+
+namespace {
+
+using Attempt = BalanceReport::Attempt;
+
+TEST(BalanceReportLine, ReadsTheFieldsItFindsAndRefusesBrokenLines) {
+    struct Case {
+        const char* line;
+        int level, shots, score, stars, bonus, shotsLeft, given;
+        int64_t seed;
+        bool won;
+    };
+    const Case cases[] = {
+        // every field the bot prints
+        {R"({"level":3,"won":true,"shots":17,"score":2450,"stars":2,"frames":3120,"fps":2210.5,"bonus":1800,)"
+         R"("shotsLeft":9,"given":26,"bot":"expert","seed":4})",
+         3, 17, 2450, 2, 1800, 9, 26, 4, true},
+        // the older line: the newer fields are missing
+        {R"({"level":1,"won":true,"shots":3,"score":39410,"stars":3,"frames":616,"fps":5282.9})", 1, 3, 39410, 3,
+         -1, -1, -1, -1, true},
+        // a timed-out attempt is a loss like any other
+        {R"({"level":9,"won":false,"shots":0,"score":0,"stars":0,"frames":54001,"fps":56593.3,"timeout":true})", 9,
+         0, 0, 0, -1, -1, -1, -1, false},
+        // a whole number written as a real one counts; a field of another type is missing
+        {R"({"level":2,"won":false,"shots":4.0,"score":10,"stars":0,"given":"12","bonus":-5,"seed":"x"})", 2, 4, 10,
+         0, -1, -1, -1, -1, false},
+    };
+    for (const Case& c : cases) {
+        Attempt a;
+        ASSERT_TRUE(BalanceReport::parseLine(c.line, a)) << c.line;
+        EXPECT_EQ(a.level, c.level) << c.line;
+        EXPECT_EQ(a.won, c.won) << c.line;
+        EXPECT_EQ(a.shots, c.shots) << c.line;
+        EXPECT_EQ(a.score, c.score) << c.line;
+        EXPECT_EQ(a.stars, c.stars) << c.line;
+        EXPECT_EQ(a.bonus, c.bonus) << c.line;
+        EXPECT_EQ(a.shotsLeft, c.shotsLeft) << c.line;
+        EXPECT_EQ(a.given, c.given) << c.line;
+        EXPECT_EQ(a.seed, c.seed) << c.line;
+        EXPECT_FALSE(a.lost);
+        EXPECT_EQ(a.line, c.line);
+    }
+    const char* refused[] = {
+        "",
+        "not a line",
+        "[1,2,3]",
+        R"({"level":1,"won":true,"shots":3,"score":1,"stars":1)",   // cut short
+        R"({"level":1,"shots":3,"score":1,"stars":1})",              // no "won"
+        R"({"level":1,"won":"yes","shots":3,"score":1,"stars":1})",  // "won" not a boolean
+        R"({"level":0,"won":true,"shots":3,"score":1,"stars":1})",   // no level 0
+        R"({"level":1,"won":true,"shots":-3,"score":1,"stars":1})",  // negative count
+        R"({"level":1,"won":true,"shots":2.5,"score":1,"stars":1})", // half a shot
+        R"({"level":1,"won":true,"score":1,"stars":1})",             // no "shots"
+    };
+    for (const char* line : refused) {
+        Attempt a;
+        a.level = -7; // untouched on refusal
+        EXPECT_FALSE(BalanceReport::parseLine(line, a)) << line;
+        EXPECT_EQ(a.level, -7) << line;
+    }
+}
+
+TEST(BalanceReportMedian, MiddleValueOrMeanOfTheMiddleTwo) {
+    EXPECT_TRUE(std::isnan(BalanceReport::median({})));
+    EXPECT_DOUBLE_EQ(BalanceReport::median({4.0}), 4.0);
+    EXPECT_DOUBLE_EQ(BalanceReport::median({3.0, 1.0, 2.0}), 2.0);
+    EXPECT_DOUBLE_EQ(BalanceReport::median({4.0, 1.0, 3.0, 2.0}), 2.5);
+    EXPECT_DOUBLE_EQ(BalanceReport::median({0.0, 0.0, 3.0, 3.0}), 1.5);
+    EXPECT_DOUBLE_EQ(BalanceReport::median({5.0, 5.0, 5.0, 1.0, 9.0}), 5.0);
+}
+
+class BalanceReportTables : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Level 1 says its shots in the lines; level 2's come from its level file (40 here);
+        // level 3's are unknown.
+        const char* lines[] = {
+            R"({"level":1,"won":true,"shots":5,"score":1000,"stars":3,"bonus":500,"given":20})",
+            R"({"level":1,"won":true,"shots":10,"score":1000,"stars":2,"bonus":100,"given":20})",
+            R"({"level":1,"won":true,"shots":15,"score":800,"stars":1,"given":20})",
+            R"({"level":1,"won":false,"shots":20,"score":300,"stars":1,"given":20})",
+            R"({"level":2,"won":true,"shots":10,"score":2000,"stars":2,"bonus":1000})",
+            R"({"level":2,"won":true,"shots":30,"score":3000,"stars":3,"bonus":0})",
+            R"({"level":2,"won":false,"shots":40,"score":100,"stars":0})",
+            R"({"level":3,"won":false,"shots":9,"score":100,"stars":0})",
+            R"({"level":3,"won":false,"shots":9,"score":100,"stars":0})",
+            R"({"level":3,"won":false,"shots":9,"score":100,"stars":0})",
+            R"({"level":3,"won":true,"shots":7,"score":500,"stars":1})",
+            R"({"level":12,"won":true,"shots":3,"score":900,"stars":3,"given":30})",
+        };
+        for (const char* line : lines) {
+            Attempt a;
+            ASSERT_TRUE(BalanceReport::parseLine(line, a)) << line;
+            report.add(a);
+        }
+        for (int level : {2, 13}) {
+            Attempt lost;
+            lost.level = level;
+            lost.seed = 5;
+            lost.lost = true;
+            report.add(lost);
+        }
+    }
+    BalanceReport report{[](int level) { return level == 2 ? 40 : 0; }};
+};
+
+TEST_F(BalanceReportTables, OneRowPerLevel) {
+    const std::vector<BalanceReport::LevelRow> rows = report.levelRows();
+    ASSERT_EQ(rows.size(), 5u);
+    const double NA = std::nan("");
+    struct Want {
+        int level, attempts, wins, lost, given;
+        double winRate, shots, shotShare, stars, bonusShare;
+        bool hard;
+    };
+    const Want want[] = {
+        // a loss has 0 stars whatever its line says; a win without "bonus" has a share of 0
+        {1, 4, 3, 0, 20, 0.75, 10.0, 0.5, 1.5, 0.1, false},
+        {2, 3, 2, 1, 40, 2.0 / 3.0, 20.0, 0.5, 2.0, 0.25, false},
+        // shots given unknown: no shots share; under 35 % wins: hard
+        {3, 4, 1, 0, 0, 0.25, 7.0, NA, 0.0, 0.0, true},
+        {12, 1, 1, 0, 30, 1.0, 3.0, 0.1, 3.0, 0.0, false},
+        // nothing but a lost attempt: no figures, and not hard
+        {13, 0, 0, 1, 0, NA, NA, NA, NA, NA, false},
+    };
+    auto same = [](double got, double expected) {
+        return std::isnan(expected) ? std::isnan(got) : std::fabs(got - expected) < 1e-9;
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto& r = rows[i];
+        const Want& w = want[i];
+        SCOPED_TRACE("level " + std::to_string(w.level));
+        EXPECT_EQ(r.level, w.level);
+        EXPECT_EQ(r.attempts, w.attempts);
+        EXPECT_EQ(r.wins, w.wins);
+        EXPECT_EQ(r.lost, w.lost);
+        EXPECT_EQ(r.given, w.given);
+        EXPECT_TRUE(same(r.winRate, w.winRate)) << r.winRate;
+        EXPECT_TRUE(same(r.shots, w.shots)) << r.shots;
+        EXPECT_TRUE(same(r.shotShare, w.shotShare)) << r.shotShare;
+        EXPECT_TRUE(same(r.stars, w.stars)) << r.stars;
+        EXPECT_TRUE(same(r.bonusShare, w.bonusShare)) << r.bonusShare;
+        EXPECT_EQ(r.hard, w.hard);
+    }
+    EXPECT_EQ(report.lostCount(), 2);
+}
+
+TEST_F(BalanceReportTables, ChaptersOfTenLevelsPoolTheirAttempts) {
+    const std::vector<BalanceReport::ChapterRow> rows = report.chapterRows();
+    ASSERT_EQ(rows.size(), 2u);
+    const auto& first = rows[0];
+    EXPECT_EQ(first.chapter, 1);
+    EXPECT_EQ(first.firstLevel, 1);
+    EXPECT_EQ(first.lastLevel, 10);
+    EXPECT_EQ(first.levels, 3);
+    EXPECT_EQ(first.attempts, 11);
+    EXPECT_EQ(first.wins, 6);
+    EXPECT_EQ(first.lost, 1);
+    EXPECT_DOUBLE_EQ(first.winRate, 6.0 / 11.0);
+    // stars of the eleven attempts: 0 0 0 0 0 1 1 2 2 3 3
+    EXPECT_DOUBLE_EQ(first.stars, 1.0);
+    // bonus shares of the six wins: 0 0 0 0.1 0.5 0.5
+    EXPECT_DOUBLE_EQ(first.bonusShare, 0.05);
+    EXPECT_EQ(first.hardLevels, 1);
+
+    const auto& second = rows[1];
+    EXPECT_EQ(second.chapter, 2);
+    EXPECT_EQ(second.firstLevel, 11);
+    EXPECT_EQ(second.lastLevel, 20);
+    EXPECT_EQ(second.levels, 2);
+    EXPECT_EQ(second.attempts, 1);
+    EXPECT_EQ(second.lost, 1);
+    EXPECT_DOUBLE_EQ(second.winRate, 1.0);
+    EXPECT_DOUBLE_EQ(second.stars, 3.0);
+    EXPECT_EQ(second.hardLevels, 0);
+}
+
+TEST_F(BalanceReportTables, PrintedTablesMarkHardLevelsAndMissingFigures) {
+    std::istringstream text(report.tablesText());
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(text, line);) {
+        std::istringstream words(line);
+        std::string first;
+        words >> first;
+        if (!first.empty() && std::isdigit(static_cast<unsigned char>(first[0]))) rows.push_back(line);
+    }
+    // five level rows, then two chapter rows
+    ASSERT_EQ(rows.size(), 7u) << report.tablesText();
+    auto words = [](const std::string& line) {
+        std::vector<std::string> w;
+        std::istringstream in(line);
+        for (std::string s; in >> s;) w.push_back(s);
+        return w;
+    };
+    EXPECT_EQ(words(rows[0]), (std::vector<std::string>{"1", "4", "3", "0", "75", "%", "10.0", "20", "50", "%", "1.5",
+                                                          "10", "%"}));
+    EXPECT_EQ(words(rows[2]), (std::vector<std::string>{"3", "4", "1", "0", "25", "%", "7.0", "-", "-", "0.0", "0",
+                                                          "%", "hard"}));
+    EXPECT_EQ(words(rows[4]), (std::vector<std::string>{"13", "0", "0", "1", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(words(rows[5]), (std::vector<std::string>{"1", "(1-10)", "3", "11", "6", "1", "55", "%", "1.0", "5", "%",
+                                                          "1"}));
+    EXPECT_EQ(words(rows[6]).at(1), "(11-20)");
+}
+
+} // namespace
