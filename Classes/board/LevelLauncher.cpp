@@ -1,5 +1,6 @@
 #include "board/LevelLauncher.h"
 
+#include "app/BGMControl.h"
 #include "app/CirSetOutScene.h"
 #include "app/SoleScene.h"
 #include "engine/scene/Director.h"
@@ -10,6 +11,8 @@ void openLevelDirectly(int level) {
     // The way a level button does it: the current level, then the play scene. The menu scene's
     // loading step may not have run, so the catalogues and animation files are made sure of.
     SoleScene::loadSharedContent();
+    // The music the menu scene's loading step would have started on the way to the level.
+    BGMControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
     UserData::sharedUserData()->currentLevel = level;
     engine::Scene* scene = CirSetOutScene::scene();
     engine::Director* director = engine::Director::getInstance();

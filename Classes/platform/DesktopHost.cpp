@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 #include "platform/OpJni.h"
+#include "ui/QuorbelQuit.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ void DesktopHost::playVideo() {
 void DesktopHost::viewInMarket() { ELOG_INFO("desktop host: would open the game's store page"); }
 void DesktopHost::share() { ELOG_INFO("desktop host: would open the share sheet"); }
 bool DesktopHost::onBackPressed() {
-    ELOG_INFO("desktop host: Back on the start screen; a phone would offer to leave the game");
-    return false;
+    // A desktop game offers to leave: the "Quit?" dialog (Back again closes it).
+    return QuorbelQuit::openOnRunningScene() != nullptr;
 }
 void DesktopHost::rewardAwaken() { ELOG_INFO("desktop host: reward awaken at launch"); }
 void DesktopHost::startRewardAwaken() { ELOG_INFO("desktop host: reward awaken after the start screen"); }

@@ -5,7 +5,8 @@
 /// (ready by default; environment QUORBEL_VIDEO_READY=0 turns it off); playing one shows a short
 /// overlay on the running scene (a dark colour layer with a label, ~1.5 s) and then calls back
 /// coinsReward with the configured amount (environment QUORBEL_VIDEO_COINS, default 50), which
-/// revives instead when the free-revive flag is set. Store page, share and Back only log.
+/// revives instead when the free-revive flag is set. Back on the start screen opens the "Quit?"
+/// dialog (QuorbelQuit). Store page and share only log.
 class DesktopHost : public HostBridge {
 public:
     static constexpr int TAG_VIDEO_OVERLAY = 9090;
@@ -18,6 +19,8 @@ public:
     void playVideo() override;
     void viewInMarket() override;
     void share() override;
+    /// A computer has no store for the coin packs.
+    bool hasStore() const override { return false; }
     bool onBackPressed() override;
     void rewardAwaken() override;
     void startRewardAwaken() override;

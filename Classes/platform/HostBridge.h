@@ -15,6 +15,10 @@ public:
     /// Opens the game's store page (rating).
     virtual void viewInMarket() = 0;
     virtual void share() = 0;
+    /// The host has a store that sells the coin packs of the configuration's "shop" list (their
+    /// purchases come back through Java_com_varnelkit_OpMain_paySucc). Without one the game says
+    /// that coin packs cannot be bought here.
+    virtual bool hasStore() const { return false; }
     /// The Back key on the start screen; the answer is ignored by the game.
     virtual bool onBackPressed() = 0;
     /// Once at launch.

@@ -31,6 +31,7 @@
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
 #include "rules/GatherCircle.h"
+#include "ui/QuorbelStopGame.h"
 #include "ui/UIUtil.h"
 
 namespace {
@@ -398,6 +399,11 @@ void CirsetOutLayer::mainBtCallback(engine::Widget* sender, engine::TouchEventTy
 }
 
 void CirsetOutLayer::onBackKey() {
+    // Back closes the open pause dialog the way its resume button does.
+    if (auto* pause = dynamic_cast<QuorbelStopGame*>(getStopGameLayer())) {
+        pause->resume();
+        return;
+    }
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (getChildByTag(TAG_RESULT_DIALOG) || (running && running->getChildByTag(TAG_RESULT_DIALOG)) ||
         getChildByTag(TAG_REVIVE_DIALOG) || tutorialBlocksPause() || pauseLocked || getStopGameLayer())

@@ -5,6 +5,7 @@
 #include "engine/ui/LayoutAnimationManager.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
+#include "platform/HostBridge.h"
 #include "platform/OpJni.h"
 #include "ui/UIUtil.h"
 
@@ -44,7 +45,11 @@ bool InteractiveReward::init() {
     return true;
 }
 
-void InteractiveReward::refreshShow() { UIUtil::setEnabled(m_btnFree, UIUtil::isVideoReady()); }
+void InteractiveReward::refreshShow() {
+    UIUtil::setEnabled(m_btnFree, UIUtil::isVideoReady());
+    // Coin packs are the store's; where there is none, one plain line says so.
+    UIUtil::setVisible(UIUtil::seek(m_root, "offer_store"), !OpJni::host()->hasStore());
+}
 
 bool InteractiveReward::onTouchBegan(Touch* touch) {
     (void)touch;

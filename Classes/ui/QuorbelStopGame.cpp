@@ -108,18 +108,30 @@ void QuorbelStopGame::onButton(Widget* widget, TouchEventType type) {
     const int tag = widget->getTag();
     RefPtr<QuorbelStopGame> keep(this);
     if (tag == TAG_RESUME) {
-        m_pressedTag = tag;
-        m_onRemoveEnd = [this]() { leave(); };
-        RefPtr<QuorbelStopGame> self(this);
-        LayoutAnimationManager::getInstance()->playAnimation(ANIMATIONS, "Remove", m_root, [self]() {
-            auto end = std::move(self->m_onRemoveEnd);
-            self->m_onRemoveEnd = nullptr;
-            if (end) end();
-        });
+        closeAndResume();
         return;
     }
     NotificationCenter::getInstance()->postNotification(tag == TAG_MENU ? "pause_menu_msg" : "pause_replay_msg");
     leave();
+}
+
+void QuorbelStopGame::resume() {
+    if (m_busy) return;
+    UIUtil::playEffect("btn");
+    m_busy = true;
+    setButtonsEnabled(false);
+    closeAndResume();
+}
+
+void QuorbelStopGame::closeAndResume() {
+    m_pressedTag = TAG_RESUME;
+    m_onRemoveEnd = [this]() { leave(); };
+    RefPtr<QuorbelStopGame> self(this);
+    LayoutAnimationManager::getInstance()->playAnimation(ANIMATIONS, "Remove", m_root, [self]() {
+        auto end = std::move(self->m_onRemoveEnd);
+        self->m_onRemoveEnd = nullptr;
+        if (end) end();
+    });
 }
 
 void QuorbelStopGame::onSliderChanged(Widget* widget) {

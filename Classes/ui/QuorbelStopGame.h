@@ -30,6 +30,10 @@ public:
     /// The slider handler, with the slider's new percent already set (tests call it directly).
     void onSliderChanged(engine::Widget* slider);
 
+    /// What "btn_resume" does (the Back key too): the closing animation, then play goes on.
+    /// Ignored while a press is being handled.
+    void resume();
+
     bool isBusy() const { return m_busy; }
     int getPressedTag() const { return m_pressedTag; }
     engine::Widget* getRoot() const { return m_root; }
@@ -49,6 +53,7 @@ protected:
 private:
     void onButton(engine::Widget* widget, engine::TouchEventType type);
     void setButtonsEnabled(bool on);
+    void closeAndResume();
 
     CirsetOutLayer* m_gameLayer = nullptr; // weak: the play layer owns this dialog
     void leave();

@@ -11,6 +11,7 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QuorbelGoldsLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuorbelGuidence.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuorbelPraise.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuorbelQuit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuorbelRebirth.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuorbelStart.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuorbelStopGame.cpp

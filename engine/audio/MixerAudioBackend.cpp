@@ -3,27 +3,69 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/base/Log.h"
 
 namespace engine {
 
 namespace {
+
+/// Sends the process's stderr to /dev/null while it lives. Opening a sound device that is not
+/// there makes the system's audio libraries print their own stack of errors straight to stderr;
+/// the game says it in one line instead.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (m_saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
 int toMixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)); }
 } // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(const std::string& deviceName, int channels) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        ELOG_WARN("Audio: no audio subsystem (%s); playing silently", SDL_GetError());
-        return nullptr;
+    bool opened = false;
+    std::string why;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            why = SDL_GetError();
+        } else {
+            const char* device = deviceName.empty() ? nullptr : deviceName.c_str();
+            opened = Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 2, 1024, device,
+                                         SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) == 0;
+            if (!opened) {
+                why = Mix_GetError();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+        }
     }
-    const char* device = deviceName.empty() ? nullptr : deviceName.c_str();
-    if (Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 2, 1024, device, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
-        ELOG_WARN("Audio: cannot open device \"%s\" (%s); playing silently",
-                  deviceName.empty() ? "default" : deviceName.c_str(), Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!opened) {
+        ELOG_INFO("Audio: no sound device%s%s (%s); playing silently", deviceName.empty() ? "" : " ",
+                  deviceName.c_str(), why.c_str());
         return nullptr;
     }
     std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());

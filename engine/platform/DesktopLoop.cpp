@@ -122,6 +122,7 @@ bool DesktopLoop::pass() {
         return !m_quit;
     }
     pumpEvents();
+    if (director->isEndRequested()) m_quit = true;
     if (m_quit) return false;
 
     const double interval = director->getAnimationInterval() * 1000.0;
@@ -140,7 +141,7 @@ bool DesktopLoop::pass() {
         director->mainLoop(static_cast<float>(director->getAnimationInterval()));
         ++m_frames;
         ++steps;
-        if (control.stopRequested) m_quit = true;
+        if (control.stopRequested || director->isEndRequested()) m_quit = true;
         if (m_options.frames >= 0 && m_frames >= m_options.frames) m_quit = true;
     }
     if (steps > 0) {
@@ -159,7 +160,7 @@ void DesktopLoop::runFrame() {
     if (m_hook) m_hook(control);
     director->mainLoop(static_cast<float>(director->getAnimationInterval()));
     ++m_frames;
-    if (control.stopRequested) m_quit = true;
+    if (control.stopRequested || director->isEndRequested()) m_quit = true;
     draw();
 }
 
@@ -252,6 +253,10 @@ void DesktopLoop::handleEvent(const SDL_Event& e) {
 
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            // The window's close button: leave at once (SDL_QUIT may follow; nothing waits for it).
+            m_quit = true;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             updateFrameSize();
@@ -298,6 +303,11 @@ void DesktopLoop::handleEvent(const SDL_Event& e) {
         break;
 
     case SDL_KEYDOWN:
+        // Ctrl+Q leaves at once, whatever the game shows (the store is written at each change).
+        if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
+            m_quit = true;
+            break;
+        }
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
             touches->back();
         break;

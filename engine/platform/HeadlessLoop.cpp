@@ -107,7 +107,7 @@ int HeadlessLoop::run(Application& app) {
         director->mainLoop(dt);
         for (const auto& shot : m_options.screenshots)
             if (shot.frame == frame) drawAndSave(shot.path);
-        if (control.stopRequested || m_stopRequested) {
+        if (control.stopRequested || m_stopRequested || director->isEndRequested()) {
             ++frame;
             break;
         }

@@ -49,6 +49,11 @@ public:
     void stopAnimation() { m_paused = true; }
     void startAnimation() { m_paused = false; }
     bool isAnimationStopped() const { return m_paused; }
+    /// Asks the platform loop to end after the current frame (the game's "Quit"); the window
+    /// closes and the process leaves. Nothing else happens here: the store is written at each
+    /// change, so there is nothing to save first.
+    void end() { m_endRequested = true; }
+    bool isEndRequested() const { return m_endRequested; }
 
     /// The window (or simulated screen) size in pixels; re-applies the policy.
     void setFrameSize(float width, float height);
@@ -88,6 +93,7 @@ private:
     TouchDispatcher* m_touchDispatcher = nullptr;
     double m_interval = 1.0 / 60.0;
     bool m_paused = false;
+    bool m_endRequested = false;
     uint64_t m_totalFrames = 0;
     Size m_frameSize{720, 1280};
     Size m_designSize{720, 1280};

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "E2eDriver.h"
+#include "engine/audio/AudioEngine.h"
 #include "app/BGMControl.h"
 #include "board/AimLine.h"
 #include "board/CircleMapLayer.h"
@@ -356,6 +357,18 @@ TEST_F(FullRun, PauseDialogSlidersResumeBackKeyAndRestart) {
     }, {}, 900);
     ASSERT_EQ(d.run(), "");
     EXPECT_TRUE(complaints().empty()) << complaintText();
+}
+
+TEST_F(FullRun, ALevelOpenedFromTheCommandLineHasItsMusicAsFromItsButton) {
+    Driver d;
+    d.directLevel = 4;
+    d.add("level 4 is ready", [] { return playLayer() && playLayer()->isAllInited(); }, [] {
+        int music = 0;
+        for (const auto& call : engine::AudioEngine::getInstance()->recordedCalls())
+            if (call.op == "playBackgroundMusic") ++music;
+        EXPECT_EQ(music, 1);
+    }, 900);
+    ASSERT_EQ(d.run(), "");
 }
 
 // ------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #endif
 
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 
 #include "LogCapture.h"
@@ -250,6 +251,41 @@ TEST_F(DesktopWindowTest, EscapeAndAcBackAreTheBackKey) {
     send(key(SDLK_AC_BACK));
     send(key(SDLK_SPACE));
     EXPECT_EQ(m_calls.log, (std::vector<std::string>{"back", "back"}));
+}
+
+TEST_F(DesktopWindowTest, CtrlQTheCloseButtonAndTheGamesQuitEndTheLoop) {
+    const char* const cases[] = {"Ctrl+Q", "the close button", "SDL_QUIT (SIGTERM, the last window closed)",
+                                 "the game's Quit"};
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(cases[c]);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(m_loop->pass());
+        if (c == 0) {
+            SDL_Event e = key(SDLK_q);
+            e.key.keysym.mod = KMOD_LCTRL;
+            send(e);
+        } else if (c == 1) {
+            send(window(SDL_WINDOWEVENT_CLOSE));
+        } else if (c == 2) {
+            SDL_Event e{};
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e); // through the queue, the way SDL delivers it
+        } else {
+            Director::getInstance()->end();
+        }
+        bool running = true;
+        for (int i = 0; i < 20 && running; ++i) {
+            running = m_loop->pass();
+            if (running) SDL_Delay(5);
+        }
+        EXPECT_FALSE(running);
+    }
+    // Q alone is no quit.
+    TearDown();
+    SetUp();
+    send(key(SDLK_q));
+    EXPECT_TRUE(m_loop->pass());
 }
 
 TEST_F(DesktopWindowTest, FocusAndMinimiseAreBackgroundAndForeground) {

@@ -1,6 +1,8 @@
 // The dialogs that end a level attempt (result, revive, rating) and the pause dialog.
 #include "UiTestSupport.h"
 
+#include <string>
+
 #include "app/BGMControl.h"
 #include "engine/base/Ref.h"
 #include "engine/input/TouchDispatcher.h"
@@ -14,6 +16,7 @@
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
 #include "ui/QuorbelPraise.h"
+#include "ui/QuorbelQuit.h"
 #include "ui/QuorbelRebirth.h"
 #include "ui/QuorbelStopGame.h"
 #include "ui/QuorbelVictory.h"
@@ -344,6 +347,58 @@ TEST_F(Dialogs, PauseButtonsActOnceAndResumeLetsThePauseOpenAgain) {
     Director::getInstance()->getTouchDispatcher()->touchEnded(0, worldCenter(menu));
     EXPECT_EQ(posts.count("pause_replay_msg"), 1);
     EXPECT_EQ(posts.total(), 1);
+}
+
+TEST_F(Dialogs, BackOnThePauseDialogResumesAsItsResumeButtonDoes) {
+    CirsetOutLayer* play = startPlay(PLAIN_LEVEL);
+    ASSERT_NE(play, nullptr);
+    TouchDispatcher* input = Director::getInstance()->getTouchDispatcher();
+    input->back(); // opens the pause dialog
+    RefPtr<QuorbelStopGame> pause(dynamic_cast<QuorbelStopGame*>(play->getStopGameLayer()));
+    ASSERT_TRUE(pause);
+    runSeconds(0.5f);
+    PostCounter posts({"pause_menu_msg", "pause_replay_msg"});
+    input->back();
+    input->back(); // a second Back during the closing animation changes nothing
+    EXPECT_EQ(pause->getPressedTag(), QuorbelStopGame::TAG_RESUME);
+    runSeconds(0.5f);
+    EXPECT_EQ(play->getStopGameLayer(), nullptr);
+    EXPECT_EQ(pause->getParent(), nullptr);
+    EXPECT_EQ(posts.total(), 0);
+    // Back opens it again, straight away during its own opening animation too.
+    input->back();
+    pause = dynamic_cast<QuorbelStopGame*>(play->getStopGameLayer());
+    ASSERT_TRUE(pause);
+    input->back();
+    runSeconds(0.5f);
+    EXPECT_EQ(play->getStopGameLayer(), nullptr);
+}
+
+TEST_F(Dialogs, TheQuitDialogClosesOnNoAndOnBackAndYesEndsTheGameLoop) {
+    for (const char* answer : {"btn_no", "back", "btn_yes"}) {
+        SCOPED_TRACE(answer);
+        Scene* scene = runEmptyScene();
+        QuorbelQuit* quit = QuorbelQuit::openOnRunningScene();
+        ASSERT_NE(quit, nullptr);
+        EXPECT_EQ(QuorbelQuit::openOnRunningScene(), quit) << "one at a time";
+        runSeconds(0.5f);
+        if (std::string(answer) == "back")
+            Director::getInstance()->getTouchDispatcher()->back();
+        else
+            tap(widget(quit->getRoot(), answer));
+        runSeconds(0.5f);
+        const bool yes = std::string(answer) == "btn_yes";
+        EXPECT_EQ(scene->getChildByTag(QuorbelQuit::TAG) != nullptr, yes);
+        EXPECT_EQ(Director::getInstance()->isEndRequested(), yes);
+    }
+}
+
+TEST_F(Dialogs, TheDesktopHostAnswersBackOnTheStartScreenWithTheQuitDialog) {
+    OpJni::setHost(nullptr); // the real desktop host
+    Scene* scene = runEmptyScene();
+    EXPECT_TRUE(OpJni::host()->onBackPressed());
+    EXPECT_NE(scene->getChildByTag(QuorbelQuit::TAG), nullptr);
+    EXPECT_FALSE(OpJni::host()->hasStore());
 }
 
 } // namespace

@@ -164,6 +164,18 @@ TEST_F(Shop, TheFreeCoinsVideoButtonFollowsTheHost) {
     }
 }
 
+TEST_F(Shop, WithoutAStoreTheFreeCoinsDialogSaysCoinPacksCannotBeBoughtHere) {
+    for (bool store : {false, true}) {
+        m_host->store = store;
+        Scene* scene = runEmptyScene();
+        InteractiveReward* offer = InteractiveReward::create();
+        scene->addChild(offer, 35);
+        runSeconds(0.5f);
+        Widget* line = widget(offer->getRoot(), "offer_store");
+        EXPECT_EQ(line->isVisible(), !store);
+    }
+}
+
 TEST_F(Shop, AVideoRewardOnTheLevelMapIsCreditedOnceWithBothAnimations) {
     setCoins(100);
     Director::getInstance()->runWithScene(SoleScene::scene(1));

@@ -35,7 +35,9 @@ public:
     bool onBackPressed() override { return false; }
     void rewardAwaken() override {}
     void startRewardAwaken() override { ++rewardAwakens; }
+    bool hasStore() const override { return store; }
     bool videoReady = true;
+    bool store = false;
     int videosPlayed = 0;
     int marketOpened = 0;
     int shared = 0;
