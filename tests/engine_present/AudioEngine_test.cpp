@@ -6,11 +6,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "PresentTestSupport.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 using present_test::LogCapture;
@@ -126,10 +130,16 @@ TEST_F(AudioEngineTest, EffectIdsAreUniqueAndRecordsStayBounded) {
 TEST_F(AudioEngineTest, DeviceThatCannotOpenFallsBackToSilence) {
     // SDL's dummy driver knows only its default device, so any named one fails to open.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    LogCapture log;
+    // One information line naming the device: no sound device is no fault of the game.
+    std::vector<std::pair<engine::LogLevel, std::string>> all;
+    engine::Log::setSink([&all](engine::LogLevel level, const std::string& line) { all.emplace_back(level, line); },
+                         false);
     EXPECT_FALSE(audio()->open("Quorbel Test Speaker 9", 8));
+    engine::Log::setSink({});
     EXPECT_TRUE(audio()->isSilent());
-    EXPECT_EQ(log.count("Quorbel Test Speaker 9"), 1);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].first, engine::LogLevel::Info);
+    EXPECT_NE(all[0].second.find("Quorbel Test Speaker 9"), std::string::npos);
     audio()->playEffect("voice/x.wav");
     EXPECT_EQ(audio()->recordedCalls().back().op, "playEffect");
 }
