@@ -29,6 +29,32 @@ namespace {
 
 constexpr int MAX_JOBS = 1024;
 
+// Set by SIGINT, SIGTERM or SIGHUP while a report runs: its children are ended by their ids.
+volatile sig_atomic_t g_stopSignal = 0;
+
+void onStopSignal(int signal) { g_stopSignal = signal; }
+
+/// Catches the stop signals while it lives (without SA_RESTART, so poll() returns at once).
+class StopSignals {
+public:
+    StopSignals() {
+        g_stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        for (size_t i = 0; i < 3; ++i) sigaction(SIGNALS[i], &action, &m_previous[i]);
+    }
+    ~StopSignals() {
+        for (size_t i = 0; i < 3; ++i) sigaction(SIGNALS[i], &m_previous[i], nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    static constexpr int SIGNALS[3] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction m_previous[3] {};
+};
+
 /// "S" or "S1-S2", whole decimal numbers in [0, 2^32 - 1], S1 <= S2.
 bool parseSeeds(const std::string& text, uint32_t& first, uint32_t& last) {
     auto number = [](const std::string& s, uint32_t& out) {
@@ -92,6 +118,15 @@ struct BalanceRunner::Child {
     bool started = false;
     std::string failure; ///< why it was not started
     bool killed = false;
+    std::string killedWhy; ///< completes "the child ..."
+
+    /// Ends it (our own child, by its id), once.
+    void stop(const std::string& why) {
+        if (killed || pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        killed = true;
+        killedWhy = why;
+    }
 };
 
 // ---------------------------------------------------------------------------- flags
@@ -274,8 +309,7 @@ void BalanceRunner::finish(Child& child, int status) {
         u.attempts.push_back(a);
     }
     const bool clean = child.started && !child.killed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    const std::string how = child.killed ? "was killed after " + std::to_string(m_options.unitSeconds) + " s"
-                                         : describeStatus(status);
+    const std::string how = child.killed ? child.killedWhy : describeStatus(status);
     if (u.attempts.empty()) {
         m_err << "quorbel: " << who << ": lost attempt: "
               << (child.started ? "the child " + how + " and printed no attempt line" : child.failure) << "\n";
@@ -348,7 +382,16 @@ int BalanceRunner::run() {
     size_t next = 0;
     std::vector<pollfd> fds;
     char buffer[65536];
+    const StopSignals stopSignals;
+    bool stopping = false;
     while (next < m_units.size() || !running.empty()) {
+        if (g_stopSignal != 0 && !stopping) {
+            // Stopped from outside: no new child, and the running ones end now.
+            m_err << "quorbel: stopped by signal " << g_stopSignal << "; the report is cut short\n";
+            stopping = true;
+            next = m_units.size();
+            for (Child& c : running) c.stop("was stopped with the report");
+        }
         while (running.size() < jobs && next < m_units.size()) {
             Child child;
             if (start(order[next], child)) {
@@ -370,8 +413,7 @@ int BalanceRunner::run() {
             // Nothing more can be read: the children still playing end now, their attempts lost.
             m_err << "quorbel: poll failed: " << std::strerror(errno) << "\n";
             for (Child& c : running) {
-                ::kill(c.pid, SIGKILL);
-                c.killed = true;
+                c.stop("was killed: its output could no longer be read");
                 closeFd(c.outFd);
                 closeFd(c.errFd);
             }
@@ -392,10 +434,8 @@ int BalanceRunner::run() {
         const auto now = std::chrono::steady_clock::now();
         for (size_t i = 0; i < running.size();) {
             Child& c = running[i];
-            if (!c.killed && now - c.startTime > std::chrono::seconds(m_options.unitSeconds)) {
-                ::kill(c.pid, SIGKILL); // our own child, by its id
-                c.killed = true;
-            }
+            if (now - c.startTime > std::chrono::seconds(m_options.unitSeconds))
+                c.stop("was killed after " + std::to_string(m_options.unitSeconds) + " s");
             if (c.outFd >= 0 || c.errFd >= 0) {
                 ++i;
                 continue;
@@ -412,15 +452,17 @@ int BalanceRunner::run() {
         std::error_code ec;
         std::filesystem::remove_all(m_storeRoot, ec);
     }
+    if (g_stopSignal != 0) return 128 + g_stopSignal;
 
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     const size_t attempts = m_report.attempts().size();
     m_out << "\n" << m_report.tablesText();
-    char summary[256];
+    const std::string bot = m_options.bot.empty() ? "" : ", bot " + m_options.bot;
+    char summary[512];
     std::snprintf(summary, sizeof summary,
-                  "\n%zu attempts (%d lost): levels %d-%d x seeds %u-%u, %zu jobs, %.1f s, %.1f attempts/s\n", attempts,
-                  m_report.lostCount(), m_options.firstLevel, lastLevel, m_options.firstSeed, m_options.lastSeed, jobs,
-                  wall, wall > 0.0 ? static_cast<double>(attempts) / wall : 0.0);
+                  "\n%zu attempts (%d lost): levels %d-%d x seeds %u-%u%s, %zu jobs, %.1f s, %.1f attempts/s\n", attempts,
+                  m_report.lostCount(), m_options.firstLevel, lastLevel, m_options.firstSeed, m_options.lastSeed,
+                  bot.c_str(), jobs, wall, wall > 0.0 ? static_cast<double>(attempts) / wall : 0.0);
     m_out << summary;
     m_out.flush();
     return m_failed ? 1 : 0;
