@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -15,6 +16,7 @@
 #include "board/Circles.h"
 #include "data/KelvoJsonData.h"
 #include "data/UiConfigDec.h"
+#include "engine/armature/Armature.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/input/TouchDispatcher.h"
@@ -24,8 +26,10 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Widget.h"
+#include "play/BotGrid.h"
 #include "play/CirsetOutLayer.h"
 #include "play/PlayDialogs.h"
+#include "play/ShotPlanner.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
 #include "rules/RemoveProb.h"
@@ -43,10 +47,10 @@ constexpr int DIALOG_PATIENCE = 900;
 constexpr float AIM_REACH = 600.f;
 // Candidate aim angles, degrees from the horizontal; the launcher refuses flatter ones.
 constexpr float AIM_FIRST = 16.f, AIM_LAST = 164.f, AIM_STEP = 2.f;
-// Chance of spending a skill on a shot that would pop nothing.
-constexpr double SKILL_CHANCE = 0.3;
 
-engine::TouchDispatcher* dispatcher() { return engine::Director::getInstance()->getTouchDispatcher(); }
+engine::TouchDispatcher* dispatcher() {
+    return engine::Director::getInstance()->getTouchDispatcher();
+}
 
 engine::Node* resultDialog(CirsetOutLayer* layer) {
     if (engine::Node* d = layer->getChildByTag(CirsetOutLayer::TAG_RESULT_DIALOG)) return d;
@@ -68,8 +72,10 @@ bool parseRange(const std::string& text, int& first, int& last) {
     int a = 0, b = 0;
     char dash = 0, extra = 0;
     const int n = std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &extra);
-    if (n == 1) b = a;
-    else if (n != 3 || dash != '-') return false;
+    if (n == 1)
+        b = a;
+    else if (n != 3 || dash != '-')
+        return false;
     if (a < 1 || b < a) return false;
     first = a;
     last = b;
@@ -81,9 +87,17 @@ bool parseRange(const std::string& text, int& first, int& last) {
 // ---------------------------------------------------------------------------- flags
 
 void AutoPlayer::registerFlags(engine::CommandLine& commandLine) {
-    commandLine.addFlag("autoplay", "", "headless: let the bot play levels and print one JSON line per attempt");
+    commandLine.addFlag(
+        "autoplay", "",
+        "headless: let the bot play levels and print one JSON line per attempt (in a fresh "
+        "temporary store; with --savedir it plays on that record and spends its skill stock)");
     commandLine.addFlag("levels", "A-B", "with --autoplay: the levels to play (default: every level file)");
     commandLine.addFlag("revive", "", "with --autoplay: accept revive offers instead of declining them");
+    commandLine.addFlag(
+        "bot", "expert|casual",
+        "with --autoplay: the bot's strength: expert (default, its best play, one bubble ahead) or "
+        "casual (a person: aim error of 1.5 degrees standard deviation, at most one bounce, "
+        "no look-ahead)");
 }
 
 bool AutoPlayer::readFlags(const engine::CommandLine& commandLine, Options& options, std::string& error) {
@@ -100,6 +114,15 @@ bool AutoPlayer::readFlags(const engine::CommandLine& commandLine, Options& opti
         options.firstLevel = options.lastLevel = static_cast<int>(std::max(1LL, n));
     }
     options.revive = commandLine.has("revive");
+    options.seed = commandLine.options().seed;
+    options.strength = Strength::Expert;
+    if (commandLine.has("bot")) {
+        const std::string bot = commandLine.value("bot");
+        if (bot == "casual")
+            options.strength = Strength::Casual;
+        else if (bot != "expert")
+            error = "--bot wants expert or casual";
+    }
     return true;
 }
 
@@ -130,13 +153,23 @@ std::string AutoPlayer::Attempt::json() const {
                     ",\"shots\":" + std::to_string(shots) + ",\"score\":" + std::to_string(score) +
                     ",\"stars\":" + std::to_string(stars) + ",\"frames\":" + std::to_string(frames) +
                     ",\"fps\":" + fpsText;
+    s += ",\"bonus\":" + std::to_string(bonus) + ",\"shotsLeft\":" + std::to_string(shotsLeft) +
+         ",\"given\":" + std::to_string(given) + ",\"bot\":\"" +
+         (strength == Strength::Casual ? "casual" : "expert") + "\",\"seed\":" + std::to_string(seed);
     if (timedOut) s += ",\"timeout\":true";
     return s + "}";
 }
 
-AutoPlayer::AutoPlayer(const Options& options, std::ostream& out) : m_options(options), m_out(out) {
+AutoPlayer::AutoPlayer(const Options& options, std::ostream& out)
+    : m_options(options), m_out(out),
+      m_planner(std::make_unique<ShotPlanner>(options.strength == Strength::Casual
+                                                  ? ShotPlanner::Strength::Casual
+                                                  : ShotPlanner::Strength::Expert)),
+      m_grid(std::make_unique<BotGrid>()) {
     m_level = options.firstLevel;
 }
+
+AutoPlayer::~AutoPlayer() = default;
 
 // ---------------------------------------------------------------------------- aiming
 
@@ -232,8 +265,8 @@ int AutoPlayer::goalItemsIn(const CircleMapLayer* board, const Goal& goal, const
     return n;
 }
 
-engine::Vec2 AutoPlayer::chooseTarget(const CircleMapLayer* board, const std::string& key, bool skill, int& bestValue,
-                                      const Goal& goal) {
+engine::Vec2 AutoPlayer::chooseTarget(const CircleMapLayer* board, const std::string& key, bool skill,
+                                      int& bestValue, const Goal& goal) {
     bestValue = -1;
     if (!board || !board->aimLine) return engine::Vec2();
     const engine::Vec2 from = board->getReadyPos(1);
@@ -257,7 +290,7 @@ engine::Vec2 AutoPlayer::chooseTarget(const CircleMapLayer* board, const std::st
                 goalItems = goalItemsIn(board, goal, group, fallen);
             }
         }
-        const bool better = value != bestValue ? value > bestValue
+        const bool better = value != bestValue      ? value > bestValue
                             : goalItems != bestGoal ? goalItems > bestGoal
                                                     : falls > bestFalls;
         if (better) {
@@ -299,7 +332,8 @@ bool AutoPlayer::tapWidget(engine::Node* dialog, const std::string& name) {
 
 CirsetOutLayer* AutoPlayer::findPlayLayer() const {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    auto* scene = running ? dynamic_cast<CirSetOutScene*>(running->getChildByTag(CirSetOutScene::TAG)) : nullptr;
+    auto* scene =
+        running ? dynamic_cast<CirSetOutScene*>(running->getChildByTag(CirSetOutScene::TAG)) : nullptr;
     return scene ? scene->getPlayLayer() : nullptr;
 }
 
@@ -307,7 +341,8 @@ void AutoPlayer::enterLevel(int level) {
     UserData::sharedUserData()->currentLevel = level;
     GlobalData::sharedGlobalData()->setGiftOrGame(false);
     // As a level button does: through the loading screen, which builds the play scene.
-    engine::Scene* next = PlayDialogs::haveRealDialogs() ? PlayDialogs::loadingScene() : CirSetOutScene::scene();
+    engine::Scene* next =
+        PlayDialogs::haveRealDialogs() ? PlayDialogs::loadingScene() : CirSetOutScene::scene();
     engine::Director::getInstance()->replaceScene(next);
     m_phase = Phase::Entering;
     m_attemptDone = false;
@@ -325,7 +360,8 @@ void AutoPlayer::onFrame(engine::FrameControl& control) {
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
         auto* menu = running ? dynamic_cast<SoleScene*>(running->getChildByTag(SoleScene::TAG)) : nullptr;
         if ((menu && menu->isLoaded()) || m_frame > 600) {
-            if (m_options.lastLevel < 1) m_options.lastLevel = std::max(1, UiConfigDec::getInstance()->getMaxConfigLevel());
+            if (m_options.lastLevel < 1)
+                m_options.lastLevel = std::max(1, UiConfigDec::getInstance()->getMaxConfigLevel());
             enterLevel(m_level);
         }
         break;
@@ -337,6 +373,11 @@ void AutoPlayer::onFrame(engine::FrameControl& control) {
             m_attemptStartWall = std::chrono::steady_clock::now();
             m_shots = 0;
             m_lastBallNumber = layer->getLaveBubbleNum();
+            m_given = m_lastBallNumber;
+            m_goalMet = false;
+            m_scoreAtGoal = 0;
+            m_shotsAtGoal = 0;
+            m_planPending = false;
             m_shotPending = false;
             m_dialogSince = -1;
             m_nextActionFrame = m_frame + THINK_FRAMES;
@@ -350,7 +391,9 @@ void AutoPlayer::onFrame(engine::FrameControl& control) {
             m_phase = Phase::Entering; // the scene is being replaced
         }
         break;
-    case Phase::Done: control.requestStop(); break;
+    case Phase::Done:
+        control.requestStop();
+        break;
     }
 }
 
@@ -362,7 +405,15 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
         m_shots += m_lastBallNumber - balls;
         m_shotPending = false;
     }
+    // Shots granted during the attempt (a revive) count as given.
+    if (balls > m_lastBallNumber && !m_goalMet) m_given += balls - m_lastBallNumber;
     m_lastBallNumber = balls;
+    // The goal met: from here on the score is the finishing sequence's.
+    if (!m_goalMet && (layer->isGameWinStarted() || layer->isUseComplate())) {
+        m_goalMet = true;
+        m_scoreAtGoal = layer->getScore();
+        m_shotsAtGoal = balls;
+    }
 
     if (m_attemptDone) {
         if (m_frame >= m_nextActionFrame) {
@@ -396,39 +447,119 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
     if (!board || !board->boardReady || board->levelComplete || layer->isGameWin()) return;
     if (layer->getStopGameLayer() || layer->getBuyLayer()) return;
     Circles* ready = board->readyBubble.get();
-    if (!ready || ready->getIsMoving() || board->launcherBusy || board->reloading || board->shotBubble) return;
+    if (!ready || ready->getIsMoving() || board->launcherBusy || board->reloading || board->shotBubble)
+        return;
     if (board->removeProb && !board->removeProb->isIdle()) return;
+    // The launcher refuses a swap while the ready bubble still settles into place.
+    const int settling = CircleMapLayer::ACTION_TAG_READY_MOVE;
+    if (ready->getActionByTag(settling) ||
+        (ready->getArmature() && ready->getArmature()->getActionByTag(settling)))
+        return;
     if (balls < 1) return;
 
-    const bool skill = ready->getIsSkill();
-    const Goal goal{layer->getGoalType(), KelvoJsonData::getInstance()->levelKey};
-    int readyValue = 0;
-    const engine::Vec2 target = chooseTarget(board, ready->getKey(), skill, readyValue, goal);
+    planShot(layer, board);
+}
 
-    if (!skill) {
-        // Swap when the waiting bubble joins a bigger group.
-        Circles* waiting = board->waitingBubble.get();
-        if (waiting && board->launcherSprite && readyValue < 3) {
-            int waitingValue = 0;
-            chooseTarget(board, waiting->getKey(), false, waitingValue, goal);
-            if (waitingValue > readyValue && waitingValue >= 3) {
-                press(board->convertToWorldSpace(board->launcherSprite->getPosition()));
-                return;
-            }
+namespace {
+
+// A normal error (Box-Muller) from the engine's seeded source.
+double normalError(double deviation) {
+    const double u1 = std::max(engine::Random::next01(), 1e-12);
+    const double u2 = engine::Random::next01();
+    return deviation * std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * 3.14159265358979 * u2);
+}
+
+BotGrid::Shot shotOf(const Circles* bubble) {
+    BotGrid::Shot shot;
+    if (!bubble) return shot;
+    shot.key = BotGrid::keyId(bubble->getKey());
+    shot.colour = bubble->getColorNumber();
+    if (bubble->getIsZhaDan())
+        shot.skill = BotGrid::Skill::Bomb;
+    else if (bubble->getIsHuoQiu())
+        shot.skill = BotGrid::Skill::Fireball;
+    else if (bubble->getIsCaiQiu())
+        shot.skill = BotGrid::Skill::Rainbow;
+    return shot;
+}
+
+} // namespace
+
+void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
+    Circles* ready = board->readyBubble.get();
+    const engine::Vec2 from = board->getReadyPos(1);
+    auto fire = [&](float angle) {
+        if (m_options.strength == Strength::Casual)
+            angle += static_cast<float>(normalError(CASUAL_AIM_ERROR_DEG));
+        angle = std::clamp(angle, ShotPlanner::ANGLE_MIN, ShotPlanner::ANGLE_MAX);
+        const float rad = angle * 3.14159265f / 180.f;
+        const engine::Vec2 target = from + engine::Vec2(std::cos(rad), std::sin(rad)) * AIM_REACH;
+        m_planPending = false;
+        m_shotPending = true;
+        press(pointOnScreen(board->convertToWorldSpace(from), board->convertToWorldSpace(target)));
+    };
+    // The second half of a plan: after its swap or its skill, the planned shot.
+    if (m_planPending) {
+        const bool skillLoaded = m_planSkill == 0 || ready->getIsSkill();
+        if (ready->getKey() == m_planKey && skillLoaded) {
+            fire(m_planAngle);
+            return;
         }
-        // Nothing pops: sometimes spend a skill instead.
-        if (readyValue < 3 && engine::Random::next01() < SKILL_CHANCE) {
-            for (int k = 1; k <= 3; ++k) {
-                engine::Widget* icon = layer->getHudWidget("main_skill" + std::to_string(k) + "_pic");
-                if (layer->getSlotStock(k) >= 1 && !layer->isSlotSelected(k) && icon && icon->isShownOnStage()) {
-                    press(icon->convertToWorldSpaceAR(engine::Vec2()));
-                    return;
-                }
-            }
+        m_planPending = false; // the launcher holds something else: plan afresh
+    }
+
+    m_grid->readBoard(*board, false);
+    ShotPlanner::Situation s;
+    s.grid = m_grid.get();
+    s.from = from;
+    s.ready = shotOf(ready);
+    Circles* waiting = board->waitingBubble.get();
+    s.hasWaiting = waiting != nullptr;
+    if (waiting) s.waiting = shotOf(waiting);
+    s.canSwap = waiting && board->launcherSprite && layer->isAcceptInput();
+    s.skillsOpen = !ready->getIsSkill() && layer->getGainGoalNum() < layer->getGoalNumber();
+    for (int k = 1; k <= 3; ++k) {
+        engine::Widget* icon = layer->getHudWidget("main_skill" + std::to_string(k) + "_pic");
+        const bool usable = icon && icon->isShownOnStage() && !layer->isSlotSelected(k);
+        s.skillStock[k - 1] = usable ? layer->getSlotStock(k) : 0;
+    }
+    s.goal.type = layer->getGoalType();
+    s.goal.key = BotGrid::keyId(KelvoJsonData::getInstance()->levelKey);
+    if (s.goal.type == 0)
+        s.goalLeft = std::max(0, layer->getGoalNumber() - m_grid->freeTiles());
+    else
+        s.goalLeft = std::max(0, layer->getGoalNumber() - layer->getSignGainGoal());
+    s.shotsLeft = layer->getLaveBubbleNum();
+    const double pick = m_options.strength == Strength::Casual ? engine::Random::next01() : 0.0;
+    const ShotPlanner::Plan plan = m_planner->choose(s, pick);
+    if (std::getenv("QUORBEL_BOT_TRACE"))
+        std::fprintf(stderr,
+                     "bot level %d shot %d ready %s waiting %s: swap %d skill %d angle %.2f event %d cell "
+                     "%d,%d goal %d value %.1f left %d\n",
+                     m_level, m_shots, ready->getKey().c_str(), waiting ? waiting->getKey().c_str() : "-",
+                     plan.swap, plan.skill, plan.angle, static_cast<int>(plan.event), plan.cell.row,
+                     plan.cell.col, plan.goal, plan.value, s.goalLeft);
+
+    if (plan.swap) {
+        m_planPending = true;
+        m_planSkill = 0;
+        m_planAngle = plan.angle;
+        m_planKey = waiting->getKey();
+        press(board->convertToWorldSpace(board->launcherSprite->getPosition()));
+        return;
+    }
+    if (plan.skill >= 1 && plan.skill <= 3) {
+        engine::Widget* icon = layer->getHudWidget("main_skill" + std::to_string(plan.skill) + "_pic");
+        if (icon) {
+            m_planPending = true;
+            m_planSkill = plan.skill;
+            m_planAngle = plan.angle;
+            m_planKey = ready->getKey();
+            press(icon->convertToWorldSpaceAR(engine::Vec2()));
+            return;
         }
     }
-    m_shotPending = true;
-    press(pointOnScreen(board->convertToWorldSpace(board->getReadyPos(1)), board->convertToWorldSpace(target)));
+    fire(plan.angle);
 }
 
 engine::Vec2 AutoPlayer::pointOnScreen(const engine::Vec2& from, const engine::Vec2& target) {
@@ -438,9 +569,11 @@ engine::Vec2 AutoPlayer::pointOnScreen(const engine::Vec2& from, const engine::V
     const float margin = 8.f;
     const engine::Vec2 d = target - from;
     float t = 1.f;
-    if (d.x > 0.f && target.x > visible.width - margin) t = std::min(t, (visible.width - margin - from.x) / d.x);
+    if (d.x > 0.f && target.x > visible.width - margin)
+        t = std::min(t, (visible.width - margin - from.x) / d.x);
     if (d.x < 0.f && target.x < margin) t = std::min(t, (margin - from.x) / d.x);
-    if (d.y > 0.f && target.y > visible.height - margin) t = std::min(t, (visible.height - margin - from.y) / d.y);
+    if (d.y > 0.f && target.y > visible.height - margin)
+        t = std::min(t, (visible.height - margin - from.y) / d.y);
     return t > 0.f ? from + d * t : target;
 }
 
@@ -479,6 +612,9 @@ void AutoPlayer::finishAttempt(CirsetOutLayer* layer, bool timedOut) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - m_attemptStartWall).count();
     a.fps = wall > 0.0 ? static_cast<double>(a.frames) / wall : 0.0;
     a.timedOut = timedOut;
+    a.strength = m_options.strength;
+    a.seed = m_options.seed;
+    a.given = m_given;
     if (timedOut) {
         a.won = false;
         a.score = layer->getScore();
@@ -490,6 +626,10 @@ void AutoPlayer::finishAttempt(CirsetOutLayer* layer, bool timedOut) {
         // The line tells the stars the player keeps: a lost attempt earns none, whatever its
         // score would have been worth.
         if (!a.won) a.stars = 0;
+    }
+    if (m_goalMet && a.won) {
+        a.bonus = std::max(0, a.score - m_scoreAtGoal);
+        a.shotsLeft = m_shotsAtGoal;
     }
     m_attempts.push_back(a);
     m_out << a.json() << std::endl;

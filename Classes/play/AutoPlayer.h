@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,10 @@
 #include "engine/base/Vec2.h"
 #include "engine/platform/FrameControl.h"
 
+class BotGrid;
 class CirsetOutLayer;
 class CircleMapLayer;
+class ShotPlanner;
 
 namespace engine {
 class CommandLine;
@@ -19,27 +22,42 @@ class Widget;
 } // namespace engine
 
 /// The bot of the headless runner (`quorbel --headless --autoplay --levels A-B [--seed S]
-/// [--revive]`): it plays each level of the range to its end through the touches a player makes
-/// — aim and release above the launcher, tap the launcher base to swap, tap a skill icon, tap the
-/// dialogs' buttons — and prints one JSON line per level attempt:
+/// [--bot expert|casual] [--revive]`): it plays each level of the range to its end through the
+/// touches a player makes — aim and release above the launcher, tap the launcher base to swap,
+/// tap a skill icon, tap the dialogs' buttons — and prints one JSON line per level attempt:
 ///
-///     {"level":3,"won":true,"shots":17,"score":2450,"stars":2,"frames":3120,"fps":2210.5}
+///     {"level":3,"won":true,"shots":17,"score":2450,"stars":2,"frames":3120,"fps":2210.5,
+///      "bonus":1200,"shotsLeft":13,"given":30,"bot":"expert","seed":1}
 ///
-/// It aims by trying candidate angles and keeping the one whose predicted landing cell
-/// (AimLine::getContentPos) joins the largest group of the ready bubble's key (between equal
-/// groups, the one that cuts most bubbles loose); it swaps when the
-/// waiting bubble does better, and sometimes spends a skill when nothing pops. Every choice draws
-/// from engine::Random, so a seeded run repeats exactly.
+/// "bonus" is the score gained after the goal was met (the finishing sequence: the top row
+/// removed so everything falls, the leftover shots thrown as bonus balls), "shotsLeft" the shots
+/// left when it was met (0 on a loss), "given" the shots the level gave, revive grants included.
+///
+/// It plans each shot with ShotPlanner on a copy of the grid (BotGrid): every direction a finger
+/// can aim, bank shots included, with and without a swap and with a skill in stock, flown and
+/// played forward with the board's rules and weighed by the level's goal. Two strengths:
+/// - expert (the default): the best it finds, looking one bubble (the next ready one) ahead;
+/// - casual, a person: a coarser look, at most one bounce, no look-ahead, one of its better
+///   shots rather than the best, and an aim error: the direction it releases at is off by a
+///   normal error of 1.5 degrees standard deviation.
+/// Every random choice draws from engine::Random and no decision reads the clock, so a seeded
+/// run repeats exactly.
 ///
 /// It runs as the headless loop's frame hook (`onFrame`), before the frame's input; it reads the
 /// running scene and never calls the game's rules directly, except when a dialog does not react
 /// to its taps for a long time (then it logs and calls what the button would have called).
 class AutoPlayer {
-public:
+  public:
+    enum class Strength { Expert, Casual };
+    /// The casual bot's aim error: standard deviation of a normal error, degrees.
+    static constexpr double CASUAL_AIM_ERROR_DEG = 1.5;
+
     struct Options {
+        Strength strength = Strength::Expert;
+        uint32_t seed = 1; ///< the run's seed, as printed
         int firstLevel = 1;
-        int lastLevel = 1;      ///< 0: up to the last level file
-        bool revive = false;    ///< accept revive offers (three shots for coins) instead of declining
+        int lastLevel = 1;   ///< 0: up to the last level file
+        bool revive = false; ///< accept revive offers (three shots for coins) instead of declining
         /// Frames one attempt may take before it is given up (and reported as lost).
         int64_t maxFramesPerLevel = 60 * 60 * 15;
     };
@@ -53,14 +71,20 @@ public:
         int stars = 0;
         int64_t frames = 0;
         double fps = 0.0;
+        int bonus = 0;     ///< score gained after the goal was met
+        int shotsLeft = 0; ///< shots left when the goal was met; 0 on a loss
+        int given = 0;     ///< shots the level gave, revive grants included
+        Strength strength = Strength::Expert;
+        uint32_t seed = 1;
         bool timedOut = false;
         std::string json() const;
     };
 
-    /// Registers --autoplay, --levels A-B, --level N and --revive with the command line.
+    /// Registers --autoplay, --levels A-B, --bot expert|casual and --revive with the command line.
     static void registerFlags(engine::CommandLine& commandLine);
     /// True when --autoplay was given; fills the options from the flags (--level N is A = B = N;
-    /// neither: every level file). Returns false with `error` set for a malformed range.
+    /// neither: every level file) and the seed of the run. Returns true with `error` set for a
+    /// malformed range or an unknown strength.
     static bool readFlags(const engine::CommandLine& commandLine, Options& options, std::string& error);
     /// Before the game launches: without --savedir the store goes to a fresh temporary
     /// directory, so a bot run never touches the player's progress. Returns the directory used.
@@ -68,6 +92,7 @@ public:
 
     /// `out` receives the JSON lines (std::cout in the runner).
     AutoPlayer(const Options& options, std::ostream& out);
+    ~AutoPlayer();
 
     /// The frame hook: looks at the running scene and injects this frame's touches.
     void onFrame(engine::FrameControl& control);
@@ -79,12 +104,13 @@ public:
     /// it: a little inside the visible area. Points already on screen are kept.
     static engine::Vec2 pointOnScreen(const engine::Vec2& from, const engine::Vec2& target);
 
-    // --- aiming, public for the tests ---
+    // --- the greedy look of the board (one shot, no forward play), public for the tests ---
     /// Size of the same-key group a bubble of `key` would join in `cell` (itself included);
     /// 0 when the cell is not free.
     static int groupSizeAt(const CircleMapLayer* board, const RowCol& cell, const std::string& key);
     /// Same, filling `group` with its cells (the free cell first).
-    static int groupAt(const CircleMapLayer* board, const RowCol& cell, const std::string& key, std::vector<RowCol>& group);
+    static int groupAt(const CircleMapLayer* board, const RowCol& cell, const std::string& key,
+                       std::vector<RowCol>& group);
     /// Bubbles that would fall once the cells of `popped` are empty (their cells in `fallen`).
     static int fallCountAfter(const CircleMapLayer* board, const std::vector<RowCol>& popped,
                               std::vector<RowCol>* fallen = nullptr);
@@ -101,10 +127,10 @@ public:
                            const std::vector<RowCol>& fallen);
     /// The board point the bot would release at for a bubble of `key` (skill: bomb or fireball
     /// or rainbow aims at the fullest spot); `bestValue` receives the predicted group size.
-    static engine::Vec2 chooseTarget(const CircleMapLayer* board, const std::string& key, bool skill, int& bestValue,
-                                     const Goal& goal);
+    static engine::Vec2 chooseTarget(const CircleMapLayer* board, const std::string& key, bool skill,
+                                     int& bestValue, const Goal& goal);
 
-private:
+  private:
     enum class Phase { WaitStart, Entering, Playing, Dialog, Done };
 
     void enterLevel(int level);
@@ -115,6 +141,8 @@ private:
     /// A finger put down at a design point; it is lifted at the same point a few frames later.
     void press(const engine::Vec2& designPoint);
     void release();
+    /// Plans and starts the next action of a shot (swap, skill, or the aimed release).
+    void planShot(CirsetOutLayer* layer, CircleMapLayer* board);
     CirsetOutLayer* findPlayLayer() const;
 
     Options m_options;
@@ -134,5 +162,17 @@ private:
     int64_t m_nextActionFrame = 0;
     int64_t m_dialogSince = -1;
     bool m_attemptDone = false;
+    // The goal met: score and shots left at that moment.
+    bool m_goalMet = false;
+    int m_scoreAtGoal = 0;
+    int m_shotsAtGoal = 0;
+    int m_given = 0;
+    // A plan under way: after its swap or skill tap, the shot at `m_planAngle` follows.
+    bool m_planPending = false;
+    int m_planSkill = 0;
+    float m_planAngle = 90.f;
+    std::string m_planKey;
+    std::unique_ptr<ShotPlanner> m_planner;
+    std::unique_ptr<BotGrid> m_grid;
     std::vector<Attempt> m_attempts;
 };

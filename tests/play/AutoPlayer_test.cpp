@@ -9,9 +9,9 @@
 #include "app/AppDelegate.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/platform/RunOptions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/platform/RunOptions.h"
 #include "play/AutoPlayer.h"
 #include "play/CirsetOutLayer.h"
 
@@ -20,9 +20,10 @@ namespace {
 using play_test::PlayTest;
 
 class AutoPlayerTest : public PlayTest {
-protected:
-    std::vector<AutoPlayer::Attempt> play(int first, int last, uint32_t seed, bool revive, std::string* lines = nullptr,
-                                          int shotsLimit = -1) {
+  protected:
+    std::vector<AutoPlayer::Attempt> play(int first, int last, uint32_t seed, bool revive,
+                                          std::string* lines = nullptr, int shotsLimit = -1,
+                                          AutoPlayer::Strength strength = AutoPlayer::Strength::Expert) {
         engine::RunOptions options;
         options.headless = true;
         options.mute = true;
@@ -32,6 +33,8 @@ protected:
         bot.firstLevel = first;
         bot.lastLevel = last;
         bot.revive = revive;
+        bot.seed = seed;
+        bot.strength = strength;
         std::ostringstream out;
         AutoPlayer player(bot, out);
         engine::HeadlessLoop loop(options);
@@ -62,12 +65,15 @@ protected:
 };
 
 TEST(AutoPlayerFlags, LevelRanges) {
+    using S = AutoPlayer::Strength;
     struct Case {
         std::vector<std::string> args;
         bool autoplay;
         bool ok;
         int first, last;
         bool revive;
+        S strength = S::Expert;
+        uint32_t seed = 1;
     } cases[] = {
         {{"--headless"}, false, true, 0, 0, false},
         {{"--headless", "--autoplay"}, true, true, 1, 0, false}, // 0: every level file
@@ -77,11 +83,14 @@ TEST(AutoPlayerFlags, LevelRanges) {
         {{"--autoplay", "--levels", "5-2"}, true, false, 0, 0, false},
         {{"--autoplay", "--levels", "0-3"}, true, false, 0, 0, false},
         {{"--autoplay", "--levels", "2-x"}, true, false, 0, 0, false},
+        {{"--autoplay", "--bot", "casual", "--seed", "9"}, true, true, 1, 0, false, S::Casual, 9},
+        {{"--autoplay", "--bot", "expert"}, true, true, 1, 0, false, S::Expert},
+        {{"--autoplay", "--bot", "clever"}, true, false, 0, 0, false},
     };
     for (const Case& c : cases) {
         engine::CommandLine cl;
         AutoPlayer::registerFlags(cl);
-        cl.addFlag("level", "N", "open level N"); // main's flag
+        cl.addFlag("level", "N", "open level N");      // main's flag
         const std::vector<std::string>& args = c.args; // the arguments after the program name
         ASSERT_TRUE(cl.parse(args)) << cl.error();
         AutoPlayer::Options o;
@@ -93,6 +102,8 @@ TEST(AutoPlayerFlags, LevelRanges) {
         EXPECT_EQ(o.firstLevel, c.first);
         EXPECT_EQ(o.lastLevel, c.last);
         EXPECT_EQ(o.revive, c.revive);
+        EXPECT_EQ(o.strength, c.strength);
+        EXPECT_EQ(o.seed, c.seed);
     }
 }
 
@@ -103,7 +114,7 @@ TEST_F(AutoPlayerTest, AimPointsArePulledOntoTheScreenAlongTheirLine) {
     struct Case {
         engine::Vec2 target, expected;
     } cases[] = {
-        {{500, 700}, {500, 700}},   // on screen: kept
+        {{500, 700}, {500, 700}},    // on screen: kept
         {{929, 665}, {712, 525.8f}}, // a bank shot off the right wall
         {{-200, 500}, {8, 425.7f}},  // off the left
         {{360, 2000}, {360, 1272}},  // above the top
@@ -132,15 +143,30 @@ TEST_F(AutoPlayerTest, PlaysAShortLevelToAWin) {
     EXPECT_GE(UserData::sharedUserData()->GetLevelStarNum(1), 1);
     EXPECT_EQ(UserData::sharedUserData()->GetUnlockLevel(), 2);
     EXPECT_NE(lines.find("{\"level\":1,\"won\":true,"), std::string::npos) << lines;
+    // The finishing sequence's share and the shots it had left, after the fields that came first.
+    const AutoPlayer::Attempt& a = attempts[0];
+    EXPECT_GT(a.bonus, 0);
+    EXPECT_LT(a.bonus, a.score);
+    EXPECT_GT(a.shotsLeft, 0);
+    EXPECT_EQ(a.given, a.shots + a.shotsLeft);
+    const std::string fps = lines.substr(lines.find(",\"fps\":"));
+    EXPECT_EQ(fps.substr(fps.find(",\"bonus\"")),
+              ",\"bonus\":" + std::to_string(a.bonus) + ",\"shotsLeft\":" + std::to_string(a.shotsLeft) +
+                  ",\"given\":" + std::to_string(a.given) + ",\"bot\":\"expert\",\"seed\":7}\n");
 }
 
 TEST_F(AutoPlayerTest, RunsOutOfShotsToALoss) {
+    // An empty level asking for ten reds: no two shots can meet it.
+    writeLevel(2, 1, 10, "hong", 100, 200, 300, 30);
     std::string lines;
     auto attempts = play(2, 2, 7, false, &lines, 2);
     ASSERT_EQ(attempts.size(), 1u) << lines;
     EXPECT_FALSE(attempts[0].won) << lines;
     EXPECT_LE(attempts[0].shots, 2);
     EXPECT_EQ(attempts[0].stars, 0) << lines;
+    EXPECT_EQ(attempts[0].bonus, 0);
+    EXPECT_EQ(attempts[0].shotsLeft, 0);
+    EXPECT_EQ(attempts[0].given, 2);
     EXPECT_EQ(UserData::sharedUserData()->GetLevelStarNum(2), 0);
 }
 
@@ -148,12 +174,14 @@ TEST_F(AutoPlayerTest, AcceptsTheReviveOfferWhenAskedTo) {
     // With --revive the bot buys three more shots for coins at the first shortage; the second
     // shortage ends the attempt. It is still one attempt, one line.
     GlobalData::sharedGlobalData()->SetUserGold(50);
+    writeLevel(2, 1, 10, "hong", 100, 200, 300, 30);
     std::string lines;
     auto attempts = play(2, 2, 7, true, &lines, 2);
     ASSERT_EQ(attempts.size(), 1u) << lines;
     EXPECT_FALSE(attempts[0].won) << lines;
     EXPECT_GT(attempts[0].shots, 2) << lines;
     EXPECT_LE(attempts[0].shots, 5) << lines;
+    EXPECT_EQ(attempts[0].given, 5) << lines; // the revive's three shots count as given
     EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 40);
 }
 
@@ -172,6 +200,15 @@ TEST_F(AutoPlayerTest, ASeededRunRepeatsExactly) {
     const std::string second = withoutSpeed(play(1, 2, 11, false));
     EXPECT_EQ(first, second);
     EXPECT_NE(first.find("\"level\":2"), std::string::npos) << first;
+    // The casual bot's aim errors and choices come from the same seeded source.
+    const auto casual = AutoPlayer::Strength::Casual;
+    TearDown();
+    SetUp();
+    const std::string third = withoutSpeed(play(2, 2, 11, false, nullptr, -1, casual));
+    TearDown();
+    SetUp();
+    EXPECT_EQ(withoutSpeed(play(2, 2, 11, false, nullptr, -1, casual)), third);
+    EXPECT_NE(third.find("\"bot\":\"casual\""), std::string::npos) << third;
 }
 
 } // namespace

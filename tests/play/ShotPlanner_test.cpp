@@ -1,0 +1,218 @@
+// The bot's look at the board: shots flown and played forward on a copy of the grid (BotGrid)
+// against what the real board (real Box2D world, real shot resolver) does with the same shot.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../board/BoardTestSupport.h"
+#include "board/BubbleGrid.h"
+#include "board/CircleMapLayer.h"
+#include "board/Circles.h"
+#include "play/BotGrid.h"
+#include "play/ShotPlanner.h"
+
+namespace {
+
+using board_test::BoardGame;
+using board_test::LevelDesc;
+
+/// A board point on the line from the launcher at `angleDeg` (the touch the bot makes).
+engine::Vec2 aimPoint(const CircleMapLayer* board, float angleDeg) {
+    const float a = angleDeg * 3.14159265f / 180.f;
+    return board->getReadyPos(1) + engine::Vec2(std::cos(a), std::sin(a)) * 300.f;
+}
+
+BotGrid::Shot readyShot(const CircleMapLayer* board) {
+    BotGrid::Shot shot;
+    shot.key = BotGrid::keyId(board->readyBubble->getKey());
+    shot.colour = board->readyBubble->getColorNumber();
+    return shot;
+}
+
+/// Fires at `angle` and waits until the shot, its pops, rocks, rows and falls are all over.
+bool fireAndRest(BoardGame& g, float angle) {
+    if (!g.shootAndSettle(aimPoint(g.board, angle))) return false;
+    g.frames(90);
+    return true;
+}
+
+/// Cells where the two grids differ, as text ("" when they agree).
+std::string differences(const BotGrid& predicted, const BotGrid& real) {
+    std::string out;
+    for (int r = 0; r < GRID_ROW_COUNT; ++r)
+        for (int c = 0; c < gridRowLength(r); ++c)
+            if (predicted.at(r, c).key != real.at(r, c).key)
+                out += " (" + std::to_string(r) + "," + std::to_string(c) + ")";
+    return out;
+}
+
+TEST(ShotPlanner, ShotsSettleInTheCellsTheBotPredicts) {
+    // Shots of kinds the field does not hold (nothing pops): each settles in the predicted cell,
+    // straight ones, bank shots and shots into a cavity behind an overhang.
+    const std::vector<std::vector<std::string>> fields = {
+        {"RBGRBGRBGRB", "GRB.GRBGRB", "BGRB..GRBG", "RB...G.RB", "G.....R.B", ".R.......", "B.........."},
+        {"RRBBGGRRBBG", "BB..GG..RR", "G....R....B", "..B....G..", "...R..."},
+    };
+    int checked = 0, banked = 0;
+    for (const auto& rows : fields) {
+        LevelDesc d;
+        d.rows = rows;
+        d.chances = {"zi", "qing", "cheng", "huang"};
+        BoardGame g(d);
+        ShotPlanner planner;
+        for (int shot = 0; shot < 10; ++shot) {
+            ASSERT_TRUE(g.untilReady());
+            g.frames(20);
+            BotGrid grid;
+            grid.readBoard(*g.board, true);
+            std::vector<ShotPlanner::Candidate> candidates;
+            planner.sweep(grid, g.board->getReadyPos(1), readyShot(g.board), 0.5f, 8, candidates);
+            // Every third well-aimed ending, a different one each shot.
+            std::vector<const ShotPlanner::Candidate*> wide;
+            for (const auto& c : candidates)
+                if (c.angleHigh - c.angleLow >= 1.5f && c.flight.event == BotGrid::Event::Settle)
+                    wide.push_back(&c);
+            ASSERT_FALSE(wide.empty());
+            const ShotPlanner::Candidate& c = *wide[static_cast<size_t>(shot * 3) % wide.size()];
+            const float angle = 0.5f * (c.angleLow + c.angleHigh);
+            ASSERT_TRUE(g.shootAndSettle(aimPoint(g.board, angle))) << angle;
+            g.frames(5);
+            BotGrid after;
+            after.readBoard(*g.board, true);
+            RowCol got;
+            int added = 0;
+            for (int r = 0; r < GRID_ROW_COUNT; ++r)
+                for (int col = 0; col < gridRowLength(r); ++col)
+                    if (after.occupied(RowCol(r, col)) && !grid.occupied(RowCol(r, col))) {
+                        got = RowCol(r, col);
+                        ++added;
+                    }
+            if (added != 1) continue; // three of a kind met and popped: not a settling test
+            EXPECT_EQ(got, c.flight.cell)
+                << "angle " << angle << " bounces " << c.flight.bounces << ": predicted " << c.flight.cell.row
+                << "," << c.flight.cell.col << ", settled " << got.row << "," << got.col;
+            ++checked;
+            banked += c.flight.bounces > 0;
+        }
+    }
+    EXPECT_GE(checked, 12);
+    EXPECT_GE(banked, 2);
+}
+
+/// A seven-cell red gem (colour 1) around (2, 5) in a blue field, met from below by a
+/// straight shot.
+LevelDesc gemLevel(const std::string& shotKey) {
+    LevelDesc d;
+    d.rows = {"BBBBBBBBBBB", "BBBB..BBBB", "BBBB...BBBB", "BBBB..BBBB"};
+    const RowCol main(2, 5);
+    d.cells.push_back({"baoshi", main.row, main.col, 0, 1});
+    std::vector<RowCol> parts;
+    GetAround(main.row, main.col, parts);
+    int i = 1;
+    for (const RowCol& p : parts)
+        d.cells.push_back({"baoshi", p.row, p.col, i++, 1});
+    d.chances = {shotKey};
+    return d;
+}
+
+TEST(ShotPlanner, ForwardPlayAgreesWithTheShotResolver) {
+    struct Case {
+        const char* name;
+        LevelDesc desc;
+        float angle;
+        int goalItems; ///< red bubbles popped (the goal counted by the referee), -1: not checked
+    };
+    auto level = [](std::vector<std::string> rows, std::string shot,
+                    std::vector<LevelDesc::Cell> cells = {}) {
+        LevelDesc d;
+        d.rows = std::move(rows);
+        d.chances = {std::move(shot)};
+        d.cells = std::move(cells);
+        d.goalKey = "hong";
+        return d;
+    };
+    const Case cases[] = {
+        {"a match pops", level({"BBBBBRBBBBB", "BBBBRBBBBB", "....R......"}, "hong"), 90.f, 4},
+        {"no match settles", level({"BBBBBRBBBBB", "BBBBGBBBBB"}, "hong"), 90.f, 0},
+        {"a holder's match drops what it held",
+         level({"BBBBBRBBBBB", "....RR....", "...GGYGG...", "...YGGY...", "....GY....."}, "hong"), 60.f, -1},
+        {"a rock beside a popped bubble is released, and what hung from it falls",
+         level({"BBBBBBBBBBB", "BBBBKRBBBB", "....GKR....", "....GG....."}, "hong"), 80.f, -1},
+        {"a bubble settling beside lightning clears its row",
+         level({"BBBBBBBBBBB", "GGGGLGGGGG", "..........."}, "hong"), 90.f, 0},
+        {"a shot into a black hole is swallowed", level({"BBBBBHBBBBB"}, "hong"), 90.f, 0},
+        {"air lets the shot through and pops", level({"BBBBBBBBBBB", "BBBBBBBBBB", "....AA....."}, "hong"),
+         90.f, 0},
+        {"a gem met by its own colour breaks with its ring", gemLevel("hong"), 90.f, -1},
+        {"a gem met by another colour takes it", gemLevel("lv"), 90.f, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardGame g(c.desc);
+        ASSERT_TRUE(g.untilReady());
+        g.frames(20);
+        BotGrid grid;
+        grid.readBoard(*g.board, true);
+        const engine::Vec2 from = g.board->getReadyPos(1);
+        const BotGrid::Flight flight = grid.fly(from, c.angle);
+        ASSERT_NE(flight.event, BotGrid::Event::None);
+        BotGrid predicted;
+        predicted.assign(grid);
+        BotGrid::Goal goal;
+        goal.type = 1;
+        goal.key = BotGrid::keyId("hong");
+        const BotGrid::Outcome o = predicted.play(readyShot(g.board), flight, goal, from, c.angle);
+
+        ASSERT_TRUE(fireAndRest(g, c.angle));
+        BotGrid real;
+        real.readBoard(*g.board, true);
+        EXPECT_EQ(differences(predicted, real), "");
+        // The referee counts removals of grid bubbles (a shot removed in flight is none).
+        int redsPopped = 0, popped = 0;
+        for (const auto& call : g.layer->callsNamed("sureRemoveBubble")) {
+            if (!call.cell.inGrid()) continue;
+            ++popped;
+            redsPopped += call.key == "hong";
+        }
+        if (c.goalItems >= 0) {
+            EXPECT_EQ(o.goal, c.goalItems);
+            EXPECT_EQ(redsPopped, c.goalItems);
+        }
+        EXPECT_EQ(o.popped, popped);
+    }
+}
+
+TEST(ShotPlanner, TheExpertCutsAClusterLooseThroughItsHolder) {
+    // A red pair holds a green and yellow cluster; elsewhere a red pair waits on its own. The
+    // expert with a red bubble pops the holder, the cluster falls, the board agrees.
+    LevelDesc d;
+    d.rows = {"BBBBBBRBBBB", "RR...R....", ".....GG....", "....GYYG..", "....YGGY...", ".....GY...."};
+    d.chances = {"hong"};
+    BoardGame g(d);
+    ASSERT_TRUE(g.untilReady());
+    g.frames(20);
+    BotGrid grid;
+    grid.readBoard(*g.board, true);
+    ShotPlanner planner;
+    ShotPlanner::Situation s;
+    s.grid = &grid;
+    s.from = g.board->getReadyPos(1);
+    s.ready = readyShot(g.board);
+    s.shotsLeft = 20;
+    s.goal.type = 0; // no tiles: the worth of a shot is what it clears
+    const ShotPlanner::Plan plan = planner.choose(s, 0.0);
+    EXPECT_FALSE(plan.swap);
+    EXPECT_GE(plan.fell, 10) << "the plan aims at " << plan.cell.row << "," << plan.cell.col;
+    const int before = grid.bubbleCount();
+    ASSERT_TRUE(fireAndRest(g, plan.angle));
+    BotGrid real;
+    real.readBoard(*g.board, true);
+    EXPECT_EQ(before + 1 - plan.popped - plan.fell, real.bubbleCount());
+    for (int r = 2; r <= 5; ++r)
+        for (int c = 0; c < gridRowLength(r); ++c)
+            EXPECT_FALSE(real.occupied(RowCol(r, c))) << r << "," << c;
+}
+
+} // namespace
