@@ -20,19 +20,15 @@ std::set<std::string>& loggedNames() {
     return names;
 }
 
-/// Armature-space placement of one bone: position, clockwise degrees, scales.
-struct Placement {
-    float x = 0.f, y = 0.f, rotation = 0.f, scaleX = 1.f, scaleY = 1.f, opacity = 255.f;
-    bool visible = true;
-    Vec2 apply(float px, float py) const {
-        const float r = rotation * 0.0174532925f;
-        const float c = std::cos(r), s = std::sin(r);
-        // Clockwise rotation after scaling, as Node transforms do.
-        return Vec2(c * scaleX * px + s * scaleY * py + x, -s * scaleX * px + c * scaleY * py + y);
-    }
-};
-
 } // namespace
+
+// Armature-space placement of one bone: position, clockwise degrees, scales.
+Vec2 Armature::Placement::apply(float px, float py) const {
+    const float r = rotation * 0.0174532925f;
+    const float c = std::cos(r), s = std::sin(r);
+    // Clockwise rotation after scaling, as Node transforms do.
+    return Vec2(c * scaleX * px + s * scaleY * py + x, -s * scaleX * px + c * scaleY * py + y);
+}
 
 Armature::Armature() = default;
 Armature::~Armature() = default;
@@ -79,6 +75,26 @@ bool Armature::initWithName(const std::string& name) {
                       name.c_str(), m_data->file.c_str(), m_data->bones[i].name.c_str(), parentName.c_str());
         m_bones[i]->m_parentBone = parent;
     }
+    // Parents before children, worked out once: every pose update walks this order.
+    m_parentIndex.assign(m_bones.size(), -1);
+    for (size_t i = 0; i < m_bones.size(); ++i) {
+        const Bone* parent = m_bones[i]->m_parentBone;
+        if (!parent) continue;
+        m_parentIndex[i] = static_cast<int>(std::find(m_bones.begin(), m_bones.end(), parent) - m_bones.begin());
+    }
+    m_boneOrder.clear();
+    std::vector<char> placed(m_bones.size(), 0);
+    while (m_boneOrder.size() < m_bones.size()) {
+        const size_t before = m_boneOrder.size();
+        for (size_t i = 0; i < m_bones.size(); ++i) {
+            if (placed[i]) continue;
+            const int parent = m_parentIndex[i];
+            if (parent >= 0 && !placed[static_cast<size_t>(parent)]) continue;
+            placed[i] = 1;
+            m_boneOrder.push_back(static_cast<int>(i));
+        }
+        if (m_boneOrder.size() == before) break; // cannot happen: cycles were cut above
+    }
 
     // The content box: the displays at rest, in armature space.
     m_origin = Vec2();
@@ -115,49 +131,52 @@ Bone* Armature::getBone(const std::string& boneName) const {
 }
 
 void Armature::updateBoneTransforms() {
-    // Parents before children: each placement waits for its parent's (bones are few).
-    std::vector<Placement> placed(m_bones.size());
-    std::vector<char> done(m_bones.size(), 0);
-    auto indexOf = [this](const Bone* b) {
-        return static_cast<size_t>(std::find(m_bones.begin(), m_bones.end(), b) - m_bones.begin());
-    };
-    for (size_t pass = 0, remaining = m_bones.size(); remaining > 0 && pass <= m_bones.size(); ++pass) {
-        for (size_t i = 0; i < m_bones.size(); ++i) {
-            if (done[i]) continue;
-            Bone* bone = m_bones[i];
-            const size_t parent = bone->m_parentBone ? indexOf(bone->m_parentBone) : m_bones.size();
-            if (parent < m_bones.size() && !done[parent]) continue;
-            const Bone::Pose& rest = bone->m_rest;
-            const Bone::Pose& pose = bone->m_pose;
-            Placement local;
-            local.x = rest.x + pose.x;
-            local.y = rest.y + pose.y;
-            local.rotation = rest.rotation + pose.rotation;
-            local.scaleX = rest.scaleX * pose.scaleX;
-            local.scaleY = rest.scaleY * pose.scaleY;
-            local.opacity = pose.opacity;
-            local.visible = pose.visible;
-            if (parent < m_bones.size()) {
-                const Placement& p = placed[parent];
-                const Vec2 at = p.apply(local.x, local.y);
-                local.x = at.x;
-                local.y = at.y;
-                local.rotation += p.rotation;
-                local.scaleX *= p.scaleX;
-                local.scaleY *= p.scaleY;
-                local.opacity = local.opacity * p.opacity / 255.f;
-                local.visible = local.visible && p.visible;
-            }
-            placed[i] = local;
-            done[i] = 1;
-            --remaining;
-            bone->setPosition(m_origin.x + local.x, m_origin.y + local.y);
-            bone->setRotation(local.rotation);
-            bone->setScale(local.scaleX, local.scaleY);
-            bone->setOpacity(static_cast<uint8_t>(std::clamp(std::lround(local.opacity), 0L, 255L)));
-            bone->setVisible(local.visible);
+    m_poseDirty = false;
+    m_placed.resize(m_bones.size());
+    for (const int i : m_boneOrder) {
+        Bone* bone = m_bones[static_cast<size_t>(i)];
+        const int parent = m_parentIndex[static_cast<size_t>(i)];
+        const Bone::Pose& rest = bone->m_rest;
+        const Bone::Pose& pose = bone->m_pose;
+        Placement local;
+        local.x = rest.x + pose.x;
+        local.y = rest.y + pose.y;
+        local.rotation = rest.rotation + pose.rotation;
+        local.scaleX = rest.scaleX * pose.scaleX;
+        local.scaleY = rest.scaleY * pose.scaleY;
+        local.opacity = pose.opacity;
+        local.visible = pose.visible;
+        if (parent >= 0) {
+            const Placement& p = m_placed[static_cast<size_t>(parent)];
+            const Vec2 at = p.apply(local.x, local.y);
+            local.x = at.x;
+            local.y = at.y;
+            local.rotation += p.rotation;
+            local.scaleX *= p.scaleX;
+            local.scaleY *= p.scaleY;
+            local.opacity = local.opacity * p.opacity / 255.f;
+            local.visible = local.visible && p.visible;
         }
+        m_placed[static_cast<size_t>(i)] = local;
+        bone->setPosition(m_origin.x + local.x, m_origin.y + local.y);
+        bone->setRotation(local.rotation);
+        bone->setScale(local.scaleX, local.scaleY);
+        bone->setOpacity(static_cast<uint8_t>(std::clamp(std::lround(local.opacity), 0L, 255L)));
+        bone->setVisible(local.visible);
     }
+}
+
+void Armature::poseChanged() {
+    // A hidden armature draws nothing: its bones are placed when it is shown again.
+    if (isVisible())
+        updateBoneTransforms();
+    else
+        m_poseDirty = true;
+}
+
+void Armature::setVisible(bool visible) {
+    Node::setVisible(visible);
+    if (visible && m_poseDirty) updateBoneTransforms();
 }
 
 void Armature::update(float dt) { m_animation->update(dt); }

@@ -36,8 +36,13 @@ public:
     void onExit() override;
     void describe(std::string& jsonMembers) const override;
 
-    /// Composes the bones' poses and places the bone nodes (the animation calls it).
+    /// Composes the bones' poses and places the bone nodes. Allocates nothing once the
+    /// armature is built.
     void updateBoneTransforms();
+    /// The animation has set new poses: places the bones now, or, while the armature is hidden,
+    /// when it is shown again.
+    void poseChanged();
+    void setVisible(bool visible) override;
 
 protected:
     Armature();
@@ -49,6 +54,17 @@ protected:
     std::vector<Bone*> m_bones; // children, in file order
     /// Node-space position of the armature origin (the bounding box starts at 0, 0).
     Vec2 m_origin;
+    /// Per bone: the index of its parent bone (-1 for a root); bone indices, parents first.
+    std::vector<int> m_parentIndex, m_boneOrder;
+    /// Scratch for updateBoneTransforms: armature-space placement per bone.
+    struct Placement {
+        float x = 0.f, y = 0.f, rotation = 0.f, scaleX = 1.f, scaleY = 1.f, opacity = 255.f;
+        bool visible = true;
+        Vec2 apply(float px, float py) const;
+    };
+    std::vector<Placement> m_placed;
+    /// Poses were set while hidden and the bones are not placed yet.
+    bool m_poseDirty = false;
 };
 
 } // namespace engine

@@ -71,6 +71,9 @@ void ArmatureAnimation::play(const std::string& movementName, int durationTo, in
     }
     m_movement = movement;
     m_movementID = movementName;
+    // The bone of each track, looked up once per play rather than on every frame.
+    m_trackBones.clear();
+    for (const ArmatureTrack& track : movement->tracks) m_trackBones.push_back(m_armature->getBone(track.bone));
     m_frame = 0.f;
     m_loop = loop < 0 ? movement->loop : loop > 0;
     m_playing = true;
@@ -145,12 +148,14 @@ void ArmatureAnimation::update(float dt) {
     }
     const float duration = m_movement->duration;
     const float from = m_frame;
+    // A movement without tracks holds the rest pose that play() set: nothing to place per frame.
+    const bool posed = !m_movement->tracks.empty();
     float to = from + std::max(0.f, dt) * kFramesPerSecond * m_speedScale;
 
     if (duration <= 0.f || (!m_loop && to >= duration - kFrameEpsilon)) {
         // The end of a movement played once (or one with no length).
         m_frame = std::max(0.f, duration);
-        applyPose(m_frame);
+        if (posed) applyPose(m_frame);
         if (!raiseFrameEvents(from, m_frame, first)) return;
         m_playing = false;
         m_complete = true;
@@ -159,7 +164,7 @@ void ArmatureAnimation::update(float dt) {
     }
     if (to < duration - kFrameEpsilon) {
         m_frame = to;
-        applyPose(m_frame);
+        if (posed) applyPose(m_frame);
         raiseFrameEvents(from, to, first);
         return;
     }
@@ -172,7 +177,7 @@ void ArmatureAnimation::update(float dt) {
     }
     if (end >= duration) end = std::fmod(end, duration);
     m_frame = end;
-    applyPose(m_frame);
+    if (posed) applyPose(m_frame);
     float segmentFrom = from;
     bool include = first;
     for (int i = 0; i < wraps; ++i) {
@@ -191,8 +196,10 @@ void ArmatureAnimation::applyPose(float frame) {
         pose.opacity = bone->getRestPose().opacity;
     }
     if (m_movement) {
-        for (const ArmatureTrack& track : m_movement->tracks) {
-            Bone* bone = m_armature->getBone(track.bone);
+        const size_t tracks = std::min(m_movement->tracks.size(), m_trackBones.size());
+        for (size_t t = 0; t < tracks; ++t) {
+            const ArmatureTrack& track = m_movement->tracks[t];
+            Bone* bone = m_trackBones[t];
             if (!bone) continue;
             Bone::Pose& pose = bone->animatedPose();
             const auto& keys = track.keys;
@@ -216,7 +223,7 @@ void ArmatureAnimation::applyPose(float frame) {
             if (visible) pose.visible = *visible->visible;
         }
     }
-    m_armature->updateBoneTransforms();
+    m_armature->poseChanged();
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -67,6 +68,8 @@ private:
 
     Armature* m_armature; // weak: the armature owns this
     const ArmatureMovementData* m_movement = nullptr;
+    /// The bone of each of m_movement's tracks (nullptr where the armature has none).
+    std::vector<Bone*> m_trackBones;
     std::string m_movementID;
     float m_frame = 0.f;
     bool m_loop = false;

@@ -1,0 +1,242 @@
+// Whole headless frames of the board in dense levels of 20, 60, 120 and 200 rows, with every
+// heap allocation counted.
+//
+// Each run fills a level of the given number of rows, lets the opening scroll end, then plays
+// scripted shots (one whenever the launcher is ready, at most every 20 frames) for PLAY_FRAMES
+// frames. A frame is Director::mainLoop: timers, actions, every per-frame update (the board's
+// physics frame, armatures, the scroll) and the release pool. Box2D times its own step
+// (b2World::GetProfile), so the cost outside the physics step is the frame minus that.
+//
+// Counters, per frame after the opening scroll:
+//   outside_us   mean frame time outside the physics step, µs (p50 in outside_p50_us)
+//   step_us      mean physics step, µs
+//   allocs       mean heap allocations per frame (operator new, every size)
+//   idle_allocs  the same for frames with no shot in the air and the board at rest
+//   alloc_frames share of frames that allocate at all
+//   bodies       mean bubble bodies alive; grid the bubbles the level starts with
+//
+//     build/bench/frame_bench --benchmark_counters_tabular=true
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "app/SoleScene.h"
+#include "board/CircleMapLayer.h"
+#include "board/Circles.h"
+#include "board/MovePlanLayer.h"
+#include "board/SilentBoardHost.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "rules/CollisionListener.h"
+
+// --- a counting allocator: every operator new of the program goes through here --------------
+
+namespace {
+std::atomic<unsigned long long> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+// These pair with the operator new above, which take their memory from malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+constexpr int PLAY_FRAMES = 1500;
+constexpr int INTRO_CAP = 4000; // frames the opening scroll may take at most
+
+/// The play layer stand-in: unlimited shots, no HUD.
+class FrameHost : public engine::Layer, public SilentBoardHost {
+public:
+    static FrameHost* create(int level, b2World* world) {
+        auto* h = new FrameHost();
+        h->Layer::init();
+        h->board = CircleMapLayer::create(level, h, world);
+        h->addChild(h->board);
+        h->setTouchEnabled(true, 0, true);
+        h->scheduleUpdate();
+        h->autorelease();
+        return h;
+    }
+    void update(float dt) override { board->update(dt); }
+    bool onTouchBegan(engine::Touch* t) override { return board->onTouchBegan(t); }
+    void onTouchMoved(engine::Touch* t) override { board->onTouchMoved(t); }
+    void onTouchEnded(engine::Touch* t) override { board->onTouchEnded(t); }
+    int getLaveBubbleNum() const override { return 999; }
+    int getGoalNumber() const override { return 100000; }
+    int getGoalType() const override { return 1; }
+    engine::Size getUpPannelSize() const override { return engine::Size(720.f, 120.f); }
+
+    CircleMapLayer* board = nullptr;
+};
+
+std::string denseLevel(int rows) {
+    const char* keys[] = {"hong", "lan", "lv", "huang"};
+    std::ostringstream o;
+    o << "{\"bubble\": [";
+    bool first = true;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < (r % 2 ? 10 : 11); ++c) {
+            // Runs of two of a kind, so shots pop groups now and then.
+            const char* key = keys[(c / 2 + r) % 4];
+            o << (first ? "" : ",") << "{\"key\":\"" << key << "\",\"x\":" << r << ",\"y\":" << c
+              << ",\"T\":0,\"I\":0,\"C\":0,\"F\":\"N\"}";
+            first = false;
+        }
+    o << "], \"ObjChance\": [{\"Key\":\"hong\",\"P\":1},{\"Key\":\"lan\",\"P\":1},{\"Key\":\"lv\",\"P\":1},"
+         "{\"Key\":\"huang\",\"P\":1}], \"LevelType\": {\"Type\":1,\"Number\":100000,\"Key\":\"hong\"},"
+         " \"BallNumber\": 999}";
+    return o.str();
+}
+
+double mean(const std::vector<double>& v) {
+    double sum = 0.0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Figures {
+    std::vector<double> outsideUs, stepUs, allocs, idleAllocs, bodies;
+    int grid = 0;
+    int shots = 0;
+};
+
+Figures playLevel(int rows) {
+    engine::Log::setLevel(engine::LogLevel::Warn);
+    const int level = 9800 + rows;
+    const std::string root = (std::filesystem::temp_directory_path() / "quorbel-frame-bench").string();
+    std::filesystem::create_directories(root + "/LeveMesag");
+    std::ofstream(root + "/LeveMesag/Level_" + std::to_string(level) + ".json") << denseLevel(rows);
+    engine::FileUtils::getInstance()->setResourceRoots({root, QUORBEL_DEFAULT_RESOURCE_ROOT});
+    engine::UserDefault::setDirectory(root);
+    engine::Clock::useManual(0);
+    engine::Random::seed(1);
+    static bool loaded = false;
+    if (!loaded) SoleScene::loadSharedContent();
+    loaded = true;
+
+    engine::Director* d = engine::Director::getInstance();
+    d->setFrameSize(720.f, 1280.f);
+    d->setDesignResolutionSize(720.f, 1280.f, engine::ResolutionPolicy::FixedWidth);
+    auto* world = new b2World(b2Vec2(0.f, -15.f));
+    world->SetAllowSleeping(true);
+    world->SetContinuousPhysics(true);
+    engine::Scene* scene = engine::Scene::create();
+    FrameHost* host = FrameHost::create(level, world);
+    scene->addChild(host);
+    d->runWithScene(scene);
+    CircleMapLayer* board = host->board;
+
+    Figures f;
+    for (int r = 0; r < GRID_ROW_COUNT; ++r)
+        for (int c = 0; c < GRID_COL_COUNT; ++c) f.grid += board->bubbleGrid[r][c].get() != nullptr;
+
+    for (int frame = 0; frame < INTRO_CAP && !board->boardReady; ++frame) d->mainLoop(1.f / 60.f);
+
+    engine::TouchDispatcher* touches = d->getTouchDispatcher();
+    for (int frame = 0; frame < PLAY_FRAMES; ++frame) {
+        const bool ready = board->readyBubble && !board->launcherBusy && !board->movePlan->scrolling &&
+                           !board->shotBubble;
+        if (ready && frame % 20 == 0) {
+            const float a = static_cast<float>(0.35 + engine::Random::next01() * (3.14159 - 0.7));
+            const engine::Vec2 t = board->getReadyPos(1) + engine::Vec2(std::cos(a), std::sin(a)) * 400.f;
+            touches->touchBegan(0, t);
+            touches->touchMoved(0, t);
+            touches->touchEnded(0, t);
+            ++f.shots;
+        }
+        const bool atRest = ready && !board->anyMoving;
+        const unsigned long long a0 = g_allocations.load(std::memory_order_relaxed);
+        const auto t0 = WallClock::now();
+        d->mainLoop(1.f / 60.f);
+        const double us = std::chrono::duration<double, std::micro>(WallClock::now() - t0).count();
+        const double allocs = static_cast<double>(g_allocations.load(std::memory_order_relaxed) - a0);
+        const double stepUs = static_cast<double>(board->world->GetProfile().step) * 1000.0;
+        f.outsideUs.push_back(std::max(0.0, us - stepUs));
+        f.stepUs.push_back(stepUs);
+        f.allocs.push_back(allocs);
+        if (atRest) f.idleAllocs.push_back(allocs);
+        int bodies = 0;
+        for (b2Body* b = board->world->GetBodyList(); b; b = b->GetNext())
+            bodies += CollisionListener::bubbleOf(CollisionListener::nodeOf(b)) != nullptr;
+        f.bodies.push_back(bodies);
+    }
+    engine::Director::reset();
+    return f;
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    Figures f;
+    for (auto _ : state) {
+        f = playLevel(rows);
+        state.SetIterationTime(mean(f.outsideUs) * 1e-6);
+    }
+    state.counters["outside_us"] = mean(f.outsideUs);
+    state.counters["outside_p50_us"] = median(f.outsideUs);
+    state.counters["step_us"] = mean(f.stepUs);
+    state.counters["allocs"] = mean(f.allocs);
+    state.counters["idle_allocs"] = mean(f.idleAllocs);
+    state.counters["alloc_frames"] =
+        static_cast<double>(std::count_if(f.allocs.begin(), f.allocs.end(), [](double a) { return a > 0; })) /
+        std::max<size_t>(1, f.allocs.size());
+    state.counters["bodies"] = mean(f.bodies);
+    state.counters["grid"] = f.grid;
+    state.counters["shots"] = f.shots;
+}
+BENCHMARK(BM_LevelFrame)->Arg(20)->Arg(60)->Arg(120)->Arg(200)->UseManualTime()->Iterations(1)->Unit(
+    benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
