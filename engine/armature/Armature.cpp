@@ -10,6 +10,8 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/Bone.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/schedule/Scheduler.h"
 
 namespace engine {
 
@@ -179,14 +181,50 @@ void Armature::setVisible(bool visible) {
     if (visible && m_poseDirty) updateBoneTransforms();
 }
 
-void Armature::update(float dt) { m_animation->update(dt); }
+void Armature::update(float dt) {
+    // This armature runs in the update pass of frame `pass`; after a sleep it first makes up
+    // the passes it skipped, so its movement stays where it would have been.
+    const uint64_t pass = Director::getInstance()->getTotalFrames();
+    if (m_catchUp) {
+        m_catchUp = false;
+        if (pass > m_lastStepPass + 1) m_animation->m_frame = m_animation->frameAfterSkipped(pass - m_lastStepPass - 1);
+    }
+    m_lastStepPass = pass;
+    m_animation->update(dt);
+    // The step may have removed the armature from the stage; only one still on it sleeps.
+    if (isRunning() && !m_sleeping && !m_animation->needsFrames()) {
+        m_sleeping = true;
+        Director::getInstance()->getScheduler()->setUpdateSuspended(this, true);
+    }
+}
+
+uint64_t Armature::framesBehind() const {
+    if (!m_sleeping && !m_catchUp) return 0;
+    const uint64_t now = Director::getInstance()->getTotalFrames();
+    return now > m_lastStepPass + 1 ? now - m_lastStepPass - 1 : 0;
+}
+
+void Armature::wakeUp() {
+    if (!m_sleeping) return;
+    m_sleeping = false;
+    m_catchUp = true;
+    Director::getInstance()->getScheduler()->setUpdateSuspended(this, false);
+}
 
 void Armature::onEnter() {
     Node::onEnter();
+    m_sleeping = false;
+    m_catchUp = false;
     scheduleUpdate();
 }
 
 void Armature::onExit() {
+    // Off the stage no frames pass: make up the sleep now.
+    if (m_sleeping || m_catchUp) {
+        m_animation->m_frame = m_animation->frameAfterSkipped(framesBehind());
+        m_sleeping = false;
+        m_catchUp = false;
+    }
     unscheduleUpdate();
     Node::onExit();
 }

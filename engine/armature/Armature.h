@@ -16,6 +16,11 @@ struct ArmatureData;
 /// box unless the file gives one. An unknown name gives an empty armature (size 0, draws nothing,
 /// every movement unknown). Frames advance while the armature is on stage (scheduleUpdate from
 /// onEnter to onExit). Its colour and opacity pass down to every bone's display.
+///
+/// An armature whose movement needs no frames (stopped, paused, finished, or looping with no
+/// tracks and no listener: a bubble at rest) sleeps: the scheduler skips it until the animation
+/// is touched again, which catches its frame count up. A hidden armature places no bones until
+/// it is shown again.
 class Armature : public Node {
 public:
     static Armature* create(const std::string& name);
@@ -65,6 +70,18 @@ protected:
     std::vector<Placement> m_placed;
     /// Poses were set while hidden and the bones are not placed yet.
     bool m_poseDirty = false;
+
+private:
+    friend class ArmatureAnimation;
+    /// Update passes skipped since the last step (asleep, or woken and not stepped yet).
+    uint64_t framesBehind() const;
+    /// Back on the scheduler; the next step makes up the skipped passes first.
+    void wakeUp();
+    void cancelCatchUp() { m_catchUp = false; }
+    bool m_sleeping = false;
+    bool m_catchUp = false;
+    /// The frame (Director::getTotalFrames) of the last update pass that stepped this armature.
+    uint64_t m_lastStepPass = 0;
 };
 
 } // namespace engine

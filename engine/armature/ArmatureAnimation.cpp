@@ -9,6 +9,7 @@
 #include "engine/armature/Bone.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -69,6 +70,8 @@ void ArmatureAnimation::play(const std::string& movementName, int durationTo, in
             ELOG_WARN("Armature \"%s\": no movement \"%s\"; nothing played", armature.c_str(), movementName.c_str());
         return;
     }
+    wake();
+    m_armature->cancelCatchUp(); // from the first frame: nothing to make up
     m_movement = movement;
     m_movementID = movementName;
     // The bone of each track, looked up once per play rather than on every frame.
@@ -96,6 +99,7 @@ void ArmatureAnimation::playWithIndex(int index, int durationTo, int loop) {
 }
 
 void ArmatureAnimation::stop() {
+    settleSkipped();
     m_playing = false;
     m_paused = false;
     m_startPending = false;
@@ -103,10 +107,70 @@ void ArmatureAnimation::stop() {
 }
 
 void ArmatureAnimation::pause() {
+    settleSkipped();
     if (m_playing) m_paused = true;
 }
 
-void ArmatureAnimation::resume() { m_paused = false; }
+void ArmatureAnimation::resume() {
+    wake();
+    m_paused = false;
+}
+
+void ArmatureAnimation::setSpeedScale(float scale) {
+    wake();
+    m_speedScale = scale;
+}
+
+void ArmatureAnimation::setMovementEventCallFunc(MovementCallback callback) {
+    wake();
+    m_movementCallback = callback ? std::make_shared<const MovementCallback>(std::move(callback)) : nullptr;
+}
+
+void ArmatureAnimation::setFrameEventCallFunc(FrameCallback callback) {
+    wake();
+    m_frameCallback = callback ? std::make_shared<const FrameCallback>(std::move(callback)) : nullptr;
+}
+
+bool ArmatureAnimation::needsFrames() const {
+    if (!m_playing || m_paused || !m_movement) return false;
+    if (m_startPending || !m_loop || m_movement->duration <= 0.f) return true;
+    if (!m_movement->tracks.empty() || m_movementCallback) return true;
+    return m_frameCallback && !m_movement->events.empty();
+}
+
+void ArmatureAnimation::wake() { m_armature->wakeUp(); }
+
+void ArmatureAnimation::settleSkipped() {
+    m_frame = frameAfterSkipped(m_armature->framesBehind());
+    m_armature->wakeUp();
+    m_armature->cancelCatchUp();
+}
+
+float ArmatureAnimation::frameAfterSkipped(uint64_t frames) const {
+    float frame = m_frame;
+    if (!m_movement || !m_playing || m_paused) return frame;
+    const float duration = m_movement->duration;
+    if (duration <= 0.f) return frame;
+    const float dt = static_cast<float>(Director::getInstance()->getAnimationInterval());
+    for (uint64_t i = 0; i < frames; ++i) {
+        const float to = frame + std::max(0.f, dt) * kFramesPerSecond * m_speedScale;
+        if (to < duration - kFrameEpsilon) {
+            frame = to;
+            continue;
+        }
+        int wraps = 0;
+        float end = to;
+        while (end >= duration - kFrameEpsilon && wraps < kMaxWrapsPerStep) {
+            end = std::max(0.f, end - duration);
+            ++wraps;
+        }
+        if (end >= duration) end = std::fmod(end, duration);
+        frame = end;
+    }
+    return frame;
+}
+
+float ArmatureAnimation::getCurrentFrame() const { return frameAfterSkipped(m_armature->framesBehind()); }
 
 bool ArmatureAnimation::stillCurrent(unsigned generation) const { return generation == m_generation; }
 
@@ -114,9 +178,18 @@ bool ArmatureAnimation::raiseMovementEvent(MovementEventType type) {
     if (!m_movementCallback) return true;
     const unsigned generation = m_generation;
     const bool wasRunning = m_armature->isRunning();
-    MovementCallback callback = m_movementCallback;
-    const std::string id = m_movementID;
-    callback(m_armature, type, id);
+    const std::shared_ptr<const MovementCallback> callback = m_movementCallback;
+    // The callback may play another movement: it gets the name as it was. Nested events (an
+    // armature stepped from its own callback) take their own copy.
+    if (m_raiseDepth == 0) {
+        m_eventMovementID = m_movementID;
+        ++m_raiseDepth;
+        (*callback)(m_armature, type, m_eventMovementID);
+        --m_raiseDepth;
+    } else {
+        const std::string id = m_movementID;
+        (*callback)(m_armature, type, id);
+    }
     return stillCurrent(generation) && !(wasRunning && !m_armature->isRunning());
 }
 
@@ -130,8 +203,8 @@ bool ArmatureAnimation::raiseFrameEvents(float from, float to, bool includeFrom)
         if (!after || event.frame > to + kFrameEpsilon) continue;
         Bone* bone = event.bone.empty() ? nullptr : m_armature->getBone(event.bone);
         if (!bone && !m_armature->getBones().empty()) bone = m_armature->getBones().front();
-        FrameCallback callback = m_frameCallback;
-        callback(bone, event.name, static_cast<int>(event.frame), static_cast<int>(std::floor(m_frame)));
+        const std::shared_ptr<const FrameCallback> callback = m_frameCallback;
+        (*callback)(bone, event.name, static_cast<int>(event.frame), static_cast<int>(std::floor(m_frame)));
         if (!stillCurrent(generation) || (wasRunning && !m_armature->isRunning())) return false;
     }
     return true;

@@ -45,18 +45,22 @@ public:
     /// The movement last started ("" when none).
     const std::string& getCurrentMovementID() const { return m_movementID; }
     /// Current position in frames.
-    float getCurrentFrame() const { return m_frame; }
+    float getCurrentFrame() const;
     int getMovementCount() const;
-    void setSpeedScale(float scale) { m_speedScale = scale; }
+    void setSpeedScale(float scale);
     float getSpeedScale() const { return m_speedScale; }
 
-    void setMovementEventCallFunc(MovementCallback callback) { m_movementCallback = std::move(callback); }
-    void setFrameEventCallFunc(FrameCallback callback) { m_frameCallback = std::move(callback); }
+    void setMovementEventCallFunc(MovementCallback callback);
+    void setFrameEventCallFunc(FrameCallback callback);
 
     /// Advances by `dt` seconds (the armature's update calls it).
     void update(float dt);
     /// Sets every bone to the pose of the current movement at `frame` (no events).
     void applyPose(float frame);
+    /// True while a step could change anything: a pose, an event, the end of the movement. A
+    /// stopped, paused or finished movement needs no frames, and neither does a looping one
+    /// without tracks whose events nobody listens to.
+    bool needsFrames() const;
 
 private:
     friend class Armature;
@@ -65,6 +69,13 @@ private:
     bool raiseFrameEvents(float from, float to, bool includeFrom);
     bool raiseMovementEvent(MovementEventType type);
     bool stillCurrent(unsigned generation) const;
+    /// The armature skips its steps while needsFrames() is false; any change here wakes it.
+    void wake();
+    /// The same, making up the skipped frames at once (before a pause or a stop freezes them).
+    void settleSkipped();
+    /// m_frame after `frames` more steps of the frame interval of a looping movement without
+    /// tracks (the steps a sleeping armature skipped, in the same float arithmetic).
+    float frameAfterSkipped(uint64_t frames) const;
 
     Armature* m_armature; // weak: the armature owns this
     const ArmatureMovementData* m_movement = nullptr;
@@ -79,8 +90,14 @@ private:
     bool m_startPending = false;
     float m_speedScale = 1.f;
     unsigned m_generation = 0;
-    MovementCallback m_movementCallback;
-    FrameCallback m_frameCallback;
+    // Held by shared pointer so that raising an event takes a reference, not a copy: a callback
+    // may replace itself while it runs.
+    std::shared_ptr<const MovementCallback> m_movementCallback;
+    std::shared_ptr<const FrameCallback> m_frameCallback;
+    /// The movement's name as passed to a movement callback (reused storage); depth of the
+    /// callbacks running.
+    std::string m_eventMovementID;
+    int m_raiseDepth = 0;
 };
 
 } // namespace engine

@@ -32,6 +32,7 @@ struct UpdateEntry {
     int priority = 0;
     uint64_t order = 0;
     bool paused = false;
+    bool suspended = false;
     bool removed = false;
 };
 
@@ -154,7 +155,7 @@ void Scheduler::updateUpdates(float dt) {
     const size_t count = m.updates.size();
     for (size_t i = 0; i < count; ++i) {
         UpdateEntry& u = m.updates[i];
-        if (u.removed || u.paused) continue;
+        if (u.removed || u.paused || u.suspended) continue;
         u.target->update(dt);
     }
     --m.updateDepth;
@@ -197,6 +198,13 @@ void Scheduler::unscheduleUpdate(Node* target) {
         }
     }
     m.compactUpdates();
+}
+
+void Scheduler::setUpdateSuspended(Node* target, bool suspended) {
+    Impl& m = *m_impl;
+    for (auto* list : {&m.updates, &m.pendingUpdates})
+        for (UpdateEntry& u : *list)
+            if (!u.removed && u.target == target) u.suspended = suspended;
 }
 
 void Scheduler::schedule(std::function<void(float)> callback, void* target, float interval, int repeat,

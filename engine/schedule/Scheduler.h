@@ -28,6 +28,9 @@ public:
 
     void scheduleUpdate(Node* target, int priority);
     void unscheduleUpdate(Node* target);
+    /// A suspended update keeps its place in the order but is not called (and costs the loop
+    /// next to nothing) until it is resumed. Nothing happens when the target has no update.
+    void setUpdateSuspended(Node* target, bool suspended);
     /// interval 0 = every frame; repeat -1 = for ever, else the number of extra calls after the
     /// first; the first call comes `delay` seconds after scheduling (interval when delay is 0).
     void schedule(std::function<void(float)> callback, void* target, float interval, int repeat, float delay,
