@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -11,6 +12,43 @@
 #include "engine/schedule/Scheduler.h"
 
 namespace engine {
+
+namespace {
+
+/// A copy of a child list for a walk that may change the list (onEnter, onExit, cleanup). The
+/// walks nest as deep as the tree, and each depth keeps its buffer, so a walk allocates only
+/// when a list is longer than any seen before at its depth. One game thread.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<Node*>& children) {
+        std::deque<std::vector<Node*>>& pool = buffers();
+        if (depth() == pool.size()) pool.emplace_back();
+        m_list = &pool[depth()];
+        m_list->assign(children.begin(), children.end());
+        ++depth();
+    }
+    ~ChildSnapshot() {
+        m_list->clear();
+        --depth();
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+    const std::vector<Node*>& list() const { return *m_list; }
+
+private:
+    // A deque: buffers stay where they are when deeper ones are added.
+    static std::deque<std::vector<Node*>>& buffers() {
+        static std::deque<std::vector<Node*>> pool;
+        return pool;
+    }
+    static size_t& depth() {
+        static size_t d = 0;
+        return d;
+    }
+    std::vector<Node*>* m_list;
+};
+
+} // namespace
 
 namespace {
 uint64_t s_nextArrival = 1; // insertion order across the whole tree
@@ -193,8 +231,8 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     // A snapshot: a child's cleanup may remove siblings (they stay alive until the frame ends).
-    std::vector<Node*> children = m_children;
-    for (Node* child : children)
+    ChildSnapshot children(m_children);
+    for (Node* child : children.list())
         if (child->m_parent == this) child->cleanup();
 }
 
@@ -320,15 +358,15 @@ Color3B Node::getDisplayedColor() const {
 void Node::onEnter() {
     m_running = true;
     // A snapshot: an onEnter may add or remove children (added ones get onEnter from addChild).
-    std::vector<Node*> children = m_children;
-    for (Node* child : children)
+    ChildSnapshot children(m_children);
+    for (Node* child : children.list())
         if (child->m_parent == this && !child->m_running) child->onEnter();
 }
 
 void Node::onExit() {
     m_running = false;
-    std::vector<Node*> children = m_children;
-    for (Node* child : children)
+    ChildSnapshot children(m_children);
+    for (Node* child : children.list())
         if (child->m_parent == this && child->m_running) child->onExit();
 }
 
