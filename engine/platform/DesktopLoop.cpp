@@ -147,8 +147,10 @@ bool DesktopLoop::pass() {
     if (steps > 0) {
         draw();
     } else {
+        // Until the next frame is due, sleep, waking at once for input.
         const double waitMs = interval - m_accumulatorMs;
-        if (waitMs >= 2.0) SDL_Delay(static_cast<Uint32>(waitMs - 1.0));
+        SDL_Event e;
+        if (waitMs >= 2.0 && SDL_WaitEventTimeout(&e, static_cast<int>(waitMs - 1.0))) handleEvent(e);
     }
     return !m_quit;
 }
@@ -166,16 +168,38 @@ void DesktopLoop::runFrame() {
 
 void DesktopLoop::draw() {
     if (!m_renderer) return;
-    Director::getInstance()->drawScene(*m_renderer);
+    Director* director = Director::getInstance();
     // Frames (m_drawnFrames, m_frames] were run since the last picture; this one shows the last.
     const bool last = m_quit;
-    for (const auto& shot : m_options.screenshots) {
-        bool due = shot.frame >= m_drawnFrames && shot.frame < m_frames;
-        if (due || (last && (shot.frame < 0 || shot.frame >= m_frames)))
-            m_renderer->saveScreenshot(shot.path);
+    auto shotDue = [&](const ScreenshotRequest& shot) {
+        return (shot.frame >= m_drawnFrames && shot.frame < m_frames) ||
+               (last && (shot.frame < 0 || shot.frame >= m_frames));
+    };
+    bool anyShot = false;
+    for (const auto& shot : m_options.screenshots) anyShot = anyShot || shotDue(shot);
+    // The window keeps showing the last frame presented: a frame that would draw the same
+    // pixels is left out (most of the time at rest the scene does not change at all).
+    if (m_redraw || anyShot) {
+        // Drawn whatever it shows: one walk draws and signs it.
+        m_signer.forwardTo(m_renderer.get());
+        director->drawScene(m_signer);
+        m_signer.forwardTo(nullptr);
+    } else {
+        director->drawScene(m_signer);
+        if (m_signer.signature() == m_shownSignature) {
+            m_drawnFrames = m_frames;
+            ++m_unchanged;
+            return;
+        }
+        director->drawScene(*m_renderer);
     }
+    m_redraw = false;
+    m_shownSignature = m_signer.signature();
+    for (const auto& shot : m_options.screenshots)
+        if (shotDue(shot)) m_renderer->saveScreenshot(shot.path);
     m_drawnFrames = m_frames;
     m_renderer->present();
+    ++m_presented;
 }
 
 void DesktopLoop::pumpEvents() {
@@ -222,6 +246,7 @@ void DesktopLoop::enterBackground() {
 void DesktopLoop::enterForeground() {
     if (!m_background) return;
     m_background = false;
+    m_redraw = true;
     if (m_app) m_app->applicationWillEnterForeground();
     Director::getInstance()->startAnimation();
     m_lastMs = Clock::nowMs();
@@ -260,8 +285,11 @@ void DesktopLoop::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             updateFrameSize();
+            m_redraw = true;
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+            // The window lost some of its pixels: the next draw shows the whole frame again.
+            m_redraw = true;
             // No frames run in the background, so nothing else would draw: without a compositor
             // an uncovered or resized window would show stale pixels until the game is in front
             // again. Draw the scene as it stands (it runs no frame).
@@ -291,6 +319,7 @@ void DesktopLoop::handleEvent(const SDL_Event& e) {
 
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+        m_redraw = true;
         // Every texture the device held is gone: forget the handles so they upload again.
         TextureCache::getInstance()->reloadAllTextures();
         if (m_renderer) m_renderer->dropAllTextures();

@@ -7,6 +7,7 @@
 #include "engine/base/Vec2.h"
 #include "engine/platform/FrameControl.h"
 #include "engine/platform/RunOptions.h"
+#include "engine/render/SignatureRenderer.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -56,8 +57,14 @@ public:
     void handleEvent(const SDL_Event& event);
     /// Runs exactly one frame now (hook, Director::mainLoop) and draws it.
     void runFrame();
-    /// Draws the running scene and shows it; saves the screenshots due at this frame.
+    /// Draws the running scene and shows it; saves the screenshots due at this frame. A frame
+    /// that would show exactly what the window shows already is not drawn again (see
+    /// SignatureRenderer) unless the window needs its pixels back (exposed, resized, back from
+    /// the background).
     void draw();
+    /// Frames presented, and frames left out because nothing on the screen changed.
+    int64_t framesPresented() const { return m_presented; }
+    int64_t framesUnchanged() const { return m_unchanged; }
     /// Destroys renderer and window and quits SDL video.
     void close();
 
@@ -96,6 +103,10 @@ private:
     Vec2 m_lastTouch;
     int64_t m_frames = 0;
     int64_t m_drawnFrames = 0; ///< frames run before the last draw
+    SignatureRenderer m_signer;
+    uint64_t m_shownSignature = 0;
+    bool m_redraw = true; ///< the next draw presents even when the signature matches
+    int64_t m_presented = 0, m_unchanged = 0;
     int64_t m_lastMs = 0;
     double m_accumulatorMs = 0.0;
 };

@@ -54,7 +54,10 @@ void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     m_width = width;
     m_height = height;
     m_pixels = std::move(rgba);
-    ++m_generation;
+    // Unique across textures: a frame signature tells a new picture from an old one even when
+    // the new texture sits at the old one's address.
+    static uint32_t s_nextGeneration = 0;
+    m_generation = ++s_nextGeneration;
 }
 
 void Texture::setBackendHandle(const void* owner, void* handle, void (*freeHandle)(void*)) {

@@ -27,7 +27,7 @@ public:
     void* getBackendHandle(const void* owner) const { return owner == m_backendOwner ? m_backendHandle : nullptr; }
     void setBackendHandle(const void* owner, void* handle, void (*freeHandle)(void*));
     void dropBackendHandle();
-    /// Bumped whenever the pixels change, so a backend re-uploads.
+    /// A new value whenever the pixels change (unique among all textures), so a backend re-uploads.
     uint32_t getGeneration() const { return m_generation; }
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
 

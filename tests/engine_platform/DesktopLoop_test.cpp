@@ -398,6 +398,43 @@ TEST_F(DesktopWindowTest, FramesDrawTheSceneIntoTheWindow) {
     EXPECT_EQ(p[1], 40);
 }
 
+TEST_F(DesktopWindowTest, AFrameThatChangesNothingIsNotPresentedUntilTheWindowNeedsItsPixels) {
+    m_loop->runFrame();
+    const int64_t first = m_loop->framesPresented();
+    EXPECT_EQ(first, 1);
+    m_loop->runFrame();
+    m_loop->runFrame();
+    EXPECT_EQ(m_loop->framesPresented(), first) << "the scene did not change";
+    EXPECT_EQ(m_loop->framesUnchanged(), 2);
+
+    // A change anywhere in the scene shows at once.
+    Scene* scene = Director::getInstance()->getRunningScene();
+    ASSERT_TRUE(scene);
+    auto* patch = ColorLayer::create(Color4B(10, 200, 10, 255));
+    patch->setContentSize(Size(100, 100));
+    scene->addChild(patch);
+    m_loop->runFrame();
+    EXPECT_EQ(m_loop->framesPresented(), first + 1);
+    patch->setOpacity(128);
+    m_loop->runFrame();
+    EXPECT_EQ(m_loop->framesPresented(), first + 2);
+
+    // Uncovered, resized, or back in front: the window gets the whole frame again.
+    const SDL_Event needs[] = {window(SDL_WINDOWEVENT_EXPOSED), window(SDL_WINDOWEVENT_SIZE_CHANGED)};
+    int64_t presented = m_loop->framesPresented();
+    for (const SDL_Event& e : needs) {
+        send(e);
+        m_loop->runFrame();
+        EXPECT_EQ(m_loop->framesPresented(), ++presented) << "event " << int(e.window.event);
+        m_loop->runFrame();
+        EXPECT_EQ(m_loop->framesPresented(), presented) << "and only once, event " << int(e.window.event);
+    }
+    send(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    send(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    m_loop->runFrame();
+    EXPECT_EQ(m_loop->framesPresented(), ++presented);
+}
+
 TEST(DesktopLoopNoDisplay, ExitsWithCodeTwoNamingTheHeadlessRunner) {
     // Without DISPLAY SDL may fall back to its invisible offscreen driver: that counts as no
     // display, unless that driver is asked for by name.
