@@ -53,9 +53,13 @@ bench: build
 
 # Leaks inside system libraries are suppressed by tests/lsan.supp; ours fail the run.
 # The sanitizer run includes the 10,000-frame random-shot run (QUORBEL_LONG_RUN).
+# It builds with clang, whose UBSan also catches floats converted to integers that cannot hold them.
+CLANG_PACKAGES := clang libclang-rt-14-dev
+CLANG_FLAGS    := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 sanitize:
 	QUORBEL_LONG_RUN=1 LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0" \
-	  $(MAKE) test BUILD=build-asan BUILD_TYPE=Debug CMAKE_FLAGS="-DQUORBEL_SANITIZE=ON -DQUORBEL_BENCH=OFF"
+	  $(MAKE) test BUILD=build-asan BUILD_TYPE=Debug PACKAGES="$(PACKAGES) $(CLANG_PACKAGES)" \
+	  CMAKE_FLAGS="$(CLANG_FLAGS) -DQUORBEL_SANITIZE=ON -DQUORBEL_BENCH=OFF"
 
 clean:
 	rm -rf $(BUILD) build-asan

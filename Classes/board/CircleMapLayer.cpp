@@ -606,7 +606,7 @@ void CircleMapLayer::upExchangeReadyBubble(float) {
         if (!ready->getIsReadyMove() && !waiting->getIsReadyMove()) {
             swapping = false;
             const engine::Vec2 p1 = getReadyPos(1), p2 = getReadyPos(2);
-            auto settle = [this](Circles* b, const engine::Vec2& p, int index, float scale) {
+            auto settle = [](Circles* b, const engine::Vec2& p, int index, float scale) {
                 if (engine::Node* pic = b->getArmature()) {
                     pic->stopAllActions();
                     pic->setPosition(p);

@@ -60,7 +60,7 @@ public:
 
     static CircleMapLayer* create(int level, engine::Node* scene, b2World* world);
     /// The set-up; always succeeds.
-    virtual bool init(int level, engine::Node* scene, b2World* world);
+    bool init(int level, engine::Node* scene, b2World* world);
     const char* typeName() const override { return "CircleMapLayer"; }
 
     /// The play layer that referees this board. Unless one was given here, the parent node is
@@ -189,6 +189,7 @@ public:
     int level = 0;
 
 protected:
+    using engine::Layer::init; // the base set-up, run by the one above; not to be called alone
     CircleMapLayer();
     ~CircleMapLayer() override;
 

@@ -25,7 +25,6 @@ namespace {
 constexpr int Z_ARMATURE = 2;
 constexpr int Z_OVERLAY = 6000;
 constexpr int TAG_OVERLAY = 1;
-constexpr float RAD_TO_DEG = 57.29578f;
 const char* const SHAPE_GEM = "gem";
 /// How far (metres) a spring may stretch beyond its rest length: far more than any sway.
 constexpr float JOINT_SLACK = 10.f;

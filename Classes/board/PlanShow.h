@@ -16,7 +16,7 @@ public:
     static constexpr int VISIBLE_ROWS_ABOVE = 12;
 
     static PlanShow* create(CircleMapLayer* board, MovePlanLayer* movePlan);
-    virtual bool init(CircleMapLayer* board, MovePlanLayer* movePlan);
+    bool init(CircleMapLayer* board, MovePlanLayer* movePlan);
     const char* typeName() const override { return "PlanShow"; }
 
     /// Height (board coordinates) of the lowest grid bubble with a picture, 9999 when none;
@@ -46,6 +46,7 @@ public:
     int lowestRow = 0;
 
 protected:
+    using engine::Node::init; // the base set-up, run by the one above; not to be called alone
     PlanShow() = default;
     void moveAnchorBy(float metres);
 };

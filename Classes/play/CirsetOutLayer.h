@@ -59,7 +59,7 @@ public:
     /// `world` is the play scene's Box2D world (the board destroys it with itself). With a null
     /// world no board is built: the layer then referees and scores on its own (tests, tools).
     static CirsetOutLayer* create(int level, engine::Node* scene, b2World* world);
-    virtual bool init(int level, engine::Node* scene, b2World* world);
+    bool init(int level, engine::Node* scene, b2World* world);
     const char* typeName() const override { return "CirsetOutLayer"; }
 
     // ------------------------------------------------------------------ per frame and input
@@ -234,6 +234,7 @@ public:
     void setLaveBubbleNumForTest(int n) { ball_number = n; }
 
 protected:
+    using engine::Layer::init; // the base set-up, run by the one above; not to be called alone
     CirsetOutLayer();
     ~CirsetOutLayer() override;
 

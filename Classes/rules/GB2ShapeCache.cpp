@@ -19,12 +19,15 @@ struct PlistValue {
     Type type = Type::None;
     std::string text; // Text, Integer, Real: the element's text; Bool: "1" or "0"
     std::vector<PlistValue> items;
-    std::vector<std::pair<std::string, PlistValue>> members;
+    // Dict: keys[i] names values[i], in file order. Two lists, as a pair cannot hold the type
+    // being defined.
+    std::vector<std::string> keys;
+    std::vector<PlistValue> values;
 
     const PlistValue* get(const char* key) const {
         if (type != Type::Dict) return nullptr;
-        for (const auto& m : members)
-            if (m.first == key) return &m.second;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == key) return &values[i];
         return nullptr;
     }
     bool isNumberLike() const { return type == Type::Text || type == Type::Integer || type == Type::Real || type == Type::Bool; }
@@ -50,7 +53,8 @@ PlistValue readValue(const pugi::xml_node& node) {
                 key = child.text().get();
                 haveKey = true;
             } else if (haveKey) {
-                v.members.emplace_back(key, readValue(child));
+                v.keys.push_back(key);
+                v.values.push_back(readValue(child));
                 haveKey = false;
             }
         }
@@ -161,7 +165,7 @@ bool GB2ShapeCache::addShapesWithText(const std::string& text, const std::string
         pugi::xml_node dict = top ? top.child("dict") : doc.child("dict");
         if (dict) root = readValue(dict);
     }
-    if (root.type != PlistValue::Type::Dict || root.members.empty()) {
+    if (root.type != PlistValue::Type::Dict || root.keys.empty()) {
         assertFailed("plist file empty or not existing", fileName);
         return false;
     }
@@ -184,7 +188,9 @@ bool GB2ShapeCache::addShapesWithText(const std::string& text, const std::string
     }
     const float scale = static_cast<float>(1.0 / ptm);
 
-    for (const auto& [name, bodyValue] : bodies->members) {
+    for (size_t b = 0; b < bodies->keys.size(); ++b) {
+        const std::string& name = bodies->keys[b];
+        const PlistValue& bodyValue = bodies->values[b];
         auto body = std::make_unique<BodyDef>();
         b2Vec2 anchor = pointOf(bodyValue.get("anchorpoint"));
         body->anchorPoint = engine::Vec2(anchor.x, anchor.y);

@@ -22,7 +22,7 @@ public:
     static constexpr float RADIUS = 0.375f; ///< metres
 
     static MaoQiuDown* create(int slot, CircleMapLayer* layer);
-    virtual bool init(int slot, CircleMapLayer* layer);
+    bool init(int slot, CircleMapLayer* layer);
     const char* typeName() const override { return "MaoQiuDown"; }
 
     int getlevel() const { return level; }
@@ -53,6 +53,7 @@ public:
     void forgetBody() { body = nullptr; }
 
 protected:
+    using engine::Node::init; // the base set-up, run by the one above; not to be called alone
     MaoQiuDown() = default;
     void replaceAnimation(int newLevel, const std::string& movementSuffix);
     void watchAnimation();

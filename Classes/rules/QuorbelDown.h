@@ -17,7 +17,7 @@ public:
     static constexpr int TAG_ANIMATION = 1;
 
     static QuorbelDown* create(const DOWNDATA& entry, CircleMapLayer* layer);
-    virtual bool init(const DOWNDATA& entry, CircleMapLayer* layer);
+    bool init(const DOWNDATA& entry, CircleMapLayer* layer);
     const char* typeName() const override { return "QuorbelDown"; }
 
     int getRowIndex() const { return row; }
@@ -31,6 +31,7 @@ public:
     void playHit();
 
 protected:
+    using engine::Node::init; // the base set-up, run by the one above; not to be called alone
     QuorbelDown() = default;
 
     int row = -1;

@@ -97,7 +97,6 @@ private:
     bool m_quit = false;
     bool m_background = false;
     bool m_launched = false; ///< after launch, resizes keep the laid-out view (letterboxed)
-    bool m_stopRequested = false;
     TouchSource m_touchSource = TouchSource::None;
     int64_t m_fingerId = 0;
     Vec2 m_lastTouch;

@@ -51,7 +51,8 @@ void writeDescribed(Writer& w, const Node* node) {
                       node->typeName());
         return;
     }
-    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+    const rapidjson::Value& obj = doc; // const iterators: RapidJSON's mixed ones compare ambiguously in C++20
+    for (auto it = obj.MemberBegin(); it != obj.MemberEnd(); ++it) {
         if (isReserved(it->name.GetString())) continue;
         w.Key(it->name.GetString(), it->name.GetStringLength());
         it->value.Accept(w);

@@ -155,7 +155,8 @@ void UserDefault::load() {
     }
 
     int skipped = 0;
-    for (auto it = doc["entries"].MemberBegin(); it != doc["entries"].MemberEnd(); ++it) {
+    const rapidjson::Value& entries = doc["entries"]; // const iterators compare unambiguously in C++20
+    for (auto it = entries.MemberBegin(); it != entries.MemberEnd(); ++it) {
         const auto& e = it->value;
         std::string key(it->name.GetString(), it->name.GetStringLength());
         if (!e.IsObject() || !e.HasMember("type") || !e["type"].IsString() || !e.HasMember("value")) {
