@@ -1,11 +1,13 @@
 #include "GameMain.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "app/AppDelegate.h"
 #include "board/LevelLauncher.h"
+#include "data/KelvoJsonData.h"
 #include "engine/base/Log.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/HeadlessLoop.h"
@@ -19,9 +21,15 @@ namespace {
 /// button does it.
 class GameApplication : public AppDelegate {
 public:
-    explicit GameApplication(int directLevel) : m_directLevel(directLevel) {}
+    explicit GameApplication(int directLevel, std::string playFile = std::string())
+        : m_directLevel(directLevel), m_playFile(std::move(playFile)) {}
     bool applicationDidFinishLaunching() override {
         if (!AppDelegate::applicationDidFinishLaunching()) return false;
+        if (!m_playFile.empty()) {
+            if (!openLevelFile(m_playFile, 0, CustomLevels::Return::Map))
+                ELOG_WARN("quorbel: --play-file %s is not a level file; starting at the start screen", m_playFile.c_str());
+            return true;
+        }
         if (m_directLevel <= 0) return true;
         // A level without its file would be an empty board with no way to finish it.
         const std::string file = "LeveMesag/Level_" + std::to_string(m_directLevel) + ".json";
@@ -35,12 +43,23 @@ public:
 
 private:
     int m_directLevel;
+    std::string m_playFile;
 };
+
+/// --play-file as an absolute path (the game never changes its directory, but a path in the
+/// record of the play must not depend on it).
+std::string playFileFlag(const engine::CommandLine& commandLine) {
+    if (!commandLine.has("play-file")) return std::string();
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(commandLine.value("play-file"), ec);
+    return ec ? commandLine.value("play-file") : path.string();
+}
 
 } // namespace
 
 void registerGameFlags(engine::CommandLine& commandLine) {
     commandLine.addFlag("level", "N", "open level N directly (window and headless); with --autoplay, play only N");
+    commandLine.addFlag("play-file", "FILE", "play the level file FILE (window and headless); with --autoplay, the bot plays it");
     AutoPlayer::registerFlags(commandLine);
     BalanceRunner::registerFlags(commandLine);
 }
@@ -48,6 +67,7 @@ void registerGameFlags(engine::CommandLine& commandLine) {
 std::unique_ptr<engine::Application> createGameApplication(const engine::CommandLine& commandLine) {
     // The bot enters its levels itself, the way the level map does.
     if (commandLine.has("autoplay")) return std::make_unique<GameApplication>(0);
+    if (commandLine.has("play-file")) return std::make_unique<GameApplication>(0, playFileFlag(commandLine));
     long long level = commandLine.has("level") ? commandLine.intValue("level", 0) : 0;
     if (commandLine.has("level") && level < 1) {
         ELOG_WARN("quorbel: --level wants a level number of 1 or more; starting at the start screen");
@@ -65,6 +85,16 @@ bool configureGameHeadless(engine::HeadlessLoop& loop, const engine::CommandLine
         return false;
     }
     AutoPlayer::prepareStore(commandLine); // a fresh temporary store unless --savedir
+    if (commandLine.has("play-file")) {
+        // The bot enters its one level itself; the level is the file's.
+        const std::string file = playFileFlag(commandLine);
+        LevelContent probe;
+        if (!KelvoJsonData::readLevelFile(file, probe)) {
+            std::fprintf(stderr, "quorbel: --play-file %s is not a level file\n", file.c_str());
+            return false;
+        }
+        CustomLevels::sharedCustomLevels()->beginPlay(file, 0, CustomLevels::Return::Map);
+    }
     // The bot lives as long as the loop's run: the frame hook is its only caller.
     static std::unique_ptr<AutoPlayer> bot;
     bot = std::make_unique<AutoPlayer>(options, std::cout);

@@ -15,6 +15,7 @@
 #include "platform/Analytics.h"
 #include "platform/OpJni.h"
 #include "platform/SceneRewardHandlers.h"
+#include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
 #include "rules/GB2ShapeCache.h"
@@ -26,6 +27,7 @@
 AppDelegate::~AppDelegate() { destroyGameSingletons(); }
 
 void AppDelegate::destroyGameSingletons() {
+    CustomLevels::destroyInstance();
     KelvoJsonData::destroyInstance();
     GB2ShapeCache::destroyInstance(); // resets, then frees
     UpQuorbelCSV::destroyInstance();

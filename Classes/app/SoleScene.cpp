@@ -152,6 +152,7 @@ void SoleScene::initCurrentUi(int mode) {
     case 0: showStartScreen(); break;
     case 1: showLevelMap(false); break;
     case 2: showLevelMap(true); break;
+    case MODE_MY_LEVELS: showLevelMap(false); break;
     default: break; // any other mode shows nothing
     }
 }

@@ -17,6 +17,8 @@ public:
     static constexpr int TAG = 42;
     static constexpr int TAG_LOADING_BG = 2233;
     static constexpr int Z_VIDEO_OFFER = 35;
+    /// The mode that opens the level map on the list of the player's own levels.
+    static constexpr int MODE_MY_LEVELS = 3;
 
     /// A new scene holding a new menu scene layer for `mode`.
     static engine::Scene* scene(int mode);

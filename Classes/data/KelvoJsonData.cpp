@@ -1,5 +1,7 @@
 #include "data/KelvoJsonData.h"
 
+#include <fstream>
+#include <sstream>
 #include <type_traits>
 
 #include <rapidjson/document.h>
@@ -11,6 +13,7 @@
 
 namespace {
 KelvoJsonData* s_instance = nullptr;
+std::string s_playFile;
 } // namespace
 
 KelvoJsonData* KelvoJsonData::getInstance() {
@@ -21,9 +24,37 @@ KelvoJsonData* KelvoJsonData::getInstance() {
 void KelvoJsonData::destroyInstance() {
     delete s_instance;
     s_instance = nullptr;
+    s_playFile.clear();
+}
+
+void KelvoJsonData::setPlayFile(const std::string& path) { s_playFile = path; }
+
+const std::string& KelvoJsonData::playFile() { return s_playFile; }
+
+bool KelvoJsonData::readLevelFile(const std::string& path, LevelContent& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ELOG_WARN("level file \"%s\" cannot be read", path.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseLevel(text.str(), path, out);
 }
 
 void KelvoJsonData::InitLveleData(int level) {
+    if (!s_playFile.empty()) {
+        LevelContent content;
+        std::ifstream in(s_playFile, std::ios::binary);
+        if (!in) {
+            ELOG_WARN("level file \"%s\" cannot be read; the previous level stays loaded", s_playFile.c_str());
+            return;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        loadLevelText(text.str(), s_playFile);
+        return;
+    }
     const std::string name = formatPattern("LeveMesag/Level_%d.json", {level});
     auto* files = engine::FileUtils::getInstance();
     if (files->fullPathForFilename(name).empty()) {
@@ -34,13 +65,25 @@ void KelvoJsonData::InitLveleData(int level) {
 }
 
 bool KelvoJsonData::loadLevelText(const std::string& text, const std::string& fileName) {
+    return parseInto(text, fileName, *this, "; the previous level stays loaded");
+}
+
+bool KelvoJsonData::parseLevel(const std::string& text, const std::string& fileName, LevelContent& out) {
+    return parseInto(text, fileName, out, "");
+}
+
+bool KelvoJsonData::parseInto(const std::string& text, const std::string& fileName, LevelContent& out,
+                              const char* whenBroken) {
     rapidjson::Document doc;
     doc.Parse(text.c_str()); // the text ends at its first NUL byte
     if (doc.HasParseError() || !doc.IsObject()) {
-        ELOG_WARN("level file \"%s\" is not a JSON object; the previous level stays loaded", fileName.c_str());
+        ELOG_WARN("level file \"%s\" is not a JSON object%s", fileName.c_str(), whenBroken);
         return false;
     }
     JsonFields f(fileName);
+    LevelContent content;
+    auto& [bubbleList, tileList, subList, chanceList, star1, star2, star3, levelType, levelNumber, levelKey,
+           ballNumber] = content;
 
     chanceList.clear();
     if (const auto* arr = f.getArray(doc, "ObjChance")) {
@@ -114,5 +157,6 @@ bool KelvoJsonData::loadLevelText(const std::string& text, const std::string& fi
     }
 
     ballNumber = f.getInt(doc, "BallNumber");
+    out = std::move(content);
     return true;
 }

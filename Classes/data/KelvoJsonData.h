@@ -49,23 +49,9 @@ struct ObjChance {
     bool found = false; ///< the launcher's working mark; its user clears it before each use
 };
 
-/// The level reader: holds exactly one level, the last one read successfully.
-/// Members are read directly by the board, the launcher and the play layer.
-class KelvoJsonData {
-public:
-    static KelvoJsonData* getInstance();
-    /// Start-up teardown (and tests).
-    static void destroyInstance();
-
-    /// Reads "LeveMesag/Level_<level>.json". A missing, empty or unparsable file, or one whose
-    /// root is not an object, leaves every member as the previous successful call left it.
-    /// Members of another type than expected read as 0 / "" / "N" / an empty list, with one
-    /// log line per file naming it.
-    void InitLveleData(int level);
-    /// Same as InitLveleData on a level text; `fileName` only names it in the log. Returns
-    /// false (contents unchanged) when the root is not an object.
-    bool loadLevelText(const std::string& text, const std::string& fileName);
-
+/// One level's contents, as a level file gives them: the level reader holds one, the level
+/// editor edits one and writes it back (LevelWriter).
+struct LevelContent {
     std::vector<LEVELDATA> bubbleList;
     std::vector<DOWNDATA> tileList;
     std::vector<UPATA> subList;
@@ -75,7 +61,40 @@ public:
     int levelNumber = 0; ///< how many
     std::string levelKey;
     int ballNumber = 0;  ///< shots before bonuses
+};
+
+/// The level reader: holds exactly one level, the last one read successfully.
+/// Members are read directly by the board, the launcher and the play layer.
+class KelvoJsonData : public LevelContent {
+public:
+    static KelvoJsonData* getInstance();
+    /// Start-up teardown (and tests).
+    static void destroyInstance();
+
+    /// Reads "LeveMesag/Level_<level>.json" — or, while a play file is set, that file whatever
+    /// `level` says. A missing, empty or unparsable file, or one whose root is not an object,
+    /// leaves every member as the previous successful call left it. Members of another type
+    /// than expected read as 0 / "" / "N" / an empty list, with one log line per file naming it.
+    void InitLveleData(int level);
+    /// Same as InitLveleData on a level text; `fileName` only names it in the log. Returns
+    /// false (contents unchanged) when the root is not an object.
+    bool loadLevelText(const std::string& text, const std::string& fileName);
+
+    /// Parses a level text into `out` (replaced as a whole); false, `out` untouched, when the
+    /// root is not an object. Faults are logged naming `fileName`, as for loadLevelText.
+    static bool parseLevel(const std::string& text, const std::string& fileName, LevelContent& out);
+    /// Reads a level file anywhere on disk (a path, not a resource name) into `out`; false,
+    /// with one log line, when it cannot be read or is not a level.
+    static bool readLevelFile(const std::string& path, LevelContent& out);
+
+    /// The level file played instead of the numbered levels (a player's own level, a file given
+    /// with --play-file): set before the play scene is built, cleared when the player goes back
+    /// to the campaign. Empty: the numbered levels.
+    static void setPlayFile(const std::string& path);
+    static const std::string& playFile();
 
 private:
     KelvoJsonData() = default;
+    static bool parseInto(const std::string& text, const std::string& fileName, LevelContent& out,
+                          const char* whenBroken);
 };

@@ -9,6 +9,8 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/UpQuorbelCSV.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JsonFields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KelvoJsonData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelChecks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiConfigDec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KelvoCSVData.cpp
 )

@@ -123,6 +123,10 @@ bool AutoPlayer::readFlags(const engine::CommandLine& commandLine, Options& opti
         else if (bot != "expert")
             error = "--bot wants expert or casual";
     }
+    if (commandLine.has("play-file")) {
+        options.playFile = true;
+        options.firstLevel = options.lastLevel = 0;
+    }
     return true;
 }
 
@@ -360,7 +364,7 @@ void AutoPlayer::onFrame(engine::FrameControl& control) {
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
         auto* menu = running ? dynamic_cast<SoleScene*>(running->getChildByTag(SoleScene::TAG)) : nullptr;
         if ((menu && menu->isLoaded()) || m_frame > 600) {
-            if (m_options.lastLevel < 1)
+            if (m_options.lastLevel < 1 && !m_options.playFile)
                 m_options.lastLevel = std::max(1, UiConfigDec::getInstance()->getMaxConfigLevel());
             enterLevel(m_level);
         }

@@ -58,6 +58,7 @@ class AutoPlayer {
         int firstLevel = 1;
         int lastLevel = 1;   ///< 0: up to the last level file
         bool revive = false; ///< accept revive offers (three shots for coins) instead of declining
+        bool playFile = false; ///< --play-file: the one level is the file's, played as level 0
         /// Frames one attempt may take before it is given up (and reported as lost).
         int64_t maxFramesPerLevel = 60 * 60 * 15;
     };

@@ -27,6 +27,7 @@
 #include "engine/ui/WidgetReader.h"
 #include "platform/OpJni.h"
 #include "play/PlayRules.h"
+#include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
 #include "rules/QuorbelDown.h"
@@ -378,6 +379,11 @@ void CirsetOutLayer::setAddBubblePannelVisible(bool visible) {
 }
 
 void CirsetOutLayer::saveData(int stars) {
+    // A player's own level keeps its record apart; the campaign's progress is not touched.
+    if (CustomLevels* custom = CustomLevels::sharedCustomLevels(); custom->isPlaying()) {
+        custom->recordResult(custom->playingNumber(), score, stars);
+        return;
+    }
     UserData* user = UserData::sharedUserData();
     const int level = currentLevel();
     if (user->GetLevelScore(level) < score) user->SetLevelScore(level, score);
@@ -392,6 +398,11 @@ void CirsetOutLayer::saveData(int stars) {
 void CirsetOutLayer::toWinlayer() { addDialog(PlayDialogs::Kind::Victory, Z_DIALOG, TAG_RESULT_DIALOG); }
 
 void CirsetOutLayer::goToNextLevel() {
+    // A player's own level has no next level: it goes back where it came from.
+    if (CustomLevels::sharedCustomLevels()->isPlaying()) {
+        engine::Director::getInstance()->replaceScene(PlayDialogs::customLevelExitScene());
+        return;
+    }
     UserData* user = UserData::sharedUserData();
     if (user->currentLevel < UiConfigDec::getInstance()->getMaxConfigLevel()) user->currentLevel += 1;
     if (user->currentLevel > UiConfigDec::getInstance()->levelCount) {
@@ -412,6 +423,10 @@ void CirsetOutLayer::replayGameMainUi() {
 }
 
 void CirsetOutLayer::gotoLevelScrollLayer() {
+    if (CustomLevels::sharedCustomLevels()->isPlaying()) {
+        engine::Director::getInstance()->replaceScene(PlayDialogs::customLevelExitScene());
+        return;
+    }
     GlobalData::sharedGlobalData()->setGiftOrGame(true);
     engine::Director::getInstance()->replaceScene(PlayDialogs::loadingScene());
 }

@@ -28,6 +28,7 @@
 #include "platform/OpJni.h"
 #include "play/CirsetOutLayer.h"
 #include "play/PlayRules.h"
+#include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
 #include "rules/GatherCircle.h"
@@ -52,6 +53,13 @@ engine::Color3B rgb(int r, int g, int b) {
 }
 
 void playEffect(const char* name) { BGMControl::sharedSoundControl()->playEffect(name); }
+
+/// "LV.7" for a campaign level; "MY.3" for the player's own level 3, "TRY" for one not saved yet.
+std::string levelLabelText() {
+    const CustomLevels* custom = CustomLevels::sharedCustomLevels();
+    if (!custom->isPlaying()) return "LV." + std::to_string(UserData::sharedUserData()->currentLevel);
+    return custom->playingNumber() > 0 ? "MY." + std::to_string(custom->playingNumber()) : std::string("TRY");
+}
 
 } // namespace
 
@@ -130,7 +138,7 @@ void CirsetOutLayer::initUi() {
             if (lv.fontsize > 0) text->setFontSize(static_cast<float>(lv.fontsize));
         }
         m_levelLabel->setColor(rgb(lv.colorr, lv.colorg, lv.colorb));
-        setWidgetText(m_levelLabel, "LV." + std::to_string(UserData::sharedUserData()->currentLevel));
+        setWidgetText(m_levelLabel, levelLabelText());
     }
 
     // 5. The price of extra shots.

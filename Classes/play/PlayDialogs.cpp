@@ -1,6 +1,7 @@
 #include "play/PlayDialogs.h"
 
 #include "engine/scene/Layer.h"
+#include "progress/CustomLevels.h"
 #include "engine/scene/Scene.h"
 
 // The menus' dialogs and the menu scene join the build on their own schedule; the play
@@ -17,6 +18,11 @@
 #endif
 
 namespace PlayDialogs {
+
+namespace {
+// The menu scene's mode for the level map's list of the player's own levels.
+constexpr int MENU_MODE_MY_LEVELS = 3;
+} // namespace
 
 const char* name(Kind kind) {
     switch (kind) {
@@ -82,6 +88,14 @@ engine::Scene* menuScene(int mode) {
     engine::Scene* s = engine::Scene::create();
     s->setName("SoleScene");
     return s;
+}
+
+engine::Scene* customLevelExitScene() {
+    CustomLevels* custom = CustomLevels::sharedCustomLevels();
+    const CustomLevels::Return back = custom->returnTo();
+    (void)back;
+    custom->endPlay();
+    return menuScene(MENU_MODE_MY_LEVELS);
 }
 
 } // namespace PlayDialogs

@@ -24,6 +24,10 @@ void refreshRevive(engine::Node* dialog);
 engine::Scene* loadingScene();
 /// A new menu scene in `mode` (1: the level map).
 engine::Scene* menuScene(int mode);
+/// Where a player's own level leads when it is left (Back, the result dialog): the level editor
+/// it was tried from, or the level map's list of the player's levels. Ends the custom play when
+/// it goes to the map.
+engine::Scene* customLevelExitScene();
 /// True when the real dialogs are built in (false: the named stand-ins).
 bool haveRealDialogs();
 

@@ -2,6 +2,7 @@
 // configuration, real level files written per test and a real store on disk.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -14,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "platform/Analytics.h"
 #include "play/CirsetOutLayer.h"
@@ -192,6 +194,41 @@ TEST_F(CirsetOutLayerTest, NextLevelFromTheLastLevelFileGoesBackToTheMap) {
     EXPECT_NE(now, playScene);
     // The menu scene (its layer has tag 42), or its named stand-in.
     EXPECT_TRUE(now->getChildByTag(42) != nullptr || now->getName() == "SoleScene");
+}
+
+TEST_F(CirsetOutLayerTest, APlayersOwnLevelKeepsItsRecordApartAndGoesBackToItsList) {
+    // Saved as the player's level 2; the campaign's level 2 file says something else.
+    writeLevel(2, 1, 5, "hong", 100, 200, 300, 5);
+    CustomLevels* custom = CustomLevels::sharedCustomLevels();
+    std::filesystem::create_directories(custom->folder());
+    std::ofstream(custom->pathOf(2)) << "{\"bubble\":[],\"ObjChance\":[{\"Key\":\"hong\",\"P\":1}],"
+                                        "\"Star\":{\"star1\":10,\"star2\":20,\"star3\":30},"
+                                        "\"LevelType\":{\"Type\":1,\"Number\":3,\"Key\":\"hong\"},\"BallNumber\":17}";
+    custom->beginPlay(custom->pathOf(2), 2, CustomLevels::Return::Map);
+    CirsetOutLayer* layer = start(0);
+    EXPECT_EQ(layer->getLaveBubbleNum(), 17);
+    auto* label = dynamic_cast<engine::Text*>(layer->getHudWidget("main_level_l"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "MY.2");
+    layer->setScoreForTest(700);
+    layer->saveData(3);
+    EXPECT_EQ(custom->bestScore(2), 700);
+    EXPECT_EQ(custom->stars(2), 3);
+    UserData* user = UserData::sharedUserData();
+    EXPECT_EQ(user->GetLevelScore(0), 0);
+    EXPECT_EQ(user->GetLevelScore(2), 0);
+    EXPECT_EQ(user->GetUnlockLevel(), 1);
+
+    // Neither "next" nor the menu leads into the campaign: back to the map's list, play ended.
+    engine::Scene* playScene = engine::Director::getInstance()->getRunningScene();
+    layer->goToNextLevel();
+    EXPECT_EQ(user->currentLevel, 0);
+    engine::Director::getInstance()->mainLoop(1.f / 60.f);
+    engine::Scene* now = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(now, playScene);
+    EXPECT_TRUE(now->getChildByTag(42) != nullptr || now->getName() == "SoleScene");
+    EXPECT_FALSE(custom->isPlaying());
+    EXPECT_TRUE(KelvoJsonData::playFile().empty());
 }
 
 TEST_F(CirsetOutLayerTest, NextLevelGoesThroughTheLoadingScreenWithTheGiftFlags) {

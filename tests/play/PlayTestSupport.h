@@ -22,6 +22,7 @@
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
 
@@ -41,6 +42,7 @@ protected:
         UserData::destroyInstance();
         UiConfigDec::destroyInstance();
         KelvoJsonData::destroyInstance();
+        CustomLevels::destroyInstance();
         engine::AudioEngine::getInstance()->useSilentBackend();
         engine::AudioEngine::getInstance()->clearRecordedCalls();
         engine::Random::seed(1);

@@ -1,0 +1,63 @@
+#pragma once
+#include <string>
+#include <vector>
+
+struct LevelContent;
+
+/// The player's own levels, made in the level editor: the files "levels/Level_<n>.json" in the
+/// save folder (the folder of the settings store), their best scores and stars, and the custom
+/// level being played. The campaign's files and progress are never touched: a custom level's
+/// record lives under its own keys ("MY_LEVEL_SCORE_<n>", "MY_LEVEL_STAR_<n>", encoded like the
+/// campaign's), and while one is played the current level is 0, so no campaign rule (unlocking,
+/// tutorials, the gift box, the rating prompt) applies to it.
+///
+/// File names come only from our own numbering (1 to MAX_LEVELS), never from text a player or a
+/// file could give, so a save can never leave the folder.
+class CustomLevels {
+public:
+    static constexpr int MAX_LEVELS = 999;
+
+    /// Where Back from a custom level leads.
+    enum class Return { Map, Editor };
+
+    static CustomLevels* sharedCustomLevels();
+    /// Start-up teardown (and tests).
+    static void destroyInstance();
+
+    /// "<save folder>/levels".
+    std::string folder() const;
+    /// "<save folder>/levels/Level_<number>.json"; "" for a number outside 1..MAX_LEVELS.
+    std::string pathOf(int number) const;
+    /// Numbers of the level files in the folder, in order (other files are ignored).
+    std::vector<int> savedLevels() const;
+    /// The number a new level gets: one above the highest saved (1 for none); 0 when full.
+    int nextNumber() const;
+    /// Writes `level` as number `number` (0: a new number, stored back into `number`). A level
+    /// saved again starts its record afresh: its best score was made on another board. False,
+    /// with `error` for the player, when it cannot be written.
+    bool save(const LevelContent& level, int& number, std::string& error);
+
+    int bestScore(int number) const;
+    int stars(int number) const;
+    /// Keeps the better of the stored and the new score, and of the stars.
+    void recordResult(int number, int score, int stars);
+
+    /// The custom level played from now on: `path` is read instead of the numbered levels,
+    /// `number` is its number among the saved levels (0: not saved, as a level being tried in
+    /// the editor), `back` where Back leads.
+    void beginPlay(const std::string& path, int number, Return back);
+    /// Back to the campaign.
+    void endPlay();
+    bool isPlaying() const { return m_playing; }
+    int playingNumber() const { return m_number; }
+    Return returnTo() const { return m_return; }
+    const std::string& playingPath() const { return m_path; }
+
+private:
+    CustomLevels() = default;
+
+    bool m_playing = false;
+    int m_number = 0;
+    Return m_return = Return::Map;
+    std::string m_path;
+};

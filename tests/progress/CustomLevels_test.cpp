@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "data/KelvoJsonData.h"
+#include "data/ShellTestSupport.h"
+#include "engine/storage/UserDefault.h"
+#include "progress/CustomLevels.h"
+#include "progress/UserData.h"
+
+namespace {
+
+class PlayersLevels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shell_test::resetShellSingletons();
+        CustomLevels::destroyInstance();
+        m_dir = quorbel_test::makeTempDir("quorbel-custom");
+        engine::UserDefault::destroyInstance();
+        engine::UserDefault::setDirectory(m_dir);
+    }
+    void TearDown() override {
+        CustomLevels::destroyInstance();
+        shell_test::resetShellSingletons();
+    }
+    CustomLevels* levels() { return CustomLevels::sharedCustomLevels(); }
+    static LevelContent level(int shots) {
+        LevelContent l;
+        LEVELDATA c;
+        c.key = "hong";
+        l.bubbleList = {c};
+        l.chanceList = {ObjChance{"hong", 100, false}};
+        l.ballNumber = shots;
+        return l;
+    }
+    std::string m_dir;
+};
+
+} // namespace
+
+TEST_F(PlayersLevels, SavesUnderTheirOwnNumbersInTheSaveFolder) {
+    EXPECT_EQ(levels()->folder(), (std::filesystem::path(m_dir) / "levels").string());
+    EXPECT_TRUE(levels()->savedLevels().empty());
+    EXPECT_EQ(levels()->nextNumber(), 1);
+
+    std::string error;
+    int first = 0, second = 0;
+    ASSERT_TRUE(levels()->save(level(10), first, error)) << error;
+    ASSERT_TRUE(levels()->save(level(20), second, error)) << error;
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+    // Saved again under its number: the same file, rewritten.
+    ASSERT_TRUE(levels()->save(level(15), first, error));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(levels()->savedLevels(), (std::vector<int>{1, 2}));
+    LevelContent back;
+    ASSERT_TRUE(KelvoJsonData::readLevelFile(levels()->pathOf(1), back));
+    EXPECT_EQ(back.ballNumber, 15);
+    EXPECT_EQ(levels()->nextNumber(), 3);
+}
+
+TEST_F(PlayersLevels, OnlyOurOwnFileNamesCount) {
+    std::filesystem::create_directories(levels()->folder());
+    for (const char* name : {"Level_4.json", "Level_04.json", "Level_x.json", "notes.txt", "Level_1000.json", "Level_7.json.tmp"})
+        std::ofstream(std::filesystem::path(levels()->folder()) / name) << "{}";
+    EXPECT_EQ(levels()->savedLevels(), (std::vector<int>{4}));
+    EXPECT_EQ(levels()->nextNumber(), 5);
+    // Numbers outside our numbering name no file at all.
+    EXPECT_EQ(levels()->pathOf(0), "");
+    EXPECT_EQ(levels()->pathOf(-1), "");
+    EXPECT_EQ(levels()->pathOf(CustomLevels::MAX_LEVELS + 1), "");
+}
+
+TEST_F(PlayersLevels, ResultsAreKeptApartFromTheCampaignAndAResaveStartsAfresh) {
+    std::string error;
+    int n = 0;
+    ASSERT_TRUE(levels()->save(level(10), n, error));
+    levels()->recordResult(n, 5000, 2);
+    levels()->recordResult(n, 3000, 1); // worse: the best stays
+    EXPECT_EQ(levels()->bestScore(n), 5000);
+    EXPECT_EQ(levels()->stars(n), 2);
+    levels()->recordResult(n, 9000, 9); // stars are clamped to three
+    EXPECT_EQ(levels()->stars(n), 3);
+    EXPECT_EQ(UserData::sharedUserData()->GetLevelScore(n), 0);
+    EXPECT_EQ(UserData::sharedUserData()->GetLevelStarNum(n), 0);
+    EXPECT_EQ(UserData::sharedUserData()->GetUnlockLevel(), 1);
+    // Kept across a restart.
+    UserData::destroyInstance();
+    engine::UserDefault::destroyInstance();
+    engine::UserDefault::setDirectory(m_dir);
+    EXPECT_EQ(levels()->bestScore(n), 9000);
+    ASSERT_TRUE(levels()->save(level(12), n, error));
+    EXPECT_EQ(levels()->bestScore(n), 0);
+    EXPECT_EQ(levels()->stars(n), 0);
+}
+
+TEST_F(PlayersLevels, PlayingOneReadsItsFileInsteadOfTheNumberedLevels) {
+    std::string error;
+    int n = 0;
+    ASSERT_TRUE(levels()->save(level(33), n, error));
+    UserData::sharedUserData()->currentLevel = 7;
+    levels()->beginPlay(levels()->pathOf(n), n, CustomLevels::Return::Map);
+    EXPECT_TRUE(levels()->isPlaying());
+    EXPECT_EQ(UserData::sharedUserData()->currentLevel, 0);
+    KelvoJsonData::getInstance()->InitLveleData(5);
+    EXPECT_EQ(KelvoJsonData::getInstance()->ballNumber, 33);
+    levels()->endPlay();
+    EXPECT_TRUE(KelvoJsonData::playFile().empty());
+}
