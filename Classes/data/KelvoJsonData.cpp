@@ -52,7 +52,7 @@ void KelvoJsonData::InitLveleData(int level) {
         }
         std::ostringstream text;
         text << in.rdbuf();
-        loadLevelText(text.str(), s_playFile);
+        if (loadLevelText(text.str(), s_playFile)) loadedLevel = level;
         return;
     }
     const std::string name = formatPattern("LeveMesag/Level_%d.json", {level});
@@ -61,7 +61,7 @@ void KelvoJsonData::InitLveleData(int level) {
         ELOG_WARN("level file \"%s\" not found; the previous level stays loaded", name.c_str());
         return;
     }
-    loadLevelText(files->getStringFromFile(name), name);
+    if (loadLevelText(files->getStringFromFile(name), name)) loadedLevel = level;
 }
 
 bool KelvoJsonData::loadLevelText(const std::string& text, const std::string& fileName) {

@@ -93,6 +93,10 @@ public:
     static void setPlayFile(const std::string& path);
     static const std::string& playFile();
 
+    /// The level number of the last successful InitLveleData (0 before any): a play layer whose
+    /// level is not this one plays without a level file.
+    int loadedLevel = 0;
+
 private:
     KelvoJsonData() = default;
     static bool parseInto(const std::string& text, const std::string& fileName, LevelContent& out,

@@ -1,5 +1,7 @@
 #include "data/UiConfigDec.h"
 
+#include <algorithm>
+
 #include <rapidjson/document.h>
 
 #include "data/JsonFields.h"
@@ -57,6 +59,25 @@ void readScoreParam(JsonFields& f, const Value& e, SCOREPARAM& r) {
     r.height = f.getInt(e, "height");
 }
 
+// "hardLevels": whole numbers in 1..levelCount, each once, at most levelCount entries.
+void readHardLevels(JsonFields& f, const Value& root, int levelCount, std::vector<int>& out) {
+    out.clear();
+    const Value* arr = f.getArray(root, "hardLevels");
+    if (!arr) return;
+    bool dropped = false;
+    for (const auto& e : arr->GetArray()) {
+        const bool ok = e.IsInt() && e.GetInt() >= 1 && e.GetInt() <= levelCount &&
+                        std::find(out.begin(), out.end(), e.GetInt()) == out.end();
+        if (!ok) {
+            dropped = true;
+            continue;
+        }
+        out.push_back(e.GetInt());
+        if (static_cast<int>(out.size()) >= levelCount) break;
+    }
+    if (dropped) f.fault("hardLevels", "holds entries that are not distinct level numbers in 1..levelCount (dropped)");
+}
+
 } // namespace
 
 UiConfigDec* UiConfigDec::getInstance() {
@@ -99,6 +120,7 @@ void UiConfigDec::loadConfigText(const std::string& text, const std::string& fil
     debug = f.getBool(root, "debug");
     initgold = f.getInt(root, "initgold");
     levelCount = f.getInt(root, "levelCount");
+    readHardLevels(f, root, levelCount, hardLevels);
 
     readList(f, root, "initskill", initskill, [&f](const Value& e, INITSKILL& r) {
         r.skillth = f.getInt(e, "skillth");
@@ -254,6 +276,10 @@ int UiConfigDec::getMaxConfigLevel(const std::string& format) {
     }
     m_maxConfigLevel = n - 1;
     return m_maxConfigLevel;
+}
+
+bool UiConfigDec::isHardLevel(int level) const {
+    return std::find(hardLevels.begin(), hardLevels.end(), level) != hardLevels.end();
 }
 
 bool UiConfigDec::getHaveGuid(int level) const {

@@ -212,6 +212,9 @@ public:
     /// Drops the cached level-file count (tests).
     void resetMaxConfigLevel() { m_maxConfigLevel = -1; }
 
+    /// True for a level listed in "hardLevels" (the map marks it with a badge).
+    bool isHardLevel(int level) const;
+
     bool getHaveGuid(int level) const;
     /// The tutorial of `level`; the first entry when none matches (a blank one when there is none).
     GUIDPARAM getGuidPicArray(int level) const;
@@ -223,6 +226,9 @@ public:
     bool debug = false;
     int initgold = 0;
     int levelCount = 0;
+    /// "hardLevels" (optional): levels the map marks as hard, each in 1..levelCount, no repeats,
+    /// at most levelCount of them; entries outside that are dropped with one log line.
+    std::vector<int> hardLevels;
     std::vector<INITSKILL> initskill;
     std::vector<GUIDPARAM> guid_param;
     std::vector<SHOPCONFIG> shop;

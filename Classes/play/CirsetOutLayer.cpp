@@ -84,6 +84,9 @@ bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
         KelvoJsonData::getInstance()->InitLveleData(level);
     }
     setTag(TAG_PLAY_LAYER);
+    m_levelFileMissing = KelvoJsonData::getInstance()->loadedLevel != level;
+    if (m_levelFileMissing)
+        ELOG_WARN("level %d: no readable level file; the attempt ends and the level map opens", level);
 
     // 2. The revive offer counter of this attempt.
     engine::UserDefault* store = engine::UserDefault::getInstance();
@@ -96,6 +99,15 @@ bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
 }
 
 void CirsetOutLayer::update(float dt) {
+    if (m_levelFileMissing) {
+        // Without its file the board is empty and no shot could ever end the attempt: leave it
+        // for the map once (the scene change happens between frames).
+        if (!used_gameover) {
+            used_gameover = true;
+            gotoLevelScrollLayer();
+        }
+        return;
+    }
     if (m_mapLayer) m_mapLayer->update(dt);
     if (!all_inited && (!m_mapLayer || m_mapLayer->boardReady)) allInited();
     refreshShow();
@@ -105,6 +117,9 @@ void CirsetOutLayer::allInited() {
     all_inited = true;
     if (UiConfigDec::getInstance()->getHaveGuid(currentLevel()))
         addDialog(PlayDialogs::Kind::Guidence, Z_TUTORIAL, TAG_TUTORIAL_DIALOG);
+    // A level that gives no shot at all never fires one, so nothing else would decide it:
+    // it is out of shots from the start (the revive offer, then the result).
+    if (ball_number < 1) gameOver();
 }
 
 bool CirsetOutLayer::onTouchBegan(engine::Touch* touch) { return m_mapLayer ? m_mapLayer->onTouchBegan(touch) : false; }

@@ -54,6 +54,7 @@ public:
         Z_DIALOG = 34,
         Z_TUTORIAL = 100,
         Z_COMBO_POP = 50000,
+        Z_COMBO_UNDER_BOARD = -1, ///< combo animations without a number, drawn before the board layer
     };
 
     /// `world` is the play scene's Box2D world (the board destroys it with itself). With a null
@@ -146,7 +147,11 @@ public:
     int getStarBarPercent() const;
     void replaceComboBoneWithLabel();
     engine::Vec2 getStarPosition(int star) const;
-    /// The score pop-up; returns the label (null with an empty style list).
+    /// The x in this layer's space nearest to `at.x` at which a label `widestWidth` wide,
+    /// centred there, lies wholly on screen.
+    float clampedLabelX(const engine::Vec2& at, float widestWidth) const;
+    /// The score pop-up; returns the label (null with an empty style list). It is moved in from
+    /// the side walls so that its whole number stays on screen.
     engine::LabelAtlas* makeScoreLabel(int value, const engine::Vec2& point, bool big);
 
     // ------------------------------------------------------------------ HUD and skills
@@ -211,6 +216,7 @@ public:
     bool isGoalArmFlyPending() const { return used_gameover_but_goalarm_fly; }
     bool isAllInited() const { return all_inited; }
     bool isPauseLocked() const { return pauseLocked; }
+    bool isLevelFileMissing() const { return m_levelFileMissing; }
     int getScore() const { return score; }
     int getComboCount() const { return comboCount; }
     int getStarScore(int n) const { return n == 1 ? starScore1 : n == 2 ? starScore2 : n == 3 ? starScore3 : 0; }
@@ -323,4 +329,6 @@ protected:
     b2World* m_world = nullptr;                  // weak: owned by the play scene, destroyed by the board
     CircleMapLayer* m_mapLayer = nullptr;        // weak: child
     bool m_subscribed = false;
+    /// The level file could not be read: the attempt ends at the first frame, back to the map.
+    bool m_levelFileMissing = false;
 };

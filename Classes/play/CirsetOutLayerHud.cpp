@@ -253,7 +253,9 @@ void CirsetOutLayer::setWidgetText(engine::Widget* widget, const std::string& te
 void CirsetOutLayer::refreshShow() {
     setScoreString(score);
     setStarShow();
-    setWidgetText(m_goalNum, std::to_string(gain_goalnum) + ":" + std::to_string(goalNumber));
+    // Goal items still arrive after the goal is met (the finishing sequence drops the rest of
+    // the board); the count stops at the goal.
+    setWidgetText(m_goalNum, std::to_string(std::min(gain_goalnum, std::max(goalNumber, 0))) + ":" + std::to_string(goalNumber));
 
     if (m_goalPic) {
         // A level whose goal has no goal map entry shows no goal icon.

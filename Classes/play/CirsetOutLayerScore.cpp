@@ -1,5 +1,7 @@
 // The play layer's scoring: points with the combo and the double-score booster, score pop-ups,
 // stars with their flights and the star bar, and the combo animations.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/BGMControl.h"
@@ -24,7 +26,23 @@ engine::Color3B rgb(int r, int g, int b) {
     return engine::Color3B(c(r), c(g), c(b));
 }
 
+/// A pop-up grows to this much of its size, then shrinks back, before it rises.
+constexpr float POP_SCALE = 1.5f;
+
 } // namespace
+
+float CirsetOutLayer::clampedLabelX(const engine::Vec2& at, float widestWidth) const {
+    // Pop-ups near a side wall (the jars at the edges, a bubble in the first column) are moved
+    // in just far enough that the whole number stays on screen, even at its widest.
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size visible = director->getVisibleSize();
+    const float left = convertToNodeSpace(origin).x;
+    const float right = convertToNodeSpace(origin + engine::Vec2(visible.width, 0.f)).x;
+    const float half = widestWidth / 2.f;
+    if (right - left <= 2.f * half) return (left + right) / 2.f;
+    return std::clamp(at.x, left + half, right - half);
+}
 
 void CirsetOutLayer::addScore(int points, const engine::Vec2& point, Circles* bubble) {
     (void)bubble;
@@ -54,12 +72,12 @@ engine::LabelAtlas* CirsetOutLayer::makeScoreLabel(int value, const engine::Vec2
         engine::LabelAtlas::create(std::to_string(value), style.atlaspng, style.width, style.height, '0');
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     label->setScale(style.scalx, style.scaly);
-    label->setPosition(at);
+    label->setPosition(clampedLabelX(at, label->getContentSize().width * std::fabs(style.scalx) * POP_SCALE), at.y);
     if (style.setcolor) label->setColor(rgb(style.colorr, style.colorg, style.colorb));
     addChild(label, Z_FLYING);
     label->runAction(engine::Sequence::create({
-        engine::EaseSineOut::create(engine::ScaleBy::create(0.1f, 1.5f)),
-        engine::EaseSineIn::create(engine::ScaleBy::create(0.1f, 0.6666667f)),
+        engine::EaseSineOut::create(engine::ScaleBy::create(0.1f, POP_SCALE)),
+        engine::EaseSineIn::create(engine::ScaleBy::create(0.1f, 1.f / POP_SCALE)),
         engine::MoveBy::create(0.7f * style.displaytime, engine::Vec2(0.f, style.ydistance)),
         engine::FadeOut::create(0.3f * style.displaytime),
         engine::RemoveSelf::create(),
@@ -190,7 +208,7 @@ void CirsetOutLayer::replaceComboBoneWithLabel() {
         else if (p.current)
             addChild(arm, p.armname == "qev_comboFX_pop" ? Z_COMBO_POP : 0);
         else
-            addChild(arm);
+            addChild(arm, Z_COMBO_UNDER_BOARD); // the side flames stay beneath the bubbles and the aim line
         arm->getAnimation()->play(p.armname + "_add");
         entry.addPlayed = true;
         entry.hitShown = false;

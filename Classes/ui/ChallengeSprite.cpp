@@ -1,9 +1,11 @@
 #include "ui/ChallengeSprite.h"
 
+#include "data/NamePattern.h"
 #include "data/UiConfigDec.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "progress/UserData.h"
@@ -19,6 +21,10 @@ const char* const PIC_LOCK = "MasterMap/level_lock.png";
 const char* const PIC_UNLOCK = "MasterMap/level_unlock.png";
 const char* const PIC_STAR_ON = "MasterMap/level_star1.png";
 const char* const PIC_STAR_OFF = "MasterMap/level_star2.png";
+const char* const PIC_HARD = "MasterMap/level_hard.png";
+const char* const LEVEL_FILE = "LeveMesag/Level_%d.json";
+/// The hard badge sits on the top right rim of the number disc (disc centre 48, 70; radius 44).
+constexpr float HARD_X = 84.f, HARD_Y = 104.f;
 const char* const DIGITS = "UI/UI/font/font_game&level_03.png";
 constexpr int DIGIT_W = 42, DIGIT_H = 60;
 constexpr int MENU_PRIORITY = 20;
@@ -49,7 +55,17 @@ void addNumbers(Node* onto, int level, int best, const Size& size) {
     onto->addChild(score);
 }
 
+void addHardBadge(Node* onto) {
+    Sprite* badge = Sprite::create(PIC_HARD);
+    badge->setPosition(HARD_X, HARD_Y);
+    onto->addChild(badge);
+}
+
 } // namespace
+
+bool ChallengeSprite::levelFileExists(int level) {
+    return level >= 1 && FileUtils::getInstance()->isFileExist(formatPattern(LEVEL_FILE, {level}));
+}
 
 ChallengeSprite* ChallengeSprite::create(int level, Layer* target, std::function<void(Ref*)> selector) {
     auto* node = new ChallengeSprite();
@@ -67,7 +83,10 @@ bool ChallengeSprite::initWithLevel(int level, Layer* target, std::function<void
     UserData* user = UserData::sharedUserData();
     const int unlock = user->GetUnlockLevel();
     const int stars = user->GetLevelStarNum(level);
-    m_locked = level > unlock;
+    // A level without its file cannot be played: its button stays locked whatever the progress.
+    m_comingSoon = !levelFileExists(level);
+    m_locked = level > unlock || m_comingSoon;
+    m_hard = !m_comingSoon && UiConfigDec::getInstance()->isHardLevel(level);
 
     Sprite* normal = nullptr;
     Sprite* pressed = nullptr;
@@ -90,12 +109,17 @@ bool ChallengeSprite::initWithLevel(int level, Layer* target, std::function<void
     const Size size = item->getContentSize();
     if (m_locked) {
         item->setEnabled(false);
-        // The last level of the list shows only its lock.
-        if (level != UiConfigDec::getInstance()->levelCount) addStars(item, 0, size);
+        // The last level of the list, and one still to come, show only their lock.
+        if (level != UiConfigDec::getInstance()->levelCount && !m_comingSoon) addStars(item, 0, size);
+        if (m_hard) addHardBadge(item);
         return true;
     }
     addStars(normal, stars, size);
     addStars(pressed, stars, size);
+    if (m_hard) {
+        addHardBadge(normal);
+        addHardBadge(pressed);
+    }
     const int best = user->GetLevelScore(level);
     addNumbers(normal, level, best, size);
     addNumbers(pressed, level, best, size);

@@ -10,7 +10,8 @@ class MenuItem;
 class MenuEx;
 
 /// One level button of the level map: the lock or unlock picture, three stars, the level number and
-/// the best score, as a menu item (tag level + 6000) in a MenuEx menu of touch priority 20.
+/// the best score, as a menu item (tag level + 6000) in a MenuEx menu of touch priority 20; a hard
+/// level also wears a small flame badge.
 class ChallengeSprite : public engine::Node {
 public:
     /// `target` is the layer the menu forwards its touches to (may be null); `selector` runs when the
@@ -20,7 +21,14 @@ public:
     const char* typeName() const override { return "ChallengeSprite"; }
 
     int getLevel() const { return m_level; }
+    /// Locked: above the unlock level, or without a level file.
     bool isLocked() const { return m_locked; }
+    /// The level has no file ("LeveMesag/Level_N.json"): a lock without stars, never tappable.
+    bool isComingSoon() const { return m_comingSoon; }
+    /// Listed in the configuration's "hardLevels": the button wears the hard badge.
+    bool isHard() const { return m_hard; }
+    /// Whether "LeveMesag/Level_<level>.json" is among the resources.
+    static bool levelFileExists(int level);
     engine::MenuItem* getItem() const { return m_item; }
     MenuEx* getMenu() const { return m_menu; }
 
@@ -30,6 +38,8 @@ protected:
 private:
     int m_level = 0;
     bool m_locked = false;
+    bool m_comingSoon = false;
+    bool m_hard = false;
     engine::MenuItem* m_item = nullptr; // child of m_menu
     MenuEx* m_menu = nullptr;           // child
 };

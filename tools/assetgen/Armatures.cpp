@@ -318,8 +318,9 @@ int effects(const std::string& root) {
     failures += writeFile(root, "qev_effect/qev_shandianEnd/qev_shandianEnd.ExportJson",
                           {armature("qev_shandianEnd", {bone("bolt", "qev_effect/qev_shandianEnd/bolt.png", 0, 0, 0, op(0))},
                                     {movement("qev_shandianEnd_Add", 40, false,
-                                              {track("bolt", {key(0, {{"opacity", 0}, {"scaleY", 0.5}}), key(4, {{"opacity", 255}, {"scaleY", 1.2}}),
-                                                              key(10, op(170)), key(16, op(255)), key(40, {{"opacity", 0}, {"scaleY", 0.8}})})})})});
+                                              // One flash that dies away: no flicker across the top of the board.
+                                              {track("bolt", {key(0, {{"opacity", 0}, {"scaleY", 0.5}}), key(5, {{"opacity", 255}, {"scaleY", 1.2}}),
+                                                              key(16, op(230)), key(40, {{"opacity", 0}, {"scaleY", 0.8}})})})})});
     failures += writeFile(root, "qev_effect/qev_glowEnd/qev_glowEnd.ExportJson",
                           {armature("qev_glowEnd", {bone("glow", "qev_effect/qev_glowEnd/glow.png", 0, 0, 0, op(0))},
                                     {movement("qev_glowEnd_run", 40, true,
@@ -405,13 +406,15 @@ int effects(const std::string& root) {
         for (int level = 1; level <= 2; ++level) {
             const std::string a = level == 1 ? "qev_combo_flame" : "qev_combo_flame2";
             const double s = level == 1 ? 1.0 : 1.3;
+            // The pillars breathe slowly (1.5 times a second) and only a little in brightness:
+            // together they stand on almost a quarter of the screen.
             auto flameTrack = [&](const std::string& b, double sx) {
-                return track(b, {key(0, {{"opacity", 190}, {"scaleX", sx * s}, {"scaleY", s}}, "sineInOut"), key(15, {{"opacity", 255}, {"scaleX", sx * s}, {"scaleY", s * 1.06}}, "sineInOut"),
-                                 key(30, {{"opacity", 190}, {"scaleX", sx * s}, {"scaleY", s}})});
+                return track(b, {key(0, {{"opacity", 215}, {"scaleX", sx * s}, {"scaleY", s}}, "sineInOut"), key(20, {{"opacity", 255}, {"scaleX", sx * s}, {"scaleY", s * 1.06}}, "sineInOut"),
+                                 key(40, {{"opacity", 215}, {"scaleX", sx * s}, {"scaleY", s}})});
             };
             arms.push_back(armature(a, {bone("left", "qev_effect/qev_combo/flame.png", -290, 0, 0, op(0)), bone("right", "qev_effect/qev_combo/flame.png", 290, 0, 0, {{"opacity", 0}, {"scaleX", -1.0}})},
                                     {movement(a + "_add", 12, false, {track("left", {key(0, op(0))}), track("right", {key(0, op(0))})}),
-                                     movement(a + "_hit", 30, true, {flameTrack("left", 1.0), flameTrack("right", 1.0)})}));
+                                     movement(a + "_hit", 40, true, {flameTrack("left", 1.0), flameTrack("right", 1.0)})}));
         }
         failures += writeFile(root, "qev_effect/qev_combo/qev_combo.ExportJson", arms);
     }

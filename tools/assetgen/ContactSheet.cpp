@@ -147,7 +147,7 @@ void drawMockBoard(const std::string& root, int level, const std::string& outPat
     place(cr, root, "MasterMap/ui/goal_hong.png", 360, 1219, 0.8);
     place(cr, root, "MasterMap/ui/plate.png", 140, 1238);
     place(cr, root, "MasterMap/ui/bar_bg.png", 140, 1178, 0.75);
-    for (double s : {0.33, 0.66, 1.0}) place(cr, root, "MasterMap/ui/star_small_empty.png", 20 + 240 * s, 1178);
+    for (double s : {0.33, 0.66, 1.0}) place(cr, root, "MasterMap/ui/star_small_empty.png", 23 + 213 * s, 1178);
     place(cr, root, "MasterMap/ui/btn_round_pause.png", 662, 1236, 0.75);
     const char* skills[] = {"skill_bomb.png", "skill_fire.png", "skill_rainbow.png"};
     for (int k = 0; k < 3; ++k) {

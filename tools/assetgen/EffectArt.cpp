@@ -240,15 +240,31 @@ void drawEffectArt(Manifest& m) {
             cairo_fill(cr);
             cairo_pattern_destroy(p);
         }
-        Canvas flame(140, 420);
-        cairo_set_source_surface(flame.cr(), tongues.surface(), 0, 0);
-        cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 140, 0);
-        cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 1);
-        cairo_pattern_add_color_stop_rgba(fade, 0.6, 0, 0, 0, 0.8);
-        cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
-        cairo_mask(flame.cr(), fade);
-        cairo_pattern_destroy(fade);
-        m.save("effects", "qev_effect/qev_combo/flame.png", flame);
+        // The pillar stands in the middle of the screen: no edge of it may end in a straight
+        // line. Its foot fades out over the lowest 130 pixels, its outer side over 14 (the
+        // tongues are cut there), its inner side towards the board.
+        auto fadeBy = [](cairo_t* c, cairo_pattern_t* p) {
+            cairo_save(c);
+            cairo_set_operator(c, CAIRO_OPERATOR_DEST_IN);
+            cairo_set_source(c, p);
+            cairo_paint(c);
+            cairo_restore(c);
+            cairo_pattern_destroy(p);
+        };
+        cairo_pattern_t* across = cairo_pattern_create_linear(0, 0, 140, 0);
+        cairo_pattern_add_color_stop_rgba(across, 0, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(across, 0.1, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(across, 0.6, 0, 0, 0, 0.8);
+        cairo_pattern_add_color_stop_rgba(across, 1, 0, 0, 0, 0);
+        fadeBy(cr, across);
+        cairo_pattern_t* foot = cairo_pattern_create_linear(0, 0, 0, 420);
+        cairo_pattern_add_color_stop_rgba(foot, 0, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(foot, 0.69, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(foot, 0.84, 0, 0, 0, 0.55);
+        cairo_pattern_add_color_stop_rgba(foot, 0.94, 0, 0, 0, 0.15);
+        cairo_pattern_add_color_stop_rgba(foot, 1, 0, 0, 0, 0);
+        fadeBy(cr, foot);
+        m.save("effects", "qev_effect/qev_combo/flame.png", tongues);
         Canvas pop(320, 320);
         glow(pop.cr(), 160, 160, 158, rgb255(255, 200, 90), 0.85);
         for (int i = 0; i < 10; ++i) {

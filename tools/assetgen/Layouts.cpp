@@ -104,11 +104,15 @@ int levelUi(const std::string& root) {
 int gameUi(const std::string& root) {
     const std::string ui = "MasterMap/ui/";
     const std::string hud = "MasterMap/font/num_hud.png", small = "MasterMap/font/num_small.png";
-    // Star bar: the bar spans x 20..260 at y 1178; the three star slots sit at 33 %, 66 % and 100 %.
+    // Star bar: the frame spans x 20..260 at y 1178. The fill runs from 23 to 236, so that the
+    // third star slot, at its end, stays inside the frame (a slot is 44 wide); the slots sit at
+    // 33 %, 66 % and 100 % of the fill.
     const double barX = 140, barY = 1178, barScale = 0.75;
-    auto starAt = [&](double share) { return barX - 120 + 240 * share; };
+    const double fillLeft = 23, fillWidth = 213, fillPicture = 312;
+    auto starAt = [&](double share) { return fillLeft + fillWidth * share; };
     std::vector<Json> stars = {image("bar_bg", barX, barY, ui + "bar_bg.png", {{"scaleX", barScale}}),
-                               widget("LoadingBar", "main_progress_bar", barX, barY, {{"image", ui + "bar_fill.png"}, {"percent", 0}, {"scaleX", barScale}})};
+                               widget("LoadingBar", "main_progress_bar", fillLeft + fillWidth / 2, barY,
+                                      {{"image", ui + "bar_fill.png"}, {"percent", 0}, {"scaleX", fillWidth / fillPicture}})};
     const double shares[] = {0.33, 0.66, 1.0};
     for (int n = 1; n <= 3; ++n) {
         stars.push_back(image("main_star" + std::to_string(n) + "_1", starAt(shares[n - 1]), barY, ui + "star_small_empty.png"));

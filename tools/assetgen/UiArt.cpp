@@ -504,6 +504,21 @@ void barsAndSliders(Manifest& m) {
     m.save("bars and sliders", "MasterMap/ui/loading_bar.png", lfill);
 }
 
+// The HUD's marker of a star not yet earned: it sits on the star bar over the dark purple top
+// panel, so it is a pale lilac star with a dark rim and a white edge inside it.
+void paintHudStarMarker(cairo_t* cr, double cx, double cy, double r) {
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    starPath(cr, cx, cy + r * 0.06, r, r * 0.48, 5, 0);
+    setRgb(cr, rgb255(40, 20, 70));
+    cairo_set_line_width(cr, std::fmax(2.5, r * 0.2));
+    cairo_stroke_preserve(cr);
+    linear(cr, 0, cy - r, 0, cy + r, {{0.0, rgb255(246, 240, 255)}, {1.0, rgb255(190, 176, 226)}});
+    starPath(cr, cx, cy + r * 0.06, r * 0.8, r * 0.38, 5, 0);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    cairo_set_line_width(cr, std::fmax(1.0, r * 0.06));
+    cairo_stroke(cr);
+}
+
 void badgesAndStars(Manifest& m) {
     Canvas red(46, 46);
     cairo_arc(red.cr(), 23, 23, 20, 0, 2 * M_PI);
@@ -560,7 +575,10 @@ void badgesAndStars(Manifest& m) {
     };
     for (const auto& s : stars) {
         Canvas cv(s.size, s.size);
-        paintGoldStar(cv.cr(), s.size / 2.0, s.size / 2.0, s.size * 0.46, s.empty);
+        if (std::strcmp(s.name, "MasterMap/ui/star_small_empty.png") == 0)
+            paintHudStarMarker(cv.cr(), s.size / 2.0, s.size / 2.0, s.size * 0.44);
+        else
+            paintGoldStar(cv.cr(), s.size / 2.0, s.size / 2.0, s.size * 0.46, s.empty);
         m.save("stars", s.name, cv);
     }
     Canvas coin(60, 60);
@@ -704,6 +722,29 @@ void levelMap(Manifest& m) {
             paintSpecular(cr, 48, 70, 44, 0.6);
         }
         m.save("level map", locked ? "MasterMap/level_lock.png" : "MasterMap/level_unlock.png", cv);
+    }
+    {   // "Hard" badge: a small flame with a dark rim, worn at the top right of the number disc.
+        Canvas cv(56, 64);
+        cairo_t* cr = cv.cr();
+        auto flame = [cr](double cx, double base, double w, double h) {
+            cairo_move_to(cr, cx, base);
+            cairo_curve_to(cr, cx - w * 0.62, base, cx - w * 0.6, base - h * 0.42, cx - w * 0.3, base - h * 0.62);
+            cairo_curve_to(cr, cx - w * 0.22, base - h * 0.45, cx - w * 0.08, base - h * 0.5, cx - w * 0.1, base - h * 0.66);
+            cairo_curve_to(cr, cx - w * 0.12, base - h * 0.82, cx + w * 0.02, base - h * 0.94, cx + w * 0.08, base - h);
+            cairo_curve_to(cr, cx + w * 0.1, base - h * 0.8, cx + w * 0.3, base - h * 0.72, cx + w * 0.36, base - h * 0.56);
+            cairo_curve_to(cr, cx + w * 0.42, base - h * 0.62, cx + w * 0.44, base - h * 0.7, cx + w * 0.42, base - h * 0.78);
+            cairo_curve_to(cr, cx + w * 0.66, base - h * 0.5, cx + w * 0.62, base, cx, base);
+            cairo_close_path(cr);
+        };
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        flame(28, 60, 44, 56);
+        setRgb(cr, rgb255(110, 14, 10));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke_preserve(cr);
+        linear(cr, 0, 4, 0, 60, {{0.0, rgb255(255, 150, 40)}, {0.55, rgb255(240, 70, 30)}, {1.0, rgb255(200, 30, 20)}});
+        flame(28, 56, 22, 30);
+        linear(cr, 0, 26, 0, 56, {{0.0, rgb255(255, 240, 150)}, {1.0, rgb255(255, 190, 40)}});
+        m.save("level map", "MasterMap/level_hard.png", cv);
     }
     // Loading screen.
     Canvas loading(360, 70);
