@@ -64,16 +64,16 @@ void readHardLevels(JsonFields& f, const Value& root, int levelCount, std::vecto
     out.clear();
     const Value* arr = f.getArray(root, "hardLevels");
     if (!arr) return;
-    bool dropped = false;
-    for (const auto& e : arr->GetArray()) {
+    const rapidjson::SizeType limit = static_cast<rapidjson::SizeType>(std::max(levelCount, 0));
+    bool dropped = arr->Size() > limit;
+    for (rapidjson::SizeType i = 0; i < arr->Size() && i < limit; ++i) {
+        const Value& e = (*arr)[i];
         const bool ok = e.IsInt() && e.GetInt() >= 1 && e.GetInt() <= levelCount &&
                         std::find(out.begin(), out.end(), e.GetInt()) == out.end();
-        if (!ok) {
+        if (ok)
+            out.push_back(e.GetInt());
+        else
             dropped = true;
-            continue;
-        }
-        out.push_back(e.GetInt());
-        if (static_cast<int>(out.size()) >= levelCount) break;
     }
     if (dropped) f.fault("hardLevels", "holds entries that are not distinct level numbers in 1..levelCount (dropped)");
 }

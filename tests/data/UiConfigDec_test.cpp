@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "data/ShellTestSupport.h"
 #include "data/UiConfigDec.h"
 
@@ -128,6 +132,36 @@ TEST_F(Configuration, WrongTypedMembersReadAsEmptyValuesWithOneLogLine) {
     EXPECT_EQ(c->selectedskill.second, 0);
     EXPECT_EQ(c->mainadd5.goldnumber, 0);
     EXPECT_EQ(log.count("UI/ui_cfg.json"), 1);
+}
+
+TEST_F(Configuration, HardLevelsAreDistinctLevelNumbersWithinTheLevelCount) {
+    struct Case {
+        const char* list; // the "hardLevels" member as written, or "" for none
+        std::vector<int> expected;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"", {}, false},                            // optional: no list, no hard level
+        {"[4, 2]", {4, 2}, false},
+        {"[0, 5, 6, -1]", {5}, true},               // outside 1..levelCount (5)
+        {"[2, 2, 3]", {2, 3}, true},                // listed twice
+        {"[1.5, \"3\", null, 3]", {3}, true},       // not whole numbers
+        {"[1, 2, 3, 4, 5, 1, 2, 3, 4, 5, 1]", {1, 2, 3, 4, 5}, true}, // never more than the level count
+        {"{\"a\": 1}", {}, true},                   // not a list
+    };
+    for (const Case& c : cases) {
+        std::string text = R"({"levelCount": 5)";
+        if (*c.list) text += std::string(R"(, "hardLevels": )") + c.list;
+        text += "}";
+        shell_test::LogCapture log;
+        config()->loadConfigText(text, "UI/ui_cfg.json");
+        EXPECT_EQ(config()->hardLevels, c.expected) << c.list;
+        EXPECT_EQ(log.count("hardLevels"), c.logged ? 1 : 0) << c.list;
+        for (int level = 0; level <= 6; ++level)
+            EXPECT_EQ(config()->isHardLevel(level),
+                      std::find(c.expected.begin(), c.expected.end(), level) != c.expected.end())
+                << c.list << " level " << level;
+    }
 }
 
 TEST_F(Configuration, CountsLevelFilesOnceUpToTheFirstGap) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "PlayTestSupport.h"
 #include "engine/armature/Armature.h"
@@ -16,6 +17,7 @@
 #include "engine/text/LabelAtlas.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
 #include "engine/ui/Widget.h"
 #include "platform/Analytics.h"
 #include "play/CirsetOutLayer.h"
@@ -562,6 +564,80 @@ TEST_F(CirsetOutLayerTest, ScorePopUpTakesTheFirstStyleThatServesTheValue) {
 
     UiConfigDec::getInstance()->scoreparam.clear();
     EXPECT_EQ(layer->makeScoreLabel(5, engine::Vec2(), false), nullptr);
+}
+
+TEST_F(CirsetOutLayerTest, ScorePopUpsStayWhollyOnScreenNearTheWalls) {
+    writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
+    CirsetOutLayer* layer = start(4);
+    const float width = engine::Director::getInstance()->getVisibleSize().width;
+    struct Case {
+        float x;
+        int value;
+        bool big;
+    };
+    const Case cases[] = {
+        {2.f, 1350, false}, {30.f, 99999, false}, {0.f, 1000, true}, {40.f, 200, true},
+        {width - 3.f, 99999, false}, {width, 1000, true}, {360.f, 25, false},
+    };
+    std::vector<engine::RefPtr<engine::LabelAtlas>> labels;
+    for (const Case& c : cases) labels.emplace_back(layer->makeScoreLabel(c.value, engine::Vec2(c.x, 400.f), c.big));
+    // Six frames: the pop-ups at their widest (one and a half times their size).
+    for (int f = 0; f < 6; ++f) engine::Director::getInstance()->mainLoop(1.f / 60.f);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        ASSERT_TRUE(labels[i]);
+        const engine::Size size = labels[i]->getContentSize();
+        const float left = labels[i]->convertToWorldSpace(engine::Vec2(0.f, 0.f)).x;
+        const float right = labels[i]->convertToWorldSpace(engine::Vec2(size.width, 0.f)).x;
+        EXPECT_GE(left, -0.5f) << "at x " << cases[i].x << ": " << cases[i].value;
+        EXPECT_LE(right, width + 0.5f) << "at x " << cases[i].x << ": " << cases[i].value;
+    }
+    // Away from the walls a pop-up stays where its points were scored.
+    EXPECT_FLOAT_EQ(labels.back()->getPositionX(), 360.f);
+}
+
+TEST_F(CirsetOutLayerTest, TheGoalCountStopsAtTheGoal) {
+    writeLevel(4, 1, 9, "hong", 100, 200, 300, 5);
+    CirsetOutLayer* layer = start(4);
+    auto* count = dynamic_cast<engine::TextAtlas*>(layer->getHudWidget("AtlasLabel_num"));
+    ASSERT_NE(count, nullptr);
+    struct Step {
+        int arrived; // goal items arriving in this step
+        const char* shown;
+    };
+    // Items still fly in once the goal is met: the finishing sequence drops the rest of the board.
+    const Step steps[] = {{4, "4:9"}, {5, "9:9"}, {9, "9:9"}};
+    for (const Step& s : steps) {
+        layer->addGainGoalNumber(s.arrived);
+        layer->refreshShow();
+        EXPECT_EQ(count->getString(), s.shown);
+    }
+    EXPECT_EQ(layer->getGainGoalNum(), 18); // the count itself goes on, for the end-of-level decision
+    EXPECT_TRUE(layer->isGameWinStarted());
+}
+
+TEST_F(CirsetOutLayerTest, ALevelWithoutShotsOrWithoutAReadableFileEnds) {
+    // No shot given: out of shots as soon as the board is ready, so the revive offer opens.
+    writeLevel(4, 1, 10, "hong", 100, 200, 300, 0);
+    CirsetOutLayer* layer = start(4);
+    EXPECT_FALSE(layer->isLevelFileMissing());
+    layer->update(1.f / 60.f);
+    EXPECT_EQ(dialogAt(layer, CirsetOutLayer::TAG_REVIVE_DIALOG), "QuorbelRebirth");
+
+    // No file, or one that is not a level: the attempt leaves for the map at its first frame.
+    for (const char* text : {"", "not a level", "[1, 2]"}) {
+        SCOPED_TRACE(text);
+        TearDown();
+        SetUp();
+        if (*text) writeResource("LeveMesag/Level_77.json", text);
+        CirsetOutLayer* broken = start(77);
+        EXPECT_TRUE(broken->isLevelFileMissing());
+        engine::Scene* playScene = engine::Director::getInstance()->getRunningScene();
+        broken->update(1.f / 60.f);
+        engine::Director::getInstance()->mainLoop(1.f / 60.f);
+        EXPECT_NE(engine::Director::getInstance()->getRunningScene(), playScene);
+        EXPECT_TRUE(GlobalData::sharedGlobalData()->getGiftOrGame()); // the loading screen opens the map
+        EXPECT_EQ(broken->getChildByTag(CirsetOutLayer::TAG_RESULT_DIALOG), nullptr);
+    }
 }
 
 TEST_F(CirsetOutLayerTest, EverySoundCuePlaysItsEffect) {

@@ -2,6 +2,9 @@
 // the top bar without a rewarded video, and its notifications.
 #include "UiTestSupport.h"
 
+#include <set>
+#include <string>
+
 #include "app/UiDelegate.h"
 
 #include "data/UiConfigDec.h"
@@ -140,6 +143,101 @@ TEST_F(LevelMap, LevelButtonsShowLockStarsAndNumbers) {
         EXPECT_EQ(normal->getChildrenCount(), c.locked ? 0u : 5u) << c.level;
         EXPECT_EQ(pressed->getChildrenCount(), c.locked ? 0u : 5u) << c.level;
     }
+}
+
+TEST_F(LevelMap, ALevelWithoutItsFileGetsALockedButtonThatCannotBeTapped) {
+    // The first level number without a file, with one more level after it in the list.
+    const int missing = UiConfigDec::getInstance()->getMaxConfigLevel("LeveMesag/Level_%d.json") + 1;
+    ASSERT_GE(missing, 2);
+    UiConfigDec::getInstance()->levelCount = missing + 1;
+    UserData::sharedUserData()->SetUnlockLevel(missing + 1); // progress alone would open it
+    runEmptyScene();
+    ChallengeSprite* soon = ChallengeSprite::create(missing, nullptr, nullptr);
+    ChallengeSprite* playable = ChallengeSprite::create(missing - 1, nullptr, nullptr);
+    EXPECT_TRUE(soon->isComingSoon());
+    EXPECT_TRUE(soon->isLocked());
+    EXPECT_FALSE(soon->getItem()->isEnabled());
+    auto* item = dynamic_cast<MenuItemSprite*>(soon->getItem());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(dynamic_cast<const Sprite*>(item->getNormalImage())->getPictureName(), "MasterMap/level_lock.png");
+    EXPECT_EQ(countPictures(item, "MasterMap/level_star2.png"), 0) << "no stars to win on a level still to come";
+    EXPECT_FALSE(playable->isComingSoon());
+    EXPECT_FALSE(playable->isLocked());
+
+    // A tap on it starts nothing.
+    GoGameLayer* map = showMap();
+    map->getTableView()->setContentOffset(Vec2(0.f, GoGameLayer::ROW_HEIGHT * GoGameLayer::layoutScale() / 2.f), false);
+    runFrames(1);
+    ChallengeSprite* shown = nullptr;
+    for (Node* cell : map->getTableView()->getContainer()->getChildren())
+        for (Node* child : cell->getChildren())
+            if (auto* b = dynamic_cast<ChallengeSprite*>(child); b && b->getLevel() == missing) shown = b;
+    ASSERT_NE(shown, nullptr);
+    UserData::sharedUserData()->currentLevel = 0;
+    tap(shown->getItem());
+    EXPECT_EQ(UserData::sharedUserData()->currentLevel, 0);
+    EXPECT_EQ(running()->getChildByTag(GoGameLayer::TAG), map);
+}
+
+TEST_F(LevelMap, HardLevelsWearTheBadgeOnBothLooksOrOnTheirLock) {
+    UiConfigDec::getInstance()->hardLevels = {1, 3};
+    UserData::sharedUserData()->SetUnlockLevel(2);
+    runEmptyScene();
+    const char* badge = "MasterMap/level_hard.png";
+    struct Case {
+        int level;
+        bool hard, locked;
+    };
+    const Case cases[] = {{1, true, false}, {2, false, false}, {3, true, true}};
+    for (const Case& c : cases) {
+        ChallengeSprite* button = ChallengeSprite::create(c.level, nullptr, nullptr);
+        auto* item = dynamic_cast<MenuItemSprite*>(button->getItem());
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(button->isHard(), c.hard) << c.level;
+        const int onLooks = c.hard && !c.locked ? 1 : 0;
+        EXPECT_EQ(countPictures(item->getNormalImage(), badge), onLooks) << c.level;
+        EXPECT_EQ(countPictures(item->getSelectedImage(), badge), onLooks) << c.level;
+        EXPECT_EQ(countPictures(item, badge), c.hard && c.locked ? 1 : 0) << c.level;
+    }
+}
+
+TEST_F(LevelMap, OverAHundredLevelsOnlyTheRowsNearTheWindowAreBuilt) {
+    UiConfigDec::getInstance()->levelCount = 100;
+    UserData::sharedUserData()->SetUnlockLevel(100);
+    GoGameLayer* map = showMap();
+    TableView* table = map->getTableView();
+    ASSERT_EQ(table->getNumberOfCells(), 100);
+    const float row = GoGameLayer::ROW_HEIGHT * GoGameLayer::layoutScale();
+    // The window shows six rows; one more may be cut at each end, plus the row kept above.
+    const int most = static_cast<int>(table->getViewSize().height / row) + 2 + 2 * table->getOverscanRows();
+    std::set<int> seen;
+    auto check = [&](const std::string& when) {
+        const auto& cells = table->getContainer()->getChildren();
+        EXPECT_LE(static_cast<int>(cells.size()), most) << when;
+        EXPECT_GE(cells.size(), 6u) << when;
+        // Every built row is within a row of the window.
+        const float low = -table->getContentOffset().y, high = low + table->getViewSize().height;
+        for (Node* n : cells) {
+            auto* cell = dynamic_cast<TableViewCell*>(n);
+            ASSERT_NE(cell, nullptr);
+            seen.insert(cell->getIdx());
+            const float bottom = cell->getPositionY();
+            EXPECT_GT(bottom + row, low - row - 0.5f) << when << ": row " << cell->getIdx();
+            EXPECT_LT(bottom, high + row + 0.5f) << when << ": row " << cell->getIdx();
+        }
+    };
+    check("at the top");
+    // Flick the list down to its end with the finger, a screen at a time.
+    const Vec2 centre(360.f, 640.f);
+    for (int i = 0; i < 30; ++i) {
+        drag(centre - Vec2(0.f, 300.f), centre + Vec2(0.f, 300.f), 6);
+        runFrames(10);
+        check("flick " + std::to_string(i));
+    }
+    runSeconds(2.f);
+    check("at rest");
+    EXPECT_NEAR(table->getContentOffset().y, table->maxContainerOffset().y, 1.f) << "the flicks reach the last row";
+    EXPECT_TRUE(seen.count(0) && seen.count(99)) << "every row is reached while scrolling";
 }
 
 TEST_F(LevelMap, TheTopBarRunsEdgeToEdgeWithItsButtonsInTheMiddleColumn) {
