@@ -11,7 +11,10 @@
 #include "data/UiConfigDec.h"
 #include "data/UpQuorbelCSV.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/input/KeyDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/FocusRing.h"
 #include "platform/Analytics.h"
 #include "platform/OpJni.h"
 #include "platform/SceneRewardHandlers.h"
@@ -24,7 +27,11 @@
 #define QUORBEL_ANALYTICS_KEY ""
 #endif
 
-AppDelegate::~AppDelegate() { destroyGameSingletons(); }
+AppDelegate::~AppDelegate() {
+    engine::FocusRing::destroyInstance();
+    if (engine::KeyDispatcher* keys = engine::Director::getInstance()->getKeyDispatcher()) keys->removeHandler(this);
+    destroyGameSingletons();
+}
 
 void AppDelegate::destroyGameSingletons() {
     CustomLevels::destroyInstance();
@@ -42,6 +49,20 @@ void AppDelegate::destroyGameSingletons() {
     Analytics::destroyInstance();
 }
 
+void AppDelegate::installKeys() {
+    // Menus and dialogs: the focus ring. Under it, the controller's B (and Back) is the Back key
+    // wherever nothing else took it.
+    engine::FocusRing::getInstance()->install();
+    engine::Director::getInstance()->getKeyDispatcher()->addHandler(
+        this,
+        [](const engine::KeyEvent& e) {
+            if (!e.isPad("b") && !e.isPad("back")) return false;
+            engine::Director::getInstance()->getTouchDispatcher()->back();
+            return true;
+        },
+        engine::KeyDispatcher::PRECEDENCE_FOCUS_RING - 1);
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     // Analytics stay on this machine (a local file); the key is a build setting.
     Analytics::getInstance()->start(QUORBEL_ANALYTICS_KEY, "google");
@@ -56,6 +77,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     OpJni::startLevel("01");
     OpJni::finishLevel("01");
 
+    installKeys();
     director->runWithScene(SoleScene::scene(0));
     return true;
 }

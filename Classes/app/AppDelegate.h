@@ -13,6 +13,9 @@ public:
     /// has always torn them down; the next use of each starts afresh. The key-value store itself
     /// is left alone. Not while a scene that uses them is running.
     static void destroyGameSingletons();
+    /// Keys and controllers outside a level: the focus ring in menus and dialogs, and the
+    /// controller's B as the Back key.
+    void installKeys();
 
     /// Screen policy, first-run settings, analytics, then the menu scene in mode 0.
     bool applicationDidFinishLaunching() override;

@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "platform/OpJni.h"
 #include "play/CirsetOutLayer.h"
+#include "play/KeyboardPlay.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
 
@@ -90,6 +91,8 @@ bool CirSetOutScene::init() {
     if (m_playLayer) {
         m_worldHandedOver = true;
         addChild(m_playLayer, 0);
+        // The keyboard, the game controller and the hovering mouse.
+        addChild(KeyboardPlay::create(m_playLayer), 0);
     }
 
     scheduleUpdate();

@@ -706,37 +706,59 @@ void CircleMapLayer::onTouchEnded(engine::Touch* touch) {
     aimLine->setDrawing(false);
     if (!readyBubble || !boardReady || launcherBusy || !touchEnabled) return;
     if (movePlan->scrolling) return;
-
-    BoardHost* host = getBoardHost();
-    Circles* b = readyBubble.get();
-    if (isFiringAim(t) && !b->getIsMoving() && !levelComplete && !host->isGameWin() &&
-        host->getLaveBubbleNum() > 0) {
-        b2Body* body = b->GetBody();
-        b->playStatic();
-        b->removeJoint();
-        b->playMoving();
-        b->setIsMoving(true);
-        if (body) {
-            body->SetAwake(true);
-            const engine::Vec2 l(body->GetPosition().x * PTM_RATIO, body->GetPosition().y * PTM_RATIO);
-            const float a = std::atan2(l.y - t.y, l.x - t.x);
-            body->SetLinearVelocity(b2Vec2(-std::cos(a) * SHOT_SPEED, -std::sin(a) * SHOT_SPEED));
-        }
-        b->setIsShootBubble(true);
-        shotBubble = b;
-        host->reduceBubble(1);
-        if (host->getLaveBubbleNum() == 0) removeProb->checkGameOver();
-        createReadyBubble();
-        return;
-    }
+    if (fireAt(t)) return;
 
     // A tap on the launcher base swaps the two ready bubbles.
     const engine::Rect base = launcherSprite->getBoundingBox();
     const bool inside = t.x > base.getMinX() && t.x < base.getMaxX() && t.y > base.getMinY() && t.y < base.getMaxY();
-    if (inside && !b->getIsCaiQiu() && !b->getIsHuoQiu() && !b->getIsZhaDan() && boardReady && !levelComplete &&
+    if (inside) swapReadyBubbles();
+}
+
+bool CircleMapLayer::canAim() const {
+    return readyBubble && boardReady && !launcherBusy && touchEnabled && !m_touchDown &&
+           !(movePlan->scrolling && anyMoving);
+}
+
+void CircleMapLayer::hideAim() { aimLine->setDrawing(false); }
+
+bool CircleMapLayer::fireAt(const engine::Vec2& t) {
+    if (!readyBubble || !boardReady || launcherBusy || !touchEnabled || movePlan->scrolling) return false;
+    BoardHost* host = getBoardHost();
+    Circles* b = readyBubble.get();
+    if (!(isFiringAim(t) && !b->getIsMoving() && !levelComplete && !host->isGameWin() &&
+          host->getLaveBubbleNum() > 0))
+        return false;
+    aimLine->setDrawing(false);
+    b2Body* body = b->GetBody();
+    b->playStatic();
+    b->removeJoint();
+    b->playMoving();
+    b->setIsMoving(true);
+    if (body) {
+        body->SetAwake(true);
+        const engine::Vec2 l(body->GetPosition().x * PTM_RATIO, body->GetPosition().y * PTM_RATIO);
+        const float a = std::atan2(l.y - t.y, l.x - t.x);
+        body->SetLinearVelocity(b2Vec2(-std::cos(a) * SHOT_SPEED, -std::sin(a) * SHOT_SPEED));
+    }
+    b->setIsShootBubble(true);
+    shotBubble = b;
+    host->reduceBubble(1);
+    if (host->getLaveBubbleNum() == 0) removeProb->checkGameOver();
+    createReadyBubble();
+    return true;
+}
+
+bool CircleMapLayer::swapReadyBubbles() {
+    if (!readyBubble || !boardReady || launcherBusy || !touchEnabled || movePlan->scrolling) return false;
+    BoardHost* host = getBoardHost();
+    Circles* b = readyBubble.get();
+    if (!b->getIsCaiQiu() && !b->getIsHuoQiu() && !b->getIsZhaDan() && !levelComplete &&
         host->getLaveBubbleNum() > 0 && host->getGainGoalNum() < host->getGoalNumber() && host->isAcceptInput() &&
-        b->getRowIndex() == -1 && b->getColumnIndex() == -1)
+        b->getRowIndex() == -1 && b->getColumnIndex() == -1) {
         exchangeReadyBubble();
+        return true;
+    }
+    return false;
 }
 
 void CircleMapLayer::onTouchCancelled(engine::Touch* touch) {

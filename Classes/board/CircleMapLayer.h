@@ -148,6 +148,14 @@ public:
     void aimAt(const engine::Vec2& boardPoint);
     /// Whether a release at the board point would fire (the geometric part of the rule).
     bool isFiringAim(const engine::Vec2& boardPoint) const;
+    /// A finger lifting at the board point: fires the ready bubble towards it when the rules
+    /// allow (a shot is counted, the waiting bubble moves up). False when nothing was fired.
+    bool fireAt(const engine::Vec2& boardPoint);
+    /// A tap on the launcher base: swaps the two ready bubbles when the rules allow.
+    bool swapReadyBubbles();
+    /// The launcher would aim now (ready, not reloading, no finger down, not scrolling in).
+    bool canAim() const;
+    void hideAim();
 
     // ------------------------------------------------------------------ state (read by the rules and the play layer)
     engine::Node* gameScene = nullptr;     ///< the play scene layer (not owned)

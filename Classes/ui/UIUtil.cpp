@@ -98,6 +98,8 @@ void UIUtil::setDigitsWithin(Widget* widget, const std::string& text, float maxW
 ColorLayer* UIUtil::addBackdrop(Node* parent, uint8_t opacity, int z) {
     ColorLayer* layer = ColorLayer::create(Color4B(0, 0, 0, opacity));
     parent->addChild(layer, z);
+    // A dimmed screen is a dialog: nothing below it takes a press (the focus ring included).
+    if (auto* dialog = dynamic_cast<engine::Layer*>(parent)) dialog->setModal(true);
     return layer;
 }
 

@@ -82,7 +82,8 @@ public:
     /// `maxWidth` (in the widget's own units, before its layout scale), so that a big number stays
     /// inside its plate or badge. Other widgets get `setText`.
     static void setDigitsWithin(engine::Widget* widget, const std::string& text, float maxWidth);
-    /// A full-window black colour layer of `opacity`, added to `parent` at z-order `z`.
+    /// A full-window black colour layer of `opacity`, added to `parent` at z-order `z`; a layer
+    /// `parent` becomes modal (the dialogs' blockers).
     static engine::ColorLayer* addBackdrop(engine::Node* parent, uint8_t opacity, int z = 0);
     /// Scales `node` to `scale` in `seconds` (replacing a running press feedback).
     static void scaleTo(engine::Node* node, float seconds, float scale);

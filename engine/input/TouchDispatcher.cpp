@@ -19,6 +19,12 @@ struct BackEntry {
     bool removed = false;
 };
 
+struct HoverEntry {
+    void* owner = nullptr;
+    std::function<void(const Vec2&)> onHover;
+    bool removed = false;
+};
+
 struct TouchState {
     int id = 0;
     Touch* touch = nullptr;         // retained
@@ -32,6 +38,7 @@ struct TouchDispatcher::Impl {
     std::vector<std::unique_ptr<HandlerEntry>> handlers; // sorted by (priority, serial)
     std::vector<std::unique_ptr<HandlerEntry>> pending;  // added during delivery
     std::vector<std::unique_ptr<BackEntry>> backs;       // oldest first
+    std::vector<std::unique_ptr<HoverEntry>> hovers;     // oldest first
     std::vector<TouchState> touches;
     uint64_t nextSerial = 1;
     int depth = 0;
@@ -60,6 +67,7 @@ struct TouchDispatcher::Impl {
         if (depth > 0) return;
         std::erase_if(handlers, [](const auto& h) { return h->removed; });
         std::erase_if(backs, [](const auto& b) { return b->removed; });
+        std::erase_if(hovers, [](const auto& h) { return h->removed; });
         for (auto& p : pending)
             if (!p->removed) insert(std::move(p));
         pending.clear();
@@ -233,6 +241,35 @@ void TouchDispatcher::back() {
     m.sweep();
 }
 
+void TouchDispatcher::addHoverHandler(void* owner, std::function<void(const Vec2&)> onHover) {
+    for (auto& h : m_impl->hovers)
+        if (h->owner == owner) h->removed = true;
+    auto e = std::make_unique<HoverEntry>();
+    e->owner = owner;
+    e->onHover = std::move(onHover);
+    m_impl->hovers.push_back(std::move(e));
+    m_impl->sweep();
+}
+
+void TouchDispatcher::removeHoverHandler(void* owner) {
+    for (auto& h : m_impl->hovers)
+        if (h->owner == owner) h->removed = true;
+    m_impl->sweep();
+}
+
+void TouchDispatcher::hover(const Vec2& designPoint) {
+    Impl& m = *m_impl;
+    if (!m.touches.empty()) return; // a pressed pointer is a touch, not a hover
+    const size_t count = m.hovers.size();
+    ++m.depth;
+    for (size_t i = 0; i < count; ++i) {
+        HoverEntry* h = m.hovers[i].get();
+        if (!h->removed && h->onHover) h->onHover(designPoint);
+    }
+    --m.depth;
+    m.sweep();
+}
+
 void TouchDispatcher::clear() {
     Impl& m = *m_impl;
     for (TouchState& t : m.touches)
@@ -243,6 +280,8 @@ void TouchDispatcher::clear() {
             h->removed = true;
     for (auto& b : m.backs)
         b->removed = true;
+    for (auto& h : m.hovers)
+        h->removed = true;
     m.sweep();
 }
 

@@ -45,6 +45,11 @@ public:
     void addBackHandler(void* owner, std::function<void()> onBack);
     void removeBackHandler(void* owner);
     bool hasBackHandler(void* owner) const;
+    /// Pointer receivers: a mouse that moves with no button pressed (no touch in flight) is
+    /// reported to every one of them, oldest first.
+    void addHoverHandler(void* owner, std::function<void(const Vec2&)> onHover);
+    void removeHoverHandler(void* owner);
+    void hover(const Vec2& designPoint);
     /// Touches begun and not yet ended or cancelled.
     size_t touchesInFlight() const;
 

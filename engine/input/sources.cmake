@@ -1,4 +1,5 @@
 list(APPEND QUORBEL_ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/KeyDispatcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Touch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TouchDispatcher.cpp
 )

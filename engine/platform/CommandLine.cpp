@@ -39,7 +39,9 @@ CommandLine::CommandLine() {
         {"datadir", "DIR", "read the game's resources from DIR (default: the build's Resources/)", true},
         {"frames", "N", "stop after N frames (headless default: 600)", true},
         {"seed", "S", "seed of the random source (default: 1)", true},
-        {"script", "FILE", "play timed input from FILE (headless)", true},
+        {"script", "FILE", "play timed input from FILE (window and headless)", true},
+        {"record", "FILE", "write this session's input to FILE, with what a replay needs to start the same", true},
+        {"replay", "FILE", "play a recording back from the same start (window and headless)", true},
         {"screenshot", "FILE[@FRAME]", "save a PNG after FRAME (default: the last frame); repeatable", true},
         {"dump-scene", "FILE", "write the scene graph as JSON at the end (headless)", true},
         {"size", "WxH", "simulated screen size headless (default 720x1280), window size otherwise (450x800)",
@@ -130,7 +132,8 @@ bool CommandLine::applyEngineFlag(const std::string& name, const std::string& va
         o.windowed = false;
     } else if (name == "mute") {
         o.mute = true;
-    } else if (name == "savedir" || name == "datadir" || name == "script" || name == "dump-scene") {
+    } else if (name == "savedir" || name == "datadir" || name == "script" || name == "dump-scene" ||
+               name == "record" || name == "replay") {
         if (value.empty()) {
             m_error = "--" + name + " needs a non-empty value";
             return false;
@@ -138,6 +141,8 @@ bool CommandLine::applyEngineFlag(const std::string& name, const std::string& va
         if (name == "savedir") o.saveDir = value;
         if (name == "datadir") o.dataDir = value;
         if (name == "script") o.scriptPath = value;
+        if (name == "record") o.recordPath = value;
+        if (name == "replay") o.replayPath = value;
         if (name == "dump-scene") o.dumpScenePath = value;
     } else if (name == "frames") {
         if (!parseInteger(value, 0, std::numeric_limits<int64_t>::max(), n)) {

@@ -39,6 +39,9 @@ public:
     /// engine flags, so a malformed one also gives the fallback).
     long long intValue(const std::string& name, long long fallback = 0) const;
 
+    /// Sets a game flag's value as if it had been given (a replay brings its recording's level).
+    void setValue(const std::string& name, const std::string& value) { m_gameValues[name] = value; }
+
     /// Usage text listing every flag, engine and game, one per line.
     std::string helpText(const std::string& program = "quorbel") const;
     static std::string versionText();

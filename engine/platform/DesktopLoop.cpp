@@ -3,16 +3,20 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/storage/UserDefault.h"
 
 namespace engine {
 
@@ -20,6 +24,14 @@ namespace {
 constexpr int kDefaultWidth = 450, kDefaultHeight = 800;
 constexpr int kMaxCatchUpSteps = 5;
 DesktopLoop* g_current = nullptr;
+// The window's own entries in the store: full screen or not, and the windowed size in points.
+const char* const kKeyFullscreen = "window_fullscreen";
+const char* const kKeyWidth = "window_width";
+const char* const kKeyHeight = "window_height";
+constexpr int kMinStoredSize = 100, kMaxStoredSize = 16384;
+// A controller axis reports about a thousand positions a second; changes smaller than this
+// are not worth an event.
+constexpr float kAxisStep = 0.02f;
 
 int noDisplay(const char* why) {
     std::fprintf(stderr,
@@ -68,15 +80,35 @@ int DesktopLoop::open(Application& app) {
         !(wanted && SDL_strcasecmp(wanted, driver) == 0))
         return noDisplay("no display found (is DISPLAY or WAYLAND_DISPLAY set?)");
 
-    const int w = m_options.width > 0 ? m_options.width : kDefaultWidth;
-    const int h = m_options.height > 0 ? m_options.height : kDefaultHeight;
+    // --size, else the size the window had last time (kept in the store), else 450 x 800;
+    // --fullscreen / --windowed, else the last choice.
+    UserDefault* store = UserDefault::getInstance();
+    int w = store->getIntegerForKey(kKeyWidth, kDefaultWidth);
+    int h = store->getIntegerForKey(kKeyHeight, kDefaultHeight);
+    if (w < kMinStoredSize || w > kMaxStoredSize || h < kMinStoredSize || h > kMaxStoredSize)
+        w = kDefaultWidth, h = kDefaultHeight;
+    if (m_options.width > 0) w = m_options.width, h = m_options.height;
+    m_windowedSize = Size(static_cast<float>(w), static_cast<float>(h));
+    const bool fullscreen =
+        m_options.fullscreen || (!m_options.windowed && store->getBoolForKey(kKeyFullscreen, false));
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (m_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_window = SDL_CreateWindow("Quorbel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!m_window) return noDisplay(SDL_GetError());
+    if (fullscreen) applyFullscreen(true);
     m_renderer = SdlRenderer::createForWindow(m_window, true);
     if (!m_renderer) return 1;
     ELOG_INFO("DesktopLoop: window %dx%d, renderer \"%s\"", w, h, m_renderer->driverName().c_str());
+
+    // Game controllers come and go while the game runs (SDL reports those present at start as
+    // added devices too).
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) m_controllersInitialised = true;
+    else ELOG_INFO("DesktopLoop: no game controller support (%s)", SDL_GetError());
+
+    const std::string& script = !m_options.replayPath.empty() ? m_options.replayPath : m_options.scriptPath;
+    m_replaying = !m_options.replayPath.empty();
+    if (!script.empty()) m_script.loadFile(script);
+    m_feed.setFrame(0);
+    if (!m_options.recordPath.empty()) m_feed.startRecording(m_options.recordPath, m_options.recordHeader);
 
     g_current = this;
     // The window runs on wall time (the headless runner and tests use the manual clock).
@@ -98,6 +130,14 @@ int DesktopLoop::open(Application& app) {
 
 void DesktopLoop::close() {
     if (g_current == this) g_current = nullptr;
+    m_feed.stopRecording();
+    for (auto& [id, pad] : m_controllers) SDL_GameControllerClose(pad);
+    m_controllers.clear();
+    if (m_controllersInitialised) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        m_controllersInitialised = false;
+    }
+    if (m_window) rememberWindow();
     m_renderer.reset();
     if (m_window) {
         SDL_DestroyWindow(m_window);
@@ -124,6 +164,9 @@ bool DesktopLoop::pass() {
     pumpEvents();
     if (director->isEndRequested()) m_quit = true;
     if (m_quit) return false;
+    // Without a window manager a resize made by the game itself (full screen) may come with no
+    // size event: follow the drawable's size.
+    if (m_renderer->outputPixelSize() != m_lastPixelSize) updateFrameSize();
 
     const double interval = director->getAnimationInterval() * 1000.0;
     const int64_t now = Clock::nowMs();
@@ -138,8 +181,10 @@ bool DesktopLoop::pass() {
         FrameControl control;
         control.frame = m_frames;
         if (m_hook) m_hook(control);
+        playScript();
         director->mainLoop(static_cast<float>(director->getAnimationInterval()));
         ++m_frames;
+        m_feed.setFrame(m_frames);
         ++steps;
         if (control.stopRequested || director->isEndRequested()) m_quit = true;
         if (m_options.frames >= 0 && m_frames >= m_options.frames) m_quit = true;
@@ -160,10 +205,94 @@ void DesktopLoop::runFrame() {
     FrameControl control;
     control.frame = m_frames;
     if (m_hook) m_hook(control);
+    playScript();
     director->mainLoop(static_cast<float>(director->getAnimationInterval()));
     ++m_frames;
+    m_feed.setFrame(m_frames);
     if (control.stopRequested || director->isEndRequested()) m_quit = true;
     draw();
+}
+
+void DesktopLoop::playScript() {
+    m_script.forEachAt(m_frames, [this](const InputScript::Event& e) { m_feed.deliver(e); });
+}
+
+void DesktopLoop::feed(InputScript::Kind kind, const Vec2& point) {
+    if (m_replaying) return; // a replay alone drives the game
+    InputScript::Event e;
+    e.kind = kind;
+    e.location = point;
+    m_feed.deliver(e);
+}
+
+void DesktopLoop::feedKey(InputScript::Kind kind, const std::string& name, float value, bool shift) {
+    if (m_replaying) return;
+    InputScript::Event e;
+    e.kind = kind;
+    e.name = name;
+    e.value = value;
+    e.shift = shift;
+    m_feed.deliver(e);
+}
+
+void DesktopLoop::applyFullscreen(bool on) {
+    if (!m_window) return;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+    if (on) {
+        if (!m_fullscreen) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(m_window, &w, &h);
+            m_windowedSize = Size(static_cast<float>(w), static_cast<float>(h));
+        }
+        // First a borderless window over the whole display — what a bare X server (no window
+        // manager to honour the full-screen request) shows — then the full-screen request itself.
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+            SDL_SetWindowBordered(m_window, SDL_FALSE);
+            SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+            SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+        }
+        SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(m_window, 0);
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
+        SDL_SetWindowSize(m_window, static_cast<int>(m_windowedSize.width), static_cast<int>(m_windowedSize.height));
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+    m_fullscreen = on;
+    updateFrameSize();
+}
+
+void DesktopLoop::setFullscreen(bool on) {
+    if (on == m_fullscreen) return;
+    applyFullscreen(on);
+    rememberWindow();
+    // A toggle is a deliberate choice: written now, not only when the window closes.
+    UserDefault::getInstance()->flush();
+    if (!m_background && !Director::getInstance()->isAnimationStopped()) return;
+    draw();
+}
+
+bool DesktopLoop::isFullscreenShown() const {
+    return m_fullscreen;
+}
+
+void DesktopLoop::rememberWindow() {
+    UserDefault* store = UserDefault::getInstance();
+    const bool full = isFullscreenShown();
+    if (!full) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        if (w >= kMinStoredSize && h >= kMinStoredSize) m_windowedSize = Size(static_cast<float>(w), static_cast<float>(h));
+    }
+    const int w = static_cast<int>(m_windowedSize.width), h = static_cast<int>(m_windowedSize.height);
+    if (store->getBoolForKey(kKeyFullscreen, !full) == full && store->getIntegerForKey(kKeyWidth, 0) == w &&
+        store->getIntegerForKey(kKeyHeight, 0) == h)
+        return;
+    store->setBoolForKey(kKeyFullscreen, full);
+    store->setIntegerForKey(kKeyWidth, w);
+    store->setIntegerForKey(kKeyHeight, h);
+    store->flush();
 }
 
 void DesktopLoop::draw() {
@@ -232,13 +361,15 @@ Vec2 DesktopLoop::fingerToDesign(float nx, float ny) const {
 void DesktopLoop::cancelTouch() {
     if (m_touchSource == TouchSource::None) return;
     m_touchSource = TouchSource::None;
-    Director::getInstance()->getTouchDispatcher()->touchCancelled(0, m_lastTouch);
+    feed(InputScript::Kind::TouchCancelled, m_lastTouch);
 }
 
 void DesktopLoop::enterBackground() {
     if (m_background) return;
     m_background = true;
     cancelTouch();
+    // Keys lifted while another window has the focus are never reported: lift them now.
+    if (!m_replaying) m_feed.releaseAll();
     if (m_app) m_app->applicationDidEnterBackground();
     Director::getInstance()->stopAnimation();
 }
@@ -256,7 +387,10 @@ void DesktopLoop::enterForeground() {
 void DesktopLoop::updateFrameSize() {
     if (!m_renderer) return;
     Size px = m_renderer->outputPixelSize();
+    m_lastPixelSize = px;
     if (px.width <= 0 || px.height <= 0) return; // minimised windows may report 0
+    // The whole drawable again (SDL keeps the old viewport when it missed the size change).
+    if (SDL_Renderer* r = SDL_GetRenderer(m_window)) SDL_RenderSetViewport(r, nullptr);
     Director* d = Director::getInstance();
     if (m_launched) {
         // The scenes are laid out for the visible size chosen at launch: a resized window shows
@@ -270,7 +404,7 @@ void DesktopLoop::updateFrameSize() {
 }
 
 void DesktopLoop::handleEvent(const SDL_Event& e) {
-    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    using K = InputScript::Kind;
     switch (e.type) {
     case SDL_QUIT:
         m_quit = true;
@@ -331,34 +465,97 @@ void DesktopLoop::handleEvent(const SDL_Event& e) {
         if (!e.adevice.iscapture) AudioEngine::getInstance()->handleDeviceLost();
         break;
 
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
+        const SDL_Keycode sym = e.key.keysym.sym;
+        const Uint16 mod = e.key.keysym.mod;
         // Ctrl+Q leaves at once, whatever the game shows (the store is written at each change).
-        if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
+        if (sym == SDLK_q && (mod & KMOD_CTRL)) {
             m_quit = true;
             break;
         }
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-            touches->back();
+        // F11 and Alt+Enter are the window's, not the game's.
+        if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
+            if (!e.key.repeat) setFullscreen(!isFullscreenShown());
+            break;
+        }
+        if (e.key.repeat) break; // held keys are held, not pressed again
+        feedKey(K::KeyDown, SDL_GetKeyName(sym), 0.f, (mod & KMOD_SHIFT) != 0);
         break;
+    }
+    case SDL_KEYUP: {
+        const SDL_Keycode sym = e.key.keysym.sym;
+        if (sym == SDLK_F11) break;
+        // Only keys the game saw go down are reported up (not Ctrl+Q's Q, not Alt+Enter's Enter).
+        const std::string name = SDL_GetKeyName(sym);
+        if (Director::getInstance()->getKeyDispatcher()->isKeyDown(name)) feedKey(K::KeyUp, name, 0.f, false);
+        break;
+    }
+
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_IsGameController(e.cdevice.which)) {
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (m_controllers.count(id)) {
+                    SDL_GameControllerClose(pad); // already open: SDL reports some twice
+                } else {
+                    m_controllers[id] = pad;
+                    const char* name = SDL_GameControllerName(pad);
+                    ELOG_INFO("DesktopLoop: game controller \"%s\" connected", name ? name : "?");
+                }
+            }
+        }
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        auto it = m_controllers.find(e.cdevice.which);
+        if (it == m_controllers.end()) break;
+        SDL_GameControllerClose(it->second);
+        m_controllers.erase(it);
+        ELOG_INFO("DesktopLoop: game controller disconnected");
+        // Whatever it held is let go.
+        if (!m_replaying && m_controllers.empty()) m_feed.releaseAll();
+        break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+        if (!name) break;
+        feedKey(e.type == SDL_CONTROLLERBUTTONDOWN ? K::PadDown : K::PadUp, name, 0.f, false);
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis));
+        if (!name) break;
+        const float value = std::clamp(static_cast<float>(e.caxis.value) / 32767.f, -1.f, 1.f);
+        const float last = Director::getInstance()->getKeyDispatcher()->padAxis(name);
+        if (std::fabs(value - last) < kAxisStep && !(value == 0.f && last != 0.f)) break;
+        feedKey(K::PadAxis, name, value, false);
+        break;
+    }
 
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         if (m_touchSource != TouchSource::None) break;
         m_touchSource = TouchSource::Mouse;
         m_lastTouch = mouseToDesign(e.button.x, e.button.y);
-        touches->touchBegan(0, m_lastTouch);
+        feed(K::TouchBegan, m_lastTouch);
         break;
     case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || m_touchSource != TouchSource::Mouse) break;
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        if (m_touchSource == TouchSource::None) {
+            // No button down: the pointer only hovers (the game may aim with it).
+            feed(K::Hover, mouseToDesign(e.motion.x, e.motion.y));
+            break;
+        }
+        if (m_touchSource != TouchSource::Mouse) break;
         m_lastTouch = mouseToDesign(e.motion.x, e.motion.y);
-        touches->touchMoved(0, m_lastTouch);
+        feed(K::TouchMoved, m_lastTouch);
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         if (m_touchSource != TouchSource::Mouse) break;
         m_touchSource = TouchSource::None;
         m_lastTouch = mouseToDesign(e.button.x, e.button.y);
-        touches->touchEnded(0, m_lastTouch);
+        feed(K::TouchEnded, m_lastTouch);
         break;
 
     case SDL_FINGERDOWN:
@@ -366,14 +563,14 @@ void DesktopLoop::handleEvent(const SDL_Event& e) {
         m_touchSource = TouchSource::Finger;
         m_fingerId = e.tfinger.fingerId;
         m_lastTouch = fingerToDesign(e.tfinger.x, e.tfinger.y);
-        touches->touchBegan(0, m_lastTouch);
+        feed(K::TouchBegan, m_lastTouch);
         break;
     case SDL_FINGERMOTION:
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || m_touchSource != TouchSource::Finger ||
             e.tfinger.fingerId != m_fingerId)
             break;
         m_lastTouch = fingerToDesign(e.tfinger.x, e.tfinger.y);
-        touches->touchMoved(0, m_lastTouch);
+        feed(K::TouchMoved, m_lastTouch);
         break;
     case SDL_FINGERUP:
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || m_touchSource != TouchSource::Finger ||
@@ -381,7 +578,7 @@ void DesktopLoop::handleEvent(const SDL_Event& e) {
             break;
         m_touchSource = TouchSource::None;
         m_lastTouch = fingerToDesign(e.tfinger.x, e.tfinger.y);
-        touches->touchEnded(0, m_lastTouch);
+        feed(K::TouchEnded, m_lastTouch);
         break;
     default:
         break;

@@ -1,16 +1,20 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/platform/FrameControl.h"
+#include "engine/platform/InputFeed.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/RunOptions.h"
 #include "engine/render/SignatureRenderer.h"
 
 union SDL_Event;
 struct SDL_Window;
+struct _SDL_GameController;
 
 namespace engine {
 
@@ -22,7 +26,11 @@ class SdlRenderer;
 ///
 /// Input: the left mouse button and SDL finger events become touch id 0 (only one source at a
 /// time; SDL's synthetic mouse-from-touch and touch-from-mouse events are ignored so a touch is
-/// never counted twice); Escape and AC_BACK are the Back key. Focus loss or minimising calls
+/// never counted twice); the mouse moving with no button down is a hover; keys and game
+/// controllers (hot-plugged) go to the KeyDispatcher, where Escape and AC_BACK are the Back key.
+/// Ctrl+Q and the close button end the loop; F11 and Alt+Enter toggle full screen. Every input
+/// passes an InputFeed (--record writes it); with --script or --replay the file's events are
+/// delivered at their frames (a replay takes no live input). Focus loss or minimising calls
 /// applicationDidEnterBackground and stops the Director's animation; focus or restore brings
 /// them back. A render-device reset drops every texture handle and calls
 /// applicationDidReinitRenderer. While in the background an exposed window is redrawn as it
@@ -75,6 +83,13 @@ public:
     SDL_Window* window() const { return m_window; }
     SdlRenderer* renderer() const { return m_renderer.get(); }
     bool isInBackground() const { return m_background; }
+    /// Full screen: the whole display, letterboxed portrait (also without a window manager, as a
+    /// borderless window of the display's size). The choice and the windowed size are kept in
+    /// the store; F11 and Alt+Enter toggle it.
+    void setFullscreen(bool on);
+    bool isFullscreenShown() const;
+    /// The input of this window's session (what --record writes).
+    InputFeed& inputFeed() { return m_feed; }
     int64_t framesRun() const { return m_frames; }
     /// The running loop (nullptr when none is open).
     static DesktopLoop* current();
@@ -87,6 +102,11 @@ private:
     void cancelTouch();
     Vec2 mouseToDesign(int x, int y) const;
     Vec2 fingerToDesign(float nx, float ny) const;
+    void playScript();
+    void feed(InputScript::Kind kind, const Vec2& point);
+    void feedKey(InputScript::Kind kind, const std::string& name, float value, bool shift);
+    void applyFullscreen(bool on);
+    void rememberWindow();
 
     RunOptions m_options;
     FrameHook m_hook;
@@ -101,6 +121,14 @@ private:
     int64_t m_fingerId = 0;
     Vec2 m_lastTouch;
     int64_t m_frames = 0;
+    InputFeed m_feed;
+    InputScript m_script;
+    bool m_replaying = false;
+    bool m_fullscreen = false;
+    Size m_windowedSize;
+    Size m_lastPixelSize; ///< the drawable's size at the last updateFrameSize
+    bool m_controllersInitialised = false;
+    std::map<int32_t, _SDL_GameController*> m_controllers; ///< open controllers by joystick instance id
     int64_t m_drawnFrames = 0; ///< frames run before the last draw
     SignatureRenderer m_signer;
     uint64_t m_shownSignature = 0;

@@ -7,7 +7,6 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SceneDump.h"
 #include "engine/render/SdlRenderer.h"
@@ -68,7 +67,11 @@ int HeadlessLoop::run(Application& app) {
     director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
     director->setAnimationInterval(1.0 / 60.0);
 
-    if (!m_options.scriptPath.empty()) m_script.loadFile(m_options.scriptPath);
+    // A replay is a script whose header the program has already read.
+    const std::string& script = !m_options.replayPath.empty() ? m_options.replayPath : m_options.scriptPath;
+    if (!script.empty()) m_script.loadFile(script);
+    m_feed.setFrame(0);
+    if (!m_options.recordPath.empty()) m_feed.startRecording(m_options.recordPath, m_options.recordHeader);
 
     if (!app.applicationDidFinishLaunching()) {
         ELOG_ERROR("HeadlessLoop: the application did not launch");
@@ -79,7 +82,6 @@ int HeadlessLoop::run(Application& app) {
     const int64_t limit =
         m_untilStopped ? m_safetyCap : (m_options.frames >= 0 ? m_options.frames : kDefaultFrames);
     const float dt = static_cast<float>(director->getAnimationInterval());
-    TouchDispatcher* touches = director->getTouchDispatcher();
 
     // Wall time is read here only to report the speed of the run; it never reaches the game.
     const auto wallStart = std::chrono::steady_clock::now();
@@ -88,22 +90,8 @@ int HeadlessLoop::run(Application& app) {
         FrameControl control;
         control.frame = frame;
         if (m_hook) m_hook(control);
-        m_script.forEachAt(frame, [&](const InputScript::Event& e) {
-            switch (e.kind) {
-            case InputScript::Kind::TouchBegan:
-                touches->touchBegan(0, e.location);
-                break;
-            case InputScript::Kind::TouchMoved:
-                touches->touchMoved(0, e.location);
-                break;
-            case InputScript::Kind::TouchEnded:
-                touches->touchEnded(0, e.location);
-                break;
-            case InputScript::Kind::Back:
-                touches->back();
-                break;
-            }
-        });
+        m_feed.setFrame(frame);
+        m_script.forEachAt(frame, [&](const InputScript::Event& e) { m_feed.deliver(e); });
         director->mainLoop(dt);
         for (const auto& shot : m_options.screenshots)
             if (shot.frame == frame) drawAndSave(shot.path);
@@ -135,6 +123,7 @@ int HeadlessLoop::run(Application& app) {
     m_result.simulatedFps =
         m_result.wallSeconds > 0 ? static_cast<double>(frame) / m_result.wallSeconds : 0.0;
     if (m_printSummary) std::printf("%s\n", summaryLine().c_str());
+    m_feed.stopRecording();
     m_renderer.reset();
     g_current = nullptr;
     return 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/FrameControl.h"
+#include "engine/platform/InputFeed.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/RunOptions.h"
 
@@ -60,6 +61,7 @@ private:
     RunOptions m_options;
     FrameHook m_hook;
     InputScript m_script;
+    InputFeed m_feed;
     std::unique_ptr<SdlRenderer> m_renderer; // made on the first picture
     bool m_untilStopped = false;
     int64_t m_safetyCap = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -32,17 +33,31 @@ bool parseCoord(const std::string& s, float& out) {
     return true;
 }
 
+enum class Args { None, Point, Name, NameValue };
 struct KindName {
     const char* name;
     InputScript::Kind kind;
-    bool hasLocation;
+    Args args;
 };
 constexpr KindName kKinds[] = {
-    {"touch-began", InputScript::Kind::TouchBegan, true},
-    {"touch-moved", InputScript::Kind::TouchMoved, true},
-    {"touch-ended", InputScript::Kind::TouchEnded, true},
-    {"back", InputScript::Kind::Back, false},
+    {"touch-began", InputScript::Kind::TouchBegan, Args::Point},
+    {"touch-moved", InputScript::Kind::TouchMoved, Args::Point},
+    {"touch-ended", InputScript::Kind::TouchEnded, Args::Point},
+    {"touch-cancelled", InputScript::Kind::TouchCancelled, Args::Point},
+    {"back", InputScript::Kind::Back, Args::None},
+    {"key-down", InputScript::Kind::KeyDown, Args::Name},
+    {"key-up", InputScript::Kind::KeyUp, Args::Name},
+    {"pad-down", InputScript::Kind::PadDown, Args::Name},
+    {"pad-up", InputScript::Kind::PadUp, Args::Name},
+    {"pad-axis", InputScript::Kind::PadAxis, Args::NameValue},
+    {"hover", InputScript::Kind::Hover, Args::Point},
 };
+
+std::string number(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v)); // enough digits to read back exactly
+    return buf;
+}
 
 } // namespace
 
@@ -50,6 +65,21 @@ const char* InputScript::kindName(Kind kind) {
     for (const auto& k : kKinds)
         if (k.kind == kind) return k.name;
     return "?";
+}
+
+std::string InputScript::format(const Event& e) {
+    const KindName* kind = nullptr;
+    for (const auto& k : kKinds)
+        if (k.kind == e.kind) kind = &k;
+    std::string line = std::to_string(e.frame) + " " + (kind ? kind->name : "?");
+    if (!kind) return line;
+    switch (kind->args) {
+    case Args::None: break;
+    case Args::Point: line += " " + number(e.location.x) + " " + number(e.location.y); break;
+    case Args::Name: line += " " + std::string(e.shift ? "shift+" : "") + e.name; break;
+    case Args::NameValue: line += " " + e.name + " " + number(e.value); break;
+    }
+    return line;
 }
 
 bool InputScript::loadFile(const std::string& path) {
@@ -98,12 +128,30 @@ int InputScript::parse(const std::string& text, const std::string& sourceName) {
             for (const auto& k : kKinds)
                 if (w[1] == k.name) kind = &k;
             if (!kind) {
-                problem = "unknown event (touch-began, touch-moved, touch-ended or back)";
-            } else if (kind->hasLocation && (w.size() != 4 || !parseCoord(w[2], e.location.x) ||
-                                             !parseCoord(w[3], e.location.y))) {
-                problem = "a touch event wants two numbers X Y";
-            } else if (!kind->hasLocation && w.size() != 2) {
+                problem = "unknown event (touch-began, touch-moved, touch-ended, touch-cancelled, back, key-down, key-up, "
+                          "pad-down, pad-up, pad-axis or hover)";
+            } else if (kind->args == Args::Point && (w.size() != 4 || !parseCoord(w[2], e.location.x) ||
+                                                     !parseCoord(w[3], e.location.y))) {
+                problem = "a touch or hover event wants two numbers X Y";
+            } else if (kind->args == Args::None && w.size() != 2) {
                 problem = "back takes nothing after it";
+            } else if (kind->args == Args::Name && w.size() < 3) {
+                problem = "a key or button event wants a name";
+            } else if (kind->args == Args::NameValue &&
+                       (w.size() != 4 || !parseCoord(w[3], e.value) || e.value < -1.f || e.value > 1.f)) {
+                problem = "pad-axis wants an axis name and a value from -1 to 1";
+            }
+            if (!problem && kind->args == Args::Name) {
+                // Key names may hold spaces ("Keypad Enter"): the rest of the line, one space apart.
+                std::string name = w[2];
+                for (size_t i = 3; i < w.size(); ++i) name += " " + w[i];
+                if (name.rfind("shift+", 0) == 0 && name.size() > 6) {
+                    e.shift = true;
+                    name = name.substr(6);
+                }
+                e.name = name;
+            } else if (!problem && kind->args == Args::NameValue) {
+                e.name = w[2];
             }
         }
         if (problem) {

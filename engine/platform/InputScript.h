@@ -13,19 +13,29 @@ namespace engine {
 ///     0   touch-began 360 200
 ///     5   touch-moved 360 400
 ///     10  touch-ended 360 400
+///     11  touch-cancelled 360 400   (the window lost the focus with the finger down)
 ///     120 back
+///     130 key-down Left          (SDL key names; a name may hold spaces: "key-down Keypad Enter")
+///     150 key-up Left
+///     160 pad-down a             (game-controller buttons: a b x y back start dpleft ...)
+///     162 pad-up a
+///     170 pad-axis leftx -0.75   (axes: leftx lefty rightx righty lefttrigger righttrigger)
+///     180 hover 360 700          (the mouse moving with no button pressed)
 ///
 /// FRAME counts from 0; X and Y are design coordinates (origin bottom left, y up), the same as
 /// the scene dump's `world`. Events of one frame keep their file order. A malformed line logs one
 /// line naming the file and line number and is skipped; the rest of the script still plays.
 class InputScript {
 public:
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, Back };
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, Back, KeyDown, KeyUp, PadDown, PadUp, PadAxis, Hover };
     struct Event {
         int64_t frame = 0;
         Kind kind = Kind::Back;
-        Vec2 location; ///< design point; unused for Back
-        int line = 0;  ///< 1-based line in the file
+        Vec2 location;    ///< design point of touches and hovers
+        std::string name; ///< key, button or axis name
+        float value = 0;  ///< axis position, -1..1
+        bool shift = false; ///< key-down with Shift held ("key-down shift+Tab")
+        int line = 0;     ///< 1-based line in the file
     };
 
     /// Reads a script file; false (one log line) when it cannot be read.
@@ -46,6 +56,10 @@ public:
     int64_t lastFrame() const { return m_events.empty() ? -1 : m_events.back().frame; }
 
     static const char* kindName(Kind kind);
+    /// The event as one script line (without a newline); parse() reads it back exactly.
+    static std::string format(const Event& event);
+    /// Adds one event at the end (its frame must not be earlier than the last one's).
+    void append(const Event& event) { m_events.push_back(event); }
 
 private:
     std::vector<Event> m_events;

@@ -28,6 +28,12 @@ struct RunOptions {
     uint32_t seed = 1;
     bool seedGiven = false;
     std::string scriptPath;
+    /// --record FILE: the session's input is written there, after `recordHeader` (comment lines
+    /// the program composes: version, seed, level, screen size, the store at the start).
+    std::string recordPath;
+    std::string recordHeader;
+    /// --replay FILE: its events are played like a script's; the window then takes no live input.
+    std::string replayPath;
     std::vector<ScreenshotRequest> screenshots;
     std::string dumpScenePath;
     /// --size WxH: the simulated screen headless (720x1280 by default), the window size otherwise.

@@ -8,6 +8,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -43,7 +44,7 @@ void Director::reset() {
 
 Director::Director()
     : m_scheduler(new Scheduler()), m_actionManager(new ActionManager()),
-      m_touchDispatcher(new TouchDispatcher()) {
+      m_touchDispatcher(new TouchDispatcher()), m_keyDispatcher(new KeyDispatcher()) {
     updateViewport();
 }
 
@@ -61,10 +62,13 @@ Director::~Director() {
         running->release();
     }
     m_touchDispatcher->clear();
+    m_keyDispatcher->clear();
     m_actionManager->removeAllActions();
     m_scheduler->unscheduleAll();
     drainPool();
 
+    delete m_keyDispatcher;
+    m_keyDispatcher = nullptr;
     TouchDispatcher* touch = m_touchDispatcher;
     ActionManager* actions = m_actionManager;
     Scheduler* scheduler = m_scheduler;

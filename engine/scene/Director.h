@@ -9,6 +9,7 @@ class Scene;
 class Scheduler;
 class ActionManager;
 class TouchDispatcher;
+class KeyDispatcher;
 class Renderer;
 
 enum class ResolutionPolicy {
@@ -80,6 +81,8 @@ public:
     Scheduler* getScheduler() const { return m_scheduler; }
     ActionManager* getActionManager() const { return m_actionManager; }
     TouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher; }
+    /// Keyboard and game-controller keys.
+    KeyDispatcher* getKeyDispatcher() const { return m_keyDispatcher; }
 
 private:
     Director();
@@ -91,6 +94,7 @@ private:
     Scheduler* m_scheduler = nullptr;
     ActionManager* m_actionManager = nullptr;
     TouchDispatcher* m_touchDispatcher = nullptr;
+    KeyDispatcher* m_keyDispatcher = nullptr;
     double m_interval = 1.0 / 60.0;
     bool m_paused = false;
     bool m_endRequested = false;

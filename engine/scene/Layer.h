@@ -19,6 +19,10 @@ public:
     void setTouchEnabled(bool enabled, int priority = 0, bool swallow = true);
     bool isTouchEnabled() const { return m_touchEnabled; }
     int getTouchPriority() const { return m_touchPriority; }
+    /// A modal layer (a dialog) claims every touch that reaches its priority while it is shown:
+    /// nothing below it can be pressed, and the focus ring offers nothing below it either.
+    void setModal(bool modal) { m_modal = modal; }
+    bool isModal() const { return m_modal; }
     void setKeypadEnabled(bool enabled);
     bool isKeypadEnabled() const { return m_keypadEnabled; }
 
@@ -41,6 +45,7 @@ protected:
     int m_touchPriority = 0;
     bool m_swallow = true;
     bool m_keypadEnabled = false;
+    bool m_modal = false;
 };
 
 } // namespace engine

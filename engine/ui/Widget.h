@@ -38,6 +38,7 @@ public:
 
     /// Replaces the touch listener (nullptr removes it).
     void addTouchEventListener(TouchListener listener) { m_touchListener = std::move(listener); }
+    bool hasTouchEventListener() const { return static_cast<bool>(m_touchListener); }
 
     /// The size of the widget (its content size).
     void setSize(const Size& size) { setContentSize(size); }

@@ -17,6 +17,8 @@
 #include "engine/base/Ref.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Application.h"
+#include "engine/input/KeyDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/platform/DesktopLoop.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
@@ -25,6 +27,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
 
 using namespace engine;
 
@@ -286,6 +289,100 @@ TEST_F(DesktopWindowTest, CtrlQTheCloseButtonAndTheGamesQuitEndTheLoop) {
     SetUp();
     send(key(SDLK_q));
     EXPECT_TRUE(m_loop->pass());
+}
+
+TEST_F(DesktopWindowTest, KeysControllersAndHoverReachTheKeyDispatcher) {
+    KeyDispatcher* keys = Director::getInstance()->getKeyDispatcher();
+    std::vector<std::string> seen;
+    keys->addHandler(&seen, [&seen](const KeyEvent& e) {
+        seen.push_back(std::to_string(static_cast<int>(e.kind)) + " " + e.name + (e.shift ? " shift" : ""));
+        return false;
+    });
+    std::vector<Vec2> hovers;
+    Director::getInstance()->getTouchDispatcher()->addHoverHandler(&hovers, [&hovers](const Vec2& p) { hovers.push_back(p); });
+
+    send(key(SDLK_LEFT));
+    send(key(SDLK_LEFT, 1)); // auto-repeat: held, not pressed again
+    EXPECT_TRUE(keys->isKeyDown("Left"));
+    SDL_Event up = key(SDLK_LEFT);
+    up.type = SDL_KEYUP;
+    send(up);
+    EXPECT_FALSE(keys->isKeyDown("Left"));
+    SDL_Event tab = key(SDLK_TAB);
+    tab.key.keysym.mod = KMOD_LSHIFT;
+    send(tab);
+
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    send(pad);
+    EXPECT_TRUE(keys->isPadDown("a"));
+    pad.type = SDL_CONTROLLERBUTTONUP;
+    send(pad);
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    axis.caxis.value = -32767;
+    send(axis);
+    EXPECT_FLOAT_EQ(keys->padAxis("leftx"), -1.f);
+    axis.caxis.value = -32700; // too small a change for an event
+    send(axis);
+
+    send(mouse(SDL_MOUSEMOTION, 225, 400)); // no button down: a hover, no touch
+    ASSERT_EQ(hovers.size(), 1u);
+    EXPECT_EQ(hovers[0], Vec2(360, 640));
+    EXPECT_TRUE(m_calls.log.empty());
+
+    // Focus lost with keys held: they are let go.
+    send(key(SDLK_d));
+    send(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_FALSE(keys->isKeyDown("D"));
+    // Let go on focus loss: the keys still held (D and Tab), the stick off centre.
+    const std::vector<std::string> want = {"0 Left", "1 Left", "0 Tab shift", "2 a", "3 a", "4 leftx",
+                                           "0 D",    "1 D",    "1 Tab",       "4 leftx"};
+    EXPECT_EQ(seen, want);
+    keys->removeHandler(&seen);
+    Director::getInstance()->getTouchDispatcher()->removeHoverHandler(&hovers);
+}
+
+TEST_F(DesktopWindowTest, F11AndAltEnterToggleFullScreenOverTheDisplayAndTheStoreKeepsIt) {
+    SDL_Rect bounds{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+    SDL_Event alt = key(SDLK_RETURN);
+    alt.key.keysym.mod = KMOD_LALT;
+    for (SDL_Event toggle : {key(SDLK_F11), alt}) {
+        send(toggle);
+        SDL_Delay(50);
+        m_loop->pass();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_loop->window(), &w, &h);
+        EXPECT_TRUE(m_loop->isFullscreenShown());
+        EXPECT_EQ(w, bounds.w);
+        EXPECT_EQ(h, bounds.h);
+        EXPECT_EQ(Director::getInstance()->getFrameSize(), m_loop->renderer()->outputPixelSize());
+        EXPECT_TRUE(UserDefault::getInstance()->getBoolForKey("window_fullscreen"));
+        send(toggle);
+        SDL_Delay(50);
+        m_loop->pass();
+        SDL_GetWindowSize(m_loop->window(), &w, &h);
+        EXPECT_FALSE(m_loop->isFullscreenShown());
+        EXPECT_EQ(w, 450);
+        EXPECT_EQ(h, 800);
+        EXPECT_FALSE(UserDefault::getInstance()->getBoolForKey("window_fullscreen", true));
+        EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("window_width"), 450);
+    }
+    EXPECT_FALSE(Director::getInstance()->getKeyDispatcher()->isKeyDown("Return")) << "Alt+Enter is the window's";
+
+    // The choice comes back at the next start, unless --windowed says otherwise.
+    m_loop->setFullscreen(true);
+    for (bool windowed : {false, true}) {
+        TearDown();
+        m_options.windowed = windowed;
+        SetUp();
+        EXPECT_EQ(m_loop->isFullscreenShown(), !windowed);
+    }
+    m_options.windowed = false;
+    m_loop->setFullscreen(false);
 }
 
 TEST_F(DesktopWindowTest, FocusAndMinimiseAreBackgroundAndForeground) {

@@ -98,3 +98,38 @@ TEST(InputScript, AnUnreadableFileIsNoInputWithOneLine) {
     EXPECT_TRUE(s.events().empty());
     EXPECT_EQ(log.countContaining(path), 1u);
 }
+
+TEST(InputScript, KeysPadsAndHoverReadAndWriteBackExactly) {
+    const char* const lines[] = {
+        "4 key-down Left",      "5 key-down Keypad Enter", "6 key-down shift+Tab", "7 key-up Left",
+        "8 pad-down a",         "9 pad-up start",          "10 pad-axis leftx -0.75", "11 pad-axis lefttrigger 1",
+        "12 hover 360.25 700",  "13 touch-cancelled 1 2",  "14 touch-moved 0.333333343 1279.99902"};
+    std::string text;
+    for (const char* l : lines) text += std::string(l) + "\n";
+    InputScript s;
+    quorbel_test::LogCapture log;
+    EXPECT_EQ(s.parse(text, "keys.txt"), 0) << log.all();
+    ASSERT_EQ(s.events().size(), std::size(lines));
+    EXPECT_EQ(s.events()[1].name, "Keypad Enter");
+    EXPECT_TRUE(s.events()[2].shift);
+    EXPECT_EQ(s.events()[2].name, "Tab");
+    EXPECT_FLOAT_EQ(s.events()[6].value, -0.75f);
+    for (size_t i = 0; i < std::size(lines); ++i) EXPECT_EQ(InputScript::format(s.events()[i]), lines[i]);
+}
+
+TEST(InputScript, MalformedKeyAndPadLinesAreSkippedWithTheirLineNumber) {
+    InputScript s;
+    quorbel_test::LogCapture log;
+    const int skipped = s.parse("1 key-down\n"
+                                "2 pad-axis leftx\n"
+                                "3 pad-axis leftx 1.5\n"
+                                "4 pad-axis leftx nan\n"
+                                "5 hover 10\n"
+                                "6 key-up Space\n",
+                                "bad.txt");
+    EXPECT_EQ(skipped, 5);
+    ASSERT_EQ(s.events().size(), 1u);
+    EXPECT_EQ(s.events()[0].kind, Kind::KeyUp);
+    for (int line = 1; line <= 5; ++line)
+        EXPECT_EQ(log.countContaining("bad.txt line " + std::to_string(line) + " "), 1u) << log.all();
+}
