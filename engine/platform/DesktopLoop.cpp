@@ -388,6 +388,7 @@ void DesktopLoop::updateFrameSize() {
     if (!m_renderer) return;
     Size px = m_renderer->outputPixelSize();
     m_lastPixelSize = px;
+    m_redraw = true; // a new size shows every pixel anew
     if (px.width <= 0 || px.height <= 0) return; // minimised windows may report 0
     // The whole drawable again (SDL keeps the old viewport when it missed the size change).
     if (SDL_Renderer* r = SDL_GetRenderer(m_window)) SDL_RenderSetViewport(r, nullptr);
