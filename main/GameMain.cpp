@@ -6,14 +6,19 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/BGMControl.h"
+#include "app/SoleScene.h"
 #include "board/LevelLauncher.h"
 #include "data/KelvoJsonData.h"
 #include "engine/base/Log.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "play/AutoPlayer.h"
 #include "play/BalanceRunner.h"
+#include "ui/LevelEditorScene.h"
 
 namespace {
 
@@ -21,10 +26,14 @@ namespace {
 /// button does it.
 class GameApplication : public AppDelegate {
 public:
-    explicit GameApplication(int directLevel, std::string playFile = std::string())
-        : m_directLevel(directLevel), m_playFile(std::move(playFile)) {}
+    explicit GameApplication(int directLevel, std::string playFile = std::string(), std::string edit = std::string())
+        : m_directLevel(directLevel), m_playFile(std::move(playFile)), m_edit(std::move(edit)) {}
     bool applicationDidFinishLaunching() override {
         if (!AppDelegate::applicationDidFinishLaunching()) return false;
+        if (!m_edit.empty()) {
+            openEditor();
+            return true;
+        }
         if (!m_playFile.empty()) {
             if (!openLevelFile(m_playFile, 0, CustomLevels::Return::Map))
                 ELOG_WARN("quorbel: --play-file %s is not a level file; starting at the start screen", m_playFile.c_str());
@@ -42,8 +51,31 @@ public:
     }
 
 private:
+    /// --edit 0: a new level; --edit N: a copy of level N; --edit FILE: that file.
+    void openEditor() {
+        const bool number = m_edit.find_first_not_of("0123456789") == std::string::npos && m_edit.size() < 6;
+        bool opened = true;
+        if (number && std::stoi(m_edit) == 0)
+            LevelEditorScene::startNew();
+        else if (number)
+            opened = LevelEditorScene::startFromShippedLevel(std::stoi(m_edit));
+        else
+            opened = LevelEditorScene::startFromFile(m_edit);
+        if (!opened) {
+            ELOG_WARN("quorbel: --edit %s: no such level; editing a new one", m_edit.c_str());
+            LevelEditorScene::startNew();
+        }
+        SoleScene::loadSharedContent();
+        BGMControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
+        engine::Director* director = engine::Director::getInstance();
+        engine::Scene* scene = LevelEditorScene::scene();
+        if (director->getRunningScene()) director->replaceScene(scene);
+        else director->runWithScene(scene);
+    }
+
     int m_directLevel;
     std::string m_playFile;
+    std::string m_edit;
 };
 
 /// --play-file as an absolute path (the game never changes its directory, but a path in the
@@ -59,6 +91,7 @@ std::string playFileFlag(const engine::CommandLine& commandLine) {
 
 void registerGameFlags(engine::CommandLine& commandLine) {
     commandLine.addFlag("level", "N", "open level N directly (window and headless); with --autoplay, play only N");
+    commandLine.addFlag("edit", "N|FILE", "open the level editor on a copy of level N, on FILE, or (0) on a new level");
     commandLine.addFlag("play-file", "FILE", "play the level file FILE (window and headless); with --autoplay, the bot plays it");
     AutoPlayer::registerFlags(commandLine);
     BalanceRunner::registerFlags(commandLine);
@@ -68,6 +101,7 @@ std::unique_ptr<engine::Application> createGameApplication(const engine::Command
     // The bot enters its levels itself, the way the level map does.
     if (commandLine.has("autoplay")) return std::make_unique<GameApplication>(0);
     if (commandLine.has("play-file")) return std::make_unique<GameApplication>(0, playFileFlag(commandLine));
+    if (commandLine.has("edit")) return std::make_unique<GameApplication>(0, std::string(), commandLine.value("edit"));
     long long level = commandLine.has("level") ? commandLine.intValue("level", 0) : 0;
     if (commandLine.has("level") && level < 1) {
         ELOG_WARN("quorbel: --level wants a level number of 1 or more; starting at the start screen");

@@ -22,6 +22,7 @@
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
 #include "rules/GB2ShapeCache.h"
+#include "ui/LevelEditorModel.h"
 
 #ifndef QUORBEL_ANALYTICS_KEY
 #define QUORBEL_ANALYTICS_KEY ""
@@ -35,6 +36,7 @@ AppDelegate::~AppDelegate() {
 
 void AppDelegate::destroyGameSingletons() {
     CustomLevels::destroyInstance();
+    LevelEditorModel::destroyInstance();
     KelvoJsonData::destroyInstance();
     GB2ShapeCache::destroyInstance(); // resets, then frees
     UpQuorbelCSV::destroyInstance();

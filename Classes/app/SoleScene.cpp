@@ -17,6 +17,7 @@
 #include "platform/OpJni.h"
 #include "ui/GoGameLayer.h"
 #include "ui/InteractiveReward.h"
+#include "ui/MyLevelsLayer.h"
 #include "ui/QuorbelGiftBox.h"
 #include "ui/QuorbelStart.h"
 
@@ -144,7 +145,14 @@ void SoleScene::showLevelMap(bool withLevelStart) {
     addChild(map, 0);
     m_mapLayer = map;
     m_currentScreen = map;
+    MyLevelsLayer::addMapButton(map);
     if (withLevelStart) map->addSelectedLayer();
+}
+
+void SoleScene::showMyLevels() {
+    MyLevelsLayer* list = MyLevelsLayer::create();
+    addChild(list, 0);
+    m_currentScreen = list;
 }
 
 void SoleScene::initCurrentUi(int mode) {
@@ -152,7 +160,7 @@ void SoleScene::initCurrentUi(int mode) {
     case 0: showStartScreen(); break;
     case 1: showLevelMap(false); break;
     case 2: showLevelMap(true); break;
-    case MODE_MY_LEVELS: showLevelMap(false); break;
+    case MODE_MY_LEVELS: showMyLevels(); break;
     default: break; // any other mode shows nothing
     }
 }

@@ -10,8 +10,8 @@ class GoGameLayer;
 class InteractiveReward;
 
 /// The menu scene's layer (tag 42): a loading screen first (catalogues, animation files and the
-/// music are loaded 0.2 s in), then the start screen (mode 0), the level map (1) or the level
-/// map with its level-start dialog (2). It receives the UiDelegate requests of its screens.
+/// music are loaded 0.2 s in), then the start screen (mode 0), the level map (1), the level
+/// map with its level-start dialog (2) or the list of the player's own levels (3). It receives the UiDelegate requests of its screens.
 class SoleScene : public engine::Layer, public UiDelegate {
 public:
     static constexpr int TAG = 42;
@@ -56,6 +56,7 @@ protected:
 private:
     void showStartScreen();
     void showLevelMap(bool withLevelStart);
+    void showMyLevels();
 
     int m_mode = 0;
     bool m_loaded = false;

@@ -8,6 +8,7 @@
 // sources list turns these switches on once their sources are listed.
 #if QUORBEL_PLAY_HAVE_DIALOGS
 #include "app/SoleScene.h"
+#include "ui/LevelEditorScene.h"
 #include "ui/QuorbelActing.h"
 #include "ui/QuorbelBuyLayer.h"
 #include "ui/QuorbelGuidence.h"
@@ -93,7 +94,12 @@ engine::Scene* menuScene(int mode) {
 engine::Scene* customLevelExitScene() {
     CustomLevels* custom = CustomLevels::sharedCustomLevels();
     const CustomLevels::Return back = custom->returnTo();
+#if QUORBEL_PLAY_HAVE_DIALOGS
+    if (back == CustomLevels::Return::Editor)
+        if (engine::Scene* s = LevelEditorScene::scene()) return s;
+#else
     (void)back;
+#endif
     custom->endPlay();
     return menuScene(MENU_MODE_MY_LEVELS);
 }

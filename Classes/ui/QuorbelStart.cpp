@@ -5,11 +5,13 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
 #include "platform/OpJni.h"
 #include "progress/UserData.h"
+#include "ui/LevelEditorScene.h"
 #include "ui/UIUtil.h"
 
 using namespace engine;
@@ -22,6 +24,8 @@ const char* const ANALYTICS_LEVEL = "03";
 constexpr float PRESS_TIME = 0.1f;
 constexpr float REWARD_AWAKEN_DELAY = 1.f;
 constexpr int WIDGET_PRIORITY = -10;
+// The create button's height in the 720 x 1280 layout, under the play button.
+constexpr float CREATE_Y = 420.f;
 
 } // namespace
 
@@ -54,6 +58,20 @@ bool QuorbelStart::init() {
         w->setTag(widgets[i].second);
         m_restScale[w] = w->getScale();
         w->addTouchEventListener([this](Widget* sender, TouchEventType type) { onButton(sender, type); });
+    }
+    // "Create" under the play button: the level editor on a new level.
+    if (Button* create = Button::create("MasterMap/ui/btn_blue.png", "MasterMap/ui/btn_blue_p.png")) {
+        create->setName("btn_create");
+        create->setTag(TAG_CREATE);
+        create->setTitleText("CREATE");
+        create->setTitleFontName("DejaVuSans-Bold.ttf");
+        create->setTitleFontSize(34.f);
+        create->setTitleColor(Color3B(255, 255, 255));
+        create->setPosition(Vec2(360.f, CREATE_Y));
+        m_root->addChild(create);
+        m_buttons[3] = create;
+        m_restScale[create] = create->getScale();
+        create->addTouchEventListener([this](Widget* sender, TouchEventType type) { onButton(sender, type); });
     }
     // A box is ticked while its switch is off: "CheckBox_sound" is the music, "CheckBox_music" the effects.
     BGMControl* sound = BGMControl::sharedSoundControl();
@@ -104,6 +122,11 @@ void QuorbelStart::act(int tag) {
             m_delegate->removeThisNode(UI_REQUEST_START_PLAY, this);
         else
             removeFromParent();
+        return;
+    case TAG_CREATE:
+        // The busy flag stays set: the screen is on its way out.
+        LevelEditorScene::startNew();
+        Director::getInstance()->replaceScene(LevelEditorScene::scene());
         return;
     case TAG_LIKE:
         OpJni::callToMarket();

@@ -18,6 +18,8 @@ public:
     static constexpr int TAG_PLAY = 19991, TAG_LIKE = 19993, TAG_SHARE = 19995;
     /// "CheckBox_music" switches the sound effects, "CheckBox_sound" the music.
     static constexpr int TAG_CHECK_MUSIC = 19997, TAG_CHECK_SOUND = 19998;
+    /// "btn_create": a new level in the level editor.
+    static constexpr int TAG_CREATE = 19999;
 
     static QuorbelStart* create();
     bool init() override;
@@ -41,7 +43,7 @@ private:
 
     UiDelegate* m_delegate = nullptr; // weak
     engine::Widget* m_root = nullptr;
-    engine::Widget* m_buttons[3] = {}; // play, rate, share
+    engine::Widget* m_buttons[4] = {}; // play, rate, share, create
     /// Scales as laid out: the press goes to 0.8 of it and back.
     std::map<const engine::Widget*, float> m_restScale;
     bool m_busy = false;

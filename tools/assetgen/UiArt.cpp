@@ -794,9 +794,57 @@ void title(Manifest& m) {
     m.save("titles", "MasterMap/ui/title.png", cv);
 }
 
+// The level editor: an empty cell's ring, the keyboard cursor, the palette's slot (plain and
+// chosen) and the grid panels' backing.
+void editorArt(Manifest& m) {
+    {
+        Canvas cv(65, 65);
+        cairo_t* cr = cv.cr();
+        cairo_arc(cr, 32.5, 32.5, 29, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.08);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.28);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        m.save("editor", "MasterMap/ui/editor_cell.png", cv);
+    }
+    {
+        Canvas cv(75, 75);
+        cairo_t* cr = cv.cr();
+        cairo_arc(cr, 37.5, 37.5, 34, 0, 2 * M_PI);
+        setRgb(cr, rgb255(255, 230, 60));
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+        cairo_arc(cr, 37.5, 37.5, 30, 0, 2 * M_PI);
+        setRgb(cr, rgb255(120, 60, 10), 0.8);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        m.save("editor", "MasterMap/ui/editor_cursor.png", cv);
+    }
+    for (int chosen = 0; chosen < 2; ++chosen) {
+        Canvas cv(84, 84);
+        cairo_t* cr = cv.cr();
+        roundedRect(cr, 4, 4, 76, 76, 16);
+        linear(cr, 0, 4, 0, 80, {{0.0, rgb255(255, 250, 240)}, {1.0, rgb255(226, 214, 240)}});
+        roundedRect(cr, 4, 4, 76, 76, 16);
+        setRgb(cr, chosen ? rgb255(255, 200, 30) : rgb255(120, 80, 170));
+        cairo_set_line_width(cr, chosen ? 6 : 3);
+        cairo_stroke(cr);
+        m.save("editor", chosen ? "MasterMap/ui/editor_slot_on.png" : "MasterMap/ui/editor_slot.png", cv);
+    }
+    {
+        Canvas cv(720, 64);
+        cairo_t* cr = cv.cr();
+        cairo_rectangle(cr, 0, 0, 720, 64);
+        linear(cr, 0, 0, 0, 64, {{0.0, rgb255(96, 48, 150)}, {1.0, rgb255(60, 26, 104)}});
+        m.save("editor", "MasterMap/ui/editor_bar.png", cv);
+    }
+}
+
 }  // namespace
 
 void drawUiArt(Manifest& m) {
+    editorArt(m);
     atlases(m);
     buttons(m);
     panels(m);

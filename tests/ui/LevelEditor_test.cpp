@@ -1,0 +1,372 @@
+// The level editor: its model's painting rules and undo history, and the screen as a player
+// uses it — the palette, painting by drag and by keys, saving into the save folder, Try and Back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "UiTestSupport.h"
+#include "app/SoleScene.h"
+#include "board/BubbleGrid.h"
+#include "data/DownQuorbelCSV.h"
+#include "data/KelvoJsonData.h"
+#include "data/LevelWriter.h"
+#include "data/QuorbelCSVData.h"
+#include "data/UpQuorbelCSV.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Widget.h"
+#include "play/CirsetOutLayer.h"
+#include "progress/CustomLevels.h"
+#include "ui/LevelEditorModel.h"
+#include "ui/LevelEditorScene.h"
+#include "ui/MyLevelsLayer.h"
+#include "ui/UIUtil.h"
+
+using ui_test::UiTest;
+using Brush = LevelEditorModel::Brush;
+
+namespace {
+
+const Brush RED{Brush::Layer::Bubble, "hong"};
+const Brush YELLOW{Brush::Layer::Bubble, "huang"};
+const Brush GEM{Brush::Layer::Bubble, "baoshi"};
+const Brush CLOUD{Brush::Layer::Overlay, "yunduo"};
+const Brush TILE{Brush::Layer::Tile, "star"};
+
+class LevelEditorTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        LevelEditorModel::destroyInstance();
+    }
+    static std::string text(const LevelEditorModel& m) { return LevelWriter::toText(m.level()); }
+
+    /// The editor running as the only scene, on a new level.
+    LevelEditorScene* openEditor() {
+        LevelEditorScene::startNew();
+        engine::Director* d = engine::Director::getInstance();
+        if (d->getRunningScene())
+            d->replaceScene(LevelEditorScene::scene());
+        else
+            d->runWithScene(LevelEditorScene::scene());
+        runFrames(2);
+        return editor();
+    }
+    static LevelEditorScene* editor() {
+        engine::Scene* s = running();
+        return s ? dynamic_cast<LevelEditorScene*>(s->getChildByTag(LevelEditorScene::TAG)) : nullptr;
+    }
+    static engine::Widget* control(const std::string& name) {
+        return engine::Helper::seekWidgetByName(dynamic_cast<engine::Widget*>(findNamed(running(), "editor_controls")),
+                                                name);
+    }
+    static engine::Node* findNamed(engine::Node* node, const std::string& name) {
+        if (!node) return nullptr;
+        if (node->getName() == name) return node;
+        for (engine::Node* child : node->getChildren())
+            if (engine::Node* found = findNamed(child, name)) return found;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------- the model
+
+TEST_F(LevelEditorTest, UndoAndRedoWalkBackAndForthOverATableOfEdits) {
+    LevelEditorModel m;
+    struct Edit {
+        const char* what;
+        std::function<void(LevelEditorModel&)> apply;
+    };
+    const Edit edits[] = {
+        {"paint a bubble", [](LevelEditorModel& e) { e.paint(RowCol(0, 0), RED); }},
+        {"a drag over three cells is one step",
+         [](LevelEditorModel& e) {
+             e.beginStroke();
+             for (int c = 1; c <= 3; ++c) e.paint(RowCol(0, c), RED);
+             e.endStroke();
+         }},
+        {"repaint a bubble", [](LevelEditorModel& e) { e.paint(RowCol(0, 1), YELLOW); }},
+        {"a cover on it", [](LevelEditorModel& e) { e.paint(RowCol(0, 1), CLOUD); }},
+        {"a floor tile", [](LevelEditorModel& e) { e.paint(RowCol(1, 4), TILE); }},
+        {"a gem", [](LevelEditorModel& e) { e.paint(RowCol(4, 4), GEM); }},
+        {"fill a row", [](LevelEditorModel& e) { e.fillRow(2, YELLOW); }},
+        {"erase a bubble", [](LevelEditorModel& e) { e.erase(RowCol(0, 0)); }},
+        {"the shots", [](LevelEditorModel& e) { e.setShots(12); }},
+        {"a star score", [](LevelEditorModel& e) { e.setStar(2, 7777); }},
+        {"the goal", [](LevelEditorModel& e) { e.setGoalType(LevelEditorModel::GOAL_GEMS); }},
+        {"a launcher kind out", [](LevelEditorModel& e) { e.setLauncherKind("hong", false); }},
+        {"a chance", [](LevelEditorModel& e) { e.setChance("huang", 55); }},
+    };
+    std::vector<std::string> states = {text(m)};
+    for (const Edit& e : edits) {
+        e.apply(m);
+        EXPECT_NE(text(m), states.back()) << e.what << " changed nothing";
+        states.push_back(text(m));
+    }
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(m.undo()) << edits[i - 1].what;
+        EXPECT_EQ(text(m), states[i - 1]) << "undo of " << edits[i - 1].what;
+    }
+    EXPECT_FALSE(m.undo());
+    for (size_t i = 1; i < states.size(); ++i) {
+        ASSERT_TRUE(m.redo()) << edits[i - 1].what;
+        EXPECT_EQ(text(m), states[i]) << "redo of " << edits[i - 1].what;
+    }
+    EXPECT_FALSE(m.redo());
+
+    // A new edit after an undo forgets what could have been redone.
+    m.undo();
+    m.setShots(40);
+    EXPECT_FALSE(m.canRedo());
+    // An edit that changes nothing is no step.
+    const size_t before = states.size();
+    m.setShots(40);
+    m.paint(RowCol(0, 2), RED);
+    int steps = 0;
+    while (m.undo()) ++steps;
+    EXPECT_EQ(static_cast<size_t>(steps), before - 1);
+}
+
+TEST_F(LevelEditorTest, TheHistoryKeepsItsLastStepsOnly) {
+    LevelEditorModel m;
+    for (size_t i = 0; i < LevelEditorModel::HISTORY_LIMIT + 20; ++i) m.setShots(static_cast<int>(i) + 100);
+    size_t steps = 0;
+    while (m.undo()) ++steps;
+    EXPECT_EQ(steps, LevelEditorModel::HISTORY_LIMIT);
+    EXPECT_EQ(m.level().ballNumber, 119);
+}
+
+TEST_F(LevelEditorTest, GemsCoversAndTilesFollowTheBoardsRules) {
+    LevelEditorModel m;
+    m.setGemColor(5);
+    // A gem fills its cell and the six around it, in the board's neighbour order.
+    ASSERT_TRUE(m.paint(RowCol(5, 2), GEM));
+    std::vector<RowCol> around;
+    GetAround(5, 2, around);
+    ASSERT_EQ(around.size(), 6u);
+    ASSERT_NE(m.bubbleAt(RowCol(5, 2)), nullptr);
+    EXPECT_EQ(m.bubbleAt(RowCol(5, 2))->I, 0);
+    EXPECT_EQ(m.bubbleAt(RowCol(5, 2))->C, 5);
+    for (size_t i = 0; i < around.size(); ++i) {
+        const LEVELDATA* part = m.bubbleAt(around[i]);
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->key, "baoshi");
+        EXPECT_EQ(part->I, static_cast<int>(i + 1));
+    }
+    // Erasing any part takes the whole gem; painting over a part replaces the whole gem.
+    ASSERT_TRUE(m.erase(around[3]));
+    EXPECT_TRUE(m.level().bubbleList.empty());
+    m.paint(RowCol(5, 2), GEM);
+    m.paint(around[0], RED);
+    ASSERT_EQ(m.level().bubbleList.size(), 1u);
+    EXPECT_EQ(m.level().bubbleList[0].key, "hong");
+    // No gem where its cells would leave the grid.
+    EXPECT_FALSE(m.paint(RowCol(0, 5), GEM));
+    EXPECT_FALSE(m.paint(RowCol(8, 0), GEM));
+
+    // A cover needs a bubble and stays when the bubble is repainted.
+    EXPECT_FALSE(m.paint(RowCol(2, 2), CLOUD));
+    m.paint(RowCol(2, 2), RED);
+    m.paint(RowCol(2, 2), CLOUD);
+    m.paint(RowCol(2, 2), YELLOW);
+    ASSERT_NE(m.bubbleAt(RowCol(2, 2)), nullptr);
+    EXPECT_EQ(m.bubbleAt(RowCol(2, 2))->key, "huang");
+    EXPECT_EQ(m.bubbleAt(RowCol(2, 2))->F, "yunduo");
+    // A tile lies under a cell; erase takes the bubble first, then the tile.
+    m.paint(RowCol(2, 2), TILE);
+    ASSERT_TRUE(m.erase(RowCol(2, 2)));
+    EXPECT_EQ(m.bubbleAt(RowCol(2, 2)), nullptr);
+    EXPECT_NE(m.tileAt(RowCol(2, 2)), nullptr);
+    ASSERT_TRUE(m.erase(RowCol(2, 2)));
+    EXPECT_EQ(m.tileAt(RowCol(2, 2)), nullptr);
+    EXPECT_FALSE(m.erase(RowCol(2, 2)));
+    // Cells outside the grid are never painted.
+    EXPECT_FALSE(m.paint(RowCol(1, 10), RED));
+    EXPECT_FALSE(m.paint(RowCol(200, 0), RED));
+    // A row fill covers the row's own length.
+    m.fillRow(1, RED);
+    int inRow = 0;
+    for (const LEVELDATA& c : m.level().bubbleList) inRow += c.x == 1 ? 1 : 0;
+    EXPECT_EQ(inRow, 10);
+}
+
+// ---------------------------------------------------------------------------- the screen
+
+TEST_F(LevelEditorTest, ThePaletteHasEveryKindCoverAndTileOfTheCatalogues) {
+    openEditor();
+    ASSERT_NE(editor(), nullptr);
+    std::vector<std::string> keys;
+    for (const BUBBLE_DATA& b : QuorbelCSVData::SharedBubbleDate()->GetBubbleDate()) keys.push_back(b.key);
+    for (const Up_Ddata& u : UpQuorbelCSV::SharedUpDate()->GetUpDate()) keys.push_back(u.key);
+    for (const Down_Ddata& d : DownQuorbelCSV::SharedDownDate()->GetDownDate()) keys.push_back(d.key);
+    ASSERT_GE(keys.size(), 3u);
+    for (const std::string& key : keys) {
+        engine::Widget* button = control("palette_" + key);
+        ASSERT_NE(button, nullptr) << key;
+        EXPECT_TRUE(UIUtil::isShown(button)) << key;
+    }
+    for (const char* name : {"editor_undo", "editor_redo", "editor_save", "editor_try"})
+        EXPECT_NE(control(name), nullptr) << name;
+    screenshot("editor_new");
+}
+
+TEST_F(LevelEditorTest, ADragPaintsEveryCellItCrossesAsOneStep) {
+    LevelEditorScene* e = openEditor();
+    tap(control("palette_lan"));
+    drag(e->cellWorldPosition(RowCol(0, 0)), e->cellWorldPosition(RowCol(0, 10)), 20);
+    LevelEditorModel* m = e->model();
+    for (int c = 0; c <= 10; ++c) {
+        ASSERT_NE(m->bubbleAt(RowCol(0, c)), nullptr) << c;
+        EXPECT_EQ(m->bubbleAt(RowCol(0, c))->key, "lan");
+    }
+    EXPECT_NE(findNamed(running(), "cell_0_5"), nullptr);
+    tap(control("editor_undo"));
+    EXPECT_TRUE(m->level().bubbleList.empty());
+    tap(control("editor_redo"));
+    EXPECT_EQ(m->level().bubbleList.size(), 11u);
+    // The eraser, then a row fill.
+    tap(control("editor_erase"));
+    tapAt(e->cellWorldPosition(RowCol(0, 3)));
+    EXPECT_EQ(m->bubbleAt(RowCol(0, 3)), nullptr);
+    tap(control("palette_zi"));
+    e->moveCursor(1, 0);
+    tap(control("editor_fill"));
+    EXPECT_EQ(m->bubbleAt(RowCol(1, 9))->key, "zi");
+}
+
+TEST_F(LevelEditorTest, KeysMoveTheCursorPaintEraseUndoAndRedo) {
+    LevelEditorScene* e = openEditor();
+    e->chooseBrush(RED);
+    LevelEditorModel* m = e->model();
+    EXPECT_TRUE(e->onKey("Right", false));
+    EXPECT_TRUE(e->onKey("Right", false));
+    EXPECT_TRUE(e->onKey("Down", false));
+    EXPECT_EQ(m->cursor, RowCol(1, 2));
+    EXPECT_TRUE(e->onKey("Return", false));
+    ASSERT_NE(m->bubbleAt(RowCol(1, 2)), nullptr);
+    EXPECT_TRUE(e->onKey("Delete", false));
+    EXPECT_EQ(m->bubbleAt(RowCol(1, 2)), nullptr);
+    EXPECT_TRUE(e->onKey("Z", true));
+    EXPECT_NE(m->bubbleAt(RowCol(1, 2)), nullptr);
+    EXPECT_TRUE(e->onKey("Y", true));
+    EXPECT_EQ(m->bubbleAt(RowCol(1, 2)), nullptr);
+    // The cursor stays in its row's length and takes the view with it down the grid.
+    for (int i = 0; i < 20; ++i) e->onKey("Right", false);
+    EXPECT_EQ(m->cursor.col, 9);
+    for (int i = 0; i < 30; ++i) e->onKey("Down", false);
+    EXPECT_EQ(m->cursor.row, 31);
+    EXPECT_GT(m->topRow, 31 - LevelEditorScene::VISIBLE_ROWS);
+    EXPECT_LE(m->topRow, 31);
+    EXPECT_FALSE(e->onKey("F7", false));
+}
+
+TEST_F(LevelEditorTest, TheGridScrollsToItsLastRow) {
+    LevelEditorScene* e = openEditor();
+    for (int i = 0; i < 60; ++i) tap(control("editor_down"));
+    LevelEditorModel* m = e->model();
+    EXPECT_EQ(m->topRow, GRID_ROW_COUNT - LevelEditorScene::VISIBLE_ROWS);
+    EXPECT_NE(findNamed(running(), "cell_199_9"), nullptr);
+    e->chooseBrush(YELLOW);
+    tapAt(e->cellWorldPosition(RowCol(199, 4)));
+    ASSERT_NE(m->bubbleAt(RowCol(199, 4)), nullptr);
+    screenshot("editor_bottom");
+}
+
+TEST_F(LevelEditorTest, SavingChecksTheLevelThenWritesIntoTheSaveFolderOnly) {
+    LevelEditorScene* e = openEditor();
+    const std::string shipped = engine::FileUtils::getInstance()->getStringFromFile("LeveMesag/Level_1.json");
+    // An empty grid: the first check's message, nothing written.
+    tap(control("editor_save"));
+    EXPECT_EQ(e->statusText(), "Not saved: The goal is to free floor tiles, but there are no floor tiles.");
+    CustomLevels* custom = CustomLevels::sharedCustomLevels();
+    EXPECT_TRUE(custom->savedLevels().empty());
+
+    e->chooseBrush(RED);
+    for (int c = 0; c < 11; ++c) tapAt(e->cellWorldPosition(RowCol(0, c)));
+    e->chooseBrush(TILE);
+    tapAt(e->cellWorldPosition(RowCol(0, 5)));
+    tap(control("editor_save"));
+    EXPECT_EQ(e->statusText(), "Saved as my level 1");
+    ASSERT_EQ(custom->savedLevels(), std::vector<int>{1});
+    EXPECT_EQ(std::filesystem::path(custom->pathOf(1)).parent_path(),
+              std::filesystem::path(engine::UserDefault::directory()) / "levels");
+    LevelContent back;
+    ASSERT_TRUE(KelvoJsonData::readLevelFile(custom->pathOf(1), back));
+    EXPECT_EQ(back.bubbleList.size(), 11u);
+    EXPECT_EQ(back.tileList.size(), 1u);
+    // Saved again: the same number, the same file.
+    e->chooseBrush(YELLOW);
+    tapAt(e->cellWorldPosition(RowCol(1, 0)));
+    tap(control("editor_save"));
+    EXPECT_EQ(custom->savedLevels(), std::vector<int>{1});
+    EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile("LeveMesag/Level_1.json"), shipped);
+}
+
+TEST_F(LevelEditorTest, TryPlaysTheLevelAndBackReturnsWithTheEditsKept) {
+    LevelEditorScene* e = openEditor();
+    e->chooseBrush(RED);
+    for (int c = 0; c < 11; ++c) tapAt(e->cellWorldPosition(RowCol(0, c)));
+    e->chooseBrush(TILE);
+    tapAt(e->cellWorldPosition(RowCol(0, 5)));
+    e->model()->setShots(7);
+    const std::string edited = LevelWriter::toText(e->model()->level());
+
+    tap(control("editor_try"));
+    runSeconds(3.f);
+    CirsetOutLayer* play = UIUtil::findPlayLayer();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->getLaveBubbleNum(), 7);
+    EXPECT_TRUE(CustomLevels::sharedCustomLevels()->isPlaying());
+
+    // Back from the level (the pause dialog's menu does this) leads to the editor again.
+    play->gotoLevelScrollLayer();
+    runFrames(3);
+    LevelEditorScene* again = editor();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(LevelWriter::toText(again->model()->level()), edited);
+    EXPECT_TRUE(again->model()->canUndo());
+    EXPECT_FALSE(CustomLevels::sharedCustomLevels()->isPlaying());
+    // Nothing was recorded for a level being tried, in either record.
+    EXPECT_TRUE(CustomLevels::sharedCustomLevels()->savedLevels().empty());
+}
+
+TEST_F(LevelEditorTest, TryRefusesALevelThatCannotBePlayedToAnEnd) {
+    LevelEditorScene* e = openEditor();
+    tap(control("editor_try"));
+    EXPECT_EQ(e->statusText(), "Cannot try it yet: The goal is to free floor tiles, but there are no floor tiles.");
+    EXPECT_EQ(editor(), e);
+}
+
+TEST_F(LevelEditorTest, MyLevelsListsTheSavedLevelsAndPlaysThemApartFromTheCampaign) {
+    LevelEditorScene* e = openEditor();
+    e->chooseBrush(RED);
+    for (int c = 0; c < 11; ++c) tapAt(e->cellWorldPosition(RowCol(0, c)));
+    e->chooseBrush(TILE);
+    tapAt(e->cellWorldPosition(RowCol(0, 5)));
+    ASSERT_TRUE(e->save());
+    CustomLevels::sharedCustomLevels()->recordResult(1, 4321, 2);
+
+    engine::Director::getInstance()->replaceScene(SoleScene::scene(SoleScene::MODE_MY_LEVELS));
+    runSeconds(1.f);
+    engine::Node* list = findNamed(running(), "MyLevelsLayer");
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(findNamed(list, "mylevel_1"), nullptr);
+    engine::Node* play = findNamed(list, "mylevel_play_1");
+    ASSERT_NE(play, nullptr);
+    screenshot("my_levels");
+    tap(play);
+    runSeconds(3.f);
+    CirsetOutLayer* layer = UIUtil::findPlayLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(CustomLevels::sharedCustomLevels()->playingNumber(), 1);
+    layer->gotoLevelScrollLayer();
+    runSeconds(1.f);
+    EXPECT_NE(findNamed(running(), "MyLevelsLayer"), nullptr);
+    EXPECT_FALSE(CustomLevels::sharedCustomLevels()->isPlaying());
+}
