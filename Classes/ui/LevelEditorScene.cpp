@@ -17,6 +17,7 @@
 #include "data/UpQuorbelCSV.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/Log.h"
+#include "engine/input/KeyDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -206,9 +207,20 @@ bool LevelEditorScene::init() {
     return true;
 }
 
-void LevelEditorScene::onEnter() { Layer::onEnter(); }
+void LevelEditorScene::onEnter() {
+    Layer::onEnter();
+    // The editor's keys come before the menus' focus ring; what it does not use goes on to it.
+    if (KeyDispatcher* keys = Director::getInstance()->getKeyDispatcher())
+        keys->addHandler(this, [keys, this](const KeyEvent& e) {
+            if (e.kind != KeyEvent::Kind::KeyDown) return false;
+            return onKey(e.name, keys->isKeyDown("Left Ctrl") || keys->isKeyDown("Right Ctrl"));
+        });
+}
 
-void LevelEditorScene::onExit() { Layer::onExit(); }
+void LevelEditorScene::onExit() {
+    if (KeyDispatcher* keys = Director::getInstance()->getKeyDispatcher()) keys->removeHandler(this);
+    Layer::onExit();
+}
 
 Button* LevelEditorScene::addButton(Widget* parent, const std::string& name, const std::string& title,
                                     const Vec2& at, const Size& size, Tap tap, const std::string& picture) {
