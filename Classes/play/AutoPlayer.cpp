@@ -11,9 +11,11 @@
 #include "app/CirSetOutScene.h"
 #include "app/SoleScene.h"
 #include "board/AimLine.h"
+#include "board/BoardHost.h"
 #include "board/BubbleGrid.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
+#include "board/MovePlanLayer.h"
 #include "data/KelvoJsonData.h"
 #include "data/UiConfigDec.h"
 #include "engine/armature/Armature.h"
@@ -43,6 +45,8 @@ constexpr int PRESS_FRAMES = 2;
 constexpr int THINK_FRAMES = 6;
 // Frames a dialog may ignore the bot's taps before the bot does what the button would do.
 constexpr int DIALOG_PATIENCE = 900;
+// Frames the bot waits for the board to finish scrolling before it plans a shot anyway.
+constexpr int SCROLL_PATIENCE = 240;
 // How far from the launcher the bot puts its finger when it aims (board pixels).
 constexpr float AIM_REACH = 600.f;
 // Candidate aim angles, degrees from the horizontal; the launcher refuses flatter ones.
@@ -169,7 +173,8 @@ AutoPlayer::AutoPlayer(const Options& options, std::ostream& out)
       m_planner(std::make_unique<ShotPlanner>(options.strength == Strength::Casual
                                                   ? ShotPlanner::Strength::Casual
                                                   : ShotPlanner::Strength::Expert)),
-      m_grid(std::make_unique<BotGrid>()) {
+      m_grid(std::make_unique<BotGrid>()), m_predicted(std::make_unique<BotGrid>()),
+      m_trace(std::getenv("QUORBEL_BOT_TRACE") != nullptr) {
     m_level = options.firstLevel;
 }
 
@@ -382,6 +387,7 @@ void AutoPlayer::onFrame(engine::FrameControl& control) {
             m_scoreAtGoal = 0;
             m_shotsAtGoal = 0;
             m_planPending = false;
+            m_skillSpent = false;
             m_shotPending = false;
             m_dialogSince = -1;
             m_nextActionFrame = m_frame + THINK_FRAMES;
@@ -451,15 +457,28 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
     if (!board || !board->boardReady || board->levelComplete || layer->isGameWin()) return;
     if (layer->getStopGameLayer() || layer->getBuyLayer()) return;
     Circles* ready = board->readyBubble.get();
-    if (!ready || ready->getIsMoving() || board->launcherBusy || board->reloading || board->shotBubble)
+    if (!ready || ready->getIsMoving() || board->launcherBusy || board->reloading || board->shotBubble) {
+        m_readySince = m_frame;
         return;
+    }
     if (board->removeProb && !board->removeProb->isIdle()) return;
+    if (board->movePlan && board->movePlan->scrolling) return;
+    // A popping bubble keeps its body until its pop: a shot would meet it. Wait for the pops.
+    if (board->bubbleLayer)
+        for (engine::Node* child : board->bubbleLayer->getChildren())
+            if (auto* b = dynamic_cast<Circles*>(child);
+                b && (b->getIsWaitRemove() || b->getIsShanDianRemoving()))
+                return;
     // The launcher refuses a swap while the ready bubble still settles into place.
     const int settling = CircleMapLayer::ACTION_TAG_READY_MOVE;
     if (ready->getActionByTag(settling) ||
         (ready->getArmature() && ready->getArmature()->getActionByTag(settling)))
         return;
     if (balls < 1) return;
+    // The board keeps its lowest bubble in a band and scrolls once a shot's falls are over: a
+    // shot planned before that would fly over a field that is about to move.
+    m_grid->readBoard(*board, false);
+    if (boardWillScroll(board) && m_frame - m_readySince < SCROLL_PATIENCE) return;
 
     planShot(layer, board);
 }
@@ -489,6 +508,25 @@ BotGrid::Shot shotOf(const Circles* bubble) {
 
 } // namespace
 
+bool AutoPlayer::boardWillScroll(const CircleMapLayer* board) const {
+    const MovePlanLayer* plan = board->movePlan;
+    if (!plan) return false;
+    if (plan->scrolling) return true;
+    // The lowest bubble's height as the scroll controller measures it.
+    float lowest = 9999.f;
+    const int last = m_grid->lowestRow();
+    for (int r = std::max(0, last - 2); r <= last && r >= 0; ++r)
+        for (int c = 0; c < gridRowLength(r); ++c) {
+            const BotGrid::Cell& cell = m_grid->at(r, c);
+            if (cell.key == BotGrid::EMPTY) continue;
+            lowest = std::min(lowest, m_grid->centre(r, c).y + 0.25f * cell.dy);
+        }
+    constexpr float SLACK = 2.f;
+    if (lowest < static_cast<float>(plan->lowerLimit) - SLACK) return true;
+    const float panel = board->getBoardHost() ? board->getBoardHost()->getUpPannelSize().height : 0.f;
+    return lowest > static_cast<float>(plan->upperLimit) + SLACK && board->scrollY + panel + 30.f > SLACK;
+}
+
 void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
     Circles* ready = board->readyBubble.get();
     const engine::Vec2 from = board->getReadyPos(1);
@@ -512,7 +550,21 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
         m_planPending = false; // the launcher holds something else: plan afresh
     }
 
-    m_grid->readBoard(*board, false);
+    if (m_trace && m_predictionShots >= 0 && m_shots > m_predictionShots) {
+        // How the last shot's outcome compares with the plan (bubbles under clouds unseen).
+        int differ = 0;
+        for (int r = 0; r < GRID_ROW_COUNT; ++r)
+            for (int c = 0; c < gridRowLength(r); ++c) {
+                const uint8_t a = m_predicted->at(r, c).key, b = m_grid->at(r, c).key;
+                if ((a == BotGrid::EMPTY) != (b == BotGrid::EMPTY) ||
+                    (a != b && a != BotGrid::HIDDEN && b != BotGrid::HIDDEN))
+                    ++differ;
+            }
+        if (differ)
+            std::fprintf(stderr, "bot level %d: the last shot left %d cells otherwise than planned\n",
+                         m_level, differ);
+    }
+    m_predictionShots = -1;
     ShotPlanner::Situation s;
     s.grid = m_grid.get();
     s.from = from;
@@ -521,7 +573,8 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
     s.hasWaiting = waiting != nullptr;
     if (waiting) s.waiting = shotOf(waiting);
     s.canSwap = waiting && board->launcherSprite && layer->isAcceptInput();
-    s.skillsOpen = !ready->getIsSkill() && layer->getGainGoalNum() < layer->getGoalNumber();
+    // One skill at most per attempt: the stock is kept from level to level.
+    s.skillsOpen = !m_skillSpent && !ready->getIsSkill() && layer->getGainGoalNum() < layer->getGoalNumber();
     for (int k = 1; k <= 3; ++k) {
         engine::Widget* icon = layer->getHudWidget("main_skill" + std::to_string(k) + "_pic");
         const bool usable = icon && icon->isShownOnStage() && !layer->isSlotSelected(k);
@@ -536,14 +589,20 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
     s.shotsLeft = layer->getLaveBubbleNum();
     const double pick = m_options.strength == Strength::Casual ? engine::Random::next01() : 0.0;
     const ShotPlanner::Plan plan = m_planner->choose(s, pick);
-    if (std::getenv("QUORBEL_BOT_TRACE"))
-        std::fprintf(stderr,
-                     "bot level %d shot %d ready %s waiting %s: swap %d skill %d angle %.2f event %d cell "
-                     "%d,%d goal %d value %.1f left %d\n",
-                     m_level, m_shots, ready->getKey().c_str(), waiting ? waiting->getKey().c_str() : "-",
-                     plan.swap, plan.skill, plan.angle, static_cast<int>(plan.event), plan.cell.row,
-                     plan.cell.col, plan.goal, plan.value, s.goalLeft);
 
+    if (m_trace) {
+        std::fprintf(
+            stderr,
+            "bot level %d shot %d: ready %s, waiting %s: swap %d, skill %d, angle %.2f, event %d, cell "
+            "%d,%d, goal %d, value %.1f, goal left %d\n",
+            m_level, m_shots, ready->getKey().c_str(), waiting ? waiting->getKey().c_str() : "-", plan.swap,
+            plan.skill, plan.angle, static_cast<int>(plan.event), plan.cell.row, plan.cell.col, plan.goal,
+            plan.value, s.goalLeft);
+        m_predicted->assign(*m_grid);
+        m_predicted->play(plan.shot, plan.flight, s.goal, from, plan.angle);
+        // (the casual bot's aim error makes its plans come true less often: compared for the expert)
+        if (m_options.strength == Strength::Expert) m_predictionShots = m_shots;
+    }
     if (plan.swap) {
         m_planPending = true;
         m_planSkill = 0;
@@ -556,6 +615,7 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
         engine::Widget* icon = layer->getHudWidget("main_skill" + std::to_string(plan.skill) + "_pic");
         if (icon) {
             m_planPending = true;
+            m_skillSpent = true;
             m_planSkill = plan.skill;
             m_planAngle = plan.angle;
             m_planKey = ready->getKey();

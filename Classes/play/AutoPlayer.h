@@ -144,6 +144,9 @@ class AutoPlayer {
     void release();
     /// Plans and starts the next action of a shot (swap, skill, or the aimed release).
     void planShot(CirsetOutLayer* layer, CircleMapLayer* board);
+    /// The scroll controller is about to move the field (or moves it): the grid just read says
+    /// the lowest bubble lies outside its band.
+    bool boardWillScroll(const CircleMapLayer* board) const;
     CirsetOutLayer* findPlayLayer() const;
 
     Options m_options;
@@ -161,6 +164,7 @@ class AutoPlayer {
     engine::Vec2 m_touchPoint;
     int64_t m_releaseFrame = 0;
     int64_t m_nextActionFrame = 0;
+    int64_t m_readySince = 0; // the launcher has been ready to fire since this frame
     int64_t m_dialogSince = -1;
     bool m_attemptDone = false;
     // The goal met: score and shots left at that moment.
@@ -170,10 +174,16 @@ class AutoPlayer {
     int m_given = 0;
     // A plan under way: after its swap or skill tap, the shot at `m_planAngle` follows.
     bool m_planPending = false;
+    bool m_skillSpent = false; // this attempt has loaded a skill
     int m_planSkill = 0;
     float m_planAngle = 90.f;
     std::string m_planKey;
     std::unique_ptr<ShotPlanner> m_planner;
     std::unique_ptr<BotGrid> m_grid;
+    // QUORBEL_BOT_TRACE: one line per planned shot on stderr, and one when a shot of the expert
+    // left the grid otherwise than planned.
+    std::unique_ptr<BotGrid> m_predicted;
+    bool m_trace = false;
+    int m_predictionShots = -1;
     std::vector<Attempt> m_attempts;
 };

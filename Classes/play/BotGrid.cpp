@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <box2d/box2d.h>
+
 #include "board/AimLine.h"
 #include "board/BubbleGrid.h"
 #include "board/CircleMapLayer.h"
@@ -129,6 +131,15 @@ void BotGrid::readBoard(const CircleMapLayer& board, bool seeHidden) {
                 static_cast<int8_t>(b->getKind() == 6 ? b->getData().cellColor : b->getColorNumber());
             cell.life = static_cast<int8_t>(b->getLefe());
             cell.flags = static_cast<uint8_t>((b->GetBody() ? BODY : 0) | (b->getIsFunction() ? CLOUD : 0));
+            if (const b2Body* body = b->GetBody()) {
+                const engine::Vec2 c0 = centre(r, c);
+                const b2Vec2 p = body->GetPosition();
+                auto quarter = [](float d) {
+                    return static_cast<int8_t>(std::clamp(std::lround(d * 4.f), -127L, 127L));
+                };
+                cell.dx = quarter(p.x * PTM - c0.x);
+                cell.dy = quarter(p.y * PTM - c0.y);
+            }
             put(RowCol(r, c), cell);
         }
     }
@@ -239,7 +250,8 @@ RowCol BotGrid::nearestFree(int x, int y, const RowCol* alsoFree, int alsoFreeCo
 
 // ---------------------------------------------------------------------------- flight
 
-bool BotGrid::touches(const engine::Vec2& p, RowCol& hit, Event& event, RowCol* air, int& airCount) const {
+bool BotGrid::touches(const engine::Vec2& p, RowCol& hit, Event& event, RowCol* air, int& airCount,
+                      bool airStops) const {
     // Rows whose bodies can reach the point: circles within 50 pixels, gems within ~108.
     const double rowGuess = (static_cast<double>(m_height) - CELL_RADIUS + m_scrollY - p.y) / ROW_PITCH;
     const int rMid = static_cast<int>(std::floor(rowGuess));
@@ -251,15 +263,16 @@ bool BotGrid::touches(const engine::Vec2& p, RowCol& hit, Event& event, RowCol* 
         for (int c = 0; c < gridRowLength(r); ++c) {
             const Cell& cell = m_cells[r][c];
             if (cell.key == EMPTY) continue;
-            const float dx = m_colX[r % 2][c] - p.x;
+            const float dx = m_colX[r % 2][c] + 0.25f * cell.dx - p.x;
+            const float dyb = dy + 0.25f * cell.dy;
             int k = 0;
             if (cell.kind == 6) {
                 if (cell.part != 0 || !(cell.flags & BODY)) continue;
-                if (octagonDistance(-dx, -dy) > SHOT_RADIUS + POLYGON_SKIN) continue;
+                if (octagonDistance(-dx, -dyb) > SHOT_RADIUS + POLYGON_SKIN) continue;
                 k = 4;
             } else {
-                if (!(cell.flags & BODY) || dx * dx + dy * dy > TOUCH * TOUCH) continue;
-                if (cell.kind == 1) {
+                if (!(cell.flags & BODY) || dx * dx + dyb * dyb > TOUCH * TOUCH) continue;
+                if (cell.kind == 1 && !airStops) {
                     bool seen = false;
                     for (int i = 0; i < airCount; ++i)
                         seen = seen || (air[i] == RowCol(r, c));
@@ -281,7 +294,9 @@ bool BotGrid::touches(const engine::Vec2& p, RowCol& hit, Event& event, RowCol* 
     return rank > 0;
 }
 
-BotGrid::Flight BotGrid::fly(const engine::Vec2& from, float angleDeg, int maxBounces) const {
+BotGrid::Flight BotGrid::fly(const engine::Vec2& from, float angleDeg, int maxBounces, Skill skill) const {
+    // A bomb or a rainbow acts at its first touch of any bubble (the listener takes them first).
+    const bool firstTouch = skill == Skill::Bomb || skill == Skill::Rainbow;
     Flight f;
     const float a = angleDeg * PI / 180.f;
     const float cx = std::cos(a), cy = std::sin(a);
@@ -300,7 +315,7 @@ BotGrid::Flight BotGrid::fly(const engine::Vec2& from, float angleDeg, int maxBo
         const int airBefore = f.airCount;
         RowCol hit;
         Event event;
-        const bool touched = touches(p, hit, event, f.air, f.airCount);
+        const bool touched = touches(p, hit, event, f.air, f.airCount, firstTouch);
         const bool atCeiling = y >= ceiling;
         if (!touched && !atCeiling) continue;
         f.steps = k;
@@ -310,7 +325,7 @@ BotGrid::Flight BotGrid::fly(const engine::Vec2& from, float angleDeg, int maxBo
         // Where the listener puts the shot: the free cell nearest to its centre now (air
         // bubbles passed in earlier frames have gone by then).
         f.cell = nearestFree(static_cast<int>(p.x), static_cast<int>(p.y), f.air, airBefore);
-        f.event = touched ? event : Event::Ceiling;
+        f.event = touched ? (firstTouch ? Event::Settle : event) : Event::Ceiling;
         return f;
     }
     return f;
@@ -429,10 +444,9 @@ void BotGrid::fallList(size_t first, size_t count) {
         }
         if (cell.kind == 1 || cell.kind == 3 || cell.kind == 4 || cell.kind == 5 || cell.kind == 6) {
             removeCell(c); // the special kinds vanish in place
-        } else if (!(cell.flags & BODY)) {
-            emptyCell(c); // hidden far above: it simply goes
         } else {
-            if (m_out) ++m_out->fell;
+            if (m_out && m_goal.type == 1 && cell.key == m_goal.key) ++m_out->goalLost;
+            if (m_out && (cell.flags & BODY)) ++m_out->fell; // (one hidden far above simply goes)
             emptyCell(c);
         }
     }
@@ -583,12 +597,13 @@ void BotGrid::playFireball(const engine::Vec2& from, float angleDeg) {
             for (int c = 0; c < gridRowLength(r); ++c) {
                 const Cell& cell = m_cells[r][c];
                 if (cell.key == EMPTY || !(cell.flags & BODY)) continue;
-                const float dx = m_colX[r % 2][c] - p.x;
+                const float dx = m_colX[r % 2][c] + 0.25f * cell.dx - p.x;
+                const float dyb = dy + 0.25f * cell.dy;
                 if (cell.kind == 6) {
-                    if (cell.part == 0 && octagonDistance(-dx, -dy) <= SHOT_RADIUS + POLYGON_SKIN) return;
+                    if (cell.part == 0 && octagonDistance(-dx, -dyb) <= SHOT_RADIUS + POLYGON_SKIN) return;
                     continue;
                 }
-                if (dx * dx + dy * dy > TOUCH * TOUCH) continue;
+                if (dx * dx + dyb * dyb > TOUCH * TOUCH) continue;
                 removeCell(RowCol(r, c));
                 fall();
             }

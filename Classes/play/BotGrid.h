@@ -37,6 +37,9 @@ class BotGrid {
         int8_t colour = 0; ///< colour number (colorId; a gem's cell colour)
         int8_t life = 3;   ///< black-hole life
         uint8_t flags = 0;
+        /// Where its body is off its cell centre (quarter pixels): the springs it hangs on let
+        /// bubbles sway, and a gem's body pushes its neighbours aside.
+        int8_t dx = 0, dy = 0;
     };
 
     /// What a shot is: a bubble of a key and colour, or a skill.
@@ -73,6 +76,7 @@ class BotGrid {
         int popped = 0;       ///< bubbles popped (matches, rows, skills, special kinds cut loose)
         int fell = 0;         ///< ordinary bubbles cut loose: they fall into the jars
         int goal = 0;         ///< goal items gained (tiles: freed minus covered)
+        int goalLost = 0;     ///< bubbles of the goal\'s key cut loose: they fall uncounted
         bool matched = false; ///< a group of three or more popped
         bool settled = false; ///< the shot stays on the board
         RowCol cell;          ///< where it settled
@@ -109,8 +113,9 @@ class BotGrid {
 
     /// Flies a shot from `from` (board pixels) at `angleDeg` (from the horizontal, counter-clockwise)
     /// over this grid, without changing it. `maxBounces` ends flights that would need more wall
-    /// reflections (event None). A fireball is not flown (it passes through everything: see play).
-    Flight fly(const engine::Vec2& from, float angleDeg, int maxBounces = 8) const;
+    /// reflections (event None). A bomb or a rainbow (`skill`) stops at the first bubble it
+    /// touches, air included. A fireball is not flown (it passes through everything: see play).
+    Flight fly(const engine::Vec2& from, float angleDeg, int maxBounces = 8, Skill skill = Skill::None) const;
     /// Plays the shot's outcome on this grid. `flight` comes from `fly` on this same grid (a
     /// fireball uses only `from` and `angleDeg`).
     Outcome play(const Shot& shot, const Flight& flight, const Goal& goal, const engine::Vec2& from,
@@ -124,7 +129,8 @@ class BotGrid {
 
   private:
     void recomputeRowEnd();
-    bool touches(const engine::Vec2& p, RowCol& hit, Event& event, RowCol* air, int& airCount) const;
+    bool touches(const engine::Vec2& p, RowCol& hit, Event& event, RowCol* air, int& airCount,
+                 bool airStops) const;
     // The resolver's steps, on this grid.
     void settle(const RowCol& c, const Shot& shot);
     void execClear(const RowCol& c, uint8_t key);

@@ -9,16 +9,17 @@ namespace {
 constexpr double GOAL_ITEM = 100.0;
 constexpr double GOAL_DONE = 3000.0; // finishing the goal
 constexpr double SHOT_SPARED = 40.0; // each shot left when it is finished
+constexpr double GOAL_LOST = 50.0;   // a bubble of the goal\'s key cut loose
 constexpr double POPPED = 1.0;
 constexpr double FELL = 1.6;         // cut loose: it scores in the jars and clears the way
 constexpr double WASTED = 4.0;       // a shot that does nothing
 constexpr double PAIR = 1.5;         // a shot that makes a pair to build on
 constexpr double REPLY_WEIGHT = 0.9; // the next bubble's best reply
-// Skills are few and kept from level to level: spent only near the end of a level's shots,
-// and only for a clearly better shot.
-constexpr int SKILL_SHOTS_LEFT = 4;
-constexpr double SKILL_MARGIN = 80.0;
-constexpr int LOOK_AHEAD = 8;
+constexpr int LOOK_AHEAD = 8;        // best candidates of a kind of shot that get the look-ahead
+// Skills are few and kept from level to level: one is spent only on the last shots of a level,
+// and only when it finishes the goal where no plain shot (with its reply) would.
+constexpr int SKILL_SHOTS_LEFT = 2;
+constexpr double FINISHES = 0.5 * GOAL_DONE;
 constexpr float EXPERT_STEP = 0.5f;
 constexpr float REPLY_STEP = 1.0f;
 constexpr float CASUAL_STEP = 2.0f;
@@ -49,6 +50,8 @@ double ShotPlanner::immediate(const BotGrid::Outcome& o, int goalLeft, int shots
     double v = GOAL_ITEM * gain;
     if (goalLeft > 0 && o.goal >= goalLeft) v += GOAL_DONE + SHOT_SPARED * shotsAfter;
     v += POPPED * o.popped + FELL * o.fell;
+    // Bubbles of the goal's key that fall are lost to it (only pops count).
+    if (goalLeft > o.goal) v -= GOAL_LOST * o.goalLost;
     if (!o.matched && o.popped == 0 && o.fell == 0 && o.goal <= 0) v -= WASTED;
     return v;
 }
@@ -100,12 +103,12 @@ double ShotPlanner::position(const BotGrid& g, const BotGrid::Goal& goal, std::v
             const BotGrid::Cell& cell = g.at(r, c);
             if (cell.key == BotGrid::EMPTY) continue;
             if (goal.type == 1 && cell.key == goal.key) {
-                v += exposed(r, c) ? 4.0 : 0.0;
+                v += (exposed(r, c) ? 4.0 : 0.0);
                 v -= 0.5 * cover(r, c);
             } else if (goal.type == 0 && (cell.flags & BotGrid::TILE)) {
-                v -= 3.0 + 0.8 * cover(r, c) + (exposed(r, c) ? 0.0 : 2.0);
+                v -= (3.0 + 0.8 * cover(r, c) + (exposed(r, c) ? 0.0 : 2.0));
             } else if (goal.type == 2 && cell.kind == 6 && cell.part == 0) {
-                v -= 3.0 + 0.8 * cover(r + 1, c);
+                v -= (3.0 + 0.8 * cover(r + 1, c));
             }
         }
     return v;
@@ -127,7 +130,7 @@ void ShotPlanner::sweep(const BotGrid& grid, const engine::Vec2& from, const Bot
     const int n = static_cast<int>(std::floor((ANGLE_MAX - ANGLE_MIN) / step + 1e-3f)) + 1;
     for (int i = 0; i < n; ++i) {
         const float a = ANGLE_MIN + step * static_cast<float>(i);
-        const BotGrid::Flight f = grid.fly(from, a, maxBounces);
+        const BotGrid::Flight f = grid.fly(from, a, maxBounces, shot.skill);
         if (f.event == BotGrid::Event::None) {
             current = -1;
             continue;
@@ -231,6 +234,15 @@ ShotPlanner::Plan ShotPlanner::choose(const Situation& s, double pick) {
         }
     }
     if (m_candidates.empty()) return plan;
+    if (!expert) {
+        // A person swaps only when the bubble in the launcher has nothing to do.
+        bool readyUseful = false;
+        for (const Candidate& c : m_candidates)
+            readyUseful = readyUseful || (c.option == 0 && (c.outcome.matched || c.outcome.goal > 0));
+        if (readyUseful)
+            for (Candidate& c : m_candidates)
+                if (options[c.option].swap) c.total = -1e17;
+    }
     auto better = [](const Candidate& a, const Candidate& b) {
         if (a.total != b.total) return a.total > b.total;
         if (a.option != b.option) return a.option < b.option;
@@ -271,14 +283,9 @@ ShotPlanner::Plan ShotPlanner::choose(const Situation& s, double pick) {
         if (skill && !bestSkill) bestSkill = &c;
     }
     const Candidate* chosen = bestPlain;
-    if (bestSkill) {
-        const double margin = SKILL_MARGIN;
-        const bool plainDoesNothing = bestPlain && !bestPlain->outcome.matched &&
-                                      bestPlain->outcome.goal <= 0 && bestPlain->outcome.fell == 0;
-        if (!bestPlain || bestSkill->total > bestPlain->total + margin ||
-            (!expert && plainDoesNothing && bestSkill->outcome.popped >= 3))
-            chosen = bestSkill;
-    }
+    if (bestSkill && s.goalLeft > 0 && bestSkill->outcome.goal >= s.goalLeft &&
+        (!bestPlain || bestPlain->total < FINISHES))
+        chosen = bestSkill;
     if (!expert && chosen == bestPlain && bestPlain) {
         // A person takes one of the shots that look good, not always the best of them.
         const Candidate* good[3];
@@ -312,6 +319,8 @@ ShotPlanner::Plan ShotPlanner::choose(const Situation& s, double pick) {
     plan.cell = chosen->flight.cell;
     plan.goal = chosen->outcome.goal;
     plan.popped = chosen->outcome.popped;
+    plan.flight = chosen->flight;
+    plan.shot = opt.shot;
     plan.fell = chosen->outcome.fell;
     return plan;
 }

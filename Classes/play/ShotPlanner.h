@@ -43,10 +43,12 @@ class ShotPlanner {
         float angle = 90.f; ///< degrees from the horizontal
         double value = 0.0;
         BotGrid::Event event = BotGrid::Event::None;
-        RowCol cell;    ///< where the shot is expected to settle (or to act)
-        int goal = 0;   ///< goal items the shot is expected to gain
-        int popped = 0; ///< bubbles it is expected to pop
-        int fell = 0;   ///< and to cut loose
+        RowCol cell;            ///< where the shot is expected to settle (or to act)
+        int goal = 0;           ///< goal items the shot is expected to gain
+        int popped = 0;         ///< bubbles it is expected to pop
+        int fell = 0;           ///< and to cut loose
+        BotGrid::Flight flight; ///< the flight it expects
+        BotGrid::Shot shot;     ///< what it fires (after the swap or the skill)
     };
 
     /// Angles the launcher fires at (|cos| below 0.97).

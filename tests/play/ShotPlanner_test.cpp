@@ -123,7 +123,9 @@ TEST(ShotPlanner, ForwardPlayAgreesWithTheShotResolver) {
         LevelDesc desc;
         float angle;
         int goalItems; ///< red bubbles popped (the goal counted by the referee), -1: not checked
+        BotGrid::Skill skill = BotGrid::Skill::None;
     };
+    using Skill = BotGrid::Skill;
     auto level = [](std::vector<std::string> rows, std::string shot,
                     std::vector<LevelDesc::Cell> cells = {}) {
         LevelDesc d;
@@ -147,6 +149,19 @@ TEST(ShotPlanner, ForwardPlayAgreesWithTheShotResolver) {
          90.f, 0},
         {"a gem met by its own colour breaks with its ring", gemLevel("hong"), 90.f, -1},
         {"a gem met by another colour takes it", gemLevel("lv"), 90.f, -1},
+        {"a bomb clears around where it lands",
+         level({"BBBBBBBBBBB", "RRRRRRRRRR", "GGGGGGGGGGG", "....Y......"}, "lan"), 95.f, -1, Skill::Bomb},
+        {"a bomb goes off at the first air bubble it meets",
+         level({"BBBBBBBBBBB", "RRRRRRRRRR", "GGGGGGGGGGG", "....AA....."}, "lan"), 90.f, -1, Skill::Bomb},
+        {"a fireball burns through everything on its line",
+         level({"BBBBBBBBBBB", "RRRRRRRRRR", "GGGGLGGGGGG", "YYYYYYYYYY", "BBBBBBBBBBB"}, "lan"), 100.f, -1,
+         Skill::Fireball},
+        {"a gem stops a fireball", gemLevel("lan"), 90.f, -1, Skill::Fireball},
+        {"a gem's side stops a fireball", gemLevel("lan"), 98.6f, -1, Skill::Fireball},
+        {"a rainbow takes the key it touches",
+         level({"BBBBBRBBBBB", "RBBBRBBBBR", "BBRBBBRBBBR", "....R......"}, "lan"), 90.f, 8, Skill::Rainbow},
+        {"a rainbow that touches air takes the air",
+         level({"BBBBBBBBBBB", "BBABBBBABB", "....A.A...."}, "lan"), 90.f, 0, Skill::Rainbow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,14 +171,20 @@ TEST(ShotPlanner, ForwardPlayAgreesWithTheShotResolver) {
         BotGrid grid;
         grid.readBoard(*g.board, true);
         const engine::Vec2 from = g.board->getReadyPos(1);
-        const BotGrid::Flight flight = grid.fly(from, c.angle);
-        ASSERT_NE(flight.event, BotGrid::Event::None);
+        BotGrid::Shot shot = readyShot(g.board);
+        shot.skill = c.skill;
+        Circles* ready = g.board->readyBubble.get();
+        if (c.skill == Skill::Bomb) ready->changeToZhaDan();
+        if (c.skill == Skill::Fireball) ready->changeToHuoQiu();
+        if (c.skill == Skill::Rainbow) ready->changeToCaiQiu();
+        const BotGrid::Flight flight = grid.fly(from, c.angle, 8, c.skill);
+        ASSERT_TRUE(c.skill == Skill::Fireball || flight.event != BotGrid::Event::None);
         BotGrid predicted;
         predicted.assign(grid);
         BotGrid::Goal goal;
         goal.type = 1;
         goal.key = BotGrid::keyId("hong");
-        const BotGrid::Outcome o = predicted.play(readyShot(g.board), flight, goal, from, c.angle);
+        const BotGrid::Outcome o = predicted.play(shot, flight, goal, from, c.angle);
 
         ASSERT_TRUE(fireAndRest(g, c.angle));
         BotGrid real;
