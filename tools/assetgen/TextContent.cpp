@@ -94,6 +94,9 @@ int configuration(const std::string& root) {
     cfg.set("debug", false);
     cfg.set("initgold", 200);
     cfg.set("levelCount", levelFileCount());
+    Json hard = Json::array();
+    for (int level : hardLevels()) hard.push(level);
+    cfg.set("hardLevels", hard);
     Json initskill = Json::array();
     for (int s = 0; s < 6; ++s) initskill.push(Json::object({{"skillth", s}, {"num", s < 3 ? 2 : 1}}));
     cfg.set("initskill", initskill);
@@ -108,11 +111,13 @@ int configuration(const std::string& root) {
                                                          guidePage("guid_pic_drop", TUTORIAL_TEXT_SIZE, "Bubbles cut loose from the top drop into the jars for big points."),
                                                          guidePage("guid_finger", TUTORIAL_TEXT_SIZE, "")})},
                               {"level", 2}}));
-    guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_swap", TUTORIAL_TEXT_SIZE, "Tap the launcher to swap your bubble with the waiting one."),
-                                                         guidePage("guid_pic_tile", TUTORIAL_TEXT_SIZE, "Pop the bubbles over the gold stars to free every star!")})},
+    guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_swap", TUTORIAL_TEXT_SIZE, "Tap the launcher to swap your bubble with the waiting one.")})},
                               {"level", 3}}));
+    // The star and gem pages open the first level with that goal.
+    guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_tile", TUTORIAL_TEXT_SIZE, "Pop the bubbles over the gold stars to free every star!")})},
+                              {"level", firstLevelWithGoal(0)}}));
     guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_gem", TUTORIAL_TEXT_SIZE, "Shoot the gem with its own colour to break it. Another colour repaints it.")})},
-                              {"level", 5}}));
+                              {"level", firstLevelWithGoal(2)}}));
     guides.push(Json::object({{"picarray", Json::array({guidePage("guid_pic_skill", TUTORIAL_TEXT_SIZE, "Stuck? Tap a skill below: bomb, fireball or rainbow bubble.")})},
                               {"level", 6}}));
     cfg.set("guid_param", guides);

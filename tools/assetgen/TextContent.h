@@ -16,6 +16,16 @@ int writeLayouts(const std::string& root);
 int writeLevels(const std::string& root);
 /// Number of level files written by writeLevels (also "levelCount" and the map points).
 int levelFileCount();
+/// The tuning table the levels read their shots and star scores from (default: the one in the
+/// source tree, tools/assetgen/levels/tuning.csv).
+void setLevelTuningPath(const std::string& path);
+/// A level the casual bot wins less often than this (percent) counts as hard.
+inline constexpr int kHardWinRate = 35;
+/// The levels whose measured casual win rate is below kHardWinRate ("hardLevels" of the
+/// configuration: the map marks them).
+std::vector<int> hardLevels();
+/// The first level whose goal is of this type (0 tiles, 1 a colour, 2 gems), 0 when none is.
+int firstLevelWithGoal(int goalType);
 
 /// One level's cells and tiles, for the mock board picture.
 struct LevelCells {

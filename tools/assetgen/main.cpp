@@ -5,6 +5,7 @@
 //   assetgen --sheet FILE.png   contact sheets of every picture (FILE_1.png, FILE_2.png, ...)
 //   assetgen --mock N:FILE.png  level N drawn as the board lays it out (needs --media first)
 //   assetgen --list FILE.md     the generated file names by group, as a Markdown list
+//   assetgen --tuning FILE      the levels' tuning table (default: tools/assetgen/levels/tuning.csv)
 #include "Manifest.h"
 #include "TextContent.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--sheet") == 0) sheet = argv[i + 1];
         else if (std::strcmp(argv[i], "--list") == 0) list = argv[i + 1];
         else if (std::strcmp(argv[i], "--mock") == 0) mock = argv[i + 1];
+        else if (std::strcmp(argv[i], "--tuning") == 0) setLevelTuningPath(argv[i + 1]);
         else {
             std::fprintf(stderr, "assetgen: unknown option %s\n", argv[i]);
             return 2;

@@ -1,0 +1,312 @@
+#!/usr/bin/env python3
+"""Tunes the levels' shots and star scores from the bots' play.
+
+Two rounds of the balance report (standard library only; the game and assetgen must be built):
+
+1. Calibration: every level gets many shots (3 times its current count, at least 60) and star
+   scores of 1, 2 and 3, so every attempt plays until the goal is met. For each bot and seed that
+   gives the shots the bot needed. The bots do not look at the shot counter, so with N shots an
+   attempt wins exactly when it needed N or fewer: the shots for a target win rate are read off
+   that distribution. A level gets the fewest shots with which the casual bot reaches its target
+   and the expert wins on at least 9 of 10 seeds.
+2. Measurement: the levels with those shots. The star scores come from the score distributions:
+   one star below every win (so a met goal is always a win), two at the casual bot's median win,
+   three at the casual bot's 80th percentile or the expert's median, whichever is higher. The
+   casual and expert win rates go into the table too; a casual rate under 35 % marks a level hard.
+
+    tools/tune_levels.py [--levels 1-100] [--seeds 1-10] [--jobs 8] [--write]
+    tools/tune_levels.py --report-only [--levels 1-100] [--seeds 1-10]   # measure the committed levels
+
+--write rewrites tools/assetgen/levels/tuning.csv and regenerates Resources/ with assetgen; without
+it the proposal is printed only. The per-level table and a per-chapter summary go to stdout
+(--summary FILE also writes them as Markdown).
+
+Win-rate targets rise and fall within each chapter: its first level is easy, its last is a peak
+(a hard level from chapter 2 on), and from chapter 6 on the fifth level is a smaller peak; the
+casual bot's rate falls from 90 % and more in chapter 1 to about 50 % in chapters 9 and 10.
+"""
+import argparse
+import csv
+import json
+import math
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TABLE = os.path.join(ROOT, "tools", "assetgen", "levels", "tuning.csv")
+FIELDS = ["level", "shots", "star1", "star2", "star3", "casual_win", "expert_win"]
+
+HARD = 30                       # target of a peak level (percent); "hard" is below 35
+CHAPTER_BASE = [95, 85, 80, 75, 70, 66, 62, 58, 54, 50]
+OFFSETS = [15, 8, 3, -3, -8, 6, 0, -5, -10, None]   # None: the chapter's peak
+MIN_SHOTS = 10
+
+
+def target(level):
+    """The casual bot's target win rate (percent) for a level."""
+    c, p = (level - 1) // 10, (level - 1) % 10
+    if c == 0:
+        return [100, 100, 100, 95, 95, 95, 90, 90, 90, 90][p]
+    if OFFSETS[p] is None or (c >= 5 and p == 4):
+        return HARD
+    return max(40, min(100, CHAPTER_BASE[c] + OFFSETS[p]))
+
+
+def parse_range(text):
+    a, _, b = text.partition("-")
+    return int(a), int(b or a)
+
+
+def read_table(path=TABLE):
+    rows = {}
+    if os.path.exists(path):
+        with open(path) as f:
+            for r in csv.DictReader(line for line in f if not line.startswith("#")):
+                rows[int(r["level"])] = {k: int(r[k]) if r.get(k) not in (None, "") else None for k in FIELDS}
+    return rows
+
+
+def write_table(rows, path):
+    with open(path, "w") as f:
+        f.write("# Shots and star scores measured by tools/tune_levels.py (casual and expert bot, win rates in percent).\n")
+        f.write(",".join(FIELDS) + "\n")
+        for level in sorted(rows):
+            r = rows[level]
+            f.write(",".join("" if r.get(k) is None else str(r[k]) for k in FIELDS) + "\n")
+
+
+class Runner:
+    """Plays levels with the game's bot, through the balance report when the game has one."""
+
+    def __init__(self, game, jobs):
+        self.game, self.jobs = game, jobs
+        help_text = subprocess.run([game, "--help"], capture_output=True, text=True).stdout
+        self.has_report = "--seeds" in help_text
+        self.has_bots = "--bot" in help_text
+
+    def play(self, datadir, levels, seeds, bot):
+        first, last = levels
+        s1, s2 = seeds
+        extra = ["--bot", bot] if self.has_bots else []
+        if self.has_report:
+            cmds = [[self.game, "--headless", "--autoplay", "--datadir", datadir, "--levels", "%d-%d" % (first, last),
+                     "--seeds", "%d-%d" % (s1, s2), "--jobs", str(self.jobs)] + extra]
+        else:
+            cmds = [[self.game, "--headless", "--autoplay", "--datadir", datadir, "--levels", "%d-%d" % (l, l), "--seed", str(s)] + extra
+                    for l in range(first, last + 1) for s in range(s1, s2 + 1)]
+        seeds_of = [None] if self.has_report else [s for l in range(first, last + 1) for s in range(s1, s2 + 1)]
+
+        def run(cmd):
+            out = subprocess.run(cmd, capture_output=True, text=True).stdout
+            return [json.loads(line) for line in out.splitlines() if line.startswith("{")]
+
+        results = []
+        with ThreadPoolExecutor(1 if self.has_report else self.jobs) as pool:
+            for seed, lines in zip(seeds_of, pool.map(run, cmds)):
+                for a in lines:
+                    if seed is not None and "seed" not in a:
+                        a["seed"] = seed
+                    results.append(a)
+        return results
+
+
+def shots_needed(a):
+    """Shots an attempt used until its goal was met (None when it was not met)."""
+    if not a.get("won"):
+        return None
+    if "given" in a and "shotsLeft" in a:
+        return a["given"] - a["shotsLeft"]
+    return a["shots"]
+
+
+def quantile_shots(needed, seeds, wins_wanted):
+    """The fewest shots with which at least `wins_wanted` of the attempts win."""
+    done = sorted(n for n in needed if n is not None)
+    if wins_wanted <= 0:
+        return 0
+    if len(done) < wins_wanted:
+        return None
+    return done[wins_wanted - 1]
+
+
+def round_to(v, step=50):
+    return max(step, int(v // step) * step)
+
+
+def percentile(values, q):
+    v = sorted(values)
+    if not v:
+        return 0
+    k = (len(v) - 1) * q
+    lo, hi = math.floor(k), math.ceil(k)
+    return v[lo] + (v[hi] - v[lo]) * (k - lo)
+
+
+def prepare_data(game_dir, rows):
+    """A copy of the build's resource tree with the levels generated from the tuning `rows`."""
+    tmp = tempfile.mkdtemp(prefix="quorbel-tune-")
+    data = os.path.join(tmp, "Resources")
+    shutil.copytree(os.path.join(game_dir, "Resources"), data)
+    table = os.path.join(tmp, "tuning.csv")
+    write_table(rows, table)
+    subprocess.run([os.path.join(game_dir, "tools", "assetgen"), "--text", data, "--tuning", table], check=True,
+                   stdout=subprocess.DEVNULL)
+    return tmp, data
+
+
+def level_shots(data, level):
+    with open(os.path.join(data, "LeveMesag", "Level_%d.json" % level)) as f:
+        return json.load(f)["BallNumber"]
+
+
+def by_level(results):
+    out = {}
+    for a in results:
+        out.setdefault(a["level"], []).append(a)
+    return out
+
+
+def stars_for(score, r):
+    """Stars a score earns against the table's star scores."""
+    return sum(1 for k in ("star1", "star2", "star3") if r.get(k) and score >= r[k])
+
+
+def summarise(levels, casual, expert, rows):
+    """The per-level table and the per-chapter summary, as Markdown lines."""
+    lines = ["| level | shots | casual win % | expert win % | casual median shots used | casual median stars | expert median stars | casual median bonus % | stars 1/2/3 | target |",
+             "|---|---|---|---|---|---|---|---|---|---|"]
+    chapters = {}
+    for level in range(levels[0], levels[1] + 1):
+        c, e = casual.get(level, []), expert.get(level, [])
+        cw = [a for a in c if a.get("won")]
+        ew = [a for a in e if a.get("won")]
+        crate = 100 * len(cw) // max(1, len(c))
+        erate = 100 * len(ew) // max(1, len(e))
+        used = statistics.median([shots_needed(a) for a in cw]) if cw else 0
+        r = rows.get(level, {})
+        cstars = statistics.median([stars_for(a["score"], r) for a in cw]) if cw else 0
+        estars = statistics.median([stars_for(a["score"], r) for a in ew]) if ew else 0
+        bonus = statistics.median([100 * a.get("bonus", 0) / max(1, a["score"]) for a in cw]) if cw else 0
+        lines.append("| %d | %s | %d | %d | %s | %s | %s | %.0f | %s/%s/%s | %d |" % (
+            level, r.get("shots"), crate, erate, used, cstars, estars, bonus, r.get("star1"), r.get("star2"), r.get("star3"), target(level)))
+        ch = chapters.setdefault((level - 1) // 10 + 1, {"casual": [], "expert": [], "bonus": [], "hard": [], "min": 100, "emin": 100})
+        ch["casual"].append(crate)
+        ch["expert"].append(erate)
+        ch["bonus"].append(bonus)
+        ch["min"] = min(ch["min"], crate)
+        ch["emin"] = min(ch["emin"], erate)
+        if crate < 35:
+            ch["hard"].append(level)
+    lines += ["", "| chapter | casual win % (mean) | lowest casual % | expert win % (mean) | lowest expert % | median casual bonus % | hard levels |",
+              "|---|---|---|---|---|---|---|"]
+    for k in sorted(chapters):
+        ch = chapters[k]
+        lines.append("| %d | %.0f | %d | %.0f | %d | %.0f | %s |" % (k, statistics.mean(ch["casual"]), ch["min"], statistics.mean(ch["expert"]),
+                                                                ch["emin"], statistics.median(ch["bonus"]), " ".join(map(str, ch["hard"])) or "-"))
+    return lines
+
+
+def pacing_problems(rows):
+    hard = sorted(l for l, r in rows.items() if r.get("casual_win") is not None and r["casual_win"] < 35)
+    problems = []
+    for h in hard:
+        if h < 10:
+            problems.append("hard level %d before level 10" % h)
+        if h + 1 in hard:
+            problems.append("hard levels %d and %d in a row" % (h, h + 1))
+        if any(h < o < h + 5 for o in hard):
+            problems.append("two hard levels within five from %d" % h)
+    return problems
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--levels", default="1-100")
+    ap.add_argument("--seeds", default="1-10")
+    ap.add_argument("--jobs", type=int, default=8)
+    ap.add_argument("--build", default=os.path.join(ROOT, "build"))
+    ap.add_argument("--write", action="store_true", help="rewrite tuning.csv and regenerate Resources/")
+    ap.add_argument("--report-only", action="store_true", help="measure the levels as the table has them")
+    ap.add_argument("--summary", help="also write the tables as Markdown to this file")
+    args = ap.parse_args()
+    levels, seeds = parse_range(args.levels), parse_range(args.seeds)
+    game = os.path.join(args.build, "main", "quorbel")
+    runner = Runner(game, args.jobs)
+    nseeds = seeds[1] - seeds[0] + 1
+    rows = read_table()
+
+    if not args.report_only:
+        # 1. Calibration.
+        calib = dict(rows)
+        probe_dir, probe = prepare_data(args.build, rows)
+        for level in range(levels[0], levels[1] + 1):
+            calib[level] = {"level": level, "shots": max(60, 3 * level_shots(probe, level)), "star1": 1, "star2": 2, "star3": 3}
+        shutil.rmtree(probe_dir, ignore_errors=True)
+        tmp, data = prepare_data(args.build, calib)
+        print("calibrating levels %d-%d on seeds %d-%d ..." % (levels[0], levels[1], seeds[0], seeds[1]), file=sys.stderr)
+        casual = by_level(runner.play(data, levels, seeds, "casual"))
+        expert = by_level(runner.play(data, levels, seeds, "expert"))
+        shutil.rmtree(tmp, ignore_errors=True)
+        for level in range(levels[0], levels[1] + 1):
+            cneed = [shots_needed(a) for a in casual.get(level, [])]
+            eneed = [shots_needed(a) for a in expert.get(level, [])]
+            want = math.ceil(target(level) * nseeds / 100)
+            nc = quantile_shots(cneed, nseeds, want)
+            ne = quantile_shots(eneed, nseeds, math.ceil(0.9 * nseeds))
+            if nc is None:
+                nc = max((n for n in cneed if n is not None), default=None)
+                print("level %d: the casual bot reaches its goal on %d of %d seeds even with many shots (target %d %%)" % (
+                    level, sum(n is not None for n in cneed), nseeds, target(level)), file=sys.stderr)
+            if ne is None:
+                ne = max((n for n in eneed if n is not None), default=None)
+                print("level %d: the expert reaches its goal on %d of %d seeds even with many shots" % (
+                    level, sum(n is not None for n in eneed), nseeds), file=sys.stderr)
+            shots = max(MIN_SHOTS, nc or 0, ne or 0)
+            rows[level] = {"level": level, "shots": shots, "star1": 1, "star2": 2, "star3": 3}
+
+    # 2. Measurement with those shots (and star scores of 1, 2, 3, so that every met goal counts).
+    tmp, data = prepare_data(args.build, rows)
+    print("measuring levels %d-%d on seeds %d-%d ..." % (levels[0], levels[1], seeds[0], seeds[1]), file=sys.stderr)
+    casual = by_level(runner.play(data, levels, seeds, "casual"))
+    expert = by_level(runner.play(data, levels, seeds, "expert"))
+    shutil.rmtree(tmp, ignore_errors=True)
+    for level in range(levels[0], levels[1] + 1):
+        c, e = casual.get(level, []), expert.get(level, [])
+        r = rows.setdefault(level, {"level": level})
+        r["casual_win"] = 100 * sum(1 for a in c if a.get("won")) // max(1, len(c))
+        r["expert_win"] = 100 * sum(1 for a in e if a.get("won")) // max(1, len(e))
+        if args.report_only:
+            continue
+        cs = [a["score"] for a in c if a.get("won")]
+        es = [a["score"] for a in e if a.get("won")]
+        every = cs + es
+        if not every:
+            continue
+        s1 = round_to(0.9 * min(every))
+        s2 = round_to(statistics.median(cs) if cs else percentile(es, 0.25))
+        s3 = round_to(max(percentile(cs, 0.8) if cs else 0, statistics.median(es) if es else 0))
+        s2 = max(s2, s1 + 50)
+        s3 = max(s3, s2 + 50)
+        r.update({"star1": s1, "star2": s2, "star3": s3})
+
+    lines = summarise(levels, casual, expert, rows)
+    print("\n".join(lines))
+    for p in pacing_problems(rows):
+        print("pacing: " + p)
+    if args.summary:
+        with open(args.summary, "w") as f:
+            f.write("\n".join(lines) + "\n")
+    if args.write:
+        write_table(rows, TABLE)
+        subprocess.run([os.path.join(args.build, "tools", "assetgen"), "--text", os.path.join(ROOT, "Resources")], check=True)
+        print("wrote %s and regenerated Resources/" % TABLE, file=sys.stderr)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
