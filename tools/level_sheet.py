@@ -5,7 +5,7 @@ Runs the headless game once per level (`quorbel --headless --level N --frames F 
 then lays the pictures out in a grid with their numbers, so a whole chapter's shapes can be seen
 at a glance. Standard library only: the game writes 8-bit RGBA PNGs, read and written here.
 
-    tools/level_sheet.py --levels 1-100 --out /tmp/levels.png [--cols 10] [--scale 5] [--jobs 8]
+    tools/level_sheet.py --levels 1-100 --out /tmp/levels.png [--cols 10] [--size 180x320] [--jobs 8]
 """
 import argparse
 import os
@@ -92,7 +92,8 @@ def main():
     ap.add_argument("--levels", default="1-100")
     ap.add_argument("--out", default="levels.png")
     ap.add_argument("--cols", type=int, default=10)
-    ap.add_argument("--scale", type=int, default=5, help="keep one pixel in SCALE each way")
+    ap.add_argument("--size", default="180x320", help="the simulated screen of each picture")
+    ap.add_argument("--scale", type=int, default=1, help="keep one pixel in SCALE each way")
     ap.add_argument("--frames", type=int, default=600, help="frames before the picture (the opening scroll ends)")
     ap.add_argument("--jobs", type=int, default=8)
     ap.add_argument("--game", default=os.path.join(ROOT, "build", "main", "quorbel"))
@@ -103,7 +104,8 @@ def main():
 
     def shoot(level):
         png = os.path.join(tmp, "l%d.png" % level)
-        subprocess.run([args.game, "--headless", "--level", str(level), "--frames", str(args.frames), "--screenshot", png],
+        subprocess.run([args.game, "--headless", "--level", str(level), "--frames", str(args.frames), "--size", args.size,
+                        "--screenshot", png],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         return png
 
@@ -122,7 +124,7 @@ def main():
             for x in range(cw - 1):
                 s = min(pw - 1, x * args.scale) * channels
                 dst[(ox + x) * 3:(ox + x) * 3 + 3] = src[s:s + 3]
-        stamp(canvas, ox + 4, oy + 40, str(level))
+        stamp(canvas, ox + 3, oy + ch // 8, str(level), 2)
     write_png(args.out, cw * args.cols, ch * rows, canvas)
     print("%s: %d levels" % (args.out, len(levels)))
 
