@@ -3,7 +3,7 @@
 
 Two rounds of the balance report (standard library only; the game and assetgen must be built):
 
-1. Calibration: every level gets many shots (3 times its current count, at least 60) and star
+1. Calibration: every level gets many shots (twice its current count, at least 50) and star
    scores of 1, 2 and 3, so every attempt plays until the goal is met. For each bot and seed that
    gives the shots the bot needed. The bots do not look at the shot counter, so with N shots an
    attempt wins exactly when it needed N or fewer: the shots for a target win rate are read off
@@ -83,13 +83,13 @@ def write_table(rows, path):
 class Runner:
     """Plays levels with the game's bot, through the balance report when the game has one."""
 
-    def __init__(self, game, jobs):
-        self.game, self.jobs = game, jobs
+    def __init__(self, game, jobs, log=None):
+        self.game, self.jobs, self.log = game, jobs, log
         help_text = subprocess.run([game, "--help"], capture_output=True, text=True).stdout
         self.has_report = "--seeds" in help_text
         self.has_bots = "--bot" in help_text
 
-    def play(self, datadir, levels, seeds, bot):
+    def play(self, datadir, levels, seeds, bot, phase=""):
         first, last = levels
         s1, s2 = seeds
         extra = ["--bot", bot] if self.has_bots else []
@@ -106,12 +106,17 @@ class Runner:
             return [json.loads(line) for line in out.splitlines() if line.startswith("{")]
 
         results = []
+        log = open(self.log, "a") if self.log else None
         with ThreadPoolExecutor(1 if self.has_report else self.jobs) as pool:
             for seed, lines in zip(seeds_of, pool.map(run, cmds)):
                 for a in lines:
                     if seed is not None and "seed" not in a:
                         a["seed"] = seed
                     results.append(a)
+                    if log:
+                        log.write(json.dumps(dict(a, phase=phase, bot=a.get("bot", bot))) + "\n")
+        if log:
+            log.close()
         return results
 
 
@@ -233,10 +238,11 @@ def main():
     ap.add_argument("--write", action="store_true", help="rewrite tuning.csv and regenerate Resources/")
     ap.add_argument("--report-only", action="store_true", help="measure the levels as the table has them")
     ap.add_argument("--summary", help="also write the tables as Markdown to this file")
+    ap.add_argument("--log", help="append every attempt line (with its round) to this file")
     args = ap.parse_args()
     levels, seeds = parse_range(args.levels), parse_range(args.seeds)
     game = os.path.join(args.build, "main", "quorbel")
-    runner = Runner(game, args.jobs)
+    runner = Runner(game, args.jobs, args.log)
     nseeds = seeds[1] - seeds[0] + 1
     rows = read_table()
 
@@ -245,12 +251,12 @@ def main():
         calib = dict(rows)
         probe_dir, probe = prepare_data(args.build, rows)
         for level in range(levels[0], levels[1] + 1):
-            calib[level] = {"level": level, "shots": max(60, 3 * level_shots(probe, level)), "star1": 1, "star2": 2, "star3": 3}
+            calib[level] = {"level": level, "shots": max(50, 2 * level_shots(probe, level)), "star1": 1, "star2": 2, "star3": 3}
         shutil.rmtree(probe_dir, ignore_errors=True)
         tmp, data = prepare_data(args.build, calib)
         print("calibrating levels %d-%d on seeds %d-%d ..." % (levels[0], levels[1], seeds[0], seeds[1]), file=sys.stderr)
-        casual = by_level(runner.play(data, levels, seeds, "casual"))
-        expert = by_level(runner.play(data, levels, seeds, "expert"))
+        casual = by_level(runner.play(data, levels, seeds, "casual", "calibration"))
+        expert = by_level(runner.play(data, levels, seeds, "expert", "calibration"))
         shutil.rmtree(tmp, ignore_errors=True)
         for level in range(levels[0], levels[1] + 1):
             cneed = [shots_needed(a) for a in casual.get(level, [])]
@@ -272,8 +278,8 @@ def main():
     # 2. Measurement with those shots (and star scores of 1, 2, 3, so that every met goal counts).
     tmp, data = prepare_data(args.build, rows)
     print("measuring levels %d-%d on seeds %d-%d ..." % (levels[0], levels[1], seeds[0], seeds[1]), file=sys.stderr)
-    casual = by_level(runner.play(data, levels, seeds, "casual"))
-    expert = by_level(runner.play(data, levels, seeds, "expert"))
+    casual = by_level(runner.play(data, levels, seeds, "casual", "measurement"))
+    expert = by_level(runner.play(data, levels, seeds, "expert", "measurement"))
     shutil.rmtree(tmp, ignore_errors=True)
     for level in range(levels[0], levels[1] + 1):
         c, e = casual.get(level, []), expert.get(level, [])

@@ -86,6 +86,17 @@ void paint(const LevelPlan& p, const LevelShape& shape, Grid& grid, DetRandom& r
                     if (!grid[static_cast<size_t>(nb.first)][static_cast<size_t>(nb.second)].key.empty())
                         near.push_back(grid[static_cast<size_t>(nb.first)][static_cast<size_t>(nb.second)].key);
             std::string key;
+            if (r == 0) {
+                // The ceiling row never holds two of a colour side by side: cutting the board
+                // loose takes several shots, not one lucky group along the top.
+                const std::string left = c > 0 ? grid[0][static_cast<size_t>(c - 1)].key : "";
+                do key = keyForLetter(letters[static_cast<size_t>(rnd.next() * n)]);
+                while (n > 1 && key == left);
+                grid[0][static_cast<size_t>(c)].key = key;
+                ++used[key];
+                ++placed;
+                continue;
+            }
             for (int attempt = 0; attempt < 4; ++attempt) {
                 if (band >= 0 && rnd.next() < p.clump)
                     key = keyForLetter(letters[static_cast<size_t>(order[static_cast<size_t>(band % n)])]);

@@ -45,12 +45,14 @@ struct LevelPlan {
     /// pattern colour (other patterns): higher gives bigger groups, so an easier level.
     double clump = 0.55;
     char goalColor = 0;    ///< collect goals: the colour letter (0: the first of `colors`)
-    int goalShare = 60;    ///< collect goals: percent of that colour on the board to pop
+    /// Collect goals: percent of that colour on the board to remove (popped or cut loose). Most of
+    /// it, so that the goal is met with little of the board left to fall in the finishing sequence.
+    int goalShare = 85;
     int air = 0, lightning = 0, rocks = 0, blackHoles = 0, clouds = 0, tiles = 0, gems = 0;
     Spread airSpread = Spread::Scatter, lightningSpread = Spread::Scatter, rockSpread = Spread::Scatter,
            holeSpread = Spread::Scatter, cloudSpread = Spread::Scatter;
     double shelfAt = 0.6;  ///< Spread::Shelf: the row as a share of the height
-    TilePlace tilePlace = TilePlace::Bottom;
+    TilePlace tilePlace = TilePlace::Spread;
     /// Gems: where the highest one sits, as a share of the height (they step down from there).
     double gemsFrom = 0.35;
     std::string note = {};  ///< what the level teaches or asks, for the plan list
