@@ -62,6 +62,15 @@ def parse_range(text):
     return int(a), int(b or a)
 
 
+def parse_levels(text):
+    """Levels as "A-B", "N" or a comma list of those: "1-10,22,25"."""
+    out = []
+    for part in text.split(","):
+        a, b = parse_range(part)
+        out += [l for l in range(a, b + 1) if l not in out]
+    return sorted(out)
+
+
 def read_table(path=TABLE):
     rows = {}
     if os.path.exists(path):
@@ -90,16 +99,18 @@ class Runner:
         self.has_bots = "--bot" in help_text
 
     def play(self, datadir, levels, seeds, bot, phase=""):
-        first, last = levels
         s1, s2 = seeds
         extra = ["--bot", bot] if self.has_bots else []
-        if self.has_report:
-            cmds = [[self.game, "--headless", "--autoplay", "--datadir", datadir, "--levels", "%d-%d" % (first, last),
+        contiguous = levels == list(range(levels[0], levels[-1] + 1))
+        if self.has_report and contiguous:
+            cmds = [[self.game, "--headless", "--autoplay", "--datadir", datadir, "--levels", "%d-%d" % (levels[0], levels[-1]),
                      "--seeds", "%d-%d" % (s1, s2), "--jobs", str(self.jobs)] + extra]
+            seeds_of = [None]
         else:
+            # One child per level and seed, as the report runs them.
             cmds = [[self.game, "--headless", "--autoplay", "--datadir", datadir, "--levels", "%d-%d" % (l, l), "--seed", str(s)] + extra
-                    for l in range(first, last + 1) for s in range(s1, s2 + 1)]
-        seeds_of = [None] if self.has_report else [s for l in range(first, last + 1) for s in range(s1, s2 + 1)]
+                    for l in levels for s in range(s1, s2 + 1)]
+            seeds_of = [s for l in levels for s in range(s1, s2 + 1)]
 
         def run(cmd):
             out = subprocess.run(cmd, capture_output=True, text=True).stdout
@@ -107,7 +118,7 @@ class Runner:
 
         results = []
         log = open(self.log, "a") if self.log else None
-        with ThreadPoolExecutor(1 if self.has_report else self.jobs) as pool:
+        with ThreadPoolExecutor(1 if len(cmds) == 1 else self.jobs) as pool:
             for seed, lines in zip(seeds_of, pool.map(run, cmds)):
                 for a in lines:
                     if seed is not None and "seed" not in a:
@@ -182,11 +193,12 @@ def stars_for(score, r):
 
 
 def summarise(levels, casual, expert, rows):
+    levels = list(levels)
     """The per-level table and the per-chapter summary, as Markdown lines."""
     lines = ["| level | shots | casual win % | expert win % | casual median shots used | casual median stars | expert median stars | casual median bonus % | stars 1/2/3 | target |",
              "|---|---|---|---|---|---|---|---|---|---|"]
     chapters = {}
-    for level in range(levels[0], levels[1] + 1):
+    for level in levels:
         c, e = casual.get(level, []), expert.get(level, [])
         cw = [a for a in c if a.get("won")]
         ew = [a for a in e if a.get("won")]
@@ -229,9 +241,57 @@ def pacing_problems(rows):
     return problems
 
 
+def from_log(path, phase, levels):
+    """The attempt lines of one round kept by --log: {bot: {level: [lines]}}, the last line of each
+    level, seed and bot winning when a level was played more than once."""
+    last = {}
+    with open(path) as f:
+        for line in f:
+            a = json.loads(line)
+            if a.get("phase") == phase and a["level"] in levels:
+                last[(a["bot"], a["level"], a.get("seed"))] = a
+    out = {"casual": {}, "expert": {}}
+    for (bot, level, _), a in sorted(last.items(), key=lambda kv: (kv[0][0], kv[0][1], kv[0][2] or 0)):
+        out.setdefault(bot, {}).setdefault(level, []).append(a)
+    return out
+
+
+def propose_shots(level, casual, expert, nseeds):
+    """Shots for a level from the calibration round's shots-needed distributions."""
+    cneed = [shots_needed(a) for a in casual.get(level, [])]
+    eneed = [shots_needed(a) for a in expert.get(level, [])]
+    nc = quantile_shots(cneed, nseeds, math.ceil(target(level) * nseeds / 100))
+    ne = quantile_shots(eneed, nseeds, math.ceil(0.9 * nseeds))
+    if nc is None:
+        nc = max((n for n in cneed if n is not None), default=None)
+        print("level %d: the casual bot reaches its goal on %d of %d seeds even with many shots (target %d %%)" % (
+            level, sum(n is not None for n in cneed), nseeds, target(level)), file=sys.stderr)
+    if ne is None:
+        ne = max((n for n in eneed if n is not None), default=None)
+        print("level %d: the expert reaches its goal on %d of %d seeds even with many shots" % (
+            level, sum(n is not None for n in eneed), nseeds), file=sys.stderr)
+    return max(MIN_SHOTS, nc or 0, ne or 0)
+
+
+def set_stars(r, c, e):
+    """Star scores from the measured wins: one below every win, two at the casual median win, three
+    at the casual 80th percentile or the expert's median win, whichever is higher."""
+    cs = [a["score"] for a in c if a.get("won")]
+    es = [a["score"] for a in e if a.get("won")]
+    every = cs + es
+    if not every:
+        return
+    s1 = round_to(0.9 * min(every))
+    s2 = round_to(statistics.median(cs) if cs else percentile(es, 0.25))
+    s3 = round_to(max(percentile(cs, 0.8) if cs else 0, statistics.median(es) if es else 0))
+    s2 = max(s2, s1 + 50)
+    s3 = max(s3, s2 + 50)
+    r.update({"star1": s1, "star2": s2, "star3": s3})
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--levels", default="1-100")
+    ap.add_argument("--levels", default="1-100", help='"A-B", or a comma list of levels and ranges')
     ap.add_argument("--seeds", default="1-10")
     ap.add_argument("--jobs", type=int, default=8)
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
@@ -239,66 +299,49 @@ def main():
     ap.add_argument("--report-only", action="store_true", help="measure the levels as the table has them")
     ap.add_argument("--summary", help="also write the tables as Markdown to this file")
     ap.add_argument("--log", help="append every attempt line (with its round) to this file")
+    ap.add_argument("--from-log", help="take both rounds from a file --log wrote instead of playing")
     args = ap.parse_args()
-    levels, seeds = parse_range(args.levels), parse_range(args.seeds)
+    levels, seeds = parse_levels(args.levels), parse_range(args.seeds)
     game = os.path.join(args.build, "main", "quorbel")
     runner = Runner(game, args.jobs, args.log)
     nseeds = seeds[1] - seeds[0] + 1
     rows = read_table()
+    text = "levels %s on seeds %d-%d" % (args.levels, seeds[0], seeds[1])
 
     if not args.report_only:
         # 1. Calibration.
-        calib = dict(rows)
-        probe_dir, probe = prepare_data(args.build, rows)
-        for level in range(levels[0], levels[1] + 1):
-            calib[level] = {"level": level, "shots": max(50, 2 * level_shots(probe, level)), "star1": 1, "star2": 2, "star3": 3}
-        shutil.rmtree(probe_dir, ignore_errors=True)
-        tmp, data = prepare_data(args.build, calib)
-        print("calibrating levels %d-%d on seeds %d-%d ..." % (levels[0], levels[1], seeds[0], seeds[1]), file=sys.stderr)
-        casual = by_level(runner.play(data, levels, seeds, "casual", "calibration"))
-        expert = by_level(runner.play(data, levels, seeds, "expert", "calibration"))
-        shutil.rmtree(tmp, ignore_errors=True)
-        for level in range(levels[0], levels[1] + 1):
-            cneed = [shots_needed(a) for a in casual.get(level, [])]
-            eneed = [shots_needed(a) for a in expert.get(level, [])]
-            want = math.ceil(target(level) * nseeds / 100)
-            nc = quantile_shots(cneed, nseeds, want)
-            ne = quantile_shots(eneed, nseeds, math.ceil(0.9 * nseeds))
-            if nc is None:
-                nc = max((n for n in cneed if n is not None), default=None)
-                print("level %d: the casual bot reaches its goal on %d of %d seeds even with many shots (target %d %%)" % (
-                    level, sum(n is not None for n in cneed), nseeds, target(level)), file=sys.stderr)
-            if ne is None:
-                ne = max((n for n in eneed if n is not None), default=None)
-                print("level %d: the expert reaches its goal on %d of %d seeds even with many shots" % (
-                    level, sum(n is not None for n in eneed), nseeds), file=sys.stderr)
-            shots = max(MIN_SHOTS, nc or 0, ne or 0)
-            rows[level] = {"level": level, "shots": shots, "star1": 1, "star2": 2, "star3": 3}
+        if args.from_log:
+            calibration = from_log(args.from_log, "calibration", levels)
+        else:
+            calib = dict(rows)
+            probe_dir, probe = prepare_data(args.build, rows)
+            for level in levels:
+                calib[level] = {"level": level, "shots": max(50, 2 * level_shots(probe, level)), "star1": 1, "star2": 2, "star3": 3}
+            shutil.rmtree(probe_dir, ignore_errors=True)
+            tmp, data = prepare_data(args.build, calib)
+            print("calibrating " + text + " ...", file=sys.stderr)
+            calibration = {bot: by_level(runner.play(data, levels, seeds, bot, "calibration")) for bot in ("casual", "expert")}
+            shutil.rmtree(tmp, ignore_errors=True)
+        for level in levels:
+            rows[level] = {"level": level, "shots": propose_shots(level, calibration["casual"], calibration["expert"], nseeds),
+                           "star1": 1, "star2": 2, "star3": 3}
 
     # 2. Measurement with those shots (and star scores of 1, 2, 3, so that every met goal counts).
-    tmp, data = prepare_data(args.build, rows)
-    print("measuring levels %d-%d on seeds %d-%d ..." % (levels[0], levels[1], seeds[0], seeds[1]), file=sys.stderr)
-    casual = by_level(runner.play(data, levels, seeds, "casual", "measurement"))
-    expert = by_level(runner.play(data, levels, seeds, "expert", "measurement"))
-    shutil.rmtree(tmp, ignore_errors=True)
-    for level in range(levels[0], levels[1] + 1):
+    if args.from_log and not args.report_only:
+        measured = from_log(args.from_log, "measurement", levels)
+    else:
+        tmp, data = prepare_data(args.build, rows)
+        print("measuring " + text + " ...", file=sys.stderr)
+        measured = {bot: by_level(runner.play(data, levels, seeds, bot, "measurement")) for bot in ("casual", "expert")}
+        shutil.rmtree(tmp, ignore_errors=True)
+    casual, expert = measured["casual"], measured["expert"]
+    for level in levels:
         c, e = casual.get(level, []), expert.get(level, [])
         r = rows.setdefault(level, {"level": level})
         r["casual_win"] = 100 * sum(1 for a in c if a.get("won")) // max(1, len(c))
         r["expert_win"] = 100 * sum(1 for a in e if a.get("won")) // max(1, len(e))
-        if args.report_only:
-            continue
-        cs = [a["score"] for a in c if a.get("won")]
-        es = [a["score"] for a in e if a.get("won")]
-        every = cs + es
-        if not every:
-            continue
-        s1 = round_to(0.9 * min(every))
-        s2 = round_to(statistics.median(cs) if cs else percentile(es, 0.25))
-        s3 = round_to(max(percentile(cs, 0.8) if cs else 0, statistics.median(es) if es else 0))
-        s2 = max(s2, s1 + 50)
-        s3 = max(s3, s2 + 50)
-        r.update({"star1": s1, "star2": s2, "star3": s3})
+        if not args.report_only:
+            set_stars(r, c, e)
 
     lines = summarise(levels, casual, expert, rows)
     print("\n".join(lines))

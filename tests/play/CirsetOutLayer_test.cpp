@@ -628,8 +628,8 @@ TEST_F(CirsetOutLayerTest, ALevelWithoutShotsOrWithoutAReadableFileEnds) {
         SCOPED_TRACE(text);
         TearDown();
         SetUp();
-        if (*text) writeResource("LeveMesag/Level_77.json", text);
-        CirsetOutLayer* broken = start(77);
+        if (*text) writeResource("LeveMesag/Level_177.json", text);
+        CirsetOutLayer* broken = start(177);
         EXPECT_TRUE(broken->isLevelFileMissing());
         engine::Scene* playScene = engine::Director::getInstance()->getRunningScene();
         broken->update(1.f / 60.f);

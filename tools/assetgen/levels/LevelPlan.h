@@ -45,9 +45,10 @@ struct LevelPlan {
     /// pattern colour (other patterns): higher gives bigger groups, so an easier level.
     double clump = 0.55;
     char goalColor = 0;    ///< collect goals: the colour letter (0: the first of `colors`)
-    /// Collect goals: percent of that colour on the board to remove (popped or cut loose). Most of
-    /// it, so that the goal is met with little of the board left to fall in the finishing sequence.
-    int goalShare = 85;
+    /// Collect goals: percent of that colour on the board to remove (popped or cut loose): most of
+    /// it, so that little of the board is left to fall in the finishing sequence, but not the
+    /// last few, which may hang where no shot reaches them.
+    int goalShare = 65;
     int air = 0, lightning = 0, rocks = 0, blackHoles = 0, clouds = 0, tiles = 0, gems = 0;
     Spread airSpread = Spread::Scatter, lightningSpread = Spread::Scatter, rockSpread = Spread::Scatter,
            holeSpread = Spread::Scatter, cloudSpread = Spread::Scatter;
