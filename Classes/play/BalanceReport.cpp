@@ -69,7 +69,7 @@ bool BalanceReport::parseLine(const std::string& line, Attempt& attempt) {
     const auto won = doc.FindMember("won");
     if (won == doc.MemberEnd() || !won->value.IsBool()) return false;
     a.won = won->value.GetBool();
-    if (!readCount(doc, "level", a.level) || a.level < 1 || !readCount(doc, "shots", a.shots) ||
+    if (!readCount(doc, "level", a.level) || a.level < 0 || !readCount(doc, "shots", a.shots) ||
         !readCount(doc, "score", a.score) || !readCount(doc, "stars", a.stars))
         return false;
     if (!readCount(doc, "bonus", a.bonus)) a.bonus = -1;

@@ -66,7 +66,8 @@ public:
         int hardLevels = 0;
     };
 
-    /// Parses one of the bot's lines: a JSON object with at least "level" (>= 1), "won", "shots",
+    /// Parses one of the bot's lines: a JSON object with at least "level" (>= 1, or 0 for a level
+    /// file played with --play-file), "won", "shots",
     /// "score" and "stars". Returns false (attempt untouched) otherwise. A field of the wrong
     /// type counts as missing; negative counts are refused.
     static bool parseLine(const std::string& line, Attempt& attempt);

@@ -182,6 +182,11 @@ bool BalanceRunner::readFlags(const engine::CommandLine& commandLine, Options& o
     }
     o.dataDir = commandLine.options().dataDir;
     if (commandLine.has("bot")) o.bot = commandLine.value("bot");
+    if (commandLine.has("play-file")) {
+        std::error_code ec;
+        const std::filesystem::path file = std::filesystem::absolute(commandLine.value("play-file"), ec);
+        o.playFile = ec ? commandLine.value("play-file") : file.string();
+    }
     options = o;
     return true;
 }
@@ -210,8 +215,12 @@ std::string BalanceRunner::programPath() {
 std::vector<std::string> BalanceRunner::childArguments(const Options& options, int level, uint32_t seed,
                                                        const std::string& saveDir) {
     const std::string range = std::to_string(level) + "-" + std::to_string(level);
-    std::vector<std::string> args = {options.executable, "--headless", "--autoplay", "--levels", range,
-                                     "--seed", std::to_string(seed)};
+    std::vector<std::string> args = {options.executable, "--headless", "--autoplay"};
+    if (!options.playFile.empty())
+        args.insert(args.end(), {"--play-file", options.playFile});
+    else
+        args.insert(args.end(), {"--levels", range});
+    args.insert(args.end(), {"--seed", std::to_string(seed)});
     if (!options.bot.empty()) args.insert(args.end(), {"--bot", options.bot});
     if (options.revive) args.push_back("--revive");
     if (!options.dataDir.empty()) args.insert(args.end(), {"--datadir", options.dataDir});
@@ -228,8 +237,11 @@ int BalanceRunner::shotsGiven(int level) {
     const auto known = m_given.find(level);
     if (known != m_given.end()) return known->second;
     int given = 0;
-    // The reader keeps the last level it read when a file is missing or broken: look first.
-    if (engine::FileUtils::getInstance()->isFileExist(levelFile(level))) {
+    LevelContent file;
+    if (!m_options.playFile.empty()) {
+        if (KelvoJsonData::readLevelFile(m_options.playFile, file)) given = std::max(0, file.ballNumber);
+    } else if (engine::FileUtils::getInstance()->isFileExist(levelFile(level))) {
+        // The reader keeps the last level it read when a file is missing or broken: look first.
         KelvoJsonData* data = KelvoJsonData::getInstance();
         data->ballNumber = 0;
         data->InitLveleData(level);
@@ -244,8 +256,10 @@ bool BalanceRunner::start(size_t unit, Child& child) {
     child = Child{};
     child.unit = unit;
     // A unit of a level without its file would only show a board that can never end.
-    if (!engine::FileUtils::getInstance()->isFileExist(levelFile(u.level))) {
-        child.failure = "there is no " + levelFile(u.level);
+    std::error_code exists;
+    if (!m_options.playFile.empty() ? !std::filesystem::is_regular_file(m_options.playFile, exists)
+                                    : !engine::FileUtils::getInstance()->isFileExist(levelFile(u.level))) {
+        child.failure = "there is no " + (m_options.playFile.empty() ? levelFile(u.level) : m_options.playFile);
         return false;
     }
     if (!m_options.saveDir.empty()) {
@@ -341,18 +355,59 @@ void BalanceRunner::printReady() {
     m_out.flush();
 }
 
+BalanceRunner::~BalanceRunner() {
+    cancel();
+    // Their pipes are closed and they are reaped: no child outlives its runner.
+    for (Child& c : m_running) {
+        closeFd(c.outFd);
+        closeFd(c.errFd);
+        int status = 0;
+        while (c.pid > 0 && ::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    m_running.clear();
+    if (!m_storeRoot.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_storeRoot, ec);
+    }
+}
+
+size_t BalanceRunner::unitsDone() const {
+    size_t n = 0;
+    for (const Unit& u : m_units) n += u.done ? 1 : 0;
+    return n;
+}
+
+void BalanceRunner::cancel() {
+    m_stopping = true;
+    m_next = m_order.size();
+    for (Child& c : m_running) c.stop("was stopped with the report");
+}
+
 int BalanceRunner::run() {
-    const auto began = std::chrono::steady_clock::now();
+    const StopSignals stopSignals;
+    if (!begin()) return 2;
+    while (step(500)) {
+    }
+    return end();
+}
+
+bool BalanceRunner::begin() {
+    m_began = std::chrono::steady_clock::now();
     int lastLevel = m_options.lastLevel;
-    if (lastLevel < 1) {
+    if (!m_options.playFile.empty()) {
+        // One level file: its attempts are level 0.
+        m_options.firstLevel = lastLevel = 0;
+    } else if (lastLevel < 1) {
         // Every level file, as the bot alone would play them.
         lastLevel = m_options.firstLevel - 1;
         while (engine::FileUtils::getInstance()->isFileExist(levelFile(lastLevel + 1))) ++lastLevel;
         if (lastLevel < m_options.firstLevel) {
             m_err << "quorbel: no level file from " << levelFile(m_options.firstLevel) << " on: nothing to report\n";
-            return 2;
+            return false;
         }
     }
+    m_lastLevel = lastLevel;
     m_units.clear();
     for (int level = m_options.firstLevel; level <= lastLevel; ++level)
         for (uint64_t seed = m_options.firstSeed; seed <= m_options.lastSeed; ++seed)
@@ -363,106 +418,113 @@ int BalanceRunner::run() {
         std::string pattern = (std::filesystem::temp_directory_path(ec) / "quorbel-report-XXXXXX").string();
         if (ec || !::mkdtemp(pattern.data())) {
             m_err << "quorbel: no temporary directory for the children's stores: " << std::strerror(errno) << "\n";
-            return 2;
+            return false;
         }
         m_storeRoot = pattern;
     }
 
     // Longest first, so the last children to end are short ones: a level's shots stand for its
     // length. The lines are printed in unit order whatever the order of play.
-    std::vector<size_t> order(m_units.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+    m_order.resize(m_units.size());
+    for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = i;
+    std::stable_sort(m_order.begin(), m_order.end(), [this](size_t a, size_t b) {
         return shotsGiven(m_units[a].level) > shotsGiven(m_units[b].level);
     });
 
-    const size_t jobs = std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(m_options.jobs), m_units.size()));
-    std::vector<Child> running;
-    running.reserve(jobs);
-    size_t next = 0;
+    m_jobs = std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(m_options.jobs), m_units.size()));
+    m_running.clear();
+    m_running.reserve(m_jobs);
+    m_next = 0;
+    m_stopping = false;
+    return true;
+}
+
+bool BalanceRunner::step(int waitMs) {
+    if (m_next >= m_order.size() && m_running.empty()) return false;
+    if (g_stopSignal != 0 && !m_stopping) {
+        // Stopped from outside: no new child, and the running ones end now.
+        m_err << "quorbel: stopped by signal " << g_stopSignal << "; the report is cut short\n";
+        cancel();
+    }
+    while (m_running.size() < m_jobs && m_next < m_order.size()) {
+        Child child;
+        if (start(m_order[m_next], child)) {
+            m_running.push_back(std::move(child));
+        } else {
+            finish(child, 0); // not started: its attempt is lost
+        }
+        ++m_next;
+    }
+    printReady();
+    if (m_running.empty()) return m_next < m_order.size();
+
     std::vector<pollfd> fds;
     char buffer[65536];
-    const StopSignals stopSignals;
-    bool stopping = false;
-    while (next < m_units.size() || !running.empty()) {
-        if (g_stopSignal != 0 && !stopping) {
-            // Stopped from outside: no new child, and the running ones end now.
-            m_err << "quorbel: stopped by signal " << g_stopSignal << "; the report is cut short\n";
-            stopping = true;
-            next = m_units.size();
-            for (Child& c : running) c.stop("was stopped with the report");
-        }
-        while (running.size() < jobs && next < m_units.size()) {
-            Child child;
-            if (start(order[next], child)) {
-                running.push_back(std::move(child));
-            } else {
-                finish(child, 0); // not started: its attempt is lost
-            }
-            ++next;
-        }
-        printReady();
-        if (running.empty()) continue;
-
-        fds.clear();
-        for (const Child& c : running) {
-            if (c.outFd >= 0) fds.push_back({c.outFd, POLLIN, 0});
-            if (c.errFd >= 0) fds.push_back({c.errFd, POLLIN, 0});
-        }
-        if (!fds.empty() && ::poll(fds.data(), fds.size(), 500) < 0 && errno != EINTR) {
-            // Nothing more can be read: the children still playing end now, their attempts lost.
-            m_err << "quorbel: poll failed: " << std::strerror(errno) << "\n";
-            for (Child& c : running) {
-                c.stop("was killed: its output could no longer be read");
-                closeFd(c.outFd);
-                closeFd(c.errFd);
-            }
-        }
-        for (const pollfd& p : fds) {
-            if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            for (Child& c : running) {
-                int* fd = c.outFd == p.fd ? &c.outFd : c.errFd == p.fd ? &c.errFd : nullptr;
-                if (!fd) continue;
-                const ssize_t n = ::read(*fd, buffer, sizeof buffer);
-                if (n > 0)
-                    (fd == &c.outFd ? c.out : c.err).append(buffer, static_cast<size_t>(n));
-                else if (n == 0 || (errno != EINTR && errno != EAGAIN))
-                    closeFd(*fd);
-                break;
-            }
-        }
-        const auto now = std::chrono::steady_clock::now();
-        for (size_t i = 0; i < running.size();) {
-            Child& c = running[i];
-            if (now - c.startTime > std::chrono::seconds(m_options.unitSeconds))
-                c.stop("was killed after " + std::to_string(m_options.unitSeconds) + " s");
-            if (c.outFd >= 0 || c.errFd >= 0) {
-                ++i;
-                continue;
-            }
-            int status = 0;
-            while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            finish(c, status);
-            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+    for (const Child& c : m_running) {
+        if (c.outFd >= 0) fds.push_back({c.outFd, POLLIN, 0});
+        if (c.errFd >= 0) fds.push_back({c.errFd, POLLIN, 0});
+    }
+    if (!fds.empty() && ::poll(fds.data(), fds.size(), std::max(0, waitMs)) < 0 && errno != EINTR) {
+        // Nothing more can be read: the children still playing end now, their attempts lost.
+        m_err << "quorbel: poll failed: " << std::strerror(errno) << "\n";
+        for (Child& c : m_running) {
+            c.stop("was killed: its output could no longer be read");
+            closeFd(c.outFd);
+            closeFd(c.errFd);
         }
     }
+    for (const pollfd& p : fds) {
+        if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        for (Child& c : m_running) {
+            int* fd = c.outFd == p.fd ? &c.outFd : c.errFd == p.fd ? &c.errFd : nullptr;
+            if (!fd) continue;
+            const ssize_t n = ::read(*fd, buffer, sizeof buffer);
+            if (n > 0)
+                (fd == &c.outFd ? c.out : c.err).append(buffer, static_cast<size_t>(n));
+            else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+                closeFd(*fd);
+            break;
+        }
+    }
+    const auto now = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < m_running.size();) {
+        Child& c = m_running[i];
+        if (now - c.startTime > std::chrono::seconds(m_options.unitSeconds))
+            c.stop("was killed after " + std::to_string(m_options.unitSeconds) + " s");
+        if (c.outFd >= 0 || c.errFd >= 0) {
+            ++i;
+            continue;
+        }
+        int status = 0;
+        while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        finish(c, status);
+        m_running.erase(m_running.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    printReady();
+    return m_next < m_order.size() || !m_running.empty();
+}
+
+int BalanceRunner::end() {
     printReady();
     if (!m_storeRoot.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(m_storeRoot, ec);
+        m_storeRoot.clear();
     }
     if (g_stopSignal != 0) return 128 + g_stopSignal;
 
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_began).count();
     const size_t attempts = m_report.attempts().size();
     m_out << "\n" << m_report.tablesText();
     const std::string bot = m_options.bot.empty() ? "" : ", bot " + m_options.bot;
+    const std::string what = m_options.playFile.empty()
+                                 ? "levels " + std::to_string(m_options.firstLevel) + "-" + std::to_string(m_lastLevel)
+                                 : "file " + m_options.playFile;
     char summary[512];
-    std::snprintf(summary, sizeof summary,
-                  "\n%zu attempts (%d lost): levels %d-%d x seeds %u-%u%s, %zu jobs, %.1f s, %.1f attempts/s\n", attempts,
-                  m_report.lostCount(), m_options.firstLevel, lastLevel, m_options.firstSeed, m_options.lastSeed,
-                  bot.c_str(), jobs, wall, wall > 0.0 ? static_cast<double>(attempts) / wall : 0.0);
+    std::snprintf(summary, sizeof summary, "\n%zu attempts (%d lost): %s x seeds %u-%u%s, %zu jobs, %.1f s, %.1f attempts/s\n",
+                  attempts, m_report.lostCount(), what.c_str(), m_options.firstSeed, m_options.lastSeed, bot.c_str(),
+                  m_jobs, wall, wall > 0.0 ? static_cast<double>(attempts) / wall : 0.0);
     m_out << summary;
     m_out.flush();
     return m_failed ? 1 : 0;

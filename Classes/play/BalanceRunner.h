@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
@@ -43,6 +44,9 @@ public:
         std::string executable; ///< the program the children run
         /// Wall-clock seconds a child may take before it is killed (its attempt is then lost).
         int unitSeconds = 600;
+        /// When set: one level file (any path) on every seed instead of the numbered levels,
+        /// played with --play-file; its attempts are level 0.
+        std::string playFile;
     };
 
     /// Registers --seeds S1-S2 and --jobs N.
@@ -64,10 +68,32 @@ public:
 
     /// `out` receives the lines and tables, `err` what went wrong (std::cout and std::cerr).
     BalanceRunner(const Options& options, std::ostream& out, std::ostream& err);
+    /// Ends the children still playing (cancel()).
+    ~BalanceRunner();
+    BalanceRunner(const BalanceRunner&) = delete;
+    BalanceRunner& operator=(const BalanceRunner&) = delete;
 
     /// Plays every unit and prints everything. Returns 0 when every unit gave its line and its
-    /// child ended cleanly, 1 otherwise, 2 when nothing could be started.
+    /// child ended cleanly, 1 otherwise, 2 when nothing could be started. A stop signal (SIGINT,
+    /// SIGTERM) cuts it short.
     int run();
+
+    // run() in steps, for a caller that must not wait (the level editor's judge polls it once a
+    // frame): begin(), then step() until it answers false, then end().
+    /// Lays out the units and the children's store folder; false (a line on `err`) when there
+    /// is nothing to play.
+    bool begin();
+    /// Starts children up to the jobs, waits at most `waitMs` milliseconds for their output
+    /// (0: not at all), gathers those that ended and prints the lines now due. True while
+    /// units remain.
+    bool step(int waitMs);
+    /// The tables and the summary; removes the stores. Returns what run() returns.
+    int end();
+    /// Ends the running children now (our own, by their ids) and starts no more; their
+    /// attempts are lost. Safe to call at any time, also twice.
+    void cancel();
+    size_t unitCount() const { return m_units.size(); }
+    size_t unitsDone() const;
 
     const BalanceReport& report() const { return m_report; }
 
@@ -97,4 +123,12 @@ private:
     std::string m_storeRoot; ///< the units' stores live below it while they play
     std::map<int, int> m_given;
     BalanceReport m_report;
+    // The run in progress (begin() to end()).
+    std::chrono::steady_clock::time_point m_began;
+    int m_lastLevel = 0;
+    std::vector<size_t> m_order; ///< units in the order they are started
+    size_t m_next = 0;           ///< the next of m_order to start
+    size_t m_jobs = 1;
+    std::vector<Child> m_running;
+    bool m_stopping = false;
 };

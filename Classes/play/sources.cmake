@@ -12,6 +12,7 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/KeyboardPlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BalanceReport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BalanceRunner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelBotJudge.cpp
 )
 
 # The play layer opens the menus' dialogs and leaves through the loading screen. Those classes

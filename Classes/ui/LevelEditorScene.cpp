@@ -1,7 +1,9 @@
 #include "ui/LevelEditorScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "app/BGMControl.h"
 #include "app/SoleScene.h"
@@ -26,8 +28,12 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LoadingBar.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
+#include "play/BalanceRunner.h"
+#include "play/LevelBotJudge.h"
 #include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
 #include "rules/GB2ShapeCache.h"
@@ -52,6 +58,8 @@ constexpr int NEW_KIND_CHANCE = 20;
 constexpr int KIND_GEM = 6;
 // Where Try writes the level it plays (in the save folder; never one of the player's levels).
 constexpr const char* TRY_FILE = "editor_try.json";
+// What the bot plays when asked (the same folder).
+constexpr const char* JUDGE_FILE = "editor_bot.json";
 constexpr const char* FONT = "DejaVuSans-Bold";
 const Color3B TEXT_LIGHT(255, 246, 230);
 const Color3B TEXT_DARK(70, 34, 110);
@@ -274,14 +282,31 @@ void LevelEditorScene::buildTopBar() {
         {"editor_redo", "Redo", [this]() { redo(); }, "MasterMap/ui/btn_blue_small"},
         {"editor_save", "Save", [this]() { save(); }, "MasterMap/ui/btn_green_small"},
         {"editor_try", "Try", [this]() { tryLevel(); }, "MasterMap/ui/btn_orange_small"},
+        {"editor_bot", "Ask bot", [this]() { askBot(); }, "MasterMap/ui/btn_purple_small"},
     };
     float x = 62.f;
     for (const Entry& e : entries) {
         addButton(m_root, e.name, e.title, Vec2(x, y), size, e.tap, e.picture);
         x += 119.f;
     }
-    m_statusLabel = addLabel(m_root, "", Vec2(360.f, m_height - 112.f), 22.f, 700.f);
+    m_statusLabel = addLabel(m_root, "", Vec2(320.f, m_height - 108.f), 22.f, 600.f);
     m_statusLabel->setName("editor_status");
+    m_botUseButton = addButton(m_root, "editor_bot_use", "Use", Vec2(662.f, m_height - 108.f), Size(100.f, 46.f),
+                               [this]() { useBotStars(); }, "MasterMap/ui/btn_green_small");
+    m_botUseButton->setVisible(false);
+    // The bot's progress, on its track, under the status line while the bot plays.
+    ImageView* track = ImageView::create("MasterMap/ui/loading_bar_bg.png");
+    track->setName("editor_bot_track");
+    track->setScale(1.2f, 0.5f);
+    track->setPosition(Vec2(m_left + 320.f, m_height - 139.f));
+    m_root->addChild(track);
+    m_botBar = LoadingBar::create("MasterMap/ui/loading_bar.png", 0.f);
+    m_botBar->setName("editor_bot_progress");
+    m_botBar->setScale(1.2f, 0.5f);
+    m_botBar->setPosition(Vec2(m_left + 320.f, m_height - 139.f));
+    m_root->addChild(m_botBar);
+    track->setVisible(false);
+    m_botBar->setVisible(false);
 }
 
 void LevelEditorScene::buildPaintPage() {
@@ -754,6 +779,81 @@ bool LevelEditorScene::tryLevel() {
     }
     // The play scene replaces this one; Back from it builds the editor again on the same session.
     return openLevelFile(path, 0, CustomLevels::Return::Editor);
+}
+
+LevelEditorScene::~LevelEditorScene() = default;
+
+bool LevelEditorScene::isBotPlaying() const { return m_judge && !m_judge->finished(); }
+
+bool LevelEditorScene::askBot() {
+    if (isBotPlaying()) {
+        setStatus("The bot is still playing this level");
+        return false;
+    }
+    LevelEditorModel* m = model();
+    const std::vector<std::string> faults = LevelChecks::check(m->level());
+    if (!faults.empty()) {
+        setStatus("The bot cannot play it yet: " + faults.front());
+        return false;
+    }
+    // The bot plays a file of its own: the level as it is now, whatever is edited meanwhile.
+    const std::string path = (std::filesystem::path(UserDefault::directory()) / JUDGE_FILE).string();
+    if (!LevelWriter::writeFile(m->level(), path)) {
+        setStatus("The bot cannot play it: the level could not be written");
+        return false;
+    }
+    // Children for both strengths, leaving a core to the game itself.
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    const int jobs = static_cast<int>(std::clamp((cores - 1) / 2, 1u, 4u));
+    m_judge = std::make_unique<LevelBotJudge>(path, BalanceRunner::programPath(), jobs);
+    if (!m_judge->start()) {
+        setStatus("The bot cannot play it: " + m_judge->error());
+        m_judge.reset();
+        return false;
+    }
+    m_botUseButton->setVisible(false);
+    m_botBar->setPercent(0.f);
+    m_botBar->setVisible(true);
+    UIUtil::setVisible(UIUtil::seek(m_root, "editor_bot_track"), true);
+    setStatus("The bot is playing your level: 0 of " + std::to_string(2 * LevelBotJudge::SEEDS) + " attempts");
+    // Polled once a frame, never waited for: the editor goes on meanwhile.
+    schedule([this](float) { pollBot(); }, 0.f, "editor_bot");
+    return true;
+}
+
+void LevelEditorScene::pollBot() {
+    if (!m_judge) {
+        unschedule("editor_bot");
+        return;
+    }
+    const bool playing = m_judge->poll();
+    const double done = m_judge->progress();
+    m_botBar->setPercent(static_cast<float>(done * 100.0));
+    if (playing) {
+        const int attempts = static_cast<int>(std::lround(done * 2 * LevelBotJudge::SEEDS));
+        const std::string text = "The bot is playing your level: " + std::to_string(attempts) + " of " +
+                                 std::to_string(2 * LevelBotJudge::SEEDS) + " attempts";
+        if (text != m_status) setStatus(text);
+        return;
+    }
+    unschedule("editor_bot");
+    m_botBar->setVisible(false);
+    UIUtil::setVisible(UIUtil::seek(m_root, "editor_bot_track"), false);
+    setStatus(m_judge->summary());
+    m_botUseButton->setVisible(m_judge->hasSuggestion());
+}
+
+bool LevelEditorScene::useBotStars() {
+    if (!m_judge || !m_judge->finished() || !m_judge->hasSuggestion()) return false;
+    LevelEditorModel* m = model();
+    m->beginStroke();
+    for (int star = 1; star <= 3; ++star) m->setStar(star, m_judge->suggestedStar(star));
+    m->endStroke();
+    afterEdit();
+    m_botUseButton->setVisible(false);
+    setStatus("Star scores set to the bot's: " + std::to_string(m->level().star1) + " / " +
+              std::to_string(m->level().star2) + " / " + std::to_string(m->level().star3));
+    return true;
 }
 
 void LevelEditorScene::onBackKey() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,13 @@
 namespace engine {
 class Button;
 class Label;
+class LoadingBar;
 class Node;
 class Scene;
 class Sprite;
 class Widget;
 } // namespace engine
+class LevelBotJudge;
 
 /// The level editor, a screen of its own (reached from "Create" on the start screen, from the
 /// player's list of levels, and by `quorbel --edit N|FILE`). It edits the session's
@@ -23,7 +26,9 @@ class Widget;
 /// here with every edit and the history kept.
 ///
 /// Top bar: Back, Undo ("editor_undo"), Redo ("editor_redo"), Save ("editor_save"), Try
-/// ("editor_try") and a status line. The grid in the middle is the board's own: the same cell
+/// ("editor_try"), Ask the bot ("editor_bot") and a status line. While the bot plays the level
+/// in the background (LevelBotJudge, polled once a frame) a bar shows how far it is; then the
+/// status gives its wins and suggested star scores, which "editor_bot_use" puts into the level. The grid in the middle is the board's own: the same cell
 /// geometry and pictures, 13 rows at a time, scrolled over all 200 rows ("editor_up",
 /// "editor_down"). Below it two pages: Paint — a palette button "palette_<key>" for every bubble
 /// kind, cover and floor tile of the catalogues, the eraser, a fill for the cursor's row and
@@ -35,6 +40,7 @@ class Widget;
 /// Ctrl+Y undo and redo, Page Up / Page Down scroll.
 class LevelEditorScene : public engine::Layer {
 public:
+    ~LevelEditorScene() override;
     static constexpr int TAG = 4343;
     /// Rows of the grid shown at a time, and how far one scroll step moves.
     static constexpr int VISIBLE_ROWS = 13;
@@ -73,6 +79,13 @@ public:
     bool save();
     /// Runs the checks and plays the level at once; false when a check fails.
     bool tryLevel();
+    /// Runs the checks and lets the bot play the level in the background; false when a check
+    /// fails or the bot is already playing.
+    bool askBot();
+    /// The bot's suggested star scores into the level (one undo step); false without any.
+    bool useBotStars();
+    /// True while the bot plays.
+    bool isBotPlaying() const;
     void chooseBrush(const LevelEditorModel::Brush& brush);
     void setErasing(bool erasing);
     void fillCursorRow();
@@ -106,6 +119,7 @@ private:
     void applyAt(const RowCol& cell);
     /// Every edit ends here: the pictures and the settings follow the model.
     void afterEdit();
+    void pollBot();
     std::vector<std::string> goalKeys() const;
     void stepGoalKey(int step);
     void chooseLauncherKind(const std::string& key);
@@ -125,6 +139,9 @@ private:
     engine::Label* m_shotsLabel = nullptr;
     engine::Label* m_starLabels[3] = {nullptr, nullptr, nullptr};
     engine::Label* m_chanceLabel = nullptr;
+    engine::LoadingBar* m_botBar = nullptr;
+    engine::Button* m_botUseButton = nullptr;
+    std::unique_ptr<LevelBotJudge> m_judge; // while the bot plays, and its verdict afterwards
     std::vector<std::pair<std::string, engine::Button*>> m_paletteButtons;
     std::vector<std::pair<std::string, engine::Button*>> m_launcherButtons;
     std::vector<std::pair<std::string, engine::Label*>> m_launcherChances;

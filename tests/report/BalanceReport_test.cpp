@@ -31,6 +31,10 @@ TEST(BalanceReportLine, ReadsTheFieldsItFindsAndRefusesBrokenLines) {
         // a timed-out attempt is a loss like any other
         {R"({"level":9,"won":false,"shots":0,"score":0,"stars":0,"frames":54001,"fps":56593.3,"timeout":true})", 9,
          0, 0, 0, -1, -1, -1, -1, false},
+        // a level file played with --play-file is level 0
+        {R"({"level":0,"won":true,"shots":5,"score":15420,"stars":3,"frames":648,"fps":5060.3,"bonus":14765,)"
+         R"("shotsLeft":25,"given":30,"bot":"casual","seed":2})",
+         0, 5, 15420, 3, 14765, 25, 30, 2, true},
         // a whole number written as a real one counts; a field of another type is missing
         {R"({"level":2,"won":false,"shots":4.0,"score":10,"stars":0,"given":"12","bonus":-5,"seed":"x"})", 2, 4, 10,
          0, -1, -1, -1, -1, false},
@@ -57,7 +61,7 @@ TEST(BalanceReportLine, ReadsTheFieldsItFindsAndRefusesBrokenLines) {
         R"({"level":1,"won":true,"shots":3,"score":1,"stars":1)",   // cut short
         R"({"level":1,"shots":3,"score":1,"stars":1})",              // no "won"
         R"({"level":1,"won":"yes","shots":3,"score":1,"stars":1})",  // "won" not a boolean
-        R"({"level":0,"won":true,"shots":3,"score":1,"stars":1})",   // no level 0
+        R"({"level":-1,"won":true,"shots":3,"score":1,"stars":1})",  // no level below 0
         R"({"level":1,"won":true,"shots":-3,"score":1,"stars":1})",  // negative count
         R"({"level":1,"won":true,"shots":2.5,"score":1,"stars":1})", // half a shot
         R"({"level":1,"won":true,"score":1,"stars":1})",             // no "shots"

@@ -370,3 +370,14 @@ TEST_F(LevelEditorTest, MyLevelsListsTheSavedLevelsAndPlaysThemApartFromTheCampa
     EXPECT_NE(findNamed(running(), "MyLevelsLayer"), nullptr);
     EXPECT_FALSE(CustomLevels::sharedCustomLevels()->isPlaying());
 }
+
+TEST_F(LevelEditorTest, TheBotIsNotAskedAboutALevelThatCannotBePlayed) {
+    LevelEditorScene* e = openEditor();
+    EXPECT_NE(control("editor_bot"), nullptr);
+    tap(control("editor_bot"));
+    EXPECT_EQ(e->statusText(),
+              "The bot cannot play it yet: The goal is to free floor tiles, but there are no floor tiles.");
+    EXPECT_FALSE(e->isBotPlaying());
+    EXPECT_FALSE(e->useBotStars()); // nothing to use before the bot has played
+    EXPECT_FALSE(UIUtil::isShown(control("editor_bot_use")));
+}
