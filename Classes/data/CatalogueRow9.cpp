@@ -1,9 +1,12 @@
 #include "data/CatalogueRow9.h"
 
+#include <climits>
+
 #include "data/CsvNumber.h"
 #include "data/HCSVFile.h"
+#include "data/NamePattern.h"
 
-void readCatalogueRow9(const HCSVFile& csv, unsigned row, CatalogueRow9& out) {
+void readCatalogueRow9(const HCSVFile& csv, unsigned row, CatalogueRow9& out, CsvNumber& numbers) {
     for (int c = 0; c < csv.getColumnCount(); ++c) {
         std::string cell = csv.getData(row, static_cast<unsigned>(c));
         switch (c) {
@@ -14,8 +17,8 @@ void readCatalogueRow9(const HCSVFile& csv, unsigned row, CatalogueRow9& out) {
         case 4: out.extra4 = cell; break;
         case 5: out.extra5 = cell; break;
         case 6: out.armatureFile = cell; break;
-        case 7: out.armatureFileCount = csvToInt(cell); break;
-        case 8: out.value8 = csvToInt(cell); break;
+        case 7: out.armatureFileCount = numbers.toInt(cell, row, "armatureFileCount", INT_MIN, kMaxArmatureFiles); break;
+        case 8: out.value8 = numbers.toInt(cell, row, "value8", INT_MIN, INT_MAX); break;
         default: break;
         }
     }

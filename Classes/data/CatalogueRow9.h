@@ -13,8 +13,9 @@ struct CatalogueRow9 {
     int value8 = 0;           ///< column 8: kept, read by no rule
 };
 
+class CsvNumber;
 class HCSVFile;
 
 /// Reads row `row` of a nine-column catalogue over columns 0..getColumnCount()-1 (absent cells
-/// give "" and 0; columns beyond 8 are ignored).
-void readCatalogueRow9(const HCSVFile& csv, unsigned row, CatalogueRow9& out);
+/// give "" and 0; columns beyond 8 are ignored); `numbers` checks the numeric cells.
+void readCatalogueRow9(const HCSVFile& csv, unsigned row, CatalogueRow9& out, CsvNumber& numbers);

@@ -1,5 +1,6 @@
 #include "data/DownQuorbelCSV.h"
 
+#include "data/CsvNumber.h"
 #include "data/HCSVFile.h"
 
 namespace {
@@ -27,9 +28,10 @@ void DownQuorbelCSV::initData(const std::string& path) {
     // From here on the catalogue counts as loaded, even when the file is missing.
     m_csv = std::make_unique<HCSVFile>(",");
     m_csv->openFile(path);
+    CsvNumber numbers(path);
     for (size_t r = 1; r < m_csv->getRowCount(); ++r) {
         Down_Ddata rec;
-        readCatalogueRow9(*m_csv, static_cast<unsigned>(r), rec);
+        readCatalogueRow9(*m_csv, static_cast<unsigned>(r), rec, numbers);
         m_records.push_back(rec);
     }
 }

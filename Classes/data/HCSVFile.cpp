@@ -31,7 +31,16 @@ bool HCSVFile::openFile(const std::string& path) {
     }
     const std::string text = files->getStringFromFile(path);
     if (text.empty()) ELOG_WARN("CSV file \"%s\" is empty or cannot be read; it gives no rows", path.c_str());
+    const size_t first = m_rows.size();
     parseText(text);
+    // Every line of the game's files has the header's cells: another count means a cut-off or
+    // garbled file. Such rows still load (missing cells read as empty); one line names the file.
+    for (size_t r = first + 1; r < m_rows.size(); ++r) {
+        if (m_rows[r].size() == m_rows[first].size()) continue;
+        ELOG_WARN("CSV file \"%s\": row %zu has %zu cells, its header %zu (cut off or garbled?); missing cells "
+                  "read as empty", path.c_str(), r - first, m_rows[r].size(), m_rows[first].size());
+        break;
+    }
     return true;
 }
 

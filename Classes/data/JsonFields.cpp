@@ -1,6 +1,7 @@
 #include "data/JsonFields.h"
 
 #include <cmath>
+#include <cfloat>
 #include <climits>
 
 #include "engine/base/Log.h"
@@ -50,9 +51,16 @@ int JsonFields::getIntTruncated(const rapidjson::Value& obj, const char* key, in
 float JsonFields::getFloat(const rapidjson::Value& obj, const char* key, float def) {
     const rapidjson::Value* v = member(obj, key, false);
     if (!v) return def;
-    if (v->IsNumber()) return static_cast<float>(v->GetDouble());
-    fault(key, "is not a number");
-    return def;
+    if (!v->IsNumber()) {
+        fault(key, "is not a number");
+        return def;
+    }
+    const double d = v->GetDouble();
+    if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) {
+        fault(key, "is beyond the range of a float");
+        return def;
+    }
+    return static_cast<float>(d);
 }
 
 bool JsonFields::getBool(const rapidjson::Value& obj, const char* key) {

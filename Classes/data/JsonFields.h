@@ -16,7 +16,7 @@ public:
     int getInt(const rapidjson::Value& obj, const char* key, int def = 0, bool required = false);
     /// Any number, truncated toward zero and clamped to the int range (counts written with a fraction).
     int getIntTruncated(const rapidjson::Value& obj, const char* key, int def = 0);
-    /// Any number, narrowed to float.
+    /// Any number a float can hold; a larger one is a fault.
     float getFloat(const rapidjson::Value& obj, const char* key, float def = 0.f);
     /// True only for the literal true; another type is a fault and reads false.
     bool getBool(const rapidjson::Value& obj, const char* key);

@@ -1,5 +1,7 @@
 #include "data/KelvoCSVData.h"
 
+#include <climits>
+
 #include "data/CsvNumber.h"
 #include "data/HCSVFile.h"
 #include "progress/GlobalData.h"
@@ -33,14 +35,17 @@ void KelvoCSVData::initData(const std::string& path) {
     if (m_csv) return;
     m_csv = std::make_unique<HCSVFile>(",");
     m_csv->openFile(path);
+    // Map points lie on the scrolling map (design units); far beyond it is a broken file.
+    constexpr float kMaxCoordinate = 1.0e6f;
+    CsvNumber numbers(path);
     for (size_t r = 1; r < m_csv->getRowCount(); ++r) {
         const auto row = static_cast<unsigned>(r);
         UserLevelData rec;
-        rec.level = csvToInt(m_csv->getData(row, 0));
-        rec.x = static_cast<float>(csvToDouble(m_csv->getData(row, 1)));
-        rec.y = static_cast<float>(csvToDouble(m_csv->getData(row, 2)));
-        rec.value3 = csvToInt(m_csv->getData(row, 3));
-        rec.page = csvToInt(m_csv->getData(row, 4));
+        rec.level = numbers.toInt(m_csv->getData(row, 0), r, "level", INT_MIN, INT_MAX);
+        rec.x = numbers.toFloat(m_csv->getData(row, 1), r, "x", -kMaxCoordinate, kMaxCoordinate);
+        rec.y = numbers.toFloat(m_csv->getData(row, 2), r, "y", -kMaxCoordinate, kMaxCoordinate);
+        rec.value3 = numbers.toInt(m_csv->getData(row, 3), r, "value3", INT_MIN, INT_MAX);
+        rec.page = numbers.toInt(m_csv->getData(row, 4), r, "page", INT_MIN, INT_MAX);
         m_records.push_back(rec);
     }
 }

@@ -75,6 +75,10 @@ std::vector<std::string> expandArmatureFiles(const std::string& pattern, int cou
         files.push_back(pattern);
         return files;
     }
+    if (count > kMaxArmatureFiles) {
+        logRefusal(pattern, "more numbered files than a row may name");
+        return files;
+    }
     for (int j = 1; j <= count; ++j) {
         std::string name;
         if (!tryFormatPattern(pattern, {j, j}, name)) break;

@@ -30,6 +30,10 @@ bool tryFormatPattern(const std::string& pattern, std::initializer_list<PatternA
 /// As tryFormatPattern; "" when the pattern is refused.
 std::string formatPattern(const std::string& pattern, std::initializer_list<PatternArg> args);
 
+/// The most numbered export files one catalogue row may name (file numbers of two digits).
+constexpr int kMaxArmatureFiles = 99;
+
 /// The export files a catalogue row asks for: `pattern` alone when `count` is below 1, else the
 /// pattern filled with j for both of its %d, for j = 1..count (a refused pattern gives none).
+/// A count above kMaxArmatureFiles is refused too (logged): the catalogue readers never pass one.
 std::vector<std::string> expandArmatureFiles(const std::string& pattern, int count);

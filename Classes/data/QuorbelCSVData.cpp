@@ -1,7 +1,10 @@
 #include "data/QuorbelCSVData.h"
 
+#include <climits>
+
 #include "data/CsvNumber.h"
 #include "data/HCSVFile.h"
+#include "data/NamePattern.h"
 
 namespace {
 QuorbelCSVData* s_instance = nullptr;
@@ -28,6 +31,7 @@ void QuorbelCSVData::initData(const std::string& path) {
     // From here on the catalogue counts as loaded, even when the file is missing.
     m_csv = std::make_unique<HCSVFile>(",");
     m_csv->openFile(path);
+    CsvNumber numbers(path);
     for (size_t r = 1; r < m_csv->getRowCount(); ++r) {
         BUBBLE_DATA rec;
         for (int c = 0; c < m_csv->getColumnCount(); ++c) {
@@ -43,8 +47,10 @@ void QuorbelCSVData::initData(const std::string& path) {
             case 7: rec.extra7 = cell; break;
             case 8: rec.displayMode = cell; break;
             case 9: rec.armatureFile = cell; break;
-            case 10: rec.armatureFileCount = csvToInt(cell); break;
-            case 11: rec.kind = csvToInt(cell); break;
+            case 10:
+                rec.armatureFileCount = numbers.toInt(cell, r, "armatureFileCount", INT_MIN, kMaxArmatureFiles);
+                break;
+            case 11: rec.kind = numbers.toInt(cell, r, "kind", INT_MIN, INT_MAX); break;
             case 13: rec.extra13 = cell; break;
             default: break; // column 12 and anything past 13 are not read
             }

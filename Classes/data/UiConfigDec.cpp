@@ -93,10 +93,14 @@ void UiConfigDec::destroyInstance() {
 void UiConfigDec::InitUiConfig(const std::string& path) {
     auto* files = engine::FileUtils::getInstance();
     std::string text;
-    if (files->fullPathForFilename(path).empty())
+    if (files->fullPathForFilename(path).empty()) {
         ELOG_WARN("configuration file \"%s\" not found; the configuration stays empty", path.c_str());
-    else
-        text = files->getStringFromFile(path);
+        const int keptLevelCount = m_maxConfigLevel;
+        *this = UiConfigDec();
+        m_maxConfigLevel = keptLevelCount;
+        return;
+    }
+    text = files->getStringFromFile(path);
     loadConfigText(text, path);
 }
 
@@ -109,9 +113,8 @@ void UiConfigDec::loadConfigText(const std::string& text, const std::string& fil
     rapidjson::Document doc;
     doc.Parse(text.c_str());
     if (doc.HasParseError() || !doc.IsObject()) {
-        if (!text.empty())
-            ELOG_WARN("configuration file \"%s\" is not a JSON object; the configuration stays empty",
-                      fileName.c_str());
+        ELOG_WARN("configuration file \"%s\" is %s; the configuration stays empty", fileName.c_str(),
+                  text.empty() ? "empty" : "not a JSON object");
         return;
     }
     JsonFields f(fileName);

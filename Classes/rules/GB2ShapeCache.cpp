@@ -1,6 +1,9 @@
 #include "rules/GB2ShapeCache.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <utility>
 
@@ -36,7 +39,7 @@ struct PlistValue {
         const char* begin = text.c_str();
         char* end = nullptr;
         double v = std::strtod(begin, &end);
-        return end == begin ? def : v;
+        return end == begin || !std::isfinite(v) ? def : v;
     }
 };
 
@@ -83,54 +86,129 @@ double numberOf(const PlistValue& dict, const char* key, double def = 0.0) {
     return v ? v->number(def) : def;
 }
 
-// "{x,y}" (blanks allowed) -> point; (0, 0) for anything else.
-b2Vec2 pointOf(const PlistValue* v) {
+// "{x,y}" (blanks allowed) divided by `ptm` -> point; (0, 0) for anything else, and a point
+// that no float holds comes out infinite (isUsablePoint refuses it).
+b2Vec2 pointOf(const PlistValue* v, double ptm) {
     if (!v || v->type != PlistValue::Type::Text) return b2Vec2(0.f, 0.f);
     const std::string& s = v->text;
     size_t open = s.find('{');
     size_t comma = s.find(',', open == std::string::npos ? 0 : open);
     if (open == std::string::npos || comma == std::string::npos) return b2Vec2(0.f, 0.f);
-    const double x = std::strtod(s.c_str() + open + 1, nullptr);
-    const double y = std::strtod(s.c_str() + comma + 1, nullptr);
-    return b2Vec2(static_cast<float>(x), static_cast<float>(y));
+    auto toFloat = [](double d) {
+        if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) return std::numeric_limits<float>::infinity();
+        return static_cast<float>(d);
+    };
+    const double x = std::strtod(s.c_str() + open + 1, nullptr) / ptm;
+    const double y = std::strtod(s.c_str() + comma + 1, nullptr) / ptm;
+    return b2Vec2(toFloat(x), toFloat(y));
 }
 
 void assertFailed(const std::string& what, const std::string& fileName) {
     ELOG_WARN("Assert failed: %s (%s)", what.c_str(), fileName.c_str());
 }
 
-// Box2D asserts on polygons it cannot hull (all points welded together or on one line), so such
-// polygons are refused here. Points closer than Box2D's weld distance count as one; what is left
-// must span a convex hull of 3 or more points with a real area.
-bool isUsablePolygon(const b2Vec2* points, int count) {
-    std::vector<b2Vec2> pts;
-    const float weld = 0.5f * b2_linearSlop;
-    for (int i = 0; i < count; ++i) {
-        bool unique = true;
-        for (const b2Vec2& q : pts)
-            if (b2DistanceSquared(points[i], q) < weld * weld) unique = false;
-        if (unique) pts.push_back(points[i]);
-    }
-    if (pts.size() < 3) return false;
-    std::sort(pts.begin(), pts.end(), [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    auto cross = [](const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) { return b2Cross(a - o, b - o); };
-    std::vector<b2Vec2> hull(2 * pts.size());
-    size_t k = 0;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.f) --k;
-        hull[k++] = pts[i];
-    }
-    for (size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0.f) --k;
-        hull[k++] = pts[i - 1];
-    }
-    if (k < 4) return false; // the last point repeats the first
-    float area2 = 0.f;
-    for (size_t i = 0; i + 1 < k; ++i) area2 += b2Cross(hull[i], hull[i + 1]);
-    return 0.5f * area2 > 16.f * b2_epsilon;
+// The farthest a shape point may lie from its body's origin, metres (the board is about 22 m
+// wide): beyond it Box2D's mass sums lose the precision its assertions need.
+constexpr float kMaxMetres = 1000.f;
+
+// Box2D's polygon set-up, step by step as Box2D 2.4 does it, so that a polygon passes here exactly
+// when Box2D can take it without an assertion (which ends the process): points within the
+// limits, welded points count once, the gift-wrapped hull has 3 or more points, no edge is
+// shorter than Box2D's epsilon and the hull's area, summed from its first point, exceeds it.
+// A dynamic body's inertia is then centred by subtracting mass × distance², so a polygon far
+// from the origin must also have enough inertia of its own to outlast that rounding.
+bool isUsablePoint(const b2Vec2& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxMetres && std::fabs(p.y) <= kMaxMetres;
 }
 
-uint16_t bits16(double v) { return static_cast<uint16_t>(static_cast<long long>(v) & 0xFFFF); }
+bool isUsablePolygon(const b2Vec2* points, int count) {
+    if (count < 3 || count > b2_maxPolygonVertices) return false;
+    b2Vec2 ps[b2_maxPolygonVertices];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const b2Vec2 v = points[i];
+        if (!isUsablePoint(v)) return false;
+        bool unique = true;
+        for (int j = 0; j < n && unique; ++j)
+            if (b2DistanceSquared(v, ps[j]) < (0.5f * b2_linearSlop) * (0.5f * b2_linearSlop)) unique = false;
+        if (unique) ps[n++] = v;
+    }
+    if (n < 3) return false;
+    int i0 = 0;
+    float x0 = ps[0].x;
+    for (int i = 1; i < n; ++i) {
+        const float x = ps[i].x;
+        if (x > x0 || (x == x0 && ps[i].y < ps[i0].y)) {
+            i0 = i;
+            x0 = x;
+        }
+    }
+    int hull[b2_maxPolygonVertices];
+    int m = 0;
+    int ih = i0;
+    for (;;) {
+        if (m >= n) return false; // the wrap does not close: rounding trouble
+        hull[m] = ih;
+        int ie = 0;
+        for (int j = 1; j < n; ++j) {
+            if (ie == ih) {
+                ie = j;
+                continue;
+            }
+            const b2Vec2 r = ps[ie] - ps[hull[m]];
+            const b2Vec2 v = ps[j] - ps[hull[m]];
+            const float c = b2Cross(r, v);
+            if (c < 0.f) ie = j;
+            if (c == 0.f && v.LengthSquared() > r.LengthSquared()) ie = j;
+        }
+        ++m;
+        ih = ie;
+        if (ie == i0) break;
+    }
+    if (m < 3) return false;
+    b2Vec2 vs[b2_maxPolygonVertices];
+    for (int i = 0; i < m; ++i) vs[i] = ps[hull[i]];
+    for (int i = 0; i < m; ++i) {
+        const b2Vec2 edge = vs[i + 1 < m ? i + 1 : 0] - vs[i];
+        if (!(edge.LengthSquared() > 4.f * b2_epsilon * b2_epsilon)) return false;
+    }
+    // Area (float, as Box2D sums it, with a margin) and, in double, centroid and inertia.
+    float area = 0.f;
+    double a = 0.0, cx = 0.0, cy = 0.0, inertia = 0.0;
+    const b2Vec2 s = vs[0];
+    for (int i = 0; i < m; ++i) {
+        const b2Vec2 e1 = vs[i] - s;
+        const b2Vec2 e2 = (i + 1 < m ? vs[i + 1] : vs[0]) - s;
+        area += 0.5f * b2Cross(e1, e2);
+        const double d = static_cast<double>(e1.x) * e2.y - static_cast<double>(e1.y) * e2.x;
+        a += 0.5 * d;
+        cx += 0.5 * d * (e1.x + e2.x) / 3.0;
+        cy += 0.5 * d * (e1.y + e2.y) / 3.0;
+        const double ix = static_cast<double>(e1.x) * e1.x + static_cast<double>(e2.x) * e1.x +
+                          static_cast<double>(e2.x) * e2.x;
+        const double iy = static_cast<double>(e1.y) * e1.y + static_cast<double>(e2.y) * e1.y +
+                          static_cast<double>(e2.y) * e2.y;
+        inertia += d / 12.0 * (ix + iy);
+    }
+    if (!(area > 4.f * b2_epsilon) || !(a > 0.0)) return false;
+    cx /= a;
+    cy /= a;
+    const double ownInertia = inertia - a * (cx * cx + cy * cy); // about the centroid, unit density
+    const double px = cx + s.x, py = cy + s.y;
+    const double distance2 = px * px + py * py;
+    return ownInertia > 1e-4 * a * distance2 + 1e-9;
+}
+
+// Shape-file numbers and the range each use allows; a value outside is logged and skipped.
+struct NumberRange {
+    double lo, hi;
+};
+constexpr NumberRange kBits{0.0, 65535.0};
+constexpr NumberRange kGroup{-32768.0, 32767.0};
+constexpr NumberRange kMaterial{0.0, 10000.0};
+constexpr NumberRange kWhole{-2147483648.0, 2147483647.0};
+
+
 
 } // namespace
 
@@ -176,9 +254,9 @@ bool GB2ShapeCache::addShapesWithText(const std::string& text, const std::string
         return false;
     }
     const double ptm = numberOf(*metadata, "ptm_ratio", 0.0);
-    if (!(ptm > 0.0)) {
-        // Every length is divided by it: a missing or zero ratio cannot give a shape.
-        assertFailed("ptm_ratio missing or not positive", fileName);
+    if (!(ptm > 1e-3 && ptm < 1e6)) {
+        // Every length is divided by it: a missing, zero or absurd ratio cannot give a shape.
+        assertFailed("ptm_ratio missing or out of range", fileName);
         return false;
     }
     const PlistValue* bodies = root.get("bodies");
@@ -186,26 +264,36 @@ bool GB2ShapeCache::addShapesWithText(const std::string& text, const std::string
         assertFailed("no bodies", fileName);
         return false;
     }
-    const float scale = static_cast<float>(1.0 / ptm);
 
     for (size_t b = 0; b < bodies->keys.size(); ++b) {
         const std::string& name = bodies->keys[b];
         const PlistValue& bodyValue = bodies->values[b];
         auto body = std::make_unique<BodyDef>();
-        b2Vec2 anchor = pointOf(bodyValue.get("anchorpoint"));
+        b2Vec2 anchor = pointOf(bodyValue.get("anchorpoint"), 1.0);
+        if (!isUsablePoint(anchor)) {
+            assertFailed("anchorpoint out of range in body " + name, fileName);
+            anchor = b2Vec2(0.f, 0.f);
+        }
         body->anchorPoint = engine::Vec2(anchor.x, anchor.y);
         const PlistValue* fixtures = bodyValue.get("fixtures");
         if (fixtures && fixtures->type == PlistValue::Type::Array) {
             for (const PlistValue& fx : fixtures->items) {
+                // A number outside what its field can hold reads as the field's default.
+                auto checked = [&](const char* key, double def, NumberRange range) {
+                    const double v = numberOf(fx, key, def);
+                    if (v >= range.lo && v <= range.hi) return v;
+                    assertFailed(std::string(key) + " out of range in body " + name, fileName);
+                    return def;
+                };
                 FixtureDef base;
-                base.def.filter.categoryBits = bits16(numberOf(fx, "filter_categoryBits", 1));
-                base.def.filter.maskBits = bits16(numberOf(fx, "filter_maskBits", 0xFFFF));
-                base.def.filter.groupIndex = static_cast<int16_t>(bits16(numberOf(fx, "filter_groupIndex", 0)));
-                base.def.friction = static_cast<float>(numberOf(fx, "friction"));
-                base.def.density = static_cast<float>(numberOf(fx, "density"));
-                base.def.restitution = static_cast<float>(numberOf(fx, "restitution"));
+                base.def.filter.categoryBits = static_cast<uint16_t>(checked("filter_categoryBits", 1, kBits));
+                base.def.filter.maskBits = static_cast<uint16_t>(checked("filter_maskBits", 0xFFFF, kBits));
+                base.def.filter.groupIndex = static_cast<int16_t>(checked("filter_groupIndex", 0, kGroup));
+                base.def.friction = static_cast<float>(checked("friction", 0, kMaterial));
+                base.def.density = static_cast<float>(checked("density", 0, kMaterial));
+                base.def.restitution = static_cast<float>(checked("restitution", 0, kMaterial));
                 base.def.isSensor = numberOf(fx, "isSensor") != 0.0;
-                base.callbackData = static_cast<int>(numberOf(fx, "userdataCbValue"));
+                base.callbackData = static_cast<int>(checked("userdataCbValue", 0, kWhole));
 
                 const PlistValue* typeValue = fx.get("fixture_type");
                 const std::string type = typeValue && typeValue->type == PlistValue::Type::Text ? typeValue->text : "";
@@ -220,10 +308,7 @@ bool GB2ShapeCache::addShapesWithText(const std::string& text, const std::string
                             continue;
                         }
                         b2Vec2 points[b2_maxPolygonVertices];
-                        for (int i = 0; i < count; ++i) {
-                            b2Vec2 p = pointOf(&poly.items[i]);
-                            points[i] = b2Vec2(p.x * scale, p.y * scale);
-                        }
+                        for (int i = 0; i < count; ++i) points[i] = pointOf(&poly.items[i], ptm);
                         if (!isUsablePolygon(points, count)) {
                             assertFailed("degenerate polygon in body " + name, fileName);
                             continue;
@@ -238,13 +323,14 @@ bool GB2ShapeCache::addShapesWithText(const std::string& text, const std::string
                     if (!circle) continue;
                     FixtureDef fd = base;
                     fd.isCircle = true;
-                    fd.radius = static_cast<float>(numberOf(*circle, "radius")) * scale;
-                    if (!(fd.radius > 0.f)) {
-                        assertFailed("circle without a positive radius in body " + name, fileName);
+                    const double radius = numberOf(*circle, "radius") / ptm;
+                    const b2Vec2 p = pointOf(circle->get("position"), ptm);
+                    if (!(radius > 0.0 && radius <= kMaxMetres) || !isUsablePoint(p)) {
+                        assertFailed("circle without a usable radius and centre in body " + name, fileName);
                         continue;
                     }
-                    b2Vec2 p = pointOf(circle->get("position"));
-                    fd.center = b2Vec2(p.x * scale, p.y * scale);
+                    fd.radius = static_cast<float>(radius);
+                    fd.center = p;
                     body->fixtures.push_back(fd);
                 } else {
                     assertFailed("Unknown fixtureType", fileName);

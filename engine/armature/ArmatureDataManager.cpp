@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/armature/ArmatureData.h"
+#include "engine/base/JsonValues.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
@@ -21,68 +22,51 @@ ArmatureDataManager*& instanceSlot() {
 
 using Value = rapidjson::Value;
 
-const Value* member(const Value& obj, const char* key) {
-    if (!obj.IsObject()) return nullptr;
-    auto it = obj.FindMember(key);
-    return it == obj.MemberEnd() ? nullptr : &it->value;
-}
+const Value* member(const Value& obj, const char* key) { return JsonValues::member(obj, key); }
 
-std::optional<float> optFloat(const Value& obj, const char* key) {
-    const Value* v = member(obj, key);
-    if (!v || !v->IsNumber() || !std::isfinite(v->GetDouble())) return std::nullopt;
-    return static_cast<float>(v->GetDouble());
-}
+constexpr float kMaxCoord = JsonValues::kMaxCoordinate;
+constexpr float kMaxScale = JsonValues::kMaxScale;
+constexpr float kMaxAngle = JsonValues::kMaxAngle;
+constexpr float kMaxTime = JsonValues::kMaxTime;
 
-float getFloat(const Value& obj, const char* key, float def) { return optFloat(obj, key).value_or(def); }
-
-std::string getString(const Value& obj, const char* key) {
-    const Value* v = member(obj, key);
-    return v && v->IsString() ? std::string(v->GetString(), v->GetStringLength()) : std::string();
-}
-
-bool getBool(const Value& obj, const char* key, bool def) {
-    const Value* v = member(obj, key);
-    return v && v->IsBool() ? v->GetBool() : def;
-}
-
-ArmatureBoneData readBone(const Value& b) {
+ArmatureBoneData readBone(JsonValues& j, const Value& b) {
     ArmatureBoneData bone;
-    bone.name = getString(b, "name");
-    bone.parent = getString(b, "parent");
-    bone.x = getFloat(b, "x", 0.f);
-    bone.y = getFloat(b, "y", 0.f);
-    bone.scaleX = getFloat(b, "scaleX", 1.f);
-    bone.scaleY = getFloat(b, "scaleY", 1.f);
-    bone.rotation = getFloat(b, "rotation", 0.f);
-    bone.opacity = std::clamp(getFloat(b, "opacity", 255.f), 0.f, 255.f);
-    bone.z = static_cast<int>(std::clamp(getFloat(b, "z", 0.f), -1e6f, 1e6f));
-    bone.display = getString(b, "display");
+    bone.name = j.getString(b, "name");
+    bone.parent = j.getString(b, "parent");
+    bone.x = j.getFloat(b, "x", 0.f, -kMaxCoord, kMaxCoord);
+    bone.y = j.getFloat(b, "y", 0.f, -kMaxCoord, kMaxCoord);
+    bone.scaleX = j.getFloat(b, "scaleX", 1.f, -kMaxScale, kMaxScale);
+    bone.scaleY = j.getFloat(b, "scaleY", 1.f, -kMaxScale, kMaxScale);
+    bone.rotation = j.getFloat(b, "rotation", 0.f, -kMaxAngle, kMaxAngle);
+    bone.opacity = j.getFloat(b, "opacity", 255.f, 0.f, 255.f);
+    bone.z = j.getInt(b, "z", 0, -1000000, 1000000);
+    bone.display = j.getString(b, "display");
     return bone;
 }
 
-ArmatureMovementData readMovement(const Value& m) {
+ArmatureMovementData readMovement(JsonValues& j, const Value& m) {
     ArmatureMovementData mv;
-    mv.name = getString(m, "name");
-    mv.duration = std::max(0.f, getFloat(m, "duration", 0.f));
-    mv.loop = getBool(m, "loop", false);
+    mv.name = j.getString(m, "name");
+    mv.duration = j.getFloat(m, "duration", 0.f, 0.f, kMaxTime);
+    mv.loop = j.getBool(m, "loop", false);
     if (const Value* tracks = member(m, "tracks"); tracks && tracks->IsArray()) {
         for (const Value& t : tracks->GetArray()) {
             ArmatureTrack track;
-            track.bone = getString(t, "bone");
+            track.bone = j.getString(t, "bone");
             if (const Value* keys = member(t, "keys"); keys && keys->IsArray()) {
                 for (const Value& k : keys->GetArray()) {
                     if (!k.IsObject()) continue;
                     ArmatureKey key;
-                    key.frame = std::max(0.f, getFloat(k, "frame", 0.f));
-                    key.x = optFloat(k, "x");
-                    key.y = optFloat(k, "y");
-                    key.scaleX = optFloat(k, "scaleX");
-                    key.scaleY = optFloat(k, "scaleY");
-                    key.rotation = optFloat(k, "rotation");
-                    key.opacity = optFloat(k, "opacity");
-                    if (const Value* d = member(k, "display"); d && d->IsString()) key.display = getString(k, "display");
-                    if (const Value* v = member(k, "visible"); v && v->IsBool()) key.visible = v->GetBool();
-                    Easing::parse(getString(k, "ease"), &key.ease);
+                    key.frame = j.getFloat(k, "frame", 0.f, 0.f, kMaxTime);
+                    key.x = j.optFloat(k, "x", -kMaxCoord, kMaxCoord);
+                    key.y = j.optFloat(k, "y", -kMaxCoord, kMaxCoord);
+                    key.scaleX = j.optFloat(k, "scaleX", -kMaxScale, kMaxScale);
+                    key.scaleY = j.optFloat(k, "scaleY", -kMaxScale, kMaxScale);
+                    key.rotation = j.optFloat(k, "rotation", -kMaxAngle, kMaxAngle);
+                    key.opacity = j.optFloat(k, "opacity", 0.f, 255.f);
+                    key.display = j.optString(k, "display");
+                    key.visible = j.optBool(k, "visible");
+                    Easing::parse(j.getString(k, "ease"), &key.ease);
                     track.keys.push_back(std::move(key));
                 }
             }
@@ -95,9 +79,9 @@ ArmatureMovementData readMovement(const Value& m) {
         for (const Value& e : events->GetArray()) {
             if (!e.IsObject()) continue;
             ArmatureFrameEvent ev;
-            ev.frame = std::max(0.f, getFloat(e, "frame", 0.f));
-            ev.name = getString(e, "name");
-            ev.bone = getString(e, "bone");
+            ev.frame = j.getFloat(e, "frame", 0.f, 0.f, kMaxTime);
+            ev.name = j.getString(e, "name");
+            ev.bone = j.getString(e, "bone");
             mv.events.push_back(std::move(ev));
         }
         std::stable_sort(mv.events.begin(), mv.events.end(),
@@ -147,20 +131,21 @@ bool ArmatureDataManager::addArmatureFromJsonText(const std::string& text, const
         }
         return false;
     }
+    JsonValues j("Animation file", nameForLog);
     std::vector<std::string> names;
     for (const Value& a : list->GetArray()) {
         auto data = std::make_shared<ArmatureData>();
-        data->name = getString(a, "name");
+        data->name = j.getString(a, "name");
         if (data->name.empty()) continue;
         data->file = nameForLog;
-        data->anchorX = optFloat(a, "anchorX");
-        data->anchorY = optFloat(a, "anchorY");
+        data->anchorX = j.optFloat(a, "anchorX", -kMaxScale, kMaxScale);
+        data->anchorY = j.optFloat(a, "anchorY", -kMaxScale, kMaxScale);
         if (const Value* bones = member(a, "bones"); bones && bones->IsArray())
             for (const Value& b : bones->GetArray())
-                if (b.IsObject()) data->bones.push_back(readBone(b));
+                if (b.IsObject()) data->bones.push_back(readBone(j, b));
         if (const Value* movements = member(a, "movements"); movements && movements->IsArray())
             for (const Value& m : movements->GetArray())
-                if (m.IsObject()) data->movements.push_back(readMovement(m));
+                if (m.IsObject()) data->movements.push_back(readMovement(j, m));
         names.push_back(data->name);
         m_armatures[data->name] = std::move(data);
     }

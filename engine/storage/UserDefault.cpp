@@ -269,6 +269,17 @@ std::string UserDefault::serialize() const {
     return std::string(out.GetString(), out.GetSize()) + "\n";
 }
 
+namespace {
+std::function<bool(const std::string&)>& beforeReplaceHook() {
+    static std::function<bool(const std::string&)> hook;
+    return hook;
+}
+} // namespace
+
+void UserDefault::setBeforeReplaceHook(std::function<bool(const std::string& tmpPath)> hook) {
+    beforeReplaceHook() = std::move(hook);
+}
+
 bool UserDefault::flush() {
     std::error_code ec;
     std::filesystem::create_directories(directory(), ec);
@@ -287,6 +298,11 @@ bool UserDefault::flush() {
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         ELOG_WARN("UserDefault: writing %s failed (%s)", tmp.c_str(), std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (beforeReplaceHook() && !beforeReplaceHook()(tmp)) {
+        ELOG_WARN("UserDefault: replacing %s was stopped; the previous file stays", m_path.c_str());
         ::unlink(tmp.c_str());
         return false;
     }

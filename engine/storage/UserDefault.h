@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -38,6 +39,10 @@ public:
     /// Writes the store to disk now; returns false (and logs) when it could not, keeping the
     /// values in memory and the previous file untouched.
     bool flush();
+    /// For tests of the atomic replace: called once the temporary file is written and synced,
+    /// just before it replaces the live file; false stops the flush there, as a failed rename
+    /// would. An empty hook (the default) lets every flush through.
+    static void setBeforeReplaceHook(std::function<bool(const std::string& tmpPath)> hook);
     /// Full path of the store's file ("<directory>/settings.json").
     const std::string& getFilePath() const { return m_path; }
 

@@ -4,9 +4,11 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <set>
 
+#include "engine/base/JsonValues.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/ui/Button.h"
@@ -23,9 +25,12 @@ namespace engine {
 
 /// A parsed layout file: the DOM (when it parsed) and the file's name for log lines.
 struct WidgetReader::Parsed {
+    explicit Parsed(const std::string& fileName) : name(fileName), values("Layout file", fileName) {}
     rapidjson::Document doc;
     bool ok = false;
     std::string name;
+    /// Member reads, checked and logged against this file.
+    JsonValues values;
     /// Log lines already written for this file (wrong widget types, depth), so each appears once.
     std::set<std::string> logged;
 };
@@ -42,48 +47,30 @@ WidgetReader*& instanceSlot() {
 
 using Value = rapidjson::Value;
 
-const Value* member(const Value& obj, const char* key) {
-    if (!obj.IsObject()) return nullptr;
-    auto it = obj.FindMember(key);
-    return it == obj.MemberEnd() ? nullptr : &it->value;
-}
+const Value* member(const Value& obj, const char* key) { return JsonValues::member(obj, key); }
 
-bool hasNumber(const Value& obj, const char* key) {
+constexpr float kMaxCoord = JsonValues::kMaxCoordinate;
+constexpr float kMaxScale = JsonValues::kMaxScale;
+
+/// [r, g, b] or [r, g, b, a] of numbers 0 to 255 (rounded); anything else is logged and gives false.
+bool getColor(JsonValues& j, const Value& obj, const char* key, Color4B* out) {
     const Value* v = member(obj, key);
-    return v && v->IsNumber() && std::isfinite(v->GetDouble());
-}
-
-float getFloat(const Value& obj, const char* key, float def) {
-    return hasNumber(obj, key) ? static_cast<float>(member(obj, key)->GetDouble()) : def;
-}
-
-int getInt(const Value& obj, const char* key, int def) {
-    if (!hasNumber(obj, key)) return def;
-    const double d = member(obj, key)->GetDouble();
-    return static_cast<int>(std::clamp(d, -2147483648.0, 2147483647.0));
-}
-
-bool getBool(const Value& obj, const char* key, bool def) {
-    const Value* v = member(obj, key);
-    return v && v->IsBool() ? v->GetBool() : def;
-}
-
-std::string getString(const Value& obj, const char* key, const std::string& def = "") {
-    const Value* v = member(obj, key);
-    return v && v->IsString() ? std::string(v->GetString(), v->GetStringLength()) : def;
-}
-
-uint8_t channel(const Value& v, uint8_t def) {
-    if (!v.IsNumber()) return def;
-    return static_cast<uint8_t>(std::clamp(std::lround(v.GetDouble()), 0L, 255L));
-}
-
-/// [r, g, b] or [r, g, b, a]; anything else gives false.
-bool getColor(const Value& obj, const char* key, Color4B* out) {
-    const Value* v = member(obj, key);
-    if (!v || !v->IsArray() || v->Size() < 3) return false;
-    const auto& a = *v;
-    *out = Color4B(channel(a[0], 255), channel(a[1], 255), channel(a[2], 255), a.Size() > 3 ? channel(a[3], 255) : 255);
+    if (!v) return false;
+    if (!v->IsArray() || v->Size() < 3 || v->Size() > 4) {
+        j.fault(key, "is not a list of 3 or 4 colour channels");
+        return false;
+    }
+    uint8_t c[4] = {255, 255, 255, 255};
+    for (rapidjson::SizeType i = 0; i < v->Size(); ++i) {
+        const Value& e = (*v)[i];
+        const double d = e.IsNumber() ? std::round(e.GetDouble()) : -1.0;
+        if (!(d >= 0.0 && d <= 255.0)) {
+            j.fault(key, "holds a channel that is not a number from 0 to 255");
+            return false;
+        }
+        c[i] = static_cast<uint8_t>(d);
+    }
+    *out = Color4B(c[0], c[1], c[2], c[3]);
     return true;
 }
 
@@ -93,105 +80,116 @@ void logOnce(WidgetReader::Parsed& file, const std::string& key, const std::stri
 
 Widget* buildWidget(const Value& obj, WidgetReader::Parsed& file, int depth);
 
-void applyCommon(Widget* w, const Value& obj, bool isPanel) {
-    w->setName(getString(obj, "name"));
-    w->setTag(getInt(obj, "tag", -1));
+void applyCommon(JsonValues& j, Widget* w, const Value& obj, bool isPanel) {
+    w->setName(j.getString(obj, "name"));
+    w->setTag(j.getInt(obj, "tag", -1, INT_MIN, INT_MAX));
     const float defaultAnchor = isPanel ? 0.f : 0.5f;
-    w->setAnchorPoint({getFloat(obj, "anchorX", defaultAnchor), getFloat(obj, "anchorY", defaultAnchor)});
-    w->setPosition(getFloat(obj, "x", 0.f), getFloat(obj, "y", 0.f));
-    w->setScaleX(getFloat(obj, "scaleX", 1.f));
-    w->setScaleY(getFloat(obj, "scaleY", 1.f));
-    w->setRotation(getFloat(obj, "rotation", 0.f));
-    w->setOpacity(static_cast<uint8_t>(std::clamp(getInt(obj, "opacity", 255), 0, 255)));
+    w->setAnchorPoint({j.getFloat(obj, "anchorX", defaultAnchor, -kMaxScale, kMaxScale),
+                       j.getFloat(obj, "anchorY", defaultAnchor, -kMaxScale, kMaxScale)});
+    w->setPosition(j.getFloat(obj, "x", 0.f, -kMaxCoord, kMaxCoord), j.getFloat(obj, "y", 0.f, -kMaxCoord, kMaxCoord));
+    w->setScaleX(j.getFloat(obj, "scaleX", 1.f, -kMaxScale, kMaxScale));
+    w->setScaleY(j.getFloat(obj, "scaleY", 1.f, -kMaxScale, kMaxScale));
+    w->setRotation(j.getFloat(obj, "rotation", 0.f, -JsonValues::kMaxAngle, JsonValues::kMaxAngle));
+    w->setOpacity(static_cast<uint8_t>(j.getInt(obj, "opacity", 255, 0, 255)));
     Color4B color;
-    if (getColor(obj, "color", &color)) w->setColor(Color3B(color.r, color.g, color.b));
-    w->setVisible(getBool(obj, "visible", true));
-    w->setTouchEnabled(getBool(obj, "touchEnabled", w->isTouchEnabled()));
+    if (getColor(j, obj, "color", &color)) w->setColor(Color3B(color.r, color.g, color.b));
+    w->setVisible(j.getBool(obj, "visible", true));
+    w->setTouchEnabled(j.getBool(obj, "touchEnabled", w->isTouchEnabled()));
 }
 
 /// Explicit "width"/"height": the widget keeps that size (pictures stretch to it).
-void applySize(Widget* w, const Value& obj) {
-    if (!hasNumber(obj, "width") && !hasNumber(obj, "height")) return;
+void applySize(JsonValues& j, Widget* w, const Value& obj) {
+    const std::optional<float> width = j.optFloat(obj, "width", 0.f, kMaxCoord);
+    const std::optional<float> height = j.optFloat(obj, "height", 0.f, kMaxCoord);
+    if (!width && !height) return;
     if (auto* image = dynamic_cast<ImageView*>(w)) image->ignoreContentAdaptWithSize(false);
     if (auto* button = dynamic_cast<Button*>(w)) button->ignoreContentAdaptWithSize(false);
     const Size current = w->getContentSize();
-    w->setSize(Size(std::max(0.f, getFloat(obj, "width", current.width)),
-                    std::max(0.f, getFloat(obj, "height", current.height))));
+    w->setSize(Size(width.value_or(current.width), height.value_or(current.height)));
 }
 
+// Font sizes in points and atlas glyph sizes in pixels.
+constexpr float kMaxFontSize = 1000.f;
+constexpr int kMaxGlyph = 4096;
+
 Widget* makeTyped(const std::string& type, const Value& obj, WidgetReader::Parsed& file, bool* isPanel) {
+    JsonValues& j = file.values;
     *isPanel = false;
     if (type == "Image") {
         ImageView* v = ImageView::create();
-        v->loadTexture(getString(obj, "image"));
+        v->loadTexture(j.getString(obj, "image"));
         return v;
     }
     if (type == "Button") {
         Button* b = Button::create();
-        b->loadTextures(getString(obj, "normal"), getString(obj, "pressed"), getString(obj, "disabled"));
-        const std::string title = getString(obj, "title");
+        b->loadTextures(j.getString(obj, "normal"), j.getString(obj, "pressed"), j.getString(obj, "disabled"));
+        const std::string title = j.getString(obj, "title");
         if (!title.empty() || member(obj, "titleSize")) {
-            b->setTitleFontName(getString(obj, "titleFont"));
-            b->setTitleFontSize(getFloat(obj, "titleSize", 24.f));
+            b->setTitleFontName(j.getString(obj, "titleFont"));
+            b->setTitleFontSize(j.getFloat(obj, "titleSize", 24.f, 0.f, kMaxFontSize));
             Color4B c;
-            if (getColor(obj, "titleColor", &c)) b->setTitleColor(Color3B(c.r, c.g, c.b));
+            if (getColor(j, obj, "titleColor", &c)) b->setTitleColor(Color3B(c.r, c.g, c.b));
             b->setTitleText(title);
         }
-        b->setEnabled(getBool(obj, "enabled", true));
+        b->setEnabled(j.getBool(obj, "enabled", true));
         return b;
     }
     if (type == "CheckBox") {
         CheckBox* c = CheckBox::create();
-        c->loadTextures(getString(obj, "background"), getString(obj, "backgroundSelected"), getString(obj, "cross"),
-                        getString(obj, "backgroundDisabled"), getString(obj, "crossDisabled"));
-        c->setSelectedState(getBool(obj, "selected", false));
+        c->loadTextures(j.getString(obj, "background"), j.getString(obj, "backgroundSelected"), j.getString(obj, "cross"),
+                        j.getString(obj, "backgroundDisabled"), j.getString(obj, "crossDisabled"));
+        c->setSelectedState(j.getBool(obj, "selected", false));
         return c;
     }
     if (type == "Slider") {
         Slider* s = Slider::create();
-        s->loadBarTexture(getString(obj, "bar"));
-        s->loadProgressBarTexture(getString(obj, "progressBar"));
-        s->loadSlidBallTextures(getString(obj, "ball"), getString(obj, "ballPressed"), getString(obj, "ballDisabled"));
-        s->setPercent(getInt(obj, "percent", 0));
+        s->loadBarTexture(j.getString(obj, "bar"));
+        s->loadProgressBarTexture(j.getString(obj, "progressBar"));
+        s->loadSlidBallTextures(j.getString(obj, "ball"), j.getString(obj, "ballPressed"), j.getString(obj, "ballDisabled"));
+        s->setPercent(j.getInt(obj, "percent", 0, 0, 100));
         return s;
     }
     if (type == "LoadingBar") {
         LoadingBar* b = LoadingBar::create();
-        b->loadTexture(getString(obj, "image"));
-        b->setPercent(getFloat(obj, "percent", 0.f));
-        b->setDirection(getString(obj, "direction") == "right" ? LoadingBarDirection::RIGHT : LoadingBarDirection::LEFT);
+        b->loadTexture(j.getString(obj, "image"));
+        b->setPercent(j.getFloat(obj, "percent", 0.f, 0.f, 100.f));
+        b->setDirection(j.getString(obj, "direction") == "right" ? LoadingBarDirection::RIGHT : LoadingBarDirection::LEFT);
         return b;
     }
     if (type == "AtlasLabel") {
-        const std::string start = getString(obj, "startChar", "0");
-        return TextAtlas::create(getString(obj, "text"), getString(obj, "atlas"), getInt(obj, "glyphWidth", 0),
-                                 getInt(obj, "glyphHeight", 0), start.empty() ? '0' : start[0]);
+        const std::string start = j.getString(obj, "startChar", "0");
+        return TextAtlas::create(j.getString(obj, "text"), j.getString(obj, "atlas"), j.getInt(obj, "glyphWidth", 0, 0, kMaxGlyph),
+                                 j.getInt(obj, "glyphHeight", 0, 0, kMaxGlyph), start.empty() ? '0' : start[0]);
     }
     if (type == "Label") {
-        Text* t = Text::create("", getString(obj, "font"), getFloat(obj, "fontSize", 24.f));
-        const std::string align = getString(obj, "align", "center");
+        Text* t = Text::create("", j.getString(obj, "font"), j.getFloat(obj, "fontSize", 24.f, 0.f, kMaxFontSize));
+        const std::string align = j.getString(obj, "align", "center");
         t->setAlignment(align == "left" ? TextHAlignment::Left
                                         : align == "right" ? TextHAlignment::Right : TextHAlignment::Center);
-        t->setMaxLineWidth(getFloat(obj, "maxWidth", 0.f));
-        t->setString(getString(obj, "text"));
+        t->setMaxLineWidth(j.getFloat(obj, "maxWidth", 0.f, 0.f, kMaxCoord));
+        t->setString(j.getString(obj, "text"));
         return t;
     }
     if (type != "Panel") logOnce(file, "type:" + type, "unknown widget type \"" + type + "\", read as a Panel");
     *isPanel = true;
     Layout* l = Layout::create();
     Color4B bg;
-    if (getColor(obj, "bgColor", &bg)) l->setBackGroundColor(bg);
-    l->setClippingEnabled(getBool(obj, "clip", false));
+    if (getColor(j, obj, "bgColor", &bg)) l->setBackGroundColor(bg);
+    l->setClippingEnabled(j.getBool(obj, "clip", false));
     return l;
 }
 
+// Drawing order within a parent.
+constexpr int kMaxZ = 1000000;
+
 Widget* buildWidget(const Value& obj, WidgetReader::Parsed& file, int depth) {
-    const std::string type = getString(obj, "type", "Panel");
+    JsonValues& j = file.values;
+    const std::string type = j.getString(obj, "type", "Panel");
     bool isPanel = false;
     Widget* w = makeTyped(type, obj, file, &isPanel);
     const bool isLabel = type == "AtlasLabel" || type == "Label";
-    if (!isLabel) applySize(w, obj);
-    applyCommon(w, obj, isPanel);
+    if (!isLabel) applySize(j, w, obj);
+    applyCommon(j, w, obj, isPanel);
     const Value* children = member(obj, "children");
     if (!children || !children->IsArray()) return w;
     if (depth >= kMaxDepth) {
@@ -201,37 +199,35 @@ Widget* buildWidget(const Value& obj, WidgetReader::Parsed& file, int depth) {
     for (const Value& childObj : children->GetArray()) {
         if (!childObj.IsObject()) continue;
         Widget* child = buildWidget(childObj, file, depth + 1);
-        w->addChild(child, getInt(childObj, "z", 0));
+        w->addChild(child, j.getInt(childObj, "z", 0, -kMaxZ, kMaxZ));
     }
     return w;
 }
 
-std::shared_ptr<LayoutAnimation> readAnimation(const std::string& name, const Value& obj) {
+std::shared_ptr<LayoutAnimation> readAnimation(JsonValues& j, const std::string& name, const Value& obj) {
+    constexpr float kMaxTime = JsonValues::kMaxTime;
     auto anim = std::make_shared<LayoutAnimation>();
     anim->name = name;
-    anim->duration = std::max(0.f, getFloat(obj, "duration", 0.f));
+    anim->duration = j.getFloat(obj, "duration", 0.f, 0.f, kMaxTime);
     const Value* tracks = member(obj, "tracks");
     if (!tracks || !tracks->IsArray()) return anim;
     for (const Value& t : tracks->GetArray()) {
         LayoutTrack track;
-        track.widget = getString(t, "widget");
+        track.widget = j.getString(t, "widget");
         const Value* keys = member(t, "keys");
         if (keys && keys->IsArray()) {
             for (const Value& k : keys->GetArray()) {
                 if (!k.IsObject()) continue;
                 LayoutKey key;
-                key.t = std::max(0.f, getFloat(k, "t", 0.f));
-                auto opt = [&k](const char* m) -> std::optional<float> {
-                    return hasNumber(k, m) ? std::optional<float>(getFloat(k, m, 0.f)) : std::nullopt;
-                };
-                key.x = opt("x");
-                key.y = opt("y");
-                key.scaleX = opt("scaleX");
-                key.scaleY = opt("scaleY");
-                key.rotation = opt("rotation");
-                key.opacity = opt("opacity");
-                if (const Value* v = member(k, "visible"); v && v->IsBool()) key.visible = v->GetBool();
-                Easing::parse(getString(k, "ease", "linear"), &key.ease);
+                key.t = j.getFloat(k, "t", 0.f, 0.f, kMaxTime);
+                key.x = j.optFloat(k, "x", -kMaxCoord, kMaxCoord);
+                key.y = j.optFloat(k, "y", -kMaxCoord, kMaxCoord);
+                key.scaleX = j.optFloat(k, "scaleX", -kMaxScale, kMaxScale);
+                key.scaleY = j.optFloat(k, "scaleY", -kMaxScale, kMaxScale);
+                key.rotation = j.optFloat(k, "rotation", -JsonValues::kMaxAngle, JsonValues::kMaxAngle);
+                key.opacity = j.optFloat(k, "opacity", 0.f, 255.f);
+                key.visible = j.optBool(k, "visible");
+                Easing::parse(j.getString(k, "ease", "linear"), &key.ease);
                 track.keys.push_back(key);
             }
         }
@@ -259,8 +255,7 @@ void WidgetReader::destroyInstance() {
 WidgetReader::~WidgetReader() = default;
 
 std::shared_ptr<WidgetReader::Parsed> WidgetReader::parse(const std::string& text, const std::string& nameForLog) {
-    auto parsed = std::make_shared<Parsed>();
-    parsed->name = nameForLog;
+    auto parsed = std::make_shared<Parsed>(nameForLog);
     // Iterative parsing: a deeply nested file cannot exhaust the stack.
     parsed->doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (parsed->doc.HasParseError()) {
@@ -278,7 +273,8 @@ std::shared_ptr<WidgetReader::Parsed> WidgetReader::parse(const std::string& tex
         for (auto it = anims->MemberBegin(); it != anims->MemberEnd(); ++it) {
             if (!it->value.IsObject()) continue;
             LayoutAnimationManager::getInstance()->addAnimation(
-                nameForLog, readAnimation(std::string(it->name.GetString(), it->name.GetStringLength()), it->value));
+                nameForLog,
+                readAnimation(parsed->values, std::string(it->name.GetString(), it->name.GetStringLength()), it->value));
         }
     }
     return parsed;
@@ -293,8 +289,7 @@ Widget* WidgetReader::widgetFromFile(const std::string& name) {
         FileUtils* files = FileUtils::getInstance();
         const std::string text = files->getStringFromFile(name);
         if (text.empty()) {
-            parsed = std::make_shared<Parsed>();
-            parsed->name = name;
+            parsed = std::make_shared<Parsed>(name);
             ELOG_WARN("Layout file %s: %s; using an empty panel", name.c_str(),
                       files->isFileExist(name) ? "empty" : "missing");
         } else {

@@ -2,7 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+// GCC says __SANITIZE_ADDRESS__, clang __has_feature(address_sanitizer).
 #if defined(__SANITIZE_ADDRESS__)
+#define QUORBEL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORBEL_ASAN 1
+#endif
+#endif
+#if defined(QUORBEL_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -140,7 +148,7 @@ private:
 
 /// Stops the sanitizer build's leak checker from counting allocations made while it lives.
 struct LeakCheckPause {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QUORBEL_ASAN)
     LeakCheckPause() { __lsan_disable(); }
     ~LeakCheckPause() { __lsan_enable(); }
 #endif
@@ -155,7 +163,11 @@ bool haveDisplay() {
 class DesktopWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!haveDisplay()) GTEST_SKIP() << "no display (run the tests under xvfb-run, as `make test` does)";
+        if (!haveDisplay()) {
+            // On CI a missing display is a broken set-up, not a reason to test less.
+            if (std::getenv("CI")) FAIL() << "CI is set but there is no display (make test runs the tests under xvfb-run)";
+            GTEST_SKIP() << "no display (run the tests under xvfb-run, as `make test` does)";
+        }
         // Held for the whole program, so the display libraries SDL loads stay loaded until exit
         // and the leak checker of the sanitizer build can name what they keep.
         static const bool videoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;

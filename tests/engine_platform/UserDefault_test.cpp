@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <rapidjson/document.h>
 
 #include "LogCapture.h"
@@ -151,6 +154,44 @@ TEST_F(UserDefaultTest, ATemporaryFileLeftByAnInterruptedFlushIsNotTheStore) {
     writeText(file() + ".tmp", "{\"format\":\"quorbel-settings\",\"version\":1,\"entries\":{\"level\":{\"ty");
     ud = reopen();
     EXPECT_EQ(ud->getIntegerForKey("level"), 3);
+    EXPECT_FALSE(fs::exists(file() + ".tmp"));
+}
+
+TEST_F(UserDefaultTest, AFailureOrAKillBetweenWritingAndRenamingLeavesTheOldFileWhole) {
+    auto* ud = UserDefault::getInstance();
+    ud->setIntegerForKey("level", 3);
+    ASSERT_TRUE(ud->flush());
+    const std::string before = readText(file());
+    ud->setIntegerForKey("level", 4);
+
+    // A failure once the new store is written and synced, before it replaces the old one.
+    std::string seen;
+    UserDefault::setBeforeReplaceHook([&seen](const std::string& tmp) {
+        seen = readText(tmp);
+        return false;
+    });
+    EXPECT_FALSE(ud->flush());
+    UserDefault::setBeforeReplaceHook(nullptr);
+    EXPECT_NE(seen.find("\"value\":4"), std::string::npos) << "the new store was complete on disk: " << seen;
+    EXPECT_EQ(readText(file()), before);
+    EXPECT_FALSE(fs::exists(file() + ".tmp"));
+    EXPECT_EQ(ud->getIntegerForKey("level"), 4); // still in memory for the next flush
+
+    // A kill at the same moment: the process is gone, its whole temporary file stays behind.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        UserDefault::setBeforeReplaceHook([](const std::string&) -> bool { _exit(9); });
+        UserDefault::getInstance()->flush();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 9);
+    EXPECT_TRUE(fs::exists(file() + ".tmp"));
+    EXPECT_EQ(readText(file()), before);
+    EXPECT_EQ(reopen()->getIntegerForKey("level"), 3);
     EXPECT_FALSE(fs::exists(file() + ".tmp"));
 }
 

@@ -144,7 +144,9 @@ TEST_F(WidgetReaderTest, WrongTypedMembersReadAsDefaults) {
     EXPECT_EQ(odd->getPositionX(), 10.f);
     EXPECT_NE(Helper::seekWidgetByName(root, "odd_type_again"), nullptr);
     EXPECT_EQ(log.count("Sprite3D"), 1);
-    EXPECT_EQ(log.count("layouts/wrong_types.json"), 1);
+    // Besides, the file's first wrong-typed member is named, and no other.
+    EXPECT_EQ(log.count("layouts/wrong_types.json"), 2);
+    EXPECT_EQ(log.count("member \"width\" is not a number"), 1);
     Widget* numeric = Helper::seekWidgetByName(root, "numeric_type");
     ASSERT_NE(dynamic_cast<Layout*>(numeric), nullptr);
     EXPECT_EQ(numeric->getChildrenCount(), 0u);
