@@ -11,7 +11,7 @@ BUILD_TYPE ?= RelWithDebInfo
 # Extra arguments for the game: make play ARGS="--fullscreen"
 ARGS     ?=
 
-.PHONY: all deps configure build play headless test bench sanitize clean
+.PHONY: all deps configure build play headless test bench sanitize fuzz clean
 
 all: build
 
@@ -52,14 +52,24 @@ bench: build
 	done
 
 # Leaks inside system libraries are suppressed by tests/lsan.supp; ours fail the run.
-# The sanitizer run includes the 10,000-frame random-shot run (QUORBEL_LONG_RUN).
+# The sanitizer run includes the 10,000-frame random-shot run (QUORBEL_LONG_RUN) and every case
+# of the bad-content check (QUORBEL_BAD_CONTENT=all).
 # It builds with clang, whose UBSan also catches floats converted to integers that cannot hold them.
 CLANG_PACKAGES := clang libclang-rt-14-dev
 CLANG_FLAGS    := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 sanitize:
-	QUORBEL_LONG_RUN=1 LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0" \
+	QUORBEL_LONG_RUN=1 QUORBEL_BAD_CONTENT=all LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0" \
 	  $(MAKE) test BUILD=build-asan BUILD_TYPE=Debug PACKAGES="$(PACKAGES) $(CLANG_PACKAGES)" \
 	  CMAKE_FLAGS="$(CLANG_FLAGS) -DQUORBEL_SANITIZE=ON -DQUORBEL_BENCH=OFF"
 
+# libFuzzer runs of every reader of the game's files (tests/fuzz/README.md), FUZZ_SECONDS each.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+fuzz:
+	$(MAKE) configure BUILD=build-fuzz BUILD_TYPE=RelWithDebInfo PACKAGES="$(PACKAGES) $(CLANG_PACKAGES)" \
+	  CMAKE_FLAGS="$(CLANG_FLAGS) -DQUORBEL_SANITIZE=ON -DQUORBEL_FUZZ=ON -DQUORBEL_TESTS=OFF -DQUORBEL_BENCH=OFF"
+	cmake --build build-fuzz -j $(JOBS)
+	tests/fuzz/run build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz

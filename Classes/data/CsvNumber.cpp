@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "data/HCSVFile.h"
 #include "engine/base/Log.h"
 
 int csvToInt(const std::string& text) {
@@ -87,4 +88,15 @@ float CsvNumber::toFloat(const std::string& cell, size_t row, const char* column
         return def;
     }
     return static_cast<float>(value);
+}
+
+void CsvNumber::checkHeader(const HCSVFile& csv, size_t columns) {
+    // An empty or missing file was named by the reader already.
+    if (csv.getRowCount() == 0 || m_faulted) return;
+    size_t cells = 0;
+    while (cells < columns && !csv.getData(0, static_cast<unsigned>(cells)).empty()) ++cells;
+    if (cells >= columns) return;
+    m_faulted = true;
+    ELOG_WARN("CSV file \"%s\": its header has %zu of the %zu columns its rows need (cut off or garbled?)",
+              m_fileName.c_str(), cells, columns);
 }

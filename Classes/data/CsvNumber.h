@@ -8,6 +8,8 @@ int csvToInt(const std::string& text);
 /// Leading decimal number (fraction and exponent allowed); 0 when there is none.
 double csvToDouble(const std::string& text);
 
+class HCSVFile;
+
 /// Checked numbers of one CSV file, for the readers of the game's CSV files. A cell that is not
 /// a number, or one outside the range its column allows, is a fault; the file's first fault is
 /// logged (naming the file, the row and the column), later ones stay quiet.
@@ -21,6 +23,10 @@ public:
     int toInt(const std::string& cell, size_t row, const char* column, int lo, int hi, int def = 0);
     /// A finite decimal number in [lo, hi], by the same rules.
     float toFloat(const std::string& cell, size_t row, const char* column, float lo, float hi, float def = 0.f);
+
+    /// A header line (row 0) with fewer than `columns` cells, or none at all, is a cut-off or
+    /// garbled file: logged like a fault.
+    void checkHeader(const HCSVFile& csv, size_t columns);
 
     void fault(size_t row, const char* column, const std::string& what);
     bool hadFault() const { return m_faulted; }

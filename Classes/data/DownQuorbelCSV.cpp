@@ -29,6 +29,7 @@ void DownQuorbelCSV::initData(const std::string& path) {
     m_csv = std::make_unique<HCSVFile>(",");
     m_csv->openFile(path);
     CsvNumber numbers(path);
+    numbers.checkHeader(*m_csv, 9);
     for (size_t r = 1; r < m_csv->getRowCount(); ++r) {
         Down_Ddata rec;
         readCatalogueRow9(*m_csv, static_cast<unsigned>(r), rec, numbers);

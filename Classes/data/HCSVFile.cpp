@@ -33,8 +33,15 @@ bool HCSVFile::openFile(const std::string& path) {
     if (text.empty()) ELOG_WARN("CSV file \"%s\" is empty or cannot be read; it gives no rows", path.c_str());
     const size_t first = m_rows.size();
     parseText(text);
-    // Every line of the game's files has the header's cells: another count means a cut-off or
-    // garbled file. Such rows still load (missing cells read as empty); one line names the file.
+    // Every line of the game's files ends in a line feed and has the header's cells: anything
+    // else means a cut-off or garbled file. Its rows still load (missing cells read as empty);
+    // one line names the file.
+    const std::string body = text.substr(0, text.find('\0'));
+    if (!body.empty() && body.back() != '\n') {
+        ELOG_WARN("CSV file \"%s\" does not end with a line end (cut off or garbled?); its last row may lack cells",
+                  path.c_str());
+        return true;
+    }
     for (size_t r = first + 1; r < m_rows.size(); ++r) {
         if (m_rows[r].size() == m_rows[first].size()) continue;
         ELOG_WARN("CSV file \"%s\": row %zu has %zu cells, its header %zu (cut off or garbled?); missing cells "

@@ -38,6 +38,7 @@ void KelvoCSVData::initData(const std::string& path) {
     // Map points lie on the scrolling map (design units); far beyond it is a broken file.
     constexpr float kMaxCoordinate = 1.0e6f;
     CsvNumber numbers(path);
+    numbers.checkHeader(*m_csv, 5);
     for (size_t r = 1; r < m_csv->getRowCount(); ++r) {
         const auto row = static_cast<unsigned>(r);
         UserLevelData rec;

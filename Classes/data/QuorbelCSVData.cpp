@@ -32,6 +32,7 @@ void QuorbelCSVData::initData(const std::string& path) {
     m_csv = std::make_unique<HCSVFile>(",");
     m_csv->openFile(path);
     CsvNumber numbers(path);
+    numbers.checkHeader(*m_csv, 14);
     for (size_t r = 1; r < m_csv->getRowCount(); ++r) {
         BUBBLE_DATA rec;
         for (int c = 0; c < m_csv->getColumnCount(); ++c) {

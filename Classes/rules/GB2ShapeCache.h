@@ -54,6 +54,12 @@ public:
     bool hasShape(const std::string& name) const { return m_bodies.count(name) != 0; }
     const BodyDef* findShape(const std::string& name) const;
     size_t shapeCount() const { return m_bodies.size(); }
+    /// Every body name held, sorted.
+    std::vector<std::string> shapeNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : m_bodies) names.push_back(entry.first);
+        return names;
+    }
 
 private:
     GB2ShapeCache() = default;
