@@ -135,11 +135,15 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool additive) {
             upload->blend = SDL_BLENDMODE_BLEND;
             if (upload->sdlTexture) SDL_SetTextureBlendMode(upload->sdlTexture, SDL_BLENDMODE_BLEND);
         }
-        if (!upload->sdlTexture ||
-            SDL_UpdateTexture(upload->sdlTexture, nullptr, texture->getPixels().data(), w * 4) != 0) {
+        const std::vector<uint8_t>& pixels = texture->getPixels();
+        if (!upload->sdlTexture || pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4 ||
+            SDL_UpdateTexture(upload->sdlTexture, nullptr, pixels.data(), w * 4) != 0) {
             ELOG_WARN("SdlRenderer: cannot upload texture \"%s\" (%dx%d): %s", texture->getName().c_str(), w,
                       h, SDL_GetError());
             upload->failed = true;
+        } else {
+            // The device holds them now; a picture file can give them again after a reset.
+            texture->releasePixels();
         }
     }
     if (upload->failed || !upload->sdlTexture) return nullptr;

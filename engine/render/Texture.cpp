@@ -3,37 +3,112 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/base/Log.h"
 
 namespace engine {
 
-Texture* Texture::createFromFile(const std::string& fullPath) {
+namespace {
+
+// Decodes a PNG or JPEG into RGBA rows from the top; false (with a log line) when it cannot.
+bool decodeFile(const std::string& fullPath, int* width, int* height, std::vector<uint8_t>* pixels) {
     // SDL_image decodes without any video subsystem, so this works headless too.
     SDL_Surface* loaded = IMG_Load(fullPath.c_str());
     if (!loaded) {
         ELOG_WARN("Texture: cannot decode %s (%s)", fullPath.c_str(), IMG_GetError());
-        return nullptr;
+        return false;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
         ELOG_WARN("Texture: cannot convert %s to RGBA (%s)", fullPath.c_str(), SDL_GetError());
-        return nullptr;
+        return false;
     }
     const int w = rgba->w, h = rgba->h;
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    pixels->assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     SDL_LockSurface(rgba);
     for (int y = 0; y < h; ++y)
-        std::memcpy(pixels.data() + static_cast<size_t>(y) * w * 4,
+        std::memcpy(pixels->data() + static_cast<size_t>(y) * w * 4,
                     static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
                     static_cast<size_t>(w) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    *width = w;
+    *height = h;
+    return true;
+}
+
+// Width and height from a PNG's header (the IHDR chunk that must come first); false when the
+// file is not a PNG or its header is cut short or out of range.
+bool readPngSize(const std::string& fullPath, int* width, int* height) {
+    std::FILE* f = std::fopen(fullPath.c_str(), "rb");
+    if (!f) return false;
+    unsigned char h[24];
+    const size_t got = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (got != sizeof h || std::memcmp(h, signature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [](const unsigned char* p) {
+        return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+               static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
+    };
+    const uint32_t w = be32(h + 16), hh = be32(h + 20);
+    // The format allows 2^31 - 1; a picture of the game is at most a few thousand pixels.
+    constexpr uint32_t kMaxSide = 16384;
+    if (w == 0 || hh == 0 || w > kMaxSide || hh > kMaxSide) return false;
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(hh);
+    return true;
+}
+
+} // namespace
+
+Texture* Texture::createFromFile(const std::string& fullPath) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+    if (!decodeFile(fullPath, &w, &h, &pixels)) return nullptr;
     Texture* t = createFromPixels(w, h, std::move(pixels));
     if (t) t->setName(fullPath);
     return t;
+}
+
+Texture* Texture::createFromFileLazily(const std::string& fullPath) {
+    int w = 0, h = 0;
+    if (!readPngSize(fullPath, &w, &h)) return createFromFile(fullPath);
+    Texture* t = new Texture();
+    t->m_width = w;
+    t->m_height = h;
+    t->m_sourcePath = fullPath;
+    t->m_pixelsLoaded = false;
+    t->m_generation = nextGeneration();
+    t->setName(fullPath);
+    t->autorelease();
+    return t;
+}
+
+const std::vector<uint8_t>& Texture::getPixels() const {
+    if (!m_pixelsLoaded) {
+        m_pixelsLoaded = true;
+        int w = 0, h = 0;
+        const size_t bytes = static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4;
+        if (!decodeFile(m_sourcePath, &w, &h, &m_pixels) || w != m_width || h != m_height) {
+            // The header promised a picture the file does not hold: a transparent one of the
+            // promised size keeps every sprite that was sized by it drawable.
+            if (w != m_width || h != m_height)
+                ELOG_WARN("Texture: %s is %dx%d by its header but decodes as %dx%d; drawn transparent",
+                          m_sourcePath.c_str(), m_width, m_height, w, h);
+            m_pixels.assign(bytes, 0);
+        }
+    }
+    return m_pixels;
+}
+
+void Texture::releasePixels() {
+    if (m_sourcePath.empty() || !m_pixelsLoaded) return;
+    m_pixelsLoaded = false;
+    std::vector<uint8_t>().swap(m_pixels);
 }
 
 Texture* Texture::createFromPixels(int width, int height, std::vector<uint8_t> rgba) {
@@ -54,10 +129,9 @@ void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     m_width = width;
     m_height = height;
     m_pixels = std::move(rgba);
-    // Unique across textures: a frame signature tells a new picture from an old one even when
-    // the new texture sits at the old one's address.
-    static uint32_t s_nextGeneration = 0;
-    m_generation = ++s_nextGeneration;
+    m_pixelsLoaded = true;
+    m_sourcePath.clear(); // these pixels come from the caller: kept
+    m_generation = nextGeneration();
 }
 
 void Texture::setBackendHandle(const void* owner, void* handle, void (*freeHandle)(void*)) {
@@ -74,6 +148,13 @@ void Texture::dropBackendHandle() {
     m_backendHandle = nullptr;
     m_freeHandle = nullptr;
     if (handle && freeHandle) freeHandle(handle);
+}
+
+uint32_t Texture::nextGeneration() {
+    // Unique across textures: a frame signature tells a new picture from an old one even when
+    // the new texture sits at the old one's address.
+    static uint32_t s_next = 0;
+    return ++s_next;
 }
 
 Texture::~Texture() {

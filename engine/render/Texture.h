@@ -15,11 +15,21 @@ class Texture : public Ref {
 public:
     /// Decodes a PNG or JPEG at a full path; nullptr when it cannot.
     static Texture* createFromFile(const std::string& fullPath);
+    /// A picture file whose pixels are decoded when first asked for (getPixels: a renderer's
+    /// upload): a PNG gives its size from its header alone, so a run that draws nothing decodes
+    /// nothing. Other formats decode at once. nullptr when the file is no picture. A PNG whose
+    /// data turns out broken later draws transparent, with one log line.
+    static Texture* createFromFileLazily(const std::string& fullPath);
     static Texture* createFromPixels(int width, int height, std::vector<uint8_t> rgba);
 
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }
-    const std::vector<uint8_t>& getPixels() const { return m_pixels; }
+    /// The pixels, decoding them first when they are not in memory.
+    const std::vector<uint8_t>& getPixels() const;
+    /// Frees the pixels of a texture that can decode them again from its file (a renderer calls
+    /// it after uploading them); no effect on pixels given in code.
+    void releasePixels();
+    bool hasPixelsInMemory() const { return m_pixelsLoaded; }
     const std::string& getName() const { return m_name; }
     void setName(const std::string& n) { m_name = n; }
 
@@ -36,8 +46,13 @@ protected:
     ~Texture() override;
 
 private:
+    static uint32_t nextGeneration();
+
     int m_width = 0, m_height = 0;
-    std::vector<uint8_t> m_pixels;
+    // Decoded on demand from m_sourcePath (empty: the pixels were given and always held).
+    mutable std::vector<uint8_t> m_pixels;
+    mutable bool m_pixelsLoaded = true;
+    std::string m_sourcePath;
     std::string m_name;
     const void* m_backendOwner = nullptr;
     void* m_backendHandle = nullptr;

@@ -16,7 +16,8 @@ Texture* TextureCache::addImage(const std::string& pictureName) {
     if (m_missingLogged.count(pictureName)) return nullptr;
 
     std::string path = FileUtils::getInstance()->fullPathForFilename(pictureName);
-    Texture* texture = path.empty() ? nullptr : Texture::createFromFile(path);
+    // Only the size now: the pixels wait for the first draw (headless runs never need them).
+    Texture* texture = path.empty() ? nullptr : Texture::createFromFileLazily(path);
     if (!texture) {
         // FileUtils has named a refused name, and Texture::createFromFile a file it could not decode.
         if (path.empty() && FileUtils::isSafeResourceName(pictureName))

@@ -166,3 +166,50 @@ TEST_F(TextureTest, UnusedTexturesGoAndHeldOnesStay) {
     EXPECT_EQ(cache->size(), 0u);
     EXPECT_EQ(held->getWidth(), 2); // still alive: the holder keeps it
 }
+
+TEST_F(TextureTest, CachedPicturesKnowTheirSizeAtOnceAndDecodeOnFirstUse) {
+    writePicture(m_dir + "/q.png", 4, 2, quadrant);
+    Texture* t = TextureCache::getInstance()->addImage("q.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getWidth(), 4);
+    EXPECT_EQ(t->getHeight(), 2);
+    EXPECT_FALSE(t->hasPixelsInMemory()) << "sizes come from the header; nothing drawn, nothing decoded";
+    const uint32_t generation = t->getGeneration();
+    EXPECT_EQ(px(t, 0, 0)[0], 255);
+    EXPECT_EQ(px(t, 3, 1)[3], 128);
+    EXPECT_TRUE(t->hasPixelsInMemory());
+    // After an upload the pixels may go; they come back from the file, the same picture.
+    t->releasePixels();
+    EXPECT_FALSE(t->hasPixelsInMemory());
+    EXPECT_EQ(px(t, 2, 0)[1], 255);
+    EXPECT_EQ(t->getGeneration(), generation);
+    // Pixels given in code have no file to come back from: they stay.
+    RefPtr<Texture> made = Texture::createFromPixels(1, 1, {1, 2, 3, 4});
+    made->releasePixels();
+    EXPECT_TRUE(made->hasPixelsInMemory());
+    EXPECT_EQ(made->getPixels()[2], 3);
+}
+
+TEST_F(TextureTest, APictureWhoseDataIsBrokenBehindAGoodHeaderDrawsTransparent) {
+    // A real header (a 3 x 5 picture's first 33 bytes) and nothing after it.
+    writePicture(m_dir + "/whole.png", 3, 5, quadrant);
+    std::ifstream in(m_dir + "/whole.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 33u);
+    std::ofstream(m_dir + "/cut.png", std::ios::binary) << bytes.substr(0, 33);
+    // A header promising an absurd size is no picture at all.
+    std::string huge = bytes.substr(0, 33);
+    huge[16] = '\x7f';
+    std::ofstream(m_dir + "/huge.png", std::ios::binary) << huge;
+
+    quorbel_test::LogCapture log;
+    Texture* cut = TextureCache::getInstance()->addImage("cut.png");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->getWidth(), 3);
+    EXPECT_EQ(cut->getHeight(), 5);
+    EXPECT_EQ(log.countContaining("cut.png"), 0u);
+    ASSERT_EQ(cut->getPixels().size(), 3u * 5u * 4u);
+    EXPECT_EQ(px(cut, 1, 1)[3], 0);
+    EXPECT_GE(log.countContaining("cut.png"), 1u) << log.all();
+    EXPECT_EQ(TextureCache::getInstance()->addImage("huge.png"), nullptr);
+}
