@@ -161,7 +161,9 @@ bool DesktopLoop::pass() {
         m_accumulatorMs = 0.0;
         return !m_quit;
     }
-    pumpEvents();
+    // A wait that ended without an event has just looked at the queue: no need to look again.
+    if (!m_queueJustChecked) pumpEvents();
+    m_queueJustChecked = false;
     if (director->isEndRequested()) m_quit = true;
     if (m_quit) return false;
     // Without a window manager a resize made by the game itself (full screen) may come with no
@@ -189,13 +191,18 @@ bool DesktopLoop::pass() {
         if (control.stopRequested || director->isEndRequested()) m_quit = true;
         if (m_options.frames >= 0 && m_frames >= m_options.frames) m_quit = true;
     }
-    if (steps > 0) {
-        draw();
-    } else {
-        // Until the next frame is due, sleep, waking at once for input.
-        const double waitMs = interval - m_accumulatorMs;
-        SDL_Event e;
-        if (waitMs >= 2.0 && SDL_WaitEventTimeout(&e, static_cast<int>(waitMs - 1.0))) handleEvent(e);
+    if (steps > 0) draw();
+    // Until the next frame is due, sleep, waking at once for input (each look at the event
+    // queue costs the X server a round of messages: one wait per frame, not a poll).
+    const double waitMs = interval - m_accumulatorMs - static_cast<double>(Clock::nowMs() - m_lastMs);
+    // Never spin on the last millisecond: the clock counts whole milliseconds, and a frame that
+    // starts a millisecond late is caught up by the accumulator.
+    SDL_Event e;
+    if (!m_quit && waitMs > 0.0) {
+        if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(waitMs)))))
+            handleEvent(e);
+        else
+            m_queueJustChecked = true;
     }
     return !m_quit;
 }
@@ -309,21 +316,25 @@ void DesktopLoop::draw() {
     // The window keeps showing the last frame presented: a frame that would draw the same
     // pixels is left out (most of the time at rest the scene does not change at all).
     if (m_redraw || anyShot) {
-        // Drawn whatever it shows: one walk draws and signs it.
+        // Drawn whole whatever it shows: one walk draws and signs it.
+        m_renderer->setDamage(nullptr);
         m_signer.forwardTo(m_renderer.get());
         director->drawScene(m_signer);
         m_signer.forwardTo(nullptr);
     } else {
         director->drawScene(m_signer);
-        if (m_signer.signature() == m_shownSignature) {
+        PixelRect damage;
+        if (!m_signer.damage(&damage)) {
             m_drawnFrames = m_frames;
             ++m_unchanged;
             return;
         }
+        // Only the pixels that changed are drawn again; the rest of the frame is kept.
+        m_renderer->setDamage(&damage);
         director->drawScene(*m_renderer);
+        m_damagedPixels += static_cast<int64_t>(damage.w) * damage.h;
     }
     m_redraw = false;
-    m_shownSignature = m_signer.signature();
     for (const auto& shot : m_options.screenshots)
         if (shotDue(shot)) m_renderer->saveScreenshot(shot.path);
     m_drawnFrames = m_frames;

@@ -73,6 +73,7 @@ public:
     /// Frames presented, and frames left out because nothing on the screen changed.
     int64_t framesPresented() const { return m_presented; }
     int64_t framesUnchanged() const { return m_unchanged; }
+    int64_t damagedPixels() const { return m_damagedPixels; }
     /// Destroys renderer and window and quits SDL video.
     void close();
 
@@ -131,7 +132,8 @@ private:
     std::map<int32_t, _SDL_GameController*> m_controllers; ///< open controllers by joystick instance id
     int64_t m_drawnFrames = 0; ///< frames run before the last draw
     SignatureRenderer m_signer;
-    uint64_t m_shownSignature = 0;
+    bool m_queueJustChecked = false; ///< the last wait timed out: the event queue is empty
+    int64_t m_damagedPixels = 0; ///< drawn again in partial frames (a measure of the work saved)
     bool m_redraw = true; ///< the next draw presents even when the signature matches
     int64_t m_presented = 0, m_unchanged = 0;
     int64_t m_lastMs = 0;

@@ -8,6 +8,18 @@ namespace engine {
 
 class Texture;
 
+/// A rectangle of whole pixels, top-left origin, y down.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    bool intersects(const PixelRect& o) const {
+        return !empty() && !o.empty() && x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
+    /// The smallest rectangle holding both (an empty one adds nothing).
+    PixelRect united(const PixelRect& o) const;
+    PixelRect intersected(const PixelRect& o) const;
+};
+
 /// Where nodes draw. Everything is given in world design units (bottom-left origin, y up); the
 /// renderer maps design units to its pixels with the view set by the Director. Backends: SDL2
 /// window, offscreen software surface (screenshots) and null (tests).

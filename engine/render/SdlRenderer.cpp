@@ -32,6 +32,22 @@ std::vector<int>& scratchIndices() {
     static std::vector<int> v;
     return v;
 }
+// True when `renderer` is SDL's OpenGL renderer on a GL that rasterises on the CPU (Mesa's
+// llvmpipe and softpipe, the classic swrast).
+bool onSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString || !SDL_GL_GetCurrentContext()) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01; // GL_RENDERER
+    const unsigned char* name = getString(kGlRenderer);
+    if (!name) return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    return SDL_strstr(text, "llvmpipe") || SDL_strstr(text, "softpipe") || SDL_strstr(text, "Software Rasterizer");
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
@@ -46,6 +62,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && onSoftwareGl(r)) {
+        // OpenGL drawn by the CPU (a machine or server without a GPU) costs far more per frame
+        // than SDL's own software renderer, which draws straight into the window's pixels.
+        ELOG_INFO("SdlRenderer: OpenGL is a software rasteriser here; using SDL's software renderer");
+        SDL_DestroyRenderer(r);
+        // Its window pixels go to the X server directly, not through a GL texture again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!r) {
         ELOG_INFO("SdlRenderer: no accelerated renderer (%s); using the software renderer", SDL_GetError());
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -54,7 +79,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
         ELOG_ERROR("SdlRenderer: cannot create a renderer for the window (%s)", SDL_GetError());
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
+    auto renderer = std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
+    // SDL's software renderer draws straight into the window's own pixels, which stay as drawn:
+    // that is the kept frame, and a partial frame needs to send only its damage to the screen.
+    renderer->m_window = window;
+    renderer->m_softwareWindow = renderer->driverName() == "software";
+    return renderer;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
@@ -78,6 +108,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
 
 SdlRenderer::~SdlRenderer() {
     dropAllTextures();
+    if (m_canvas) SDL_DestroyTexture(m_canvas);
     SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
 }
@@ -107,6 +138,8 @@ void SdlRenderer::dropAllTextures() {
     for (Upload* u : uploads)
         u->texture->dropBackendHandle();
     m_uploads.clear();
+    // A reset device lost the canvas's pixels too: the next frame is drawn whole.
+    m_canvasFresh = true;
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool additive) {
@@ -155,22 +188,105 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool additive) {
     return upload->sdlTexture;
 }
 
+void SdlRenderer::setDamage(const PixelRect* damage) {
+    m_damageSet = damage != nullptr;
+    if (damage) m_damage = *damage;
+}
+
+bool SdlRenderer::ensureCanvas() {
+    if (m_canvasFailed) return false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (m_canvas && (w != m_canvasW || h != m_canvasH)) {
+        SDL_DestroyTexture(m_canvas);
+        m_canvas = nullptr;
+    }
+    if (!m_canvas) {
+        m_canvas = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!m_canvas) {
+            ELOG_INFO("SdlRenderer: no canvas texture (%s); every frame is drawn whole", SDL_GetError());
+            m_canvasFailed = true;
+            return false;
+        }
+        SDL_SetTextureBlendMode(m_canvas, SDL_BLENDMODE_NONE);
+        m_canvasW = w;
+        m_canvasH = h;
+        m_canvasFresh = true;
+    }
+    return true;
+}
+
+PixelRect SdlRenderer::baseClip() const {
+    if (m_partial) return m_damage;
+    return PixelRect{0, 0, static_cast<int>(m_pixelSize.width), static_cast<int>(m_pixelSize.height)};
+}
+
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
     m_drawCalls = 0;
     m_clips.clear();
+    // Only a window keeps a canvas, and only when asked for part of a frame does it matter.
+    if (m_softwareWindow) {
+        // The window surface is the canvas; a new size gives a new, undrawn one.
+        const Size out = outputPixelSize();
+        if (static_cast<int>(out.width) != m_canvasW || static_cast<int>(out.height) != m_canvasH) {
+            m_canvasW = static_cast<int>(out.width);
+            m_canvasH = static_cast<int>(out.height);
+            m_canvasFresh = true;
+        }
+        m_usingCanvas = false;
+        m_partial = m_damageSet && !m_canvasFresh;
+    } else {
+        m_usingCanvas = !m_surface && (m_damageSet || m_canvas) && ensureCanvas();
+        m_partial = m_usingCanvas && m_damageSet && !m_canvasFresh;
+    }
+    m_damageSet = false;
+    m_presentDamageOnly = m_softwareWindow && m_partial;
+    if (m_usingCanvas) SDL_SetRenderTarget(m_renderer, m_canvas);
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    SDL_RenderClear(m_renderer);
+    if (m_partial) {
+        const SDL_Rect r{m_damage.x, m_damage.y, m_damage.w, m_damage.h};
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(m_renderer, &r);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_RenderClear(m_renderer);
+        m_canvasFresh = false;
+    }
+    applyClip();
 }
 
 void SdlRenderer::endFrame() {
     m_clips.clear();
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    if (m_usingCanvas) {
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        SDL_RenderCopy(m_renderer, m_canvas, nullptr, nullptr);
+    }
+    m_partial = false;
     SDL_RenderFlush(m_renderer);
 }
 
+bool SdlRenderer::outsideDamage(const SDL_Vertex* v, int count) const {
+    if (!m_partial) return false;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    const PixelRect& clip = m_clips.empty() ? m_damage : m_clips.back();
+    return x1 < static_cast<float>(clip.x) - 1.f || x0 > static_cast<float>(clip.x + clip.w) + 1.f ||
+           y1 < static_cast<float>(clip.y) - 1.f || y0 > static_cast<float>(clip.y + clip.h) + 1.f;
+}
+
 void SdlRenderer::present() {
-    if (!m_surface) SDL_RenderPresent(m_renderer);
+    if (m_surface) return;
+    if (m_presentDamageOnly && m_window) {
+        // Drawing is done (endFrame flushed it); only the changed pixels go to the screen.
+        const SDL_Rect r{m_damage.x, m_damage.y, m_damage.w, m_damage.h};
+        if (SDL_UpdateWindowSurfaceRects(m_window, &r, 1) == 0) return;
+    }
+    SDL_RenderPresent(m_renderer);
 }
 
 void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2 corners[4],
@@ -191,6 +307,7 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2
         v[i].color = SDL_Color{color.r, color.g, color.b, color.a};
         v[i].tex_coord = SDL_FPoint{us[i], vs[i]};
     }
+    if (outsideDamage(v, 4)) return;
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(m_renderer, t, v, 4, indices, 6);
     ++m_drawCalls;
@@ -208,6 +325,7 @@ void SdlRenderer::drawSolidPolygon(const Vec2* points, int count, const Color4B&
         v[i].color = SDL_Color{color.r, color.g, color.b, color.a};
         v[i].tex_coord = SDL_FPoint{0.f, 0.f};
     }
+    if (outsideDamage(v.data(), count)) return;
     for (int i = 1; i + 1 < count; ++i) {
         idx.push_back(0);
         idx.push_back(i);
@@ -223,7 +341,7 @@ void SdlRenderer::pushClip(const Rect& worldRect) {
     int x1 = static_cast<int>(std::ceil(toPixelX(worldRect.getMaxX())));
     int y0 = static_cast<int>(std::floor(toPixelY(worldRect.getMaxY())));
     int y1 = static_cast<int>(std::ceil(toPixelY(worldRect.getMinY())));
-    PixelRect outer{0, 0, static_cast<int>(m_pixelSize.width), static_cast<int>(m_pixelSize.height)};
+    PixelRect outer = baseClip();
     if (!m_clips.empty()) outer = m_clips.back();
     x0 = std::max(x0, outer.x);
     y0 = std::max(y0, outer.y);
@@ -241,6 +359,11 @@ void SdlRenderer::popClip() {
 void SdlRenderer::applyClip() {
     // SDL treats an empty clip rectangle as "no clipping"; an empty clip is handled by skipping
     // the draw calls instead (see the checks in the draw functions).
+    if (m_clips.empty() && m_partial) {
+        const SDL_Rect r{m_damage.x, m_damage.y, m_damage.w, m_damage.h};
+        SDL_RenderSetClipRect(m_renderer, &r);
+        return;
+    }
     if (m_clips.empty() || m_clips.back().w <= 0 || m_clips.back().h <= 0) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
         return;

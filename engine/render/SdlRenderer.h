@@ -10,6 +10,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -36,8 +37,14 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    /// Clears to `clearColor` and resets the clip.
+    /// Clears to `clearColor` and resets the clip. With a damage rectangle set (window
+    /// renderers only), only that part of the kept frame is cleared and drawn again.
     void beginFrame(const Color4B& clearColor) override;
+    /// The part of the next frame to draw: nullptr (the default) for all of it. A window
+    /// renderer keeps its frame in a canvas texture, so the rest stays as it was drawn last;
+    /// draw calls wholly outside the rectangle are not sent at all. Ignored offscreen, and
+    /// where the device has no render targets.
+    void setDamage(const PixelRect* damage);
     /// Sends the queued drawing to the target (not shown yet on a window: see present()).
     void endFrame() override;
     void drawTexturedQuad(Texture* texture, const Rect& srcPixels, const Vec2 corners[4],
@@ -70,14 +77,29 @@ private:
     float toPixelY(float y) const { return m_pixelSize.height - (y - m_viewOrigin.y) * m_viewScale; }
     void applyClip();
 
-    struct PixelRect {
-        int x = 0, y = 0, w = 0, h = 0;
-    };
+    /// The rectangle everything is clipped to now: the damage, or the whole target.
+    PixelRect baseClip() const;
+    bool ensureCanvas();
+    /// True when a partial frame's draw call with these pixel vertices misses the damage.
+    bool outsideDamage(const SDL_Vertex* vertices, int count) const;
+
     SDL_Renderer* m_renderer = nullptr; // owned
     SDL_Surface* m_surface = nullptr;   // owned; offscreen only
     std::unordered_set<Upload*> m_uploads;
     std::vector<PixelRect> m_clips;
     int m_drawCalls = 0;
+    // Window only: the frame as last drawn, copied to the window at endFrame.
+    SDL_Texture* m_canvas = nullptr; // owned
+    int m_canvasW = 0, m_canvasH = 0;
+    bool m_canvasFailed = false;
+    SDL_Window* m_window = nullptr; // not owned; window renderers only
+    bool m_softwareWindow = false;  // SDL's software renderer on the window's own surface
+    bool m_presentDamageOnly = false;
+    bool m_canvasFresh = true;  // its pixels are not a drawn frame yet
+    bool m_usingCanvas = false; // this frame draws into the canvas
+    bool m_partial = false;     // this frame redraws m_damage only
+    bool m_damageSet = false;   // setDamage asked for part of the next frame
+    PixelRect m_damage;
 };
 
 } // namespace engine

@@ -544,6 +544,38 @@ TEST_F(DesktopWindowTest, AFrameThatChangesNothingIsNotPresentedUntilTheWindowNe
     EXPECT_EQ(m_loop->framesPresented(), ++presented);
 }
 
+TEST_F(DesktopWindowTest, AFrameDrawnInPartShowsWhatTheWholeFrameWould) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    ASSERT_TRUE(scene);
+    auto* patch = ColorLayer::create(Color4B(10, 200, 10, 255));
+    patch->setContentSize(Size(100, 100));
+    auto* veil = ColorLayer::create(Color4B(0, 0, 255, 100)); // over the patch, half see-through
+    veil->setContentSize(Size(300, 300));
+    veil->setPosition(50, 50);
+    scene->addChild(patch);
+    scene->addChild(veil);
+    m_loop->runFrame();
+    // The patch moves under the veil: only the old and the new place are drawn again.
+    patch->setPosition(200, 150);
+    m_loop->runFrame();
+    EXPECT_GT(m_loop->damagedPixels(), 0);
+    EXPECT_LT(m_loop->damagedPixels(), 450 * 800);
+    const std::string dir = quorbel_test::makeTempDir("quorbel-partial");
+    ASSERT_TRUE(m_loop->renderer()->saveScreenshot(dir + "/part.png"));
+    send(window(SDL_WINDOWEVENT_EXPOSED)); // the whole frame again
+    m_loop->runFrame();
+    ASSERT_TRUE(m_loop->renderer()->saveScreenshot(dir + "/whole.png"));
+    RefPtr<Texture> part = Texture::createFromFile(dir + "/part.png");
+    RefPtr<Texture> whole = Texture::createFromFile(dir + "/whole.png");
+    ASSERT_TRUE(part && whole);
+    ASSERT_EQ(part->getPixels().size(), whole->getPixels().size());
+    EXPECT_TRUE(part->getPixels() == whole->getPixels());
+    // And the old place shows the background again (design 0..100 is window 0..62 from the
+    // bottom-left: the red behind the veil, no green).
+    const uint8_t* p = whole->getPixels().data() + (790 * 450 + 5) * 4;
+    EXPECT_LT(p[1], 100);
+}
+
 TEST(DesktopLoopNoDisplay, ExitsWithCodeTwoNamingTheHeadlessRunner) {
     // Without DISPLAY SDL may fall back to its invisible offscreen driver: that counts as no
     // display, unless that driver is asked for by name.
