@@ -138,15 +138,17 @@ void KeyboardPlay::onHover(const engine::Vec2& designPoint) {
 }
 
 void KeyboardPlay::update(float dt) {
-    if (!boardHasKeys()) {
-        m_heldFor = 0.f;
-        return;
-    }
+    // The keys first: asking the board whether it takes keys looks through the whole scene,
+    // which is work for a frame with a key held, not for every frame.
     const engine::KeyDispatcher* keys = engine::Director::getInstance()->getKeyDispatcher();
     const bool left = anyKey(keys, {"Left", "A"}) || keys->isPadDown("dpleft");
     const bool right = anyKey(keys, {"Right", "D"}) || keys->isPadDown("dpright");
     float stick = keys->padAxis("leftx");
     if (std::fabs(stick) < STICK_DEAD_ZONE) stick = 0.f;
+    if ((!left && !right && stick == 0.f) || !boardHasKeys()) {
+        m_heldFor = 0.f;
+        return;
+    }
     float turn = 0.f; // degrees per second, positive to the right
     if (left != right) {
         m_heldFor += dt;

@@ -508,13 +508,16 @@ TEST_F(DesktopWindowTest, FramesDrawTheSceneIntoTheWindow) {
 }
 
 TEST_F(DesktopWindowTest, AFrameThatChangesNothingIsNotPresentedUntilTheWindowNeedsItsPixels) {
+    // (The X server may have had the window drawn once already, when it was exposed.)
+    const int64_t before = m_loop->framesPresented();
     m_loop->runFrame();
     const int64_t first = m_loop->framesPresented();
-    EXPECT_EQ(first, 1);
+    EXPECT_EQ(first, before + 1);
+    const int64_t unchanged = m_loop->framesUnchanged();
     m_loop->runFrame();
     m_loop->runFrame();
     EXPECT_EQ(m_loop->framesPresented(), first) << "the scene did not change";
-    EXPECT_EQ(m_loop->framesUnchanged(), 2);
+    EXPECT_EQ(m_loop->framesUnchanged(), unchanged + 2);
 
     // A change anywhere in the scene shows at once.
     Scene* scene = Director::getInstance()->getRunningScene();
