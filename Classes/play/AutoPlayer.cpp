@@ -45,8 +45,8 @@ constexpr int PRESS_FRAMES = 2;
 constexpr int THINK_FRAMES = 6;
 // Frames a dialog may ignore the bot's taps before the bot does what the button would do.
 constexpr int DIALOG_PATIENCE = 900;
-// Frames the bot waits for the board to finish scrolling before it plans a shot anyway.
-constexpr int SCROLL_PATIENCE = 240;
+// Frames the bot waits for pops and the scroll to end before it plans a shot anyway.
+constexpr int SETTLE_PATIENCE = 240;
 // How far from the launcher the bot puts its finger when it aims (board pixels).
 constexpr float AIM_REACH = 600.f;
 // Candidate aim angles, degrees from the horizontal; the launcher refuses flatter ones.
@@ -462,13 +462,6 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
         return;
     }
     if (board->removeProb && !board->removeProb->isIdle()) return;
-    if (board->movePlan && board->movePlan->scrolling) return;
-    // A popping bubble keeps its body until its pop: a shot would meet it. Wait for the pops.
-    if (board->bubbleLayer)
-        for (engine::Node* child : board->bubbleLayer->getChildren())
-            if (auto* b = dynamic_cast<Circles*>(child);
-                b && (b->getIsWaitRemove() || b->getIsShanDianRemoving()))
-                return;
     // The launcher refuses a swap while the ready bubble still settles into place.
     const int settling = CircleMapLayer::ACTION_TAG_READY_MOVE;
     if (ready->getActionByTag(settling) ||
@@ -477,8 +470,15 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
     if (balls < 1) return;
     // The board keeps its lowest bubble in a band and scrolls once a shot's falls are over: a
     // shot planned before that would fly over a field that is about to move.
+    // A popping bubble keeps its body until its pop, where a shot would still meet it.
+    bool popping = false;
+    if (board->bubbleLayer)
+        for (engine::Node* child : board->bubbleLayer->getChildren())
+            if (auto* b = dynamic_cast<Circles*>(child); b && (b->getIsWaitRemove() || b->getIsShanDianRemoving()))
+                popping = true;
     m_grid->readBoard(*board, false);
-    if (boardWillScroll(board) && m_frame - m_readySince < SCROLL_PATIENCE) return;
+    // (a board that never comes to rest is played as it is after a while)
+    if ((popping || boardWillScroll(board)) && m_frame - m_readySince < SETTLE_PATIENCE) return;
 
     planShot(layer, board);
 }

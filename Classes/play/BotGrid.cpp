@@ -92,6 +92,7 @@ void BotGrid::reset(float height, float scrollY) {
         for (Cell& c : row)
             c = Cell();
     m_rowEnd = 0;
+    m_hasGem = false;
     m_height = height;
     m_scrollY = scrollY;
     for (int r = 0; r < GRID_ROW_COUNT; ++r)
@@ -106,6 +107,7 @@ void BotGrid::put(const RowCol& c, const Cell& cell) {
     const uint8_t flags = m_cells[c.row][c.col].flags & TILE;
     m_cells[c.row][c.col] = cell;
     m_cells[c.row][c.col].flags = static_cast<uint8_t>((cell.flags & ~TILE) | flags);
+    if (cell.key != EMPTY && cell.kind == 6) m_hasGem = true;
     m_rowEnd = std::max(m_rowEnd, c.row + 1);
 }
 
@@ -149,6 +151,7 @@ void BotGrid::assign(const BotGrid& o) {
     const int rows = std::max(m_rowEnd, o.m_rowEnd);
     if (rows > 0) std::memcpy(m_cells, o.m_cells, sizeof(Cell) * GRID_COL_COUNT * static_cast<size_t>(rows));
     m_rowEnd = o.m_rowEnd;
+    m_hasGem = o.m_hasGem;
     if (m_height != o.m_height || m_scrollY != o.m_scrollY) {
         m_height = o.m_height;
         m_scrollY = o.m_scrollY;
@@ -252,15 +255,21 @@ RowCol BotGrid::nearestFree(int x, int y, const RowCol* alsoFree, int alsoFreeCo
 
 bool BotGrid::touches(const engine::Vec2& p, RowCol& hit, Event& event, RowCol* air, int& airCount,
                       bool airStops) const {
-    // Rows whose bodies can reach the point: circles within 50 pixels, gems within ~108.
+    // Only cells whose bodies can reach the point: circles within 50 pixels of their centre, a
+    // gem within 108, each body up to 32 pixels off its cell.
+    const float reach = (m_hasGem ? GEM_APOTHEM / std::cos(PI / 8.f) + SHOT_RADIUS + POLYGON_SKIN : TOUCH) + 32.f;
     const double rowGuess = (static_cast<double>(m_height) - CELL_RADIUS + m_scrollY - p.y) / ROW_PITCH;
     const int rMid = static_cast<int>(std::floor(rowGuess));
+    const int rowReach = static_cast<int>(reach / ROW_PITCH) + 1;
     event = Event::None;
     int rank = 0; // gem 4, lightning 3, black hole 2, anything else 1
-    for (int r = std::max(0, rMid - 2); r <= std::min(m_rowEnd - 1, rMid + 3); ++r) {
+    for (int r = std::max(0, rMid - rowReach); r <= std::min(m_rowEnd - 1, rMid + rowReach + 1); ++r) {
         const float dy = m_rowY[r] - p.y;
-        if (std::fabs(dy) > GEM_APOTHEM + GEM_HALF_SIDE + SHOT_RADIUS) continue;
-        for (int c = 0; c < gridRowLength(r); ++c) {
+        if (std::fabs(dy) > reach) continue;
+        const float x0 = m_colX[r % 2][0];
+        const int cFirst = std::max(0, static_cast<int>(std::ceil((p.x - reach - x0) / CELL_PITCH)));
+        const int cLast = std::min(gridRowLength(r) - 1, static_cast<int>(std::floor((p.x + reach - x0) / CELL_PITCH)));
+        for (int c = cFirst; c <= cLast; ++c) {
             const Cell& cell = m_cells[r][c];
             if (cell.key == EMPTY) continue;
             const float dx = m_colX[r % 2][c] + 0.25f * cell.dx - p.x;

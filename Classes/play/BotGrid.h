@@ -147,6 +147,7 @@ class BotGrid {
 
     Cell m_cells[GRID_ROW_COUNT][GRID_COL_COUNT];
     int m_rowEnd = 0;
+    bool m_hasGem = false; // some cell holds (or held) a gem
     float m_height = 1280.f;
     float m_scrollY = 0.f;
     float m_rowY[GRID_ROW_COUNT] = {};

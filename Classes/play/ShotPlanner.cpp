@@ -56,7 +56,7 @@ double ShotPlanner::immediate(const BotGrid::Outcome& o, int goalLeft, int shots
     return v;
 }
 
-double ShotPlanner::position(const BotGrid& g, const BotGrid::Goal& goal, std::vector<uint32_t>& open) {
+double ShotPlanner::position(const BotGrid& g, const BotGrid::Goal& goal, std::vector<uint32_t>& open) const {
     if (goal.type < 0 || goal.type > 2) return 0.0;
     // The free cells a shot can reach: flooded from the empty row under the field.
     const int rows = std::min(g.rowEnd() + 1, GRID_ROW_COUNT);
@@ -89,13 +89,25 @@ double ShotPlanner::position(const BotGrid& g, const BotGrid::Goal& goal, std::v
         return false;
     };
     // Bubbles between an item and the launcher: the ones below it, about its column.
+    // Bubbles between an item and the launcher: the ones below it, about its column (centres
+    // less than 40 pixels to either side, i.e. the half-cell columns h - 1, h, h + 1 with
+    // h = 2 x column + row parity). Counted from the bottom up once.
+    constexpr int HALF = 2 * GRID_COL_COUNT + 2;
+    const int end = g.rowEnd();
+    std::vector<int>& below = m_below;
+    below.assign(static_cast<size_t>(end + 1) * HALF, 0);
+    for (int r = end - 1; r >= 0; --r) {
+        int* row = &below[static_cast<size_t>(r) * HALF];
+        const int* next = &below[static_cast<size_t>(r + 1) * HALF];
+        for (int h = 0; h < HALF; ++h) row[h] = next[h];
+        for (int c = 0; c < gridRowLength(r); ++c)
+            if (g.at(r, c).key != BotGrid::EMPTY) ++row[2 * c + (r % 2) + 1];
+    }
     auto cover = [&](int r, int c) {
-        const float x = g.centre(r, c).x;
-        int k = 0;
-        for (int rr = r + 1; rr < g.rowEnd(); ++rr)
-            for (int cc = 0; cc < gridRowLength(rr); ++cc)
-                if (g.at(rr, cc).key != BotGrid::EMPTY && std::fabs(g.centre(rr, cc).x - x) < 40.f) ++k;
-        return k;
+        if (r + 1 > end) return 0;
+        const int* row = &below[static_cast<size_t>(r + 1) * HALF];
+        const int h = 2 * c + (r % 2) + 1;
+        return row[h - 1] + row[h] + (h + 1 < HALF ? row[h + 1] : 0);
     };
     double v = 0.0;
     for (int r = 0; r < g.rowEnd(); ++r)

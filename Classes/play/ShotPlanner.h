@@ -78,7 +78,7 @@ class ShotPlanner {
     void sweep(const BotGrid& grid, const engine::Vec2& from, const BotGrid::Shot& shot, float step,
                int maxBounces, std::vector<Candidate>& out) const;
     /// The worth of a grid for the goal (how open the remaining goal items lie).
-    static double position(const BotGrid& grid, const BotGrid::Goal& goal, std::vector<uint32_t>& scratch);
+    double position(const BotGrid& grid, const BotGrid::Goal& goal, std::vector<uint32_t>& scratch) const;
     /// The immediate value of an outcome.
     static double immediate(const BotGrid::Outcome& o, int goalLeft, int shotsAfter);
 
@@ -90,6 +90,7 @@ class ShotPlanner {
     std::vector<Candidate> m_candidates;
     std::vector<Candidate> m_reply;
     std::vector<uint32_t> m_scratch;
+    mutable std::vector<int> m_below; // position(): bubbles below each half-cell column
     BotGrid m_work;
     BotGrid m_work2;
 };

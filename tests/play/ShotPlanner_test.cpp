@@ -101,6 +101,33 @@ TEST(ShotPlanner, ShotsSettleInTheCellsTheBotPredicts) {
     EXPECT_GE(banked, 2);
 }
 
+TEST(ShotPlanner, TheGridCopyFindsTheBoardsNearestFreeCell) {
+    // Points all over the field and below it, on a scrolled board: the same cell, ties included
+    // (points half way between two cells).
+    LevelDesc d;
+    d.rows = {"RBGRBGRBGRB", "GRB.GRBGRB", "BGRB..GRBG", "RB...G.RB", "G.....R.B"};
+    d.firstRow = 0;
+    BoardGame g(d);
+    ASSERT_TRUE(g.untilReady());
+    g.board->scrollY = 37.f;
+    BotGrid grid;
+    grid.readBoard(*g.board, true);
+    int checked = 0;
+    for (int y = 300; y <= 1300; y += 13)
+        for (int x = -20; x <= 740; x += 17) {
+            EXPECT_EQ(grid.nearestFree(x, y), g.board->nearestFreeCell(x, y)) << x << "," << y;
+            ++checked;
+        }
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c + 1 < gridRowLength(r); ++c) {
+            const engine::Vec2 a = g.board->getPosByRowAndCol(r, c), b = g.board->getPosByRowAndCol(r, c + 1);
+            const int x = static_cast<int>((a.x + b.x) / 2), y = static_cast<int>(a.y);
+            EXPECT_EQ(grid.nearestFree(x, y), g.board->nearestFreeCell(x, y)) << x << "," << y;
+        }
+    g.board->scrollY = 0.f;
+    EXPECT_GT(checked, 1000);
+}
+
 /// A seven-cell red gem (colour 1) around (2, 5) in a blue field, met from below by a
 /// straight shot.
 LevelDesc gemLevel(const std::string& shotKey) {
