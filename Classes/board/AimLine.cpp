@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "board/BoardHost.h"
 #include "board/CircleMapLayer.h"
@@ -63,6 +64,14 @@ float AimLine::reflectOnce(float x) {
     if (x > REFLECT_HIGH) return 2.f * REFLECT_HIGH - x;
     if (x < REFLECT_LOW) return 2.f * REFLECT_LOW - x;
     return x;
+}
+
+float AimLine::reflectAll(float x, int& bounces) {
+    const float span = REFLECT_HIGH - REFLECT_LOW;
+    const int q = static_cast<int>(std::floor((x - REFLECT_LOW) / span));
+    const float rem = x - REFLECT_LOW - static_cast<float>(q) * span;
+    bounces = std::abs(q);
+    return (q % 2 == 0) ? REFLECT_LOW + rem : REFLECT_HIGH - rem;
 }
 
 engine::Vec2 AimLine::getLinePos(int i) const {

@@ -51,6 +51,9 @@ public:
     engine::Vec2 getContentPos(const engine::Vec2& target) const;
     /// x reflected once at the walls (x > 702 -> 1404 - x, x < 18 -> 36 - x).
     static float reflectOnce(float x);
+    /// x of a shot's centre on the unfolded straight line `x`, reflected at the walls as often
+    /// as it takes (a shot bounces off every wall it meets); `bounces` receives how often.
+    static float reflectAll(float x, int& bounces);
 
     const std::vector<engine::Sprite*>& getDots() const { return dots; }
     int getDotOffset() const { return dotOffset; }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cfloat>
+#include <cmath>
 #include <vector>
 
 #include "data/RowCol.h"
@@ -25,3 +27,29 @@ void GetAround(int row, int col, std::vector<RowCol>& out);
 /// Centre of (row, col) for a window `height` units tall and the board pushed up by `scrollY`;
 /// computed in double precision. Any integers are accepted.
 engine::Vec2 cellCentre(int row, int col, float height, float scrollY);
+
+/// The free cell nearest to the board point (x, y): every cell of rows `first` to `last` in
+/// row-major order for which `isFree(row, col)` holds, the later of equally near cells winning;
+/// (0, 0) when none is free. The board searches all rows; a caller that knows the nearest free
+/// cell lies within a band of rows may search only those and gets the same cell.
+template <class IsFree>
+RowCol nearestFreeCellIn(const IsFree& isFree, int x, int y, float height, float scrollY, int first = 0,
+                         int last = GRID_ROW_COUNT - 1) {
+    float best = FLT_MAX;
+    RowCol result(0, 0);
+    for (int r = first; r <= last; ++r) {
+        const int n = gridRowLength(r);
+        for (int c = 0; c < n; ++c) {
+            if (!isFree(r, c)) continue;
+            const engine::Vec2 p = cellCentre(r, c, height, scrollY);
+            const float dx = p.x - static_cast<float>(x);
+            const float dy = p.y - static_cast<float>(y);
+            const float d = std::sqrt(dx * dx + dy * dy);
+            if (d <= best) { // ties go to the later cell
+                best = d;
+                result = RowCol(r, c);
+            }
+        }
+    }
+    return result;
+}

@@ -261,24 +261,7 @@ engine::Vec2 CircleMapLayer::getPosByRowAndCol(int row, int col) const {
 }
 
 RowCol CircleMapLayer::nearestFreeCell(int x, int y) const {
-    const float height = getBoardHeight();
-    float best = FLT_MAX;
-    RowCol result(0, 0);
-    for (int r = 0; r < GRID_ROW_COUNT; ++r) {
-        const int n = gridRowLength(r);
-        for (int c = 0; c < n; ++c) {
-            if (bubbleGrid[r][c]) continue;
-            const engine::Vec2 p = cellCentre(r, c, height, scrollY);
-            const float dx = p.x - static_cast<float>(x);
-            const float dy = p.y - static_cast<float>(y);
-            const float d = std::sqrt(dx * dx + dy * dy);
-            if (d <= best) { // ties go to the later cell
-                best = d;
-                result = RowCol(r, c);
-            }
-        }
-    }
-    return result;
+    return nearestFreeCellIn([this](int r, int c) { return !bubbleGrid[r][c]; }, x, y, getBoardHeight(), scrollY);
 }
 
 engine::Vec2 CircleMapLayer::GetRowColByPos(int x, int y) const {

@@ -474,7 +474,8 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
     bool popping = false;
     if (board->bubbleLayer)
         for (engine::Node* child : board->bubbleLayer->getChildren())
-            if (auto* b = dynamic_cast<Circles*>(child); b && (b->getIsWaitRemove() || b->getIsShanDianRemoving()))
+            if (auto* b = dynamic_cast<Circles*>(child);
+                b && (b->getIsWaitRemove() || b->getIsShanDianRemoving()))
                 popping = true;
     m_grid->readBoard(*board, false);
     // (a board that never comes to rest is played as it is after a while)

@@ -208,9 +208,8 @@ engine::Vec2 BotGrid::centre(int row, int col) const {
 }
 
 RowCol BotGrid::nearestFree(int x, int y, const RowCol* alsoFree, int alsoFreeCount) const {
-    // The board's search visits every cell in row-major order and keeps the last of the nearest.
-    // Only rows whose centre lies within the best distance found near the point can hold a
-    // nearer cell, so the row-major pass is limited to them; the result is the same.
+    // Only rows whose centre lies within the distance of some free cell near the point can hold
+    // the nearest one, so the board's search runs over those rows only; the result is the same.
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
     auto isFree = [&](int r, int c) {
         if (m_cells[r][c].key == EMPTY) return true;
@@ -237,18 +236,8 @@ RowCol BotGrid::nearestFree(int x, int y, const RowCol* alsoFree, int alsoFreeCo
         while (last > 0 && fy - m_rowY[last] > reach)
             --last;
     }
-    float best = FLT_MAX;
-    RowCol result(0, 0);
-    for (int r = first; r <= last; ++r)
-        for (int c = 0; c < gridRowLength(r); ++c) {
-            if (!isFree(r, c)) continue;
-            const float d = dist(r, c);
-            if (d <= best) {
-                best = d;
-                result = RowCol(r, c);
-            }
-        }
-    return result;
+    // The board's own search over that band.
+    return nearestFreeCellIn(isFree, x, y, m_height, m_scrollY, first, last);
 }
 
 // ---------------------------------------------------------------------------- flight
@@ -257,7 +246,8 @@ bool BotGrid::touches(const engine::Vec2& p, RowCol& hit, Event& event, RowCol* 
                       bool airStops) const {
     // Only cells whose bodies can reach the point: circles within 50 pixels of their centre, a
     // gem within 108, each body up to 32 pixels off its cell.
-    const float reach = (m_hasGem ? GEM_APOTHEM / std::cos(PI / 8.f) + SHOT_RADIUS + POLYGON_SKIN : TOUCH) + 32.f;
+    const float reach =
+        (m_hasGem ? GEM_APOTHEM / std::cos(PI / 8.f) + SHOT_RADIUS + POLYGON_SKIN : TOUCH) + 32.f;
     const double rowGuess = (static_cast<double>(m_height) - CELL_RADIUS + m_scrollY - p.y) / ROW_PITCH;
     const int rMid = static_cast<int>(std::floor(rowGuess));
     const int rowReach = static_cast<int>(reach / ROW_PITCH) + 1;
@@ -268,7 +258,8 @@ bool BotGrid::touches(const engine::Vec2& p, RowCol& hit, Event& event, RowCol* 
         if (std::fabs(dy) > reach) continue;
         const float x0 = m_colX[r % 2][0];
         const int cFirst = std::max(0, static_cast<int>(std::ceil((p.x - reach - x0) / CELL_PITCH)));
-        const int cLast = std::min(gridRowLength(r) - 1, static_cast<int>(std::floor((p.x + reach - x0) / CELL_PITCH)));
+        const int cLast =
+            std::min(gridRowLength(r) - 1, static_cast<int>(std::floor((p.x + reach - x0) / CELL_PITCH)));
         for (int c = cFirst; c <= cLast; ++c) {
             const Cell& cell = m_cells[r][c];
             if (cell.key == EMPTY) continue;
@@ -309,16 +300,13 @@ BotGrid::Flight BotGrid::fly(const engine::Vec2& from, float angleDeg, int maxBo
     Flight f;
     const float a = angleDeg * PI / 180.f;
     const float cx = std::cos(a), cy = std::sin(a);
-    const float low = AimLine::REFLECT_LOW, high = AimLine::REFLECT_HIGH, span = high - low;
     const float ceiling = std::floor(m_height) + m_scrollY - SHOT_RADIUS - POLYGON_SKIN;
     for (int k = 1; k <= MAX_STEPS; ++k) {
         const float s = STEP * static_cast<float>(k);
         const float ux = from.x + s * cx;
         const float y = from.y + s * cy;
-        const int q = static_cast<int>(std::floor((ux - low) / span));
-        const float rem = ux - low - static_cast<float>(q) * span;
-        const float x = (q % 2 == 0) ? low + rem : high - rem;
-        const int bounces = std::abs(q);
+        int bounces = 0;
+        const float x = AimLine::reflectAll(ux, bounces);
         if (bounces > maxBounces) return f;
         const engine::Vec2 p(x, y);
         const int airBefore = f.airCount;

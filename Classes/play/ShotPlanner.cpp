@@ -99,7 +99,8 @@ double ShotPlanner::position(const BotGrid& g, const BotGrid::Goal& goal, std::v
     for (int r = end - 1; r >= 0; --r) {
         int* row = &below[static_cast<size_t>(r) * HALF];
         const int* next = &below[static_cast<size_t>(r + 1) * HALF];
-        for (int h = 0; h < HALF; ++h) row[h] = next[h];
+        for (int h = 0; h < HALF; ++h)
+            row[h] = next[h];
         for (int c = 0; c < gridRowLength(r); ++c)
             if (g.at(r, c).key != BotGrid::EMPTY) ++row[2 * c + (r % 2) + 1];
     }

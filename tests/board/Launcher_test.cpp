@@ -58,6 +58,26 @@ TEST(Launcher, TheAimTestAndTheFiringLimits) {
     }
 }
 
+TEST(Launcher, AShotsCentreIsReflectedAtEveryWallItMeets) {
+    // The play column is 720 wide and a shot's body 18 pixels in radius: its centre turns at 18
+    // and 702, as often as the line needs (the aim line shows the first turn).
+    struct Case {
+        float x, expected;
+        int bounces;
+    } cases[] = {
+        {360.f, 360.f, 0}, {18.f, 18.f, 0},   {712.f, 692.f, 1},   {8.f, 28.f, 1},
+        {1390.f, 22.f, 2}, {-670.f, 698.f, 2}, {2080.f, 692.f, 3},
+    };
+    for (const Case& c : cases) {
+        int bounces = -1;
+        EXPECT_NEAR(AimLine::reflectAll(c.x, bounces), c.expected, 1e-3f) << c.x;
+        EXPECT_EQ(bounces, c.bounces) << c.x;
+        if (c.bounces <= 1) {
+            EXPECT_NEAR(AimLine::reflectOnce(c.x), c.expected, 1e-3f) << c.x;
+        }
+    }
+}
+
 TEST(Launcher, ASecondFingerNeverAimsOrFires) {
     BoardGame game(smallLevel());
     ASSERT_TRUE(game.untilReady());
