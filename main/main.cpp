@@ -14,6 +14,7 @@
 
 #include "DemoApp.h"
 #include "DemoScene.h"
+#include "SessionRecord.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
         std::printf("%s\n", engine::CommandLine::versionText().c_str());
         return 0;
     }
+    // A replay starts where its recording started: its seed, screen, level and store.
+    if (!o.replayPath.empty() && !SessionRecord::prepareReplay(cl)) return 2;
     engine::CommandLine::setCurrent(&cl);
 
     if (!o.dataDir.empty()) {
@@ -94,6 +97,7 @@ int main(int argc, char** argv) {
         engine::FileUtils::getInstance()->setResourceRoots({o.dataDir});
     }
     if (!o.saveDir.empty()) engine::UserDefault::setDirectory(o.saveDir);
+    if (!o.recordPath.empty()) cl.options().recordHeader = SessionRecord::header(cl);
 #if QUORBEL_HAS_GAME
     // The balance report plays in child processes of this program; this one only gathers.
     if (int reportCode = 0; runGameReport(cl, reportCode)) return reportCode;

@@ -43,7 +43,7 @@ CommandLine::CommandLine() {
         {"record", "FILE", "write this session's input to FILE, with what a replay needs to start the same", true},
         {"replay", "FILE", "play a recording back from the same start (window and headless)", true},
         {"screenshot", "FILE[@FRAME]", "save a PNG after FRAME (default: the last frame); repeatable", true},
-        {"dump-scene", "FILE", "write the scene graph as JSON at the end (headless)", true},
+        {"dump-scene", "FILE", "write the scene graph as JSON at the end (window and headless)", true},
         {"size", "WxH", "simulated screen size headless (default 720x1280), window size otherwise (450x800)",
          true},
     };

@@ -41,6 +41,8 @@ public:
 
     /// Sets a game flag's value as if it had been given (a replay brings its recording's level).
     void setValue(const std::string& name, const std::string& value) { m_gameValues[name] = value; }
+    /// Every game flag given, by name (switches have the value "").
+    const std::map<std::string, std::string>& gameValues() const { return m_gameValues; }
 
     /// Usage text listing every flag, engine and game, one per line.
     std::string helpText(const std::string& program = "quorbel") const;

@@ -10,12 +10,15 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SceneDump.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 
 namespace engine {
@@ -60,6 +63,8 @@ int DesktopLoop::run(Application& app) {
     }
     while (pass()) {
     }
+    if (!m_options.dumpScenePath.empty())
+        SceneDump::writeFile(Director::getInstance()->getRunningScene(), m_options.dumpScenePath);
     close();
     return 0;
 }
@@ -108,14 +113,21 @@ int DesktopLoop::open(Application& app) {
     m_replaying = !m_options.replayPath.empty();
     if (!script.empty()) m_script.loadFile(script);
     m_feed.setFrame(0);
-    if (!m_options.recordPath.empty()) m_feed.startRecording(m_options.recordPath, m_options.recordHeader);
 
     g_current = this;
-    // The window runs on wall time (the headless runner and tests use the manual clock).
+    // The window runs on wall time (the headless runner and tests use the manual clock), in
+    // fixed steps from the same seed as the runner: the same input gives the same game.
     Clock::useSystem();
+    Random::seed(m_options.seed);
     Director* director = Director::getInstance();
     director->setAnimationInterval(1.0 / 60.0);
     updateFrameSize();
+    if (!m_options.recordPath.empty()) {
+        const Size px = director->getFrameSize();
+        m_feed.startRecording(m_options.recordPath, m_options.recordHeader + "# size " +
+                                                        std::to_string(static_cast<int>(px.width)) + "x" +
+                                                        std::to_string(static_cast<int>(px.height)) + "\n");
+    }
     if (!app.applicationDidFinishLaunching()) {
         ELOG_ERROR("DesktopLoop: the application did not launch");
         return 1;
@@ -130,7 +142,7 @@ int DesktopLoop::open(Application& app) {
 
 void DesktopLoop::close() {
     if (g_current == this) g_current = nullptr;
-    m_feed.stopRecording();
+    m_feed.stopRecording(m_frames);
     for (auto& [id, pad] : m_controllers) SDL_GameControllerClose(pad);
     m_controllers.clear();
     if (m_controllersInitialised) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -71,7 +72,9 @@ int HeadlessLoop::run(Application& app) {
     const std::string& script = !m_options.replayPath.empty() ? m_options.replayPath : m_options.scriptPath;
     if (!script.empty()) m_script.loadFile(script);
     m_feed.setFrame(0);
-    if (!m_options.recordPath.empty()) m_feed.startRecording(m_options.recordPath, m_options.recordHeader);
+    if (!m_options.recordPath.empty())
+        m_feed.startRecording(m_options.recordPath, m_options.recordHeader + "# size " + std::to_string(width) + "x" +
+                                                        std::to_string(height) + "\n");
 
     if (!app.applicationDidFinishLaunching()) {
         ELOG_ERROR("HeadlessLoop: the application did not launch");
@@ -123,7 +126,7 @@ int HeadlessLoop::run(Application& app) {
     m_result.simulatedFps =
         m_result.wallSeconds > 0 ? static_cast<double>(frame) / m_result.wallSeconds : 0.0;
     if (m_printSummary) std::printf("%s\n", summaryLine().c_str());
-    m_feed.stopRecording();
+    m_feed.stopRecording(frame);
     m_renderer.reset();
     g_current = nullptr;
     return 0;

@@ -11,7 +11,7 @@
 namespace engine {
 
 InputFeed::~InputFeed() {
-    stopRecording();
+    stopRecording(m_frame);
 }
 
 void InputFeed::deliver(InputScript::Event e) {
@@ -78,8 +78,9 @@ bool InputFeed::startRecording(const std::string& path, const std::string& heade
     return true;
 }
 
-void InputFeed::stopRecording() {
+void InputFeed::stopRecording(int64_t framesRun) {
     if (!m_record) return;
+    std::fprintf(m_record, "# end %lld\n", static_cast<long long>(framesRun));
     std::fclose(m_record);
     m_record = nullptr;
 }

@@ -30,7 +30,10 @@ public:
     /// Writes `header` (comment lines, each starting with '#') and then every event delivered
     /// until stopRecording(). False (one log line) when the file cannot be written.
     bool startRecording(const std::string& path, const std::string& header);
-    void stopRecording();
+    /// Ends the recording with the line "# end N": the session ran N frames (a replay runs as
+    /// many unless told otherwise).
+    void stopRecording(int64_t framesRun);
+    void stopRecording() { stopRecording(m_frame); }
     bool isRecording() const { return m_record != nullptr; }
 
 private:
