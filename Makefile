@@ -3,15 +3,18 @@
 
 PACKAGES := build-essential cmake pkg-config libbox2d-dev rapidjson-dev libpugixml-dev \
             libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libcairo2-dev \
-            libgtest-dev libbenchmark-dev fonts-dejavu-core xvfb xauth
+            libgtest-dev libbenchmark-dev fonts-dejavu-core xvfb xauth \
+            desktop-file-utils appstream man-db
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 BUILD_TYPE ?= RelWithDebInfo
 # Extra arguments for the game: make play ARGS="--fullscreen"
 ARGS     ?=
+# Where `make install` puts the game (bin/, share/quorbel/, share/applications/, ...).
+PREFIX   ?= /usr/local
 
-.PHONY: all deps configure build play headless test bench sanitize fuzz clean
+.PHONY: all deps configure build play headless test bench sanitize fuzz install clean
 
 all: build
 
@@ -45,6 +48,10 @@ test: build
 	else \
 	  ctest --output-on-failure -j $(JOBS); \
 	fi
+
+# The program, its resources, the launcher entry, AppStream metainfo, icons and the manual page.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: build
 	@set -e; for b in $$(find $(BUILD)/bench -maxdepth 1 -type f -executable | sort); do \

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/storage/FileUtils.h"
+
 namespace engine {
 
 namespace {
@@ -36,7 +38,7 @@ CommandLine::CommandLine() {
         {"mute", "", "no music and no sound effects", true},
         {"savedir", "DIR",
          "keep the player's progress in DIR (default: $QUORBEL_SAVEDIR or the user's data folder)", true},
-        {"datadir", "DIR", "read the game's resources from DIR (default: the build's Resources/)", true},
+        {"datadir", "DIR", "read the game's resources from DIR (default: " + FileUtils::defaultResourceRoot() + ")", true},
         {"frames", "N", "stop after N frames (headless default: 600)", true},
         {"seed", "S", "seed of the random source (default: 1)", true},
         {"script", "FILE", "play timed input from FILE (window and headless)", true},

@@ -111,6 +111,8 @@ int DesktopLoop::open(Application& app) {
 
     const std::string& script = !m_options.replayPath.empty() ? m_options.replayPath : m_options.scriptPath;
     m_replaying = !m_options.replayPath.empty();
+    // A script, a replay or a fixed number of frames (tests, pictures) drives this run.
+    m_scripted = !script.empty() || m_options.frames >= 0;
     if (!script.empty()) m_script.loadFile(script);
     m_feed.setFrame(0);
 
@@ -454,6 +456,11 @@ void DesktopLoop::handleEvent(const SDL_Event& e) {
             if (m_background || Director::getInstance()->isAnimationStopped()) draw();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A script, a replay or --frames N drives the game, not the player at this window:
+            // another window taking the focus does not stop it (minimising still does).
+            if (m_scripted) break;
+            enterBackground();
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             enterBackground();

@@ -125,6 +125,7 @@ private:
     InputFeed m_feed;
     InputScript m_script;
     bool m_replaying = false;
+    bool m_scripted = false; ///< --script, --replay or --frames N drives the run
     bool m_fullscreen = false;
     Size m_windowedSize;
     Size m_lastPixelSize; ///< the drawable's size at the last updateFrameSize

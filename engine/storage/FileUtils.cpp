@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/base/Log.h"
 #include "engine/storage/UserDefault.h"
@@ -33,7 +34,26 @@ template <class Container> bool readWhole(const std::string& path, Container& ou
 
 } // namespace
 
-FileUtils::FileUtils() : m_roots{QUORBEL_DEFAULT_RESOURCE_ROOT} {}
+namespace {
+/// An installed game keeps its resources in <prefix>/share/quorbel beside <prefix>/bin/quorbel:
+/// found from the program's own location, so the installed tree may move. Otherwise the
+/// build's resource tree.
+std::string defaultRoot() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "quorbel";
+        if (std::filesystem::is_directory(installed / "UI", ec)) return installed.lexically_normal().string();
+    }
+    return QUORBEL_DEFAULT_RESOURCE_ROOT;
+}
+} // namespace
+
+FileUtils::FileUtils() : m_roots{defaultRoot()} {}
+
+std::string FileUtils::defaultResourceRoot() {
+    return defaultRoot();
+}
 
 FileUtils* FileUtils::getInstance() {
     static FileUtils instance;

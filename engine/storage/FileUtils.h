@@ -5,11 +5,14 @@
 namespace engine {
 
 /// Access to the game's packaged files by resource name ("UI/ui_cfg.json"). Names are resolved
-/// against the resource roots in order (the build's resource tree by default; the --datadir flag
+/// against the resource roots in order (by default <prefix>/share/quorbel when the program runs
+/// from an installed <prefix>/bin, else the build's resource tree; the --datadir flag
 /// or setResourceRoots() override it). A name that is absolute or holds a ".." part is refused
 /// with one log line: names from data files never leave the resource roots.
 class FileUtils {
 public:
+    /// Where the resources are read from unless told otherwise (see above).
+    static std::string defaultResourceRoot();
     static FileUtils* getInstance();
 
     void setResourceRoots(const std::vector<std::string>& roots);

@@ -25,7 +25,7 @@ check() { # name recording-dir replay-dir
 run() { # dir, flags...
   local dir=$1; shift
   mkdir -p "$dir"
-  "$quorbel" --savedir "$dir/store" --dump-scene "$dir/scene.json" "$@" >"$dir/out.txt" 2>&1 || {
+  timeout 120 "$quorbel" --savedir "$dir/store" --dump-scene "$dir/scene.json" "$@" >"$dir/out.txt" 2>&1 || {
     echo "FAIL: quorbel $* exited with $?"; cat "$dir/out.txt"; failed=1; }
 }
 

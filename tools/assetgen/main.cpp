@@ -6,6 +6,8 @@
 //   assetgen --mock N:FILE.png  level N drawn as the board lays it out (needs --media first)
 //   assetgen --list FILE.md     the generated file names by group, as a Markdown list
 //   assetgen --tuning FILE      the levels' tuning table (default: tools/assetgen/levels/tuning.csv)
+//   assetgen --icons DIR        the application icon, 16 to 512 pixels and scalable (icon theme layout)
+#include "IconArt.h"
 #include "Manifest.h"
 #include "TextContent.h"
 
@@ -15,7 +17,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    std::string media, text, sheet, list, mock;
+    std::string media, text, sheet, list, mock, icons;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--media") == 0) media = argv[i + 1];
         else if (std::strcmp(argv[i], "--text") == 0) text = argv[i + 1];
@@ -23,16 +25,19 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--list") == 0) list = argv[i + 1];
         else if (std::strcmp(argv[i], "--mock") == 0) mock = argv[i + 1];
         else if (std::strcmp(argv[i], "--tuning") == 0) setLevelTuningPath(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--icons") == 0) icons = argv[i + 1];
         else {
             std::fprintf(stderr, "assetgen: unknown option %s\n", argv[i]);
             return 2;
         }
     }
-    if (media.empty() && text.empty() && sheet.empty() && list.empty() && mock.empty()) {
-        std::fprintf(stderr, "usage: assetgen [--media DIR] [--text DIR] [--sheet FILE.png]\n");
+    if (media.empty() && text.empty() && sheet.empty() && list.empty() && mock.empty() && icons.empty()) {
+        std::fprintf(stderr, "usage: assetgen [--media DIR] [--text DIR] [--sheet FILE.png] [--icons DIR]\n");
         return 2;
     }
     int failures = 0;
+    // The application icon for the desktop's icon theme (installed under share/icons/hicolor).
+    if (!icons.empty()) failures += drawAppIcons(icons, "org.quorbel.Quorbel");
     if (!media.empty() || !sheet.empty() || !list.empty()) {
         Manifest m(media.empty() ? std::string("/tmp/assetgen-sheet") : media);
         drawBubbleArt(m);
