@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include "TestEnvironment.h"
+#include "tools/assetgen/levels/BubbleLetters.h"
 #include "app/SoleScene.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
@@ -105,22 +106,7 @@ std::vector<HostCall> TestPlayLayer::callsNamed(const std::string& name) const {
 
 // ---------------------------------------------------------------------------------------------
 
-std::string keyFor(char c) {
-    switch (c) {
-    case 'R': return "hong";
-    case 'B': return "lan";
-    case 'G': return "lv";
-    case 'Y': return "huang";
-    case 'O': return "cheng";
-    case 'P': return "zi";
-    case 'C': return "qing";
-    case 'A': return "kongqi";
-    case 'L': return "shandian";
-    case 'K': return "shitou";
-    case 'H': return "heidong";
-    default: return "";
-    }
-}
+std::string keyFor(char c) { return std::string(keyForBubbleLetter(c)); }
 
 std::string levelJson(const LevelDesc& desc) {
     if (!desc.rawJson.empty()) return desc.rawJson;

@@ -97,9 +97,8 @@ protected:
     TestPlayLayer() = default;
 };
 
-/// A level described in text: each row a string, one character per column ('.' empty).
-/// R hong, B lan, G lv, Y huang, O cheng, P zi, C qing, A kongqi (air), L shandian
-/// (lightning), K shitou (rock), H heidong (black hole).
+/// A level described in text: each row a string, one character per column ('.' empty), the
+/// letters of tools/assetgen/levels/BubbleLetters.h (R hong, B lan, … K shitou, H heidong).
 struct LevelDesc {
     std::vector<std::string> rows;
     /// Row offset of rows[0] (to build deep boards without writing empty rows).

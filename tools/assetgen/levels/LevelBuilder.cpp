@@ -2,6 +2,7 @@
 
 #include "../Canvas.h"
 #include "../Palette.h"
+#include "BubbleLetters.h"
 #include "LevelShape.h"
 
 #include <algorithm>
@@ -10,18 +11,7 @@
 
 namespace {
 
-std::string keyForLetter(char c) {
-    switch (c) {
-    case 'R': return "hong";
-    case 'O': return "cheng";
-    case 'Y': return "huang";
-    case 'G': return "lv";
-    case 'C': return "qing";
-    case 'B': return "lan";
-    case 'P': return "zi";
-    }
-    return "";
-}
+std::string keyForLetter(char c) { return std::string(keyForColourLetter(c)); }
 
 int colorIdForKey(const std::string& key) {
     for (const auto& c : bubbleColors())

@@ -35,7 +35,7 @@ enum class TilePlace {
 struct LevelPlan {
     std::string shape;     ///< name in the shape catalogue (LevelShape.cpp)
     int rows;              ///< rows of the shape (templates repeat to fill them)
-    std::string colors;    ///< colour letters: R O Y G C B P
+    std::string colors;    ///< colour letters (BubbleLetters.h): R O Y G C B P
     unsigned seed;
     int goalType;          ///< 0 tiles, 1 bubbles of one colour, 2 gems
     int shots;             ///< before tuning
