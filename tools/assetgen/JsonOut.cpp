@@ -127,7 +127,17 @@ std::string Json::dump() const {
     return out + "\n";
 }
 
+namespace {
+std::vector<std::string>& writtenNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+}  // namespace
+
+const std::vector<std::string>& textFilesWritten() { return writtenNames(); }
+
 bool writeTextFile(const std::string& root, const std::string& name, const std::string& text) {
+    writtenNames().push_back(name);
     const std::string path = root + "/" + name;
     if (!makeParentDirs(path)) {
         std::fprintf(stderr, "assetgen: cannot make the folder for %s\n", path.c_str());

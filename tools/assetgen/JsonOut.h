@@ -46,3 +46,6 @@ private:
 
 /// Writes text to root/name (folders are made); false and one message on failure.
 bool writeTextFile(const std::string& root, const std::string& name, const std::string& text);
+/// The names given to writeTextFile so far, in the order written (the README of the text
+/// content lists them).
+const std::vector<std::string>& textFilesWritten();

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -331,9 +332,43 @@ int shapes(const std::string& root) {
     return failures;
 }
 
+// Resources/README.md: says that the files beside it are written by this tool, how to run it,
+// and lists them by folder (a folder of many files as its first and last name, in the order written).
+int contentReadme(const std::string& root, size_t firstWritten) {
+    const auto& all = textFilesWritten();
+    std::map<std::string, std::vector<std::string>> folders;
+    for (size_t i = firstWritten; i < all.size(); ++i) {
+        const size_t slash = all[i].rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : all[i].substr(0, slash);
+        folders[folder].push_back(slash == std::string::npos ? all[i] : all[i].substr(slash + 1));
+    }
+    std::string md =
+        "# Text content: generated\n\n"
+        "The files listed below are written by the content tool, tools/assetgen (its README says what\n"
+        "each table holds). Never edit them here: change the tool's tables and plans, then from the\n"
+        "source root run\n\n"
+        "    cmake --build build --target assetgen && ./build/tools/assetgen --text Resources\n\n"
+        "and commit the result. `make test` fails while a committed file differs from what the tool\n"
+        "writes now (ContentGenerator.WritesTheCommittedTextContentOnEveryRun); this README is written\n"
+        "by the same run. Files here that the list does not name (the dialog layouts in UI/) are kept\n"
+        "by hand. The pictures and sounds are not committed: the build draws them into its own\n"
+        "Resources folder (`assetgen --media`).\n\n";
+    for (const auto& [folder, names] : folders) {
+        md += "- " + (folder.empty() ? std::string("(top)") : "`" + folder + "/`") + ": ";
+        if (names.size() > 8) {
+            md += "`" + names.front() + "` … `" + names.back() + "` (" + std::to_string(names.size()) + " files)";
+        } else {
+            for (size_t k = 0; k < names.size(); ++k) md += (k ? ", `" : "`") + names[k] + "`";
+        }
+        md += "\n";
+    }
+    return writeTextFile(root, "README.md", md) ? 0 : 1;
+}
+
 }  // namespace
 
 int writeTextContent(const std::string& root) {
+    const size_t firstWritten = textFilesWritten().size();
     int failures = catalogues(root);
     failures += mapPoints(root);
     failures += soundTable(root);
@@ -342,6 +377,7 @@ int writeTextContent(const std::string& root) {
     failures += writeLevels(root);
     failures += writeArmatures(root);
     failures += writeLayouts(root);
+    failures += contentReadme(root, firstWritten);
     std::printf("assetgen: text content written to %s (%d failures)\n", root.c_str(), failures);
     return failures;
 }
