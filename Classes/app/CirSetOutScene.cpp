@@ -14,6 +14,7 @@
 #include "play/KeyboardPlay.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
+#include "rules/PhysicsDefs.h"
 
 namespace {
 const char* const kBackground = "MasterMap/bg_game&level&main.jpg";
@@ -50,10 +51,10 @@ bool CirSetOutScene::init() {
     OpJni::onEvent("into_level", "level_id", level);
 
     // The physics world of this attempt.
-    m_world = new b2World(b2Vec2(0.f, -15.f));
+    m_world = new b2World(b2Vec2(0.f, GRAVITY_PLAY));
     m_world->SetAllowSleeping(true);
     m_world->SetContinuousPhysics(true);
-    m_debugDraw = std::make_unique<PhysicsDebugDraw>(32.f);
+    m_debugDraw = std::make_unique<PhysicsDebugDraw>(PTM_RATIO);
     m_world->SetDebugDraw(m_debugDraw.get());
 
     // Background stretched over the visible area.

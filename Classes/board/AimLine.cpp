@@ -124,7 +124,7 @@ void AimLine::upLine() {
             return;
         }
         engine::Sprite* dot = dots[static_cast<size_t>(i)];
-        dot->setVisible(i < 19); // the last two dots are never shown
+        dot->setVisible(i < SHOWN_DOTS);
         dot->setPosition(getLinePos(i));
     }
 }

@@ -16,10 +16,12 @@ class Sprite;
 /// the side walls (the bubble centre turns at x = 18 and x = 702: the play column is 720 wide
 /// and a ready bubble's body has an 18-pixel radius). It ends below the HUD's top panel, at the
 /// first point that is not clear of hanging bubbles, or where a second reflection would be
-/// needed. Dots 19 and 20 are never shown.
+/// needed. Only the first SHOWN_DOTS are ever shown: the last two stay hidden.
 class AimLine : public engine::Node {
 public:
     static constexpr int DOT_COUNT = 21;
+    /// Dots 0..SHOWN_DOTS-1 may show; the line's last two dots never do.
+    static constexpr int SHOWN_DOTS = 19;
     static constexpr float DOT_SPACING = 50.f;
     static constexpr float REFLECT_LOW = 18.f;
     static constexpr float REFLECT_HIGH = 702.f;

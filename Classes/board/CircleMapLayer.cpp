@@ -11,6 +11,7 @@
 #include "board/Circles.h"
 #include "board/MovePlanLayer.h"
 #include "board/SilentBoardHost.h"
+#include "data/GameNumbers.h"
 #include "data/KelvoJsonData.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
@@ -125,7 +126,7 @@ bool CircleMapLayer::init(int levelNumber, engine::Node* scene, b2World* physics
     if (!world) {
         // A board always has a world; without one from the scene it makes its own.
         ELOG_WARN("CircleMapLayer: no physics world given for level %d; using a world of its own", level);
-        world = new b2World(b2Vec2(0.f, -15.f));
+        world = new b2World(b2Vec2(0.f, GRAVITY_PLAY));
     }
 
     bubbleLayer = engine::Layer::create();
@@ -276,10 +277,10 @@ bool CircleMapLayer::GetRowColIsNullByPos(float x, float y) const {
     std::vector<RowCol> around;
     for (const auto& ref : boardBubbles) {
         const Circles* b = ref.get();
-        if (b->getKind() == 1 || !b->isJointed() || !b->getArmature()) continue;
+        if (b->getKind() == BubbleKind::AIR || !b->isJointed() || !b->getArmature()) continue;
         const engine::Vec2 pos = b->getArmature()->getPosition() + engine::Vec2(0.f, scrollY);
         if (pos.distance(point) < AIM_CLEARANCE) return false;
-        if (b->getData().armatureFileCount > 0 || b->getKind() == 6) {
+        if (b->getData().armatureFileCount > 0 || b->getKind() == BubbleKind::GEM) {
             around.clear();
             GetAround(b->getRowIndex(), b->getColumnIndex(), around);
             for (const RowCol& c : around)

@@ -9,6 +9,7 @@
 #include "board/BoardAnimation.h"
 #include "board/BoardHost.h"
 #include "board/CircleMapLayer.h"
+#include "data/GameNumbers.h"
 #include "data/NamePattern.h"
 #include "data/UpQuorbelCSV.h"
 #include "engine/armature/Armature.h"
@@ -143,13 +144,13 @@ std::vector<std::string> fallbackCandidates(const CircleMapLayer* board) {
         for (int r = 0; r < GRID_ROW_COUNT; ++r)
             for (int c = 0; c < gridRowLength(r); ++c) {
                 const Circles* b = board->bubbleGrid[r][c].get();
-                if (b && b->getKind() == 0 && std::find(keys.begin(), keys.end(), b->getKey()) == keys.end())
+                if (b && b->getKind() == BubbleKind::ORDINARY && std::find(keys.begin(), keys.end(), b->getKey()) == keys.end())
                     keys.push_back(b->getKey());
             }
     }
     if (keys.empty()) {
         for (const auto& d : QuorbelCSVData::SharedBubbleDate()->GetBubbleDate())
-            if (d.kind == 0) {
+            if (d.kind == BubbleKind::ORDINARY) {
                 keys.push_back(d.key);
                 break;
             }
@@ -551,7 +552,7 @@ void Circles::removeBubble() {
     BoardHost* host = board ? board->getBoardHost() : nullptr;
     if (host) host->sureRemoveBubble(this);
     if (armature) armature->setPosition(cellLayerPosition());
-    if (board && KelvoJsonData::getInstance()->levelType == 0) {
+    if (board && KelvoJsonData::getInstance()->levelType == GoalType::TILES) {
         if (QuorbelDown* tile = board->getTile(RowIndex, ColumnIndex)) tile->playHit();
     }
     IsWaitRemove = true;
@@ -589,7 +590,7 @@ void Circles::removeStep() {
     }
     IsWaitRemove = false;
     IsRemoving = true;
-    if (data.kind == 2) IsShanDianRemoving = true;
+    if (data.kind == BubbleKind::LIGHTNING) IsShanDianRemoving = true;
     else removeBody();
 
     if (!armature) {
@@ -598,7 +599,7 @@ void Circles::removeStep() {
         return;
     }
 
-    if (data.kind == 2 && board && board->removeProb) {
+    if (data.kind == BubbleKind::LIGHTNING && board && board->removeProb) {
         board->removeProb->checkLightningBall(this);
         board->removeProb->FallBall(board->removeProb->checkFallBubble());
     }
@@ -608,7 +609,7 @@ void Circles::removeStep() {
     armature->setPosition(cellLayerPosition());
     if (IsFunction && overlay) playMovement(overlay, "qev_yunduo_Remove");
     if (data.armatureName == "qev_cat") BGMControl::sharedSoundControl()->playEffect("catsave");
-    if (data.kind == 6 && host) host->musicGemBreak();
+    if (data.kind == BubbleKind::GEM && host) host->musicGemBreak();
 
     auto eventsSeen = std::make_shared<bool>(false);
     armature->getAnimation()->setFrameEventCallFunc(

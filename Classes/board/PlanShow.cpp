@@ -5,6 +5,7 @@
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
 #include "board/MovePlanLayer.h"
+#include "data/GameNumbers.h"
 #include "engine/armature/Armature.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -44,7 +45,7 @@ float PlanShow::getLowestY() {
                 lowestRow = r;
             }
             // Objects drawn over several cells reach into their neighbour cells.
-            if (b->getData().armatureFileCount > 0 || b->getKind() == 6) {
+            if (b->getData().armatureFileCount > 0 || b->getKind() == BubbleKind::GEM) {
                 around.clear();
                 GetAround(r, c, around);
                 for (const RowCol& n : around) {

@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <set>
 
+#include "data/GameNumbers.h"
 #include "data/KelvoJsonData.h"
 
 namespace {
-
-// Goal types of the level file.
-constexpr int GOAL_TILES = 0;
-constexpr int GOAL_BUBBLES = 1;
-constexpr int GOAL_GEMS = 2;
-// Catalogue kind of a gem.
-constexpr int KIND_GEM = 6;
 
 std::string at(int row, int col) {
     return "row " + std::to_string(row + 1) + ", column " + std::to_string(col + 1);
@@ -80,24 +74,24 @@ std::vector<std::string> LevelChecks::check(const LevelContent& level, const std
     int gems = 0;
     for (const LEVELDATA& c : level.bubbleList) {
         const BUBBLE_DATA* b = findBubble(bubbles, c.key);
-        if (b && b->kind == KIND_GEM && c.I == 0 && c.inGrid()) ++gems;
+        if (b && b->kind == BubbleKind::GEM && c.I == 0 && c.inGrid()) ++gems;
     }
     switch (level.levelType) {
-    case GOAL_TILES:
+    case GoalType::TILES:
         if (tilesInGrid == 0)
             faults.push_back("The goal is to free floor tiles, but there are no floor tiles.");
         else if (tilesInGrid < level.levelNumber)
             faults.push_back("The goal asks for " + plural(level.levelNumber, "floor tile", "floor tiles") +
                              ", but there are only " + std::to_string(tilesInGrid) + ".");
         break;
-    case GOAL_GEMS:
+    case GoalType::GEMS:
         if (gems == 0)
             faults.push_back("The goal is to collect gems, but there are no gems.");
         else if (gems < level.levelNumber)
             faults.push_back("The goal asks for " + plural(level.levelNumber, "gem", "gems") +
                              ", but there are only " + std::to_string(gems) + ".");
         break;
-    case GOAL_BUBBLES: {
+    case GoalType::BUBBLES: {
         const bool inGrid = std::any_of(level.bubbleList.begin(), level.bubbleList.end(),
                                         [&](const LEVELDATA& c) { return c.key == level.levelKey && c.inGrid(); });
         const bool inLauncher = std::any_of(level.chanceList.begin(), level.chanceList.end(),

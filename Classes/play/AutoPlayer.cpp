@@ -16,6 +16,7 @@
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
 #include "board/MovePlanLayer.h"
+#include "data/GameNumbers.h"
 #include "data/KelvoJsonData.h"
 #include "data/UiConfigDec.h"
 #include "engine/armature/Armature.h"
@@ -262,14 +263,14 @@ int AutoPlayer::goalItemsIn(const CircleMapLayer* board, const Goal& goal, const
     // Popped bubbles count for every goal; fallen ones only clear tiles, and gems vanish when cut loose.
     for (const RowCol& c : popped) {
         const Circles* b = board->getBubble(c);
-        if (goal.type == 0 && board->getTile(c.row, c.col)) ++n;
-        if (goal.type == 1 && b && b->getKey() == goal.key) ++n;
-        if (goal.type == 2 && b && b->getKind() == 6) ++n;
+        if (goal.type == GoalType::TILES && board->getTile(c.row, c.col)) ++n;
+        if (goal.type == GoalType::BUBBLES && b && b->getKey() == goal.key) ++n;
+        if (goal.type == GoalType::GEMS && b && b->getKind() == BubbleKind::GEM) ++n;
     }
     for (const RowCol& c : fallen) {
         const Circles* b = board->getBubble(c);
-        if (goal.type == 0 && board->getTile(c.row, c.col)) ++n;
-        if (goal.type == 2 && b && b->getKind() == 6 && b->getData().partIndex == 0) ++n;
+        if (goal.type == GoalType::TILES && board->getTile(c.row, c.col)) ++n;
+        if (goal.type == GoalType::GEMS && b && b->getKind() == BubbleKind::GEM && b->getData().partIndex == 0) ++n;
     }
     return n;
 }
@@ -583,7 +584,7 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
     }
     s.goal.type = layer->getGoalType();
     s.goal.key = BotGrid::keyId(KelvoJsonData::getInstance()->levelKey);
-    if (s.goal.type == 0)
+    if (s.goal.type == GoalType::TILES)
         s.goalLeft = std::max(0, layer->getGoalNumber() - m_grid->freeTiles());
     else
         s.goalLeft = std::max(0, layer->getGoalNumber() - layer->getSignGainGoal());

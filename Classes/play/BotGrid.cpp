@@ -11,6 +11,7 @@
 #include "board/BubbleGrid.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
+#include "data/GameNumbers.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ void BotGrid::put(const RowCol& c, const Cell& cell) {
     const uint8_t flags = m_cells[c.row][c.col].flags & TILE;
     m_cells[c.row][c.col] = cell;
     m_cells[c.row][c.col].flags = static_cast<uint8_t>((cell.flags & ~TILE) | flags);
-    if (cell.key != EMPTY && cell.kind == 6) m_hasGem = true;
+    if (cell.key != EMPTY && cell.kind == BubbleKind::GEM) m_hasGem = true;
     m_rowEnd = std::max(m_rowEnd, c.row + 1);
 }
 
@@ -130,7 +131,7 @@ void BotGrid::readBoard(const CircleMapLayer& board, bool seeHidden) {
             cell.key = (b->getIsFunction() && !seeHidden) ? HIDDEN : keyId(b->getKey());
             cell.part = static_cast<int8_t>(b->getData().partIndex);
             cell.colour =
-                static_cast<int8_t>(b->getKind() == 6 ? b->getData().cellColor : b->getColorNumber());
+                static_cast<int8_t>(b->getKind() == BubbleKind::GEM ? b->getData().cellColor : b->getColorNumber());
             cell.life = static_cast<int8_t>(b->getLefe());
             cell.flags = static_cast<uint8_t>((b->GetBody() ? BODY : 0) | (b->getIsFunction() ? CLOUD : 0));
             if (const b2Body* body = b->GetBody()) {
@@ -266,20 +267,20 @@ bool BotGrid::touches(const engine::Vec2& p, RowCol& hit, Event& event, RowCol* 
             const float dx = m_colX[r % 2][c] + 0.25f * cell.dx - p.x;
             const float dyb = dy + 0.25f * cell.dy;
             int k = 0;
-            if (cell.kind == 6) {
+            if (cell.kind == BubbleKind::GEM) {
                 if (cell.part != 0 || !(cell.flags & BODY)) continue;
                 if (octagonDistance(-dx, -dyb) > SHOT_RADIUS + POLYGON_SKIN) continue;
                 k = 4;
             } else {
                 if (!(cell.flags & BODY) || dx * dx + dyb * dyb > TOUCH * TOUCH) continue;
-                if (cell.kind == 1 && !airStops) {
+                if (cell.kind == BubbleKind::AIR && !airStops) {
                     bool seen = false;
                     for (int i = 0; i < airCount; ++i)
                         seen = seen || (air[i] == RowCol(r, c));
                     if (!seen && airCount < 6) air[airCount++] = RowCol(r, c);
                     continue;
                 }
-                k = cell.kind == 2 ? 3 : cell.kind == 4 ? 2 : 1;
+                k = cell.kind == BubbleKind::LIGHTNING ? 3 : cell.kind == BubbleKind::BLACK_HOLE ? 2 : 1;
             }
             if (k > rank) {
                 rank = k;
@@ -383,7 +384,7 @@ void BotGrid::unsupported(std::vector<RowCol>& out) const {
 void BotGrid::emptyCell(const RowCol& c) {
     Cell& cell = m_cells[c.row][c.col];
     if (cell.key == EMPTY) return;
-    if ((cell.flags & TILE) && m_goal.type == 0 && m_out) ++m_out->goal;
+    if ((cell.flags & TILE) && m_goal.type == GoalType::TILES && m_out) ++m_out->goal;
     const uint8_t tile = cell.flags & TILE;
     cell = Cell();
     cell.flags = tile;
@@ -395,8 +396,8 @@ void BotGrid::removeCell(const RowCol& c) {
     if (cell.key == EMPTY) return;
     if (m_out) {
         ++m_out->popped;
-        if (m_goal.type == 1 && cell.key == m_goal.key) ++m_out->goal;
-        if (m_goal.type == 2 && cell.kind == 6 && cell.part == 0) ++m_out->goal;
+        if (m_goal.type == GoalType::BUBBLES && cell.key == m_goal.key) ++m_out->goal;
+        if (m_goal.type == GoalType::GEMS && cell.kind == BubbleKind::GEM && cell.part == 0) ++m_out->goal;
     }
     emptyCell(c);
     // Its removal step comes a moment later: rocks beside an ordinary bubble, a lightning row.
@@ -434,15 +435,15 @@ void BotGrid::fallList(size_t first, size_t count) {
         const RowCol c = m_fallBuf[i];
         const Cell& cell = m_cells[c.row][c.col];
         if (cell.key == EMPTY) continue;
-        if (cell.kind == 2) {
+        if (cell.kind == BubbleKind::LIGHTNING) {
             fireLightning(c);
             fall();
             continue;
         }
-        if (cell.kind == 1 || cell.kind == 3 || cell.kind == 4 || cell.kind == 5 || cell.kind == 6) {
+        if (BubbleKind::vanishesWhenCutLoose(cell.kind)) {
             removeCell(c); // the special kinds vanish in place
         } else {
-            if (m_out && m_goal.type == 1 && cell.key == m_goal.key) ++m_out->goalLost;
+            if (m_out && m_goal.type == GoalType::BUBBLES && cell.key == m_goal.key) ++m_out->goalLost;
             if (m_out && (cell.flags & BODY)) ++m_out->fell; // (one hidden far above simply goes)
             emptyCell(c);
         }
@@ -479,10 +480,10 @@ void BotGrid::settle(const RowCol& c, const Shot& shot) {
     if (!c.inGrid()) return;
     Cell& cell = m_cells[c.row][c.col];
     // A shot settling on a tile covers it again.
-    if ((cell.flags & TILE) && m_goal.type == 0 && m_out && cell.key == EMPTY) --m_out->goal;
+    if ((cell.flags & TILE) && m_goal.type == GoalType::TILES && m_out && cell.key == EMPTY) --m_out->goal;
     Cell placed;
     placed.key = shot.key;
-    placed.kind = 0;
+    placed.kind = BubbleKind::ORDINARY;
     placed.colour = static_cast<int8_t>(shot.colour);
     placed.flags = static_cast<uint8_t>(BODY | (cell.flags & TILE));
     cell = placed;
@@ -496,7 +497,7 @@ void BotGrid::settle(const RowCol& c, const Shot& shot) {
     int count = 0;
     around(c, n, count);
     for (int j = 0; j < count; ++j)
-        if (m_cells[n[j].row][n[j].col].key != EMPTY && m_cells[n[j].row][n[j].col].kind == 2)
+        if (m_cells[n[j].row][n[j].col].key != EMPTY && m_cells[n[j].row][n[j].col].kind == BubbleKind::LIGHTNING)
             fireLightning(n[j]);
 }
 
@@ -527,12 +528,12 @@ void BotGrid::checkGroundGem(const RowCol& c, const Shot& shot) {
     around(c, n, count);
     RowCol part;
     for (int j = 0; j < count && !part.inGrid(); ++j)
-        if (m_cells[n[j].row][n[j].col].key != EMPTY && m_cells[n[j].row][n[j].col].kind == 6) part = n[j];
+        if (m_cells[n[j].row][n[j].col].key != EMPTY && m_cells[n[j].row][n[j].col].kind == BubbleKind::GEM) part = n[j];
     if (!part.inGrid()) return;
     around(part, n, count);
     for (int j = 0; j < count; ++j) {
         const Cell& x = m_cells[n[j].row][n[j].col];
-        if (x.key != EMPTY && x.kind == 6 && x.part == 0) {
+        if (x.key != EMPTY && x.kind == BubbleKind::GEM && x.part == 0) {
             Cell& g = m_cells[n[j].row][n[j].col];
             if (shot.colour == g.colour) {
                 gemHit(n[j], c, shot.colour, true);
@@ -553,19 +554,19 @@ void BotGrid::runDelayed() {
     for (size_t i = 0; i < m_pending.size(); ++i) {
         const RowCol c = m_pending[i];
         const uint8_t kind = m_pendingKind[i];
-        if (kind == 0) {
+        if (kind == BubbleKind::ORDINARY) {
             RowCol n[6];
             int count = 0;
             around(c, n, count);
             for (int j = 0; j < count; ++j) {
                 const Cell& x = m_cells[n[j].row][n[j].col];
-                if (x.key != EMPTY && x.kind == 3) {
+                if (x.key != EMPTY && x.kind == BubbleKind::ROCK) {
                     removeCell(n[j]);
                     fall();
                 }
             }
             uncover(c);
-        } else if (kind == 2) {
+        } else if (kind == BubbleKind::LIGHTNING) {
             // The lightning bubble's own pop clears its row once more.
             for (int col = 0; col < gridRowLength(c.row); ++col) {
                 const Cell& x = m_cells[c.row][col];
@@ -596,7 +597,7 @@ void BotGrid::playFireball(const engine::Vec2& from, float angleDeg) {
                 if (cell.key == EMPTY || !(cell.flags & BODY)) continue;
                 const float dx = m_colX[r % 2][c] + 0.25f * cell.dx - p.x;
                 const float dyb = dy + 0.25f * cell.dy;
-                if (cell.kind == 6) {
+                if (cell.kind == BubbleKind::GEM) {
                     if (cell.part == 0 && octagonDistance(-dx, -dyb) <= SHOT_RADIUS + POLYGON_SKIN) return;
                     continue;
                 }
@@ -631,7 +632,7 @@ BotGrid::Outcome BotGrid::play(const Shot& shot, const Flight& f, const Goal& go
             around(f.cell, n, count);
             for (int j = 0; j < count; ++j) {
                 const Cell& x = m_cells[n[j].row][n[j].col];
-                if (x.key != EMPTY && x.kind != 6) removeCell(n[j]); // gems survive a bomb
+                if (x.key != EMPTY && x.kind != BubbleKind::GEM) removeCell(n[j]); // gems survive a bomb
             }
         }
         fall();
@@ -643,7 +644,7 @@ BotGrid::Outcome BotGrid::play(const Shot& shot, const Flight& f, const Goal& go
             for (int r = fromRow; r < m_rowEnd; ++r)
                 for (int c = 0; c < gridRowLength(r); ++c) {
                     const Cell& x = m_cells[r][c];
-                    if (x.key != EMPTY && x.key == key && x.kind != 6) removeCell(RowCol(r, c));
+                    if (x.key != EMPTY && x.key == key && x.kind != BubbleKind::GEM) removeCell(RowCol(r, c));
                 }
         }
         fall();

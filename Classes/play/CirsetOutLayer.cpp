@@ -10,6 +10,7 @@
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
 #include "data/DownQuorbelCSV.h"
+#include "data/GameNumbers.h"
 #include "data/KelvoJsonData.h"
 #include "data/QuorbelCSVData.h"
 #include "data/UiConfigDec.h"
@@ -211,9 +212,9 @@ void CirsetOutLayer::sureRemoveBubble(Circles* bubble) {
     if (!bubble || !bubble->getRowCol().inGrid()) return;
     bool counts = false;
     switch (goalType) {
-    case 1: counts = bubble->getData().armatureName == goalArmature; break;
-    case 2: counts = bubble->getKind() == 6 && bubble->getData().partIndex == 0; break;
-    case 0: counts = m_mapLayer && m_mapLayer->getTile(bubble->getRowIndex(), bubble->getColumnIndex()); break;
+    case GoalType::BUBBLES: counts = bubble->getData().armatureName == goalArmature; break;
+    case GoalType::GEMS: counts = bubble->getKind() == BubbleKind::GEM && bubble->getData().partIndex == 0; break;
+    case GoalType::TILES: counts = m_mapLayer && m_mapLayer->getTile(bubble->getRowIndex(), bubble->getColumnIndex()); break;
     default: break;
     }
     if (!counts) return;
@@ -230,16 +231,16 @@ void CirsetOutLayer::showRemoveBubble(Circles* bubble) {
     const int col = bubble->getColumnIndex();
     engine::Vec2 start;
     switch (goalType) {
-    case 1:
+    case GoalType::BUBBLES:
         if (bubble->getData().armatureName != goalArmature || !m_mapLayer) return;
         start = m_mapLayer->getPosByRowAndCol(row, col);
         break;
-    case 2:
-        if (bubble->getKind() != 6 || !m_mapLayer) return;
+    case GoalType::GEMS:
+        if (bubble->getKind() != BubbleKind::GEM || !m_mapLayer) return;
         start = m_mapLayer->getPosByRowAndCol(row, col);
         BGMControl::sharedSoundControl()->playEffect("catsave");
         break;
-    case 0: {
+    case GoalType::TILES: {
         QuorbelDown* tile = m_mapLayer ? m_mapLayer->getTile(row, col) : nullptr;
         if (!tile) return;
         start = tile->getPosition();
@@ -274,7 +275,7 @@ void CirsetOutLayer::showRemoveBubble(Circles* bubble) {
 
 void CirsetOutLayer::moveCallback(engine::Armature* item) {
     BGMControl::sharedSoundControl()->playEffect("collect");
-    if (goalType != 0) addGainGoalNumber(1);
+    if (goalType != GoalType::TILES) addGainGoalNumber(1);
     scheduleOnce([this](float) { checkGameCollect(); }, 0.1f, "checkGameCollect");
     if (!item) return;
     // The item leaves at the collect movement's "end" event; a movement without that event
@@ -297,7 +298,7 @@ void CirsetOutLayer::moveCallback(engine::Armature* item) {
 }
 
 void CirsetOutLayer::checkGameCollect() {
-    if (goalType != 0) return;
+    if (goalType != GoalType::TILES) return;
     if (m_mapLayer) {
         int cleared = 0;
         for (const DOWNDATA& tile : KelvoJsonData::getInstance()->tileList)
@@ -308,7 +309,7 @@ void CirsetOutLayer::checkGameCollect() {
 }
 
 void CirsetOutLayer::popStarNumber() {
-    if (goalType != 0) return;
+    if (goalType != GoalType::TILES) return;
     if (sign_gain_goal > 0) sign_gain_goal -= 1;
     if (_gain_goalnum > 0) _gain_goalnum -= 1;
     addGainGoalNumber(-1);
@@ -425,15 +426,15 @@ void CirsetOutLayer::goToNextLevel() {
         return;
     }
     GlobalData* globals = GlobalData::sharedGlobalData();
-    globals->setGiftShow(user->currentLevel > 5);
-    globals->setGiftOrGame(user->currentLevel > 5);
+    globals->setGiftShow(user->currentLevel > LAST_LEVEL_WITHOUT_GIFT);
+    globals->setGiftOrGame(user->currentLevel > LAST_LEVEL_WITHOUT_GIFT);
     engine::Director::getInstance()->replaceScene(PlayDialogs::loadingScene());
 }
 
 void CirsetOutLayer::replayGameMainUi() {
     GlobalData* globals = GlobalData::sharedGlobalData();
-    globals->setGiftShow(currentLevel() > 5);
-    globals->setGiftOrGame(currentLevel() > 5);
+    globals->setGiftShow(currentLevel() > LAST_LEVEL_WITHOUT_GIFT);
+    globals->setGiftOrGame(currentLevel() > LAST_LEVEL_WITHOUT_GIFT);
     engine::Director::getInstance()->replaceScene(PlayDialogs::loadingScene());
 }
 

@@ -8,6 +8,7 @@
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
 #include "data/DownQuorbelCSV.h"
+#include "data/GameNumbers.h"
 #include "data/KelvoJsonData.h"
 #include "data/QuorbelCSVData.h"
 #include "data/UiConfigDec.h"
@@ -215,10 +216,10 @@ void CirsetOutLayer::getUiParam() {
 
     // The flying item: the armature of the goal's catalogue row (the last one when several match).
     goalArmature.clear();
-    if (goalType == 0) {
+    if (goalType == GoalType::TILES) {
         for (const Down_Ddata& row : DownQuorbelCSV::SharedDownDate()->GetDownDate())
             if (row.key == level->levelKey) goalArmature = row.armatureName;
-    } else if (goalType == 1 || goalType == 2) {
+    } else if (goalType == GoalType::BUBBLES || goalType == GoalType::GEMS) {
         for (const BUBBLE_DATA& row : QuorbelCSVData::SharedBubbleDate()->GetBubbleDate())
             if (row.key == level->levelKey) goalArmature = row.armatureName;
     }

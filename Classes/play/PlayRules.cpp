@@ -1,5 +1,7 @@
 #include "play/PlayRules.h"
 
+#include "data/GameNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -132,7 +134,7 @@ Dialog goalMetDialog(int level, int haveRateLevel) {
 }
 
 Dialog shortageDialog(bool videoReady, bool rated, int level, int p) {
-    if (!rated && level > 3) {
+    if (!rated && level > LAST_LEVEL_WITHOUT_RATING_ASK) {
         if (!videoReady) return Dialog::Praise;
         return p <= 89 ? Dialog::Rebirth : Dialog::Praise;
     }

@@ -1,5 +1,7 @@
 #include "play/ShotPlanner.h"
 
+#include "data/GameNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,7 +59,7 @@ double ShotPlanner::immediate(const BotGrid::Outcome& o, int goalLeft, int shots
 }
 
 double ShotPlanner::position(const BotGrid& g, const BotGrid::Goal& goal, std::vector<uint32_t>& open) const {
-    if (goal.type < 0 || goal.type > 2) return 0.0;
+    if (goal.type < GoalType::TILES || goal.type > GoalType::GEMS) return 0.0;
     // The free cells a shot can reach: flooded from the empty row under the field.
     const int rows = std::min(g.rowEnd() + 1, GRID_ROW_COUNT);
     open.assign(static_cast<size_t>(rows) * GRID_COL_COUNT, 0);
@@ -115,12 +117,12 @@ double ShotPlanner::position(const BotGrid& g, const BotGrid::Goal& goal, std::v
         for (int c = 0; c < gridRowLength(r); ++c) {
             const BotGrid::Cell& cell = g.at(r, c);
             if (cell.key == BotGrid::EMPTY) continue;
-            if (goal.type == 1 && cell.key == goal.key) {
+            if (goal.type == GoalType::BUBBLES && cell.key == goal.key) {
                 v += (exposed(r, c) ? 4.0 : 0.0);
                 v -= 0.5 * cover(r, c);
-            } else if (goal.type == 0 && (cell.flags & BotGrid::TILE)) {
+            } else if (goal.type == GoalType::TILES && (cell.flags & BotGrid::TILE)) {
                 v -= (3.0 + 0.8 * cover(r, c) + (exposed(r, c) ? 0.0 : 2.0));
-            } else if (goal.type == 2 && cell.kind == 6 && cell.part == 0) {
+            } else if (goal.type == GoalType::GEMS && cell.kind == BubbleKind::GEM && cell.part == 0) {
                 v -= (3.0 + 0.8 * cover(r + 1, c));
             }
         }

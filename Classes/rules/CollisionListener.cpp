@@ -4,6 +4,7 @@
 
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
+#include "data/GameNumbers.h"
 #include "engine/armature/Armature.h"
 #include "rules/PhysicsDefs.h"
 
@@ -173,15 +174,15 @@ void CollisionListener::PreSolve(b2Contact* contact, const b2Manifold*) {
     Circles* bB = bubbleOf(nB);
 
     // Air bubbles let shots through.
-    if ((isFlying(bA) && bB && bB->getKind() == 1) || (isFlying(bB) && bA && bA->getKind() == 1))
+    if ((isFlying(bA) && bB && bB->getKind() == BubbleKind::AIR) || (isFlying(bB) && bA && bA->getKind() == BubbleKind::AIR))
         contact->SetEnabled(false);
     // Falling bubbles pass through each other.
     if (bA && bB && bA->getIsfall() && bB->getIsfall()) contact->SetEnabled(false);
     // A black hole stops a shot dead.
-    if (isFlying(bA) && bB && bB->getKind() == 4 && bA->GetBody() &&
+    if (isFlying(bA) && bB && bB->getKind() == BubbleKind::BLACK_HOLE && bA->GetBody() &&
         bA->GetBody()->GetType() != b2_staticBody)
         bA->GetBody()->SetLinearVelocity(b2Vec2(0.f, 0.f));
-    if (isFlying(bB) && bA && bA->getKind() == 4 && bB->GetBody() &&
+    if (isFlying(bB) && bA && bA->getKind() == BubbleKind::BLACK_HOLE && bB->GetBody() &&
         bB->GetBody()->GetType() != b2_staticBody)
         bB->GetBody()->SetLinearVelocity(b2Vec2(0.f, 0.f));
     if (isFlying(bA)) hideArmature(bA);

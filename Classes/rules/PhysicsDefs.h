@@ -5,6 +5,11 @@
 inline constexpr float PTM_RATIO = 32.f;
 inline constexpr float PTM_SCALE = 1.f / PTM_RATIO; // 0.03125
 
+/// Gravity of a level attempt, metres per second squared (y up): what is cut loose falls with it.
+inline constexpr float GRAVITY_PLAY = -15.f;
+/// Gravity once the goal is met: the finishing sequence drops everything left faster.
+inline constexpr float GRAVITY_FINISH = -25.f;
+
 /// Collision categories and masks (Box2D category bits / mask bits).
 inline constexpr uint16_t CAT_SOLID = 0x0001;        ///< ceiling, walls, floor
 inline constexpr uint16_t CAT_BUBBLE = 0x0002;       ///< grid, ready and flying bubbles, screen anchors

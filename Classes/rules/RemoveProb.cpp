@@ -10,6 +10,7 @@
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
 #include "board/MovePlanLayer.h"
+#include "data/GameNumbers.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -289,7 +290,7 @@ void RemoveProb::FallBall(const std::vector<RowCol>& list) {
             continue;
         }
         const int kind = b->getKind();
-        if (kind == 1 || kind == 3 || kind == 4 || kind == 5 || kind == 6) {
+        if (BubbleKind::vanishesWhenCutLoose(kind)) {
             // The special kinds vanish in place instead of falling.
             board->clearGridCell(cell.row, cell.col);
             board->removeFromBoardBubbles(b.get());
@@ -309,13 +310,13 @@ void RemoveProb::FallBall(const std::vector<RowCol>& list) {
 }
 
 void RemoveProb::checkRoundBall(Circles* bubble) {
-    if (!bubble || bubble->getKind() != 0) return;
+    if (!bubble || bubble->getKind() != BubbleKind::ORDINARY) return;
     engine::RefPtr<Circles> keep(bubble);
     std::vector<RowCol> around;
     GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
     for (const RowCol& n : around) {
         Circles* rock = board->getBubble(n);
-        if (rock && rock->getKind() == 3) {
+        if (rock && rock->getKind() == BubbleKind::ROCK) {
             removeBubble(rock);
             FallBall(checkFallBubble());
         }
@@ -341,7 +342,7 @@ void RemoveProb::disposeKongqiBall() {
     engine::RefPtr<Circles> target;
     for (const Contact& record : queue) {
         Circles *s, *t;
-        if (shotAndTarget(record, s, t) && t->getKind() == 1) {
+        if (shotAndTarget(record, s, t) && t->getKind() == BubbleKind::AIR) {
             target = t;
             break;
         }
@@ -356,7 +357,7 @@ void RemoveProb::disposeGemBall() {
     engine::RefPtr<Circles> shot, gem;
     for (const Contact& record : queue) {
         Circles *s, *t;
-        if (shotAndTarget(record, s, t) && t->getKind() == 6) {
+        if (shotAndTarget(record, s, t) && t->getKind() == BubbleKind::GEM) {
             shot = s;
             gem = t;
             break;
@@ -391,7 +392,7 @@ void RemoveProb::disposeShanDianBall() {
     engine::RefPtr<Circles> shot, target;
     for (const Contact& record : queue) {
         Circles *s, *t;
-        if (shotAndTarget(record, s, t) && t->getKind() == 2) {
+        if (shotAndTarget(record, s, t) && t->getKind() == BubbleKind::LIGHTNING) {
             shot = s;
             target = t;
             break;
@@ -410,7 +411,7 @@ bool RemoveProb::disposeHeiDongBall() {
     engine::RefPtr<Circles> shot, hole;
     for (const Contact& record : queue) {
         Circles *s, *t;
-        if (shotAndTarget(record, s, t) && t->getKind() == 4) {
+        if (shotAndTarget(record, s, t) && t->getKind() == BubbleKind::BLACK_HOLE) {
             shot = s;
             hole = t;
             break;
@@ -438,7 +439,7 @@ void RemoveProb::disposeHuoQiuBall() {
         queue.erase(queue.begin());
         Circles *fireball, *target;
         if (!shotAndTarget(record, fireball, target) || !fireball->getIsHuoQiu()) continue;
-        if (target->getKind() == 6) {
+        if (target->getKind() == BubbleKind::GEM) {
             // A gem stops the fireball.
             engine::RefPtr<Circles> keep(fireball);
             board->clearGridCellOf(fireball);
@@ -469,7 +470,7 @@ void RemoveProb::disposeZhaDanBall() {
     GetAround(cell.row, cell.col, around);
     for (const RowCol& n : around) {
         Circles* victim = board->getBubble(n);
-        if (victim && victim->getKind() != 6) removeBubble(victim); // gems survive a bomb
+        if (victim && victim->getKind() != BubbleKind::GEM) removeBubble(victim); // gems survive a bomb
     }
     if (board->shotBubble.get() == bomb.get()) board->shotBubble.reset();
     bomb->removeZhaDan();
@@ -490,7 +491,7 @@ void RemoveProb::disposeCaiQiuBall() {
     for (int r = std::max(fromRow, 0); r < GRID_ROW_COUNT; ++r)
         for (int c = 0; c < gridRowLength(r); ++c) {
             Circles* b = board->bubbleGrid[r][c].get();
-            if (b && b->getKey() == key && b->getKind() != 6) removeBubble(b);
+            if (b && b->getKey() == key && b->getKind() != BubbleKind::GEM) removeBubble(b);
         }
     if (board->shotBubble.get() == rainbow) board->shotBubble.reset();
     rainbow->removeCaiQiu();
@@ -498,7 +499,7 @@ void RemoveProb::disposeCaiQiuBall() {
 }
 
 bool RemoveProb::checkLightningBall(Circles* bubble) {
-    if (!bubble || bubble->getKind() != 2) return false;
+    if (!bubble || bubble->getKind() != BubbleKind::LIGHTNING) return false;
     engine::RefPtr<Circles> keep(bubble);
     const int row = bubble->getRowIndex();
     if (row >= 0 && row < GRID_ROW_COUNT) {
@@ -538,7 +539,7 @@ void RemoveProb::checkGroundGem(Circles* bubble) {
     Circles* part = nullptr;
     for (const RowCol& n : around) {
         Circles* b = board->getBubble(n);
-        if (b && b->getKind() == 6) {
+        if (b && b->getKind() == BubbleKind::GEM) {
             part = b;
             break;
         }
@@ -548,7 +549,7 @@ void RemoveProb::checkGroundGem(Circles* bubble) {
     GetAround(part->getRowIndex(), part->getColumnIndex(), around);
     for (const RowCol& n : around) {
         Circles* b = board->getBubble(n);
-        if (b && b->getKind() == 6 && b->getData().partIndex == 0) {
+        if (b && b->getKind() == BubbleKind::GEM && b->getData().partIndex == 0) {
             disposeGemBall(b, bubble);
             return;
         }
@@ -620,7 +621,7 @@ void RemoveProb::clerReadyBubble() {
 
 void RemoveProb::completiong() {
     if (completed) return;
-    world->SetGravity(b2Vec2(0.f, -25.f));
+    world->SetGravity(b2Vec2(0.f, GRAVITY_FINISH));
 
     // A shot still in the air pops first; the sequence starts again half a second later.
     std::vector<engine::RefPtr<Circles>> moving;

@@ -4,6 +4,7 @@
 
 #include "app/SoleScene.h"
 #include "app/UiDelegate.h"
+#include "data/GameNumbers.h"
 #include "data/KelvoCSVData.h"
 #include "data/UiConfigDec.h"
 #include "engine/armature/Armature.h"
@@ -44,8 +45,7 @@ constexpr int Z_BUY = 20;
 constexpr int Z_COIN_ANIMATION = 1000;
 /// The top bar takes touches before the level list (0) and its buttons (20).
 constexpr int TOP_BAR_PRIORITY = -10;
-/// Levels above this open the gift box first.
-constexpr int LAST_LEVEL_WITHOUT_GIFT = 5;
+/// Seconds before the gift box opens over the map (levels above LAST_LEVEL_WITHOUT_GIFT).
 constexpr float GIFT_DELAY = 0.3f;
 /// Widest coin count in the top bar: 116 points between the coin icon and the plus button, and
 /// the layout draws the count at 0.85.

@@ -4,15 +4,13 @@
 
 #include "board/BubbleGrid.h"
 #include "data/DownQuorbelCSV.h"
+#include "data/GameNumbers.h"
 #include "data/QuorbelCSVData.h"
 
 namespace {
 
 // A gem is drawn over its main cell and the six around it.
 constexpr size_t GEM_PARTS = 6;
-// Catalogue kinds.
-constexpr int KIND_ORDINARY = 0;
-constexpr int KIND_GEM = 6;
 // Colour numbers a gem can take (the ordinary bubbles' colours).
 constexpr int GEM_COLOR_FIRST = 1, GEM_COLOR_LAST = 7;
 // A new level: what it starts with before the player sets it up.
@@ -49,7 +47,7 @@ LevelContent LevelEditorModel::emptyLevel() {
     LevelContent level;
     int kinds = 0;
     for (const BUBBLE_DATA& b : bubbleCatalogue()->GetBubbleDate())
-        if (b.kind == KIND_ORDINARY && kinds < NEW_LEVEL_KINDS) {
+        if (b.kind == BubbleKind::ORDINARY && kinds < NEW_LEVEL_KINDS) {
             level.chanceList.push_back(ObjChance{b.key, NEW_LEVEL_CHANCE, false});
             ++kinds;
         }
@@ -80,7 +78,7 @@ void LevelEditorModel::reset(const LevelContent& level) {
 
 bool LevelEditorModel::isGemKey(const std::string& key) const {
     for (const BUBBLE_DATA& b : bubbleCatalogue()->GetBubbleDate())
-        if (b.key == key) return b.kind == KIND_GEM;
+        if (b.key == key) return b.kind == BubbleKind::GEM;
     return false;
 }
 

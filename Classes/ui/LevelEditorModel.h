@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "data/GameNumbers.h"
 #include "data/KelvoJsonData.h"
 #include "data/RowCol.h"
 
@@ -26,10 +27,10 @@ public:
         std::string key; ///< a bubble, overlay or floor-tile catalogue key
     };
 
-    /// Goal types of the level file.
-    static constexpr int GOAL_TILES = 0;
-    static constexpr int GOAL_BUBBLES = 1;
-    static constexpr int GOAL_GEMS = 2;
+    /// Goal types of the level file (the game's GoalType names, kept here for the editor's callers).
+    static constexpr int GOAL_TILES = GoalType::TILES;
+    static constexpr int GOAL_BUBBLES = GoalType::BUBBLES;
+    static constexpr int GOAL_GEMS = GoalType::GEMS;
 
     LevelEditorModel();
     /// The editing session: one model for the whole run, so a level tried in the editor (the

@@ -11,6 +11,7 @@
 #include "board/BubbleGrid.h"
 #include "board/LevelLauncher.h"
 #include "data/DownQuorbelCSV.h"
+#include "data/GameNumbers.h"
 #include "data/KelvoJsonData.h"
 #include "data/LevelChecks.h"
 #include "data/LevelWriter.h"
@@ -54,8 +55,6 @@ constexpr float PRESS_TIME = 0.05f;
 constexpr int STAR_STEP = 500;
 constexpr int CHANCE_STEP = 5;
 constexpr int NEW_KIND_CHANCE = 20;
-// Catalogue kinds.
-constexpr int KIND_GEM = 6;
 // Where Try writes the level it plays (in the save folder; never one of the player's levels).
 constexpr const char* TRY_FILE = "editor_try.json";
 // What the bot plays when asked (the same folder).
@@ -341,7 +340,7 @@ void LevelEditorScene::buildPaintPage() {
         Armature* picture = staticArmature(e.picture);
         // Gems are drawn over seven cells: shown smaller in their slot.
         const bool big = e.brush.layer == LevelEditorModel::Brush::Layer::Bubble && bubbleKind(e.brush.key) &&
-                         bubbleKind(e.brush.key)->kind == KIND_GEM;
+                         bubbleKind(e.brush.key)->kind == BubbleKind::GEM;
         picture->setScale(big ? 0.4f : 1.f);
         picture->setPosition(42.f, 42.f);
         b->addChild(picture);
@@ -383,7 +382,7 @@ void LevelEditorScene::buildLevelPage() {
     m_goalTypeButton = addButton(m_levelPage, "editor_goal_type", "", Vec2(140.f, 300.f), Size(230.f, 56.f), [this]() {
         LevelEditorModel* m = model();
         m->beginStroke();
-        m->setGoalType((m->level().levelType + 1) % 3);
+        m->setGoalType((m->level().levelType + 1) % GoalType::COUNT);
         const std::vector<std::string> keys = goalKeys();
         if (!keys.empty() && std::find(keys.begin(), keys.end(), m->level().levelKey) == keys.end())
             m->setGoalKey(keys.front());
@@ -424,7 +423,7 @@ void LevelEditorScene::buildLevelPage() {
     addLabel(m_levelPage, "Launcher: a tap puts a kind in or picks it for its chance; a second tap takes it out", Vec2(360.f, 80.f), 16.f);
     float x = 50.f;
     for (const BUBBLE_DATA& b : bubbles()->GetBubbleDate()) {
-        if (b.kind == KIND_GEM) continue;
+        if (b.kind == BubbleKind::GEM) continue;
         const std::string key = b.key;
         Button* button = addButton(m_levelPage, "launcher_" + key, "", Vec2(x, 44.f), Size(56.f, 56.f),
                                    [this, key]() { chooseLauncherKind(key); }, "MasterMap/ui/editor_slot");
@@ -593,7 +592,7 @@ void LevelEditorScene::applyAt(const RowCol& cell) {
         m->erase(cell);
     } else if (!m->paint(cell, m_brush)) {
         const BUBBLE_DATA* kind = bubbleKind(m_brush.key);
-        if (kind && kind->kind == KIND_GEM && m_brush.layer == LevelEditorModel::Brush::Layer::Bubble) {
+        if (kind && kind->kind == BubbleKind::GEM && m_brush.layer == LevelEditorModel::Brush::Layer::Bubble) {
             std::vector<RowCol> around;
             GetAround(cell.row, cell.col, around);
             if (around.size() != 6) setStatus("A gem needs all six cells around it inside the grid");
@@ -662,11 +661,11 @@ std::vector<std::string> LevelEditorScene::goalKeys() const {
         break;
     case LevelEditorModel::GOAL_BUBBLES:
         for (const BUBBLE_DATA& b : bubbles()->GetBubbleDate())
-            if (b.kind != KIND_GEM) keys.push_back(b.key);
+            if (b.kind != BubbleKind::GEM) keys.push_back(b.key);
         break;
     case LevelEditorModel::GOAL_GEMS:
         for (const BUBBLE_DATA& b : bubbles()->GetBubbleDate())
-            if (b.kind == KIND_GEM) keys.push_back(b.key);
+            if (b.kind == BubbleKind::GEM) keys.push_back(b.key);
         break;
     default: break;
     }

@@ -58,6 +58,25 @@ TEST(Launcher, TheAimTestAndTheFiringLimits) {
     }
 }
 
+TEST(Launcher, TheAimLineShowsAtMostItsFirstNineteenDots) {
+    // On a tall screen with the bubbles far up, a straight aim has room for every dot: the
+    // first SHOWN_DOTS show, the last two never do.
+    LevelDesc desc;
+    desc.rows = {"RRBBGGRRBBG"};
+    BoardGame game(desc, 9001, 2600.f);
+    ASSERT_TRUE(game.untilReady());
+    const engine::Vec2 l = launcherPoint(game);
+    game.touchBegan(engine::Vec2(l.x, l.y + 400.f));
+    game.frames(3);
+    ASSERT_TRUE(game.board->aimLine->getDrawing());
+    const auto& dots = game.board->aimLine->getDots();
+    ASSERT_EQ(static_cast<int>(dots.size()), AimLine::DOT_COUNT);
+    for (int i = 0; i < AimLine::DOT_COUNT; ++i)
+        EXPECT_EQ(dots[static_cast<size_t>(i)]->isVisible(), i < AimLine::SHOWN_DOTS) << "dot " << i;
+    EXPECT_EQ(AimLine::SHOWN_DOTS, 19);
+    game.touchEnded(engine::Vec2(l.x, l.y + 400.f));
+}
+
 TEST(Launcher, AShotsCentreIsReflectedAtEveryWallItMeets) {
     // The play column is 720 wide and a shot's body 18 pixels in radius: its centre turns at 18
     // and 702, as often as the line needs (the aim line shows the first turn).
