@@ -74,6 +74,7 @@ void LevelEditorModel::reset(const LevelContent& level) {
     topRow = 0;
     cursor = RowCol(0, 0);
     title.clear();
+    backToMyLevels = false;
 }
 
 bool LevelEditorModel::isGemKey(const std::string& key) const {

@@ -46,6 +46,9 @@ public:
     RowCol cursor = RowCol(0, 0);
     /// Where the level came from, for the editor's status line ("" for a new level).
     std::string title;
+    /// Back leads to the list of the player's levels (the editor was opened from it), else to
+    /// the start screen.
+    bool backToMyLevels = false;
 
     /// A new, empty level: no cells, the ordinary bubble kinds in the launcher, a tile goal.
     static LevelContent emptyLevel();

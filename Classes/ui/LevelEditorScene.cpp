@@ -420,7 +420,7 @@ void LevelEditorScene::buildLevelPage() {
     }
 
     // The launcher: a toggle for each kind a ready bubble may take, its chance under it.
-    addLabel(m_levelPage, "Launcher: a tap puts a kind in or picks it for its chance; a second tap takes it out", Vec2(360.f, 80.f), 16.f);
+    addLabel(m_levelPage, "Launcher: a tap puts a kind in, picks it, or takes it out", Vec2(360.f, 80.f), 16.f);
     float x = 50.f;
     for (const BUBBLE_DATA& b : bubbles()->GetBubbleDate()) {
         if (b.kind == BubbleKind::GEM) continue;
@@ -862,7 +862,7 @@ void LevelEditorScene::onBackKey() {
         return;
     }
     BGMControl::sharedSoundControl()->playEffect("btn");
-    Director::getInstance()->replaceScene(SoleScene::scene(0));
+    Director::getInstance()->replaceScene(SoleScene::scene(model()->backToMyLevels ? SoleScene::MODE_MY_LEVELS : 0));
 }
 
 bool LevelEditorScene::onKey(const std::string& key, bool ctrl) {

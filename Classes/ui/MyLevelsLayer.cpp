@@ -89,6 +89,7 @@ bool MyLevelsLayer::init() {
               [this]() { onBackKey(); });
     addButton("mylevels_create", "Create", 630.f, m_height - 70.f, 150.f, 60.f, "MasterMap/ui/btn_blue_small", []() {
         LevelEditorScene::startNew();
+        LevelEditorModel::sharedEditorModel()->backToMyLevels = true;
         Director::getInstance()->replaceScene(LevelEditorScene::scene());
     });
     addButton("mylevels_prev", "<", 250.f, 70.f, 90.f, 60.f, "MasterMap/ui/btn_orange_small",
@@ -162,6 +163,7 @@ bool MyLevelsLayer::playLevel(int number) {
 
 bool MyLevelsLayer::editLevel(int number) {
     if (!LevelEditorScene::startFromFile(CustomLevels::sharedCustomLevels()->pathOf(number))) return false;
+    LevelEditorModel::sharedEditorModel()->backToMyLevels = true;
     Director::getInstance()->replaceScene(LevelEditorScene::scene());
     return true;
 }
