@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "UiTestSupport.h"
@@ -48,6 +49,10 @@ protected:
     /// The editor running as the only scene, on a new level.
     LevelEditorScene* openEditor() {
         LevelEditorScene::startNew();
+        return showEditor();
+    }
+    /// The editor running as the only scene, on the session's level.
+    LevelEditorScene* showEditor() {
         engine::Director* d = engine::Director::getInstance();
         if (d->getRunningScene())
             d->replaceScene(LevelEditorScene::scene());
@@ -306,6 +311,32 @@ TEST_F(LevelEditorTest, SavingChecksTheLevelThenWritesIntoTheSaveFolderOnly) {
     tap(control("editor_save"));
     EXPECT_EQ(custom->savedLevels(), std::vector<int>{1});
     EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile("LeveMesag/Level_1.json"), shipped);
+}
+
+TEST_F(LevelEditorTest, AShippedLevelIsEditedAsACopyAndSavedUnchangedAsTheSameLevel) {
+    // What `quorbel --edit 7` opens: the shipped level, saved as one of the player's own.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string shipped = files->getStringFromFile("LeveMesag/Level_7.json");
+    LevelContent original;
+    ASSERT_TRUE(KelvoJsonData::parseLevel(shipped, "Level_7", original));
+    ASSERT_TRUE(LevelEditorScene::startFromShippedLevel(7));
+    EXPECT_FALSE(LevelEditorScene::startFromShippedLevel(100000));
+    LevelEditorScene* e = showEditor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->model()->savedNumber(), 0);
+    ASSERT_TRUE(e->save()) << e->statusText();
+    CustomLevels* custom = CustomLevels::sharedCustomLevels();
+    ASSERT_EQ(custom->savedLevels(), std::vector<int>{1});
+    // Saved without a change: the same cells, tiles, goal, shots, stars and chances, in the
+    // writer's own form; the shipped file is as it was.
+    std::ifstream saved(custom->pathOf(1), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), LevelWriter::toText(original));
+    EXPECT_EQ(files->getStringFromFile("LeveMesag/Level_7.json"), shipped);
+
+    // What `quorbel --edit FILE` opens on the player's own file: it keeps its number.
+    ASSERT_TRUE(LevelEditorScene::startFromFile(custom->pathOf(1)));
+    EXPECT_EQ(LevelEditorModel::sharedEditorModel()->savedNumber(), 1);
+    EXPECT_FALSE(LevelEditorScene::startFromFile(custom->pathOf(1) + ".missing"));
 }
 
 TEST_F(LevelEditorTest, TryPlaysTheLevelAndBackReturnsWithTheEditsKept) {
