@@ -73,6 +73,7 @@ void LevelEditorModel::reset(const LevelContent& level) {
     m_savedNumber = 0;
     topRow = 0;
     cursor = RowCol(0, 0);
+    brush = Brush();
     title.clear();
     backToMyLevels = false;
 }

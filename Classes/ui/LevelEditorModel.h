@@ -41,9 +41,11 @@ public:
     /// The number the level is saved under among the player's levels (0: not saved yet).
     int savedNumber() const { return m_savedNumber; }
     void setSavedNumber(int number) { m_savedNumber = number; }
-    /// What the editor was looking at (kept with the session): the top row shown, the cursor.
+    /// What the editor was looking at (kept with the session): the top row shown, the cursor,
+    /// the brush in hand (an empty key: none chosen yet).
     int topRow = 0;
     RowCol cursor = RowCol(0, 0);
+    Brush brush;
     /// Where the level came from, for the editor's status line ("" for a new level).
     std::string title;
     /// Back leads to the list of the player's levels (the editor was opened from it), else to

@@ -161,7 +161,9 @@ bool LevelEditorScene::init() {
     if (!Layer::init()) return false;
     setName("LevelEditorScene");
     // Whatever was played before, the editor works on its own level.
-    CustomLevels::sharedCustomLevels()->endPlay();
+    CustomLevels* custom = CustomLevels::sharedCustomLevels();
+    const bool backFromTry = custom->isPlaying() && custom->returnTo() == CustomLevels::Return::Editor;
+    custom->endPlay();
     SoleScene::loadSharedContent();
     GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile(GEM_SHAPE_FILE);
 
@@ -202,12 +204,17 @@ bool LevelEditorScene::init() {
     buildLevelPage();
     showPage(true);
 
-    // The first palette entry is the brush until the player picks one.
-    if (!bubbles()->GetBubbleDate().empty()) m_brush = {LevelEditorModel::Brush::Layer::Bubble, bubbles()->GetBubbleDate().front().key};
+    // The brush of the session (back from Try, the same one), else the first palette entry.
+    m_brush = model()->brush;
+    if (m_brush.key.empty() && !bubbles()->GetBubbleDate().empty())
+        m_brush = {LevelEditorModel::Brush::Layer::Bubble, bubbles()->GetBubbleDate().front().key};
     refreshPalette();
     refreshSettings();
     refreshGrid();
-    setStatus(model()->title.empty() ? std::string("A new level: paint it, then Try or Save") : model()->title);
+    if (backFromTry)
+        setStatus("Back from trying it: every edit is kept");
+    else
+        setStatus(model()->title.empty() ? std::string("A new level: paint it, then Try or Save") : model()->title);
 
     setTouchEnabled(true, 0, true);
     setKeypadEnabled(true);
@@ -564,6 +571,7 @@ void LevelEditorScene::moveCursor(int dRow, int dCol) {
 
 void LevelEditorScene::chooseBrush(const LevelEditorModel::Brush& brush) {
     m_brush = brush;
+    model()->brush = brush;
     m_erasing = false;
     refreshPalette();
 }

@@ -361,10 +361,15 @@ TEST_F(LevelEditorTest, TryPlaysTheLevelAndBackReturnsWithTheEditsKept) {
     LevelEditorScene* again = editor();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(LevelWriter::toText(again->model()->level()), edited);
+    EXPECT_EQ(again->statusText(), "Back from trying it: every edit is kept");
     EXPECT_TRUE(again->model()->canUndo());
     EXPECT_FALSE(CustomLevels::sharedCustomLevels()->isPlaying());
     // Nothing was recorded for a level being tried, in either record.
     EXPECT_TRUE(CustomLevels::sharedCustomLevels()->savedLevels().empty());
+    // The brush in hand before Try is still the one: a floor tile.
+    tapAt(again->cellWorldPosition(RowCol(2, 2)));
+    EXPECT_NE(again->model()->tileAt(RowCol(2, 2)), nullptr);
+    EXPECT_EQ(again->model()->bubbleAt(RowCol(2, 2)), nullptr);
 }
 
 TEST_F(LevelEditorTest, TryRefusesALevelThatCannotBePlayedToAnEnd) {
