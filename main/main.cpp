@@ -3,10 +3,10 @@
 // The program parses the command line, applies the engine's flags (save and data directories,
 // sound), picks the application to run and hands it to the desktop loop or the headless loop.
 //
-// The game plugs in through "GameMain.h" beside this file, when it exists:
+// The game plugs in through "GameMain.h" beside this file:
 //     void registerGameFlags(engine::CommandLine& commandLine);   // --level N, --autoplay, ...
 //     std::unique_ptr<engine::Application> createGameApplication(const engine::CommandLine& commandLine);
-// Without it, or with --demo NAME, a demo runs instead.
+// With --demo NAME a demo runs instead.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -14,6 +14,8 @@
 
 #include "DemoApp.h"
 #include "DemoScene.h"
+#include "GameMain.h"
+#include "PresentationDemo.h"
 #include "SessionRecord.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -25,41 +27,18 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 
-#if __has_include("GameMain.h")
-#include "GameMain.h"
-#define QUORBEL_HAS_GAME 1
-#else
-#define QUORBEL_HAS_GAME 0
-#endif
-
-// The build defines QUORBEL_WITH_PRESENTATION_DEMO once PresentationDemo.cpp is there too.
-#if __has_include("PresentationDemo.h") && defined(QUORBEL_WITH_PRESENTATION_DEMO)
-#include "PresentationDemo.h"
-#define QUORBEL_HAS_PRESENTATION_DEMO 1
-#else
-#define QUORBEL_HAS_PRESENTATION_DEMO 0
-#endif
-
 namespace {
 
-std::string demoNames() {
-    std::string names = "core";
-    if (QUORBEL_HAS_PRESENTATION_DEMO) names += ", presentation";
-    return names;
-}
+std::string demoNames() { return "core, presentation"; }
 
 /// The application asked for; nullptr (with a message) for an unknown demo name.
 std::unique_ptr<engine::Application> chooseApplication(const engine::CommandLine& cl) {
     const std::string demo = cl.value("demo");
-#if QUORBEL_HAS_GAME
     if (!cl.has("demo")) return createGameApplication(cl);
-#endif
     if (demo.empty() || demo == "core")
         return std::make_unique<DemoApp>([] { return DemoScene::createScene(); });
-#if QUORBEL_HAS_PRESENTATION_DEMO
     if (demo == "presentation")
         return std::make_unique<DemoApp>([] { return createPresentationDemoScene(); });
-#endif
     std::fprintf(stderr, "quorbel: unknown demo \"%s\" (demos: %s)\n", demo.c_str(), demoNames().c_str());
     return nullptr;
 }
@@ -69,9 +48,7 @@ std::unique_ptr<engine::Application> chooseApplication(const engine::CommandLine
 int main(int argc, char** argv) {
     engine::CommandLine cl;
     cl.addFlag("demo", "NAME", "run a demo scene instead of the game (" + demoNames() + ")");
-#if QUORBEL_HAS_GAME
     registerGameFlags(cl);
-#endif
     if (!cl.parse(argc, argv)) {
         std::fprintf(stderr, "quorbel: %s\n\n%s", cl.error().c_str(), cl.helpText().c_str());
         return 2;
@@ -98,10 +75,8 @@ int main(int argc, char** argv) {
     }
     if (!o.saveDir.empty()) engine::UserDefault::setDirectory(o.saveDir);
     if (!o.recordPath.empty()) cl.options().recordHeader = SessionRecord::header(cl);
-#if QUORBEL_HAS_GAME
     // The balance report plays in child processes of this program; this one only gathers.
     if (int reportCode = 0; runGameReport(cl, reportCode)) return reportCode;
-#endif
     // Headless runs and --mute keep the silent backend, which records what was asked.
     if (o.headless || o.mute)
         engine::AudioEngine::getInstance()->useSilentBackend();
@@ -114,9 +89,7 @@ int main(int argc, char** argv) {
         if (!app) return 2;
         if (o.headless) {
             engine::HeadlessLoop loop(o);
-#if QUORBEL_HAS_GAME
             if (!cl.has("demo") && !configureGameHeadless(loop, cl)) return 2;
-#endif
             code = loop.run(*app);
         } else {
             engine::DesktopLoop loop(o);

@@ -351,9 +351,7 @@ void AutoPlayer::enterLevel(int level) {
     UserData::sharedUserData()->currentLevel = level;
     GlobalData::sharedGlobalData()->setGiftOrGame(false);
     // As a level button does: through the loading screen, which builds the play scene.
-    engine::Scene* next =
-        PlayDialogs::haveRealDialogs() ? PlayDialogs::loadingScene() : CirSetOutScene::scene();
-    engine::Director::getInstance()->replaceScene(next);
+    engine::Director::getInstance()->replaceScene(PlayDialogs::loadingScene());
     m_phase = Phase::Entering;
     m_attemptDone = false;
 }

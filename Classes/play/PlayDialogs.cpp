@@ -1,13 +1,9 @@
 #include "play/PlayDialogs.h"
 
-#include "engine/scene/Layer.h"
-#include "progress/CustomLevels.h"
-#include "engine/scene/Scene.h"
-
-// The menus' dialogs and the menu scene join the build on their own schedule; the play
-// sources list turns these switches on once their sources are listed.
-#if QUORBEL_PLAY_HAVE_DIALOGS
 #include "app/SoleScene.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "progress/CustomLevels.h"
 #include "ui/LevelEditorScene.h"
 #include "ui/QuorbelActing.h"
 #include "ui/QuorbelBuyLayer.h"
@@ -16,7 +12,6 @@
 #include "ui/QuorbelRebirth.h"
 #include "ui/QuorbelStopGame.h"
 #include "ui/QuorbelVictory.h"
-#endif
 
 namespace PlayDialogs {
 
@@ -37,11 +32,8 @@ const char* name(Kind kind) {
     return "";
 }
 
-bool haveRealDialogs() { return QUORBEL_PLAY_HAVE_DIALOGS != 0; }
-
 engine::Node* create(Kind kind, CirsetOutLayer* layer) {
     engine::Node* node = nullptr;
-#if QUORBEL_PLAY_HAVE_DIALOGS
     switch (kind) {
     case Kind::Victory: node = QuorbelVictory::create(); break;
     case Kind::Rebirth: node = QuorbelRebirth::create(); break;
@@ -55,37 +47,26 @@ engine::Node* create(Kind kind, CirsetOutLayer* layer) {
     case Kind::BuyLayer: node = QuorbelBuyLayer::create(); break;
     case Kind::Guidence: node = QuorbelGuidence::create(); break;
     }
-#else
-    (void)layer;
-#endif
+    // A dialog whose layout could not be read: a plain layer under the same name, so that the
+    // level is still refereed to its end.
     if (!node) node = engine::Layer::create();
     node->setName(name(kind));
     return node;
 }
 
 void refreshRevive(engine::Node* dialog) {
-#if QUORBEL_PLAY_HAVE_DIALOGS
     if (auto* revive = dynamic_cast<QuorbelRebirth*>(dialog)) revive->shuaxin();
-#else
-    (void)dialog;
-#endif
 }
 
 engine::Scene* loadingScene() {
-#if QUORBEL_PLAY_HAVE_DIALOGS
     if (engine::Scene* s = QuorbelActing::scene()) return s;
-#endif
     engine::Scene* s = engine::Scene::create();
     s->setName("QuorbelActing");
     return s;
 }
 
 engine::Scene* menuScene(int mode) {
-#if QUORBEL_PLAY_HAVE_DIALOGS
     if (engine::Scene* s = SoleScene::scene(mode)) return s;
-#else
-    (void)mode;
-#endif
     engine::Scene* s = engine::Scene::create();
     s->setName("SoleScene");
     return s;
@@ -94,12 +75,8 @@ engine::Scene* menuScene(int mode) {
 engine::Scene* customLevelExitScene() {
     CustomLevels* custom = CustomLevels::sharedCustomLevels();
     const CustomLevels::Return back = custom->returnTo();
-#if QUORBEL_PLAY_HAVE_DIALOGS
     if (back == CustomLevels::Return::Editor)
         if (engine::Scene* s = LevelEditorScene::scene()) return s;
-#else
-    (void)back;
-#endif
     custom->endPlay();
     return menuScene(MENU_MODE_MY_LEVELS);
 }

@@ -9,8 +9,8 @@ class CirsetOutLayer;
 
 /// The dialogs and scenes the play layer opens, made in one place. Each node is named after its
 /// class ("QuorbelVictory", …) so that the layer, the bot and the tests can tell which dialog
-/// was chosen. A build without the menus' dialogs gets a plain named layer instead, so a level
-/// can still be refereed to its end (the same calls, nothing drawn).
+/// was chosen. A dialog that cannot be made (its layout file unreadable) is a plain layer under
+/// the same name, so a level can still be refereed to its end (the same calls, nothing drawn).
 namespace PlayDialogs {
 
 enum class Kind { Victory, Rebirth, Praise, StopGame, BuyLayer, Guidence };
@@ -28,7 +28,5 @@ engine::Scene* menuScene(int mode);
 /// it was tried from, or the level map's list of the player's levels. Ends the custom play when
 /// it goes to the map.
 engine::Scene* customLevelExitScene();
-/// True when the real dialogs are built in (false: the named stand-ins).
-bool haveRealDialogs();
 
 } // namespace PlayDialogs

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PlayTestSupport.h"
+#include "app/SoleScene.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/Bone.h"
@@ -194,8 +195,7 @@ TEST_F(CirsetOutLayerTest, NextLevelFromTheLastLevelFileGoesBackToTheMap) {
     engine::Scene* now = engine::Director::getInstance()->getRunningScene();
     ASSERT_NE(now, nullptr);
     EXPECT_NE(now, playScene);
-    // The menu scene (its layer has tag 42), or its named stand-in.
-    EXPECT_TRUE(now->getChildByTag(42) != nullptr || now->getName() == "SoleScene");
+    EXPECT_NE(now->getChildByTag(SoleScene::TAG), nullptr) << "the menu scene";
 }
 
 TEST_F(CirsetOutLayerTest, APlayersOwnLevelKeepsItsRecordApartAndGoesBackToItsList) {
