@@ -11,8 +11,8 @@ class Scene;
 class Sprite;
 }
 
-/// The play scene's layer (tag 41): owns the Box2D world of one level attempt (gravity
-/// (0, -15) m/s^2, sleeping, continuous collision) and its debug-draw object (attached, never
+/// The play scene's layer (tag 41): makes the Box2D world of one level attempt (gravity
+/// GRAVITY_PLAY, sleeping, continuous collision) and its debug-draw object (attached, never
 /// drawn), shows the background and, on wide screens, two dimming side bars, and routes the
 /// tick, touches and the Back key into the play layer (tag 39). The board steps the world and
 /// deletes it in its own destructor (the play layer hands it over at creation); the scene

@@ -19,7 +19,7 @@ public:
     virtual ~BoardHost() = default;
 
     // --- shots and goal ---
-    /// A shot was fired (n = 1).
+    /// A shot was fired (n = 1): one shot fewer, the selected skill spent, the "shoot" sound.
     virtual void reduceBubble(int n) = 0;
     /// Shots left.
     virtual int getLaveBubbleNum() const = 0;

@@ -447,10 +447,3 @@ void CirsetOutLayer::gotoLevelScrollLayer() {
     engine::Director::getInstance()->replaceScene(PlayDialogs::loadingScene());
 }
 
-void CirsetOutLayer::printDebugMsg() const {
-    ELOG_DEBUG("gain_goalnum=%d _gain_goalnum=%d ball_number=%d game_win=%d used_gameover=%d", gain_goalnum,
-               _gain_goalnum, ball_number, game_win ? 1 : 0, used_gameover ? 1 : 0);
-    ELOG_DEBUG("use_complate=%d all_inited=%d used_gameover_but_goalarm_fly=%d is_win=%d sign_gain_goal=%d",
-               use_complate ? 1 : 0, all_inited ? 1 : 0, used_gameover_but_goalarm_fly ? 1 : 0, is_win ? 1 : 0,
-               sign_gain_goal);
-}

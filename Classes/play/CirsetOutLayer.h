@@ -78,7 +78,9 @@ public:
     void onExit() override;
 
     // ------------------------------------------------------------------ shots and goal (board)
-    /// A shot was fired (n = 1), or extra shots were granted (n = 0, refresh only).
+    /// A shot was fired (n = 1), or extra shots were granted (n = 0). Either way the tile goal is
+    /// recounted, the selected skill is spent, "shoot_the_first_bubble" is posted, the "shoot"
+    /// sound plays and the counter is redrawn; only n is taken off the shots left.
     void reduceBubble(int n) override;
     /// Shots left.
     int getLaveBubbleNum() const override { return ball_number; }
@@ -104,8 +106,6 @@ public:
     void setAddBubblePannelVisible(bool visible);
     /// Stores a won level's score, stars and the next unlock level.
     void saveData(int stars);
-    /// Two log lines with the referee's members by name.
-    void printDebugMsg() const;
 
     // ------------------------------------------------------------------ dialogs and host
     /// Three more shots (revive dialog); costs 10 coins unless `free`.
@@ -207,7 +207,6 @@ public:
     int getGoalType() const override { return goalType; }
     int getGoalNumber() const override { return goalNumber; }
     int getGainGoalNum() const override { return gain_goalnum; }
-    int getFlyingGoalLaunched() const { return _gain_goalnum; }
     int getSignGainGoal() const { return sign_gain_goal; }
     const std::string& getGoalArmature() const { return goalArmature; }
     bool isGameWinStarted() const { return game_win; }

@@ -58,8 +58,7 @@ bool RemoveProb::Init(CircleMapLayer* layer) {
 }
 
 Circles* RemoveProb::getBubbleByFixture(b2Fixture* fixture) {
-    fixtureOwner = fixture ? CollisionListener::bubbleOf(CollisionListener::nodeOf(fixture->GetBody())) : nullptr;
-    return fixtureOwner;
+    return fixture ? CollisionListener::bubbleOf(CollisionListener::nodeOf(fixture->GetBody())) : nullptr;
 }
 
 void RemoveProb::update(float) {
@@ -337,34 +336,40 @@ bool RemoveProb::shotAndTarget(const Contact& record, Circles*& shot, Circles*& 
     return true;
 }
 
-void RemoveProb::disposeKongqiBall() {
-    auto& queue = listener->queue(CollisionListener::QUEUE_KONGQI);
-    engine::RefPtr<Circles> target;
+bool RemoveProb::takeShotAtKind(CollisionListener::Queue q, int kind, engine::RefPtr<Circles>& shot,
+                                engine::RefPtr<Circles>& target) {
+    auto& queue = listener->queue(q);
     for (const Contact& record : queue) {
         Circles *s, *t;
-        if (shotAndTarget(record, s, t) && t->getKind() == BubbleKind::AIR) {
+        if (shotAndTarget(record, s, t) && t->getKind() == kind) {
+            shot = s;
             target = t;
             break;
         }
     }
     queue.clear();
+    return shot.get() != nullptr;
+}
+
+void RemoveProb::breakGem(Circles* gem, Circles* breaker) {
+    std::vector<RowCol> around;
+    GetAround(gem->getRowIndex(), gem->getColumnIndex(), around);
+    for (const RowCol& n : around) removeBubble(board->getBubble(n));
+    if (board->shotBubble.get() == breaker) board->shotBubble.reset();
+    removeBubble(breaker);
+    removeBubble(gem);
+    FallBall(checkFallBubble());
+}
+
+void RemoveProb::disposeKongqiBall() {
+    engine::RefPtr<Circles> shot, target;
     // The shot flies on: the listener lets it through air bubbles.
-    if (target) removeBubble(target.get());
+    if (takeShotAtKind(CollisionListener::QUEUE_KONGQI, BubbleKind::AIR, shot, target)) removeBubble(target.get());
 }
 
 void RemoveProb::disposeGemBall() {
-    auto& queue = listener->queue(CollisionListener::QUEUE_GEM);
     engine::RefPtr<Circles> shot, gem;
-    for (const Contact& record : queue) {
-        Circles *s, *t;
-        if (shotAndTarget(record, s, t) && t->getKind() == BubbleKind::GEM) {
-            shot = s;
-            gem = t;
-            break;
-        }
-    }
-    queue.clear();
-    if (!shot) return;
+    if (!takeShotAtKind(CollisionListener::QUEUE_GEM, BubbleKind::GEM, shot, gem)) return;
 
     if (shot->getColorNumber() != gem->getData().cellColor) {
         // The gem takes the shot's colour, and the shot settles as usual.
@@ -378,28 +383,12 @@ void RemoveProb::disposeGemBall() {
         return;
     }
     // A shot of the gem's own colour breaks it with its ring of neighbours.
-    std::vector<RowCol> around;
-    GetAround(gem->getRowIndex(), gem->getColumnIndex(), around);
-    for (const RowCol& n : around) removeBubble(board->getBubble(n));
-    if (board->shotBubble.get() == shot.get()) board->shotBubble.reset();
-    removeBubble(shot.get());
-    removeBubble(gem.get());
-    FallBall(checkFallBubble());
+    breakGem(gem.get(), shot.get());
 }
 
 void RemoveProb::disposeShanDianBall() {
-    auto& queue = listener->queue(CollisionListener::QUEUE_SHANDIAN);
     engine::RefPtr<Circles> shot, target;
-    for (const Contact& record : queue) {
-        Circles *s, *t;
-        if (shotAndTarget(record, s, t) && t->getKind() == BubbleKind::LIGHTNING) {
-            shot = s;
-            target = t;
-            break;
-        }
-    }
-    queue.clear();
-    if (!shot) return;
+    if (!takeShotAtKind(CollisionListener::QUEUE_SHANDIAN, BubbleKind::LIGHTNING, shot, target)) return;
     checkLightningBall(target.get());
     if (board->shotBubble.get() == shot.get()) board->shotBubble.reset();
     removeBubble(shot.get());
@@ -407,18 +396,8 @@ void RemoveProb::disposeShanDianBall() {
 }
 
 bool RemoveProb::disposeHeiDongBall() {
-    auto& queue = listener->queue(CollisionListener::QUEUE_HEIDONG);
     engine::RefPtr<Circles> shot, hole;
-    for (const Contact& record : queue) {
-        Circles *s, *t;
-        if (shotAndTarget(record, s, t) && t->getKind() == BubbleKind::BLACK_HOLE) {
-            shot = s;
-            hole = t;
-            break;
-        }
-    }
-    queue.clear();
-    if (!shot) return false;
+    if (!takeShotAtKind(CollisionListener::QUEUE_HEIDONG, BubbleKind::BLACK_HOLE, shot, hole)) return false;
     // The shot is swallowed (the listener already stopped it dead).
     removeFlyingShot(shot.get());
     if (!hole->reduceLife()) {
@@ -519,12 +498,7 @@ void RemoveProb::disposeGemBall(Circles* gem, Circles* bubble) {
     if (!gem || !bubble) return;
     engine::RefPtr<Circles> keepGem(gem), keepBubble(bubble);
     if (bubble->getColorNumber() == gem->getData().cellColor) {
-        std::vector<RowCol> around;
-        GetAround(gem->getRowIndex(), gem->getColumnIndex(), around);
-        for (const RowCol& n : around) removeBubble(board->getBubble(n));
-        removeBubble(bubble);
-        removeBubble(gem);
-        FallBall(checkFallBubble());
+        breakGem(gem, bubble);
         return;
     }
     gem->changeBaoshiColor(bubble->getColorNumber());
@@ -727,4 +701,3 @@ void RemoveProb::checkGameOverUpdate(float) {
     board->getBoardHost()->gameOver();
 }
 
-void RemoveProb::GameOverUpdate(float) { board->getBoardHost()->gameOver(); }

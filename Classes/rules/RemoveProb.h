@@ -3,14 +3,14 @@
 
 #include "data/QuorbelCSVData.h"
 #include "data/RowCol.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
+#include "rules/CollisionListener.h"
 
 class b2World;
 class b2Fixture;
 class CircleMapLayer;
 class Circles;
-class CollisionListener;
-struct Contact;
 
 /// The shot resolver: the rules of a board. Once a frame, after the physics step, it empties
 /// the contact queues that the listener filled and turns them into board changes: a shot
@@ -85,10 +85,10 @@ public:
     void checkUpdate(float dt);
     void throwBubble();
     void checkThrowBubbleUpdate(float dt);
-    void GameOverUpdate(float dt);
     /// The settle check's condition: something moves or is being removed.
     bool isBoardBusy() const;
-    /// No queue handler or removal is pending (the ready bubbles are held in place then).
+    /// True until the finishing sequence has started (`completed`); while it holds, the board
+    /// keeps the ready bubbles in place each frame.
     bool isIdle() const;
 
     int getComboCount() const { return comboCount; }
@@ -101,11 +101,18 @@ public:
 
 protected:
     RemoveProb() = default;
-    /// Fireball, bomb or rainbow flags of the flying bubble of a record, and the target.
+    /// The flying bubble of a record and the other one; false unless both are bubbles and
+    /// exactly one of them flies.
     bool shotAndTarget(const Contact& record, Circles*& shot, Circles*& target);
+    /// Empties queue `q`; true, with the shot and its target retained, when one of its records is
+    /// a flying bubble meeting a bubble of `kind` (the first such record counts).
+    bool takeShotAtKind(CollisionListener::Queue q, int kind, engine::RefPtr<Circles>& shot,
+                        engine::RefPtr<Circles>& target);
+    /// A gem met by a bubble of its colour: the gem, its ring of neighbours and `breaker` go,
+    /// then whatever hung from them falls.
+    void breakGem(Circles* gem, Circles* breaker);
     void removeFlyingShot(Circles* shot);
 
     int comboCount = 0;
-    Circles* fixtureOwner = nullptr;
     bool completed = false;
 };
