@@ -155,4 +155,68 @@ TEST_F(GameTest, MenusByKeysFromTheStartScreenToTheMapAndOutThroughTheQuitDialog
     EXPECT_TRUE(complaints().empty()) << complaintText();
 }
 
+/// What a script did to level 4, looked at frame by frame.
+struct Seen {
+    float angleAtRelease = 0.f;
+    bool lineWhileTurning = false;
+    int shotsBefore = -1, shotsAfterFire = -1;
+    const Circles* waitingBeforeSwap = nullptr;
+    const Circles* readyAfterSwap = nullptr;
+    bool skillLoaded = false;
+    bool pausedAt520 = false, pausedAt560 = true;
+    bool firedWhilePaused = false;
+};
+
+class ScriptedLevel : public GameTest, public ::testing::WithParamInterface<const char*> {};
+
+// The runner's --script with key or controller lines: the same file a player's recording holds,
+// delivered frame by frame through the script reader, into level 4.
+TEST_P(ScriptedLevel, AimsFiresSwapsLoadsASkillPausesAndResumes) {
+    Driver d;
+    d.directLevel = 4;
+    d.options.scriptPath = std::string(QUORBEL_TEST_FIXTURES) + "/scripts/" + GetParam();
+    d.frameCap = 600;
+    Seen seen;
+    int pausedShots = -1;
+    d.everyFrame = [&](int64_t f) {
+        CirsetOutLayer* play = playLayer();
+        if (!play || !board()) return;
+        // The frame hook runs before the frame's scripted events: the state at f is what f-1 left.
+        if (f == 300) seen.shotsBefore = play->getLaveBubbleNum();
+        if (f == 330 && keyboard()) {
+            seen.angleAtRelease = keyboard()->getAngle();
+            seen.lineWhileTurning = board()->aimLine->getDrawing();
+        }
+        if (f == 345) seen.shotsAfterFire = play->getLaveBubbleNum();
+        if (f == 440) seen.waitingBeforeSwap = board()->waitingBubble.get();
+        if (f == 470) seen.readyAfterSwap = board()->readyBubble.get();
+        if (f == 495) seen.skillLoaded = play->isSlotSelected(1);
+        if (f == 520) {
+            seen.pausedAt520 = pauseDialog() != nullptr;
+            pausedShots = play->getLaveBubbleNum();
+        }
+        if (f == 530) seen.firedWhilePaused = play->getLaveBubbleNum() != pausedShots;
+        if (f == 560) seen.pausedAt560 = pauseDialog() != nullptr;
+    };
+    d.add("the script has played", [&] { return d.frame() >= 560; }, {}, 600);
+    ASSERT_EQ(d.run(), "");
+    EXPECT_LT(seen.angleAtRelease, -10.f) << "half a second of turning left";
+    EXPECT_TRUE(seen.lineWhileTurning) << "the aim line shows while aiming";
+    ASSERT_GT(seen.shotsBefore, 0);
+    EXPECT_EQ(seen.shotsAfterFire, seen.shotsBefore - 1) << "fired";
+    ASSERT_NE(seen.waitingBeforeSwap, nullptr);
+    EXPECT_EQ(seen.readyAfterSwap, seen.waitingBeforeSwap) << "the waiting bubble went into the launcher";
+    EXPECT_TRUE(seen.skillLoaded) << "the bomb is loaded";
+    EXPECT_TRUE(seen.pausedAt520) << "the pause dialog opened";
+    EXPECT_FALSE(seen.firedWhilePaused);
+    EXPECT_FALSE(seen.pausedAt560) << "Back resumed";
+    EXPECT_TRUE(complaints().empty()) << complaintText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptedLevel, ::testing::Values("level4_keys.txt", "level4_pad.txt"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).find("pad") != std::string::npos ? "Controller"
+                                                                                             : "Keyboard";
+                         });
+
 } // namespace
