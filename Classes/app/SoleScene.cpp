@@ -18,8 +18,10 @@
 #include "ui/GoGameLayer.h"
 #include "ui/InteractiveReward.h"
 #include "ui/MyLevelsLayer.h"
+#include "ui/QuorbelBuyLayer.h"
 #include "ui/QuorbelGiftBox.h"
 #include "ui/QuorbelStart.h"
+#include "ui/UIUtil.h"
 
 namespace {
 
@@ -194,15 +196,24 @@ void SoleScene::removeThisNode(int requestCode, engine::Node* sender) {
 
 void SoleScene::onBackKey() {
     BGMControl::sharedSoundControl()->playEffect("btn");
-    if (m_startLayer) {
-        if (!m_videoOfferLayer) OpJni::callOnBackPressed();
+    // The free-coins offer closes by its own close button.
+    if (m_videoOfferLayer) {
+        UIUtil::tapButton(m_videoOfferLayer, "btn_close");
         return;
     }
-    if (!m_mapLayer || m_videoOfferLayer) return;
+    if (m_startLayer) {
+        OpJni::callOnBackPressed();
+        return;
+    }
+    if (!m_mapLayer) return;
 
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (engine::Node* gift = running ? running->getChildByTag(QuorbelGiftBox::TAG) : nullptr) {
         if (auto* box = dynamic_cast<QuorbelGiftBox*>(gift)) box->closeGiftBox();
+        return;
+    }
+    if (QuorbelBuyLayer* shop = m_mapLayer->getShownShop()) {
+        UIUtil::tapButton(shop, "item_btn_close");
         return;
     }
     if (m_mapLayer->closelayer(this)) return;

@@ -410,17 +410,34 @@ void CirsetOutLayer::mainBtCallback(engine::Widget* sender, engine::TouchEventTy
 }
 
 void CirsetOutLayer::onBackKey() {
-    // Back closes the open pause dialog the way its resume button does.
+    // Back answers the dialog in front the way its own way-out button does (a tap on it, so a
+    // dialog still on its way in answers as it does to a finger): the free-coins offer and the
+    // shop close, the revive offer is declined, the rating put off, the result leaves for the
+    // map, the pause dialog resumes.
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    engine::Node* result = getChildByTag(TAG_RESULT_DIALOG);
+    if (!result && running) result = running->getChildByTag(TAG_RESULT_DIALOG);
+    if (engine::Node* offer = getChildByTag(TAG_VIDEO_OFFER)) {
+        UIUtil::tapButton(offer, "btn_close");
+        return;
+    }
+    if (engine::Node* shop = getBuyLayer()) {
+        UIUtil::tapButton(shop, "item_btn_close");
+        return;
+    }
+    if (engine::Node* offer = getChildByTag(TAG_REVIVE_DIALOG)) {
+        UIUtil::tapButton(offer, "btn_close");
+        return;
+    }
+    if (result) {
+        UIUtil::tapButton(result, "btn_menu");
+        return;
+    }
     if (auto* pause = dynamic_cast<QuorbelStopGame*>(getStopGameLayer())) {
         pause->resume();
         return;
     }
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (getChildByTag(TAG_RESULT_DIALOG) || (running && running->getChildByTag(TAG_RESULT_DIALOG)) ||
-        getChildByTag(TAG_REVIVE_DIALOG) || tutorialBlocksPause() || pauseLocked || getStopGameLayer())
-        return;
-    if (engine::Node* shop = getBuyLayer()) shop->removeFromParent();
-    m_buyLayer = nullptr;
+    if (tutorialBlocksPause() || pauseLocked || getStopGameLayer()) return;
     openPauseDialog(false);
 }
 

@@ -239,6 +239,12 @@ void GoGameLayer::addSelectedLayer() {
     m_selectedLayer = dialog;
 }
 
+QuorbelBuyLayer* GoGameLayer::getShownShop() const {
+    for (Node* child : getChildren())
+        if (auto* shop = dynamic_cast<QuorbelBuyLayer*>(child); shop && shop->isShown()) return shop;
+    return nullptr;
+}
+
 bool GoGameLayer::closelayer(Ref* sender) {
     (void)sender;
     QuorbelChoose* open = getSelectedLayer();

@@ -7,6 +7,7 @@
 class SoleScene;
 class UiDelegate;
 class QuorbelChoose;
+class QuorbelBuyLayer;
 
 namespace engine {
 enum class TouchEventType;
@@ -49,6 +50,8 @@ public:
     bool closelayer(engine::Ref* sender);
     /// The open level start dialog, or nullptr.
     QuorbelChoose* getSelectedLayer() const;
+    /// The shop opened from the level start dialog, while it shows, or null.
+    QuorbelBuyLayer* getShownShop() const;
 
     /// Refreshes the coin label and the free-coins buttons.
     void flushShow();

@@ -14,7 +14,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelAtlas.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Text.h"
@@ -64,6 +66,33 @@ TouchGroup* UIUtil::addWidgetLayer(Node* parent, Widget* root, int z, int priori
 }
 
 Widget* UIUtil::seek(Widget* root, const std::string& name) { return Helper::seekWidgetByName(root, name); }
+
+namespace {
+
+Widget* seekUnder(Node* node, const std::string& name) {
+    if (!node) return nullptr;
+    if (auto* w = dynamic_cast<Widget*>(node))
+        if (Widget* found = Helper::seekWidgetByName(w, name)) return found;
+    for (Node* child : node->getChildren())
+        if (Widget* found = seekUnder(child, name)) return found;
+    return nullptr;
+}
+
+/// Not a finger's id: Back's tap never ends a finger's drag.
+constexpr int BACK_TAP_TOUCH_ID = 9;
+
+} // namespace
+
+bool UIUtil::tapButton(Node* dialog, const std::string& name) {
+    Widget* w = seekUnder(dialog, name);
+    if (!w || !isShown(w) || !w->isRunning()) return false;
+    const Rect r = FocusRing::worldRect(w);
+    const Vec2 at(r.getMidX(), r.getMidY());
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    touches->touchBegan(BACK_TAP_TOUCH_ID, at);
+    touches->touchEnded(BACK_TAP_TOUCH_ID, at);
+    return true;
+}
 
 void UIUtil::setText(Widget* widget, const std::string& text) {
     if (auto* atlas = dynamic_cast<TextAtlas*>(widget)) {

@@ -76,6 +76,10 @@ public:
     static engine::TouchGroup* addWidgetLayer(engine::Node* parent, engine::Widget* root, int z, int priority);
     /// The widget named `name` under `root`, or nullptr.
     static engine::Widget* seek(engine::Widget* root, const std::string& name);
+    /// The Back key's way out of a dialog: a tap in the middle of the shown widget named `name`
+    /// anywhere under `dialog`, through the touch dispatcher as a finger's would be (so a busy or
+    /// covered button answers as it does to a finger). False when there is no such widget shown.
+    static bool tapButton(engine::Node* dialog, const std::string& name);
     /// Shows `text` on a digit-atlas label, a font label or a button title.
     static void setText(engine::Widget* widget, const std::string& text);
     /// Shows `text` on a digit-atlas widget, shrunk about its centre when it is wider than

@@ -5,16 +5,24 @@
 
 #include "app/BGMControl.h"
 #include "engine/base/Ref.h"
+#include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Widget.h"
+#include "app/SoleScene.h"
+#include "engine/events/NotificationCenter.h"
 #include "platform/OpJni.h"
 #include "play/CirsetOutLayer.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
+#include "ui/GoGameLayer.h"
+#include "ui/InteractiveReward.h"
+#include "ui/QuorbelBuyLayer.h"
+#include "ui/QuorbelChoose.h"
+#include "ui/QuorbelGiftBox.h"
 #include "ui/QuorbelPraise.h"
 #include "ui/QuorbelQuit.h"
 #include "ui/QuorbelRebirth.h"
@@ -399,6 +407,137 @@ TEST_F(Dialogs, TheDesktopHostAnswersBackOnTheStartScreenWithTheQuitDialog) {
     EXPECT_TRUE(OpJni::host()->onBackPressed());
     EXPECT_NE(scene->getChildByTag(QuorbelQuit::TAG), nullptr);
     EXPECT_FALSE(OpJni::host()->hasStore());
+}
+
+/// The Escape key, as the window and the scripts deliver it.
+void escape() {
+    KeyDispatcher* keys = Director::getInstance()->getKeyDispatcher();
+    keys->dispatch(KeyEvent{KeyEvent::Kind::KeyDown, "Escape", 0.f, false});
+    keys->dispatch(KeyEvent{KeyEvent::Kind::KeyUp, "Escape", 0.f, false});
+}
+
+TEST_F(Dialogs, EscapeAnswersEachDialogOfALevelByItsWayOut) {
+    struct Case {
+        const char* dialog;
+        std::function<void(CirsetOutLayer*)> open;
+        std::function<void(CirsetOutLayer*, const PostCounter&)> check;
+    };
+    auto revive = [](CirsetOutLayer* play) {
+        GlobalData::sharedGlobalData()->setGameWin(false);
+        auto* dialog = QuorbelRebirth::create();
+        play->addChild(dialog, 34, CirsetOutLayer::TAG_REVIVE_DIALOG);
+        return dialog;
+    };
+    const Case cases[] = {
+        {"pause", [](CirsetOutLayer*) { escape(); }, // Escape in play opens it
+         [](CirsetOutLayer* play, const PostCounter& posts) {
+             EXPECT_EQ(play->getStopGameLayer(), nullptr) << "resumed";
+             EXPECT_EQ(posts.total(), 0);
+         }},
+        {"shop", [](CirsetOutLayer* play) { play->addBuyUi(1); },
+         [](CirsetOutLayer* play, const PostCounter&) {
+             EXPECT_EQ(play->getBuyLayer(), nullptr);
+             EXPECT_EQ(play->getStopGameLayer(), nullptr) << "closing the shop opens nothing else";
+         }},
+        {"revive offer", [&](CirsetOutLayer* play) { revive(play); },
+         [](CirsetOutLayer* play, const PostCounter&) {
+             EXPECT_EQ(play->getChildByTag(CirsetOutLayer::TAG_REVIVE_DIALOG), nullptr);
+             auto* result = dynamic_cast<QuorbelVictory*>(running()->getChildByTag(QuorbelVictory::TAG));
+             ASSERT_NE(result, nullptr) << "declined: the fail screen";
+             EXPECT_FALSE(result->isWin());
+         }},
+        {"free coins over the revive offer",
+         [&](CirsetOutLayer* play) {
+             QuorbelRebirth* dialog = revive(play);
+             runFrames(2);
+             tap(widget(dialog->getRoot(), "btn_coins"));
+         },
+         [](CirsetOutLayer* play, const PostCounter&) {
+             EXPECT_EQ(play->getChildByTag(CirsetOutLayer::TAG_VIDEO_OFFER), nullptr);
+             Node* offer = play->getChildByTag(CirsetOutLayer::TAG_REVIVE_DIALOG);
+             ASSERT_NE(offer, nullptr) << "the revive offer stays";
+             EXPECT_TRUE(offer->isVisible());
+         }},
+        {"rating", [](CirsetOutLayer* play) { play->addChild(QuorbelPraise::create(), 34, CirsetOutLayer::TAG_REVIVE_DIALOG); },
+         [](CirsetOutLayer* play, const PostCounter&) {
+             EXPECT_EQ(play->getChildByTag(CirsetOutLayer::TAG_REVIVE_DIALOG), nullptr);
+         }},
+        {"result",
+         [](CirsetOutLayer* play) {
+             GlobalData::sharedGlobalData()->setGameWin(true);
+             GlobalData::sharedGlobalData()->setCurrentGainScoreandStar(5000, 2);
+             play->addChild(QuorbelVictory::create(), 34, CirsetOutLayer::TAG_RESULT_DIALOG);
+         },
+         [](CirsetOutLayer*, const PostCounter& posts) {
+             EXPECT_EQ(posts.count("result_menu_msg"), 1) << "to the map";
+             EXPECT_EQ(posts.total(), 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        CirsetOutLayer* play = startPlay(PLAIN_LEVEL);
+        ASSERT_NE(play, nullptr);
+        c.open(play);
+        runSeconds(1.6f); // on screen and taking presses
+        PostCounter posts({"result_menu_msg", "result_replay_msg", "result_next_msg", "pause_menu_msg",
+                           "pause_replay_msg"});
+        escape();
+        runSeconds(0.8f);
+        c.check(play, posts);
+    }
+}
+
+TEST_F(Dialogs, EscapeAnswersEachDialogOfTheMenusByItsWayOut) {
+    auto menu = [] { return static_cast<SoleScene*>(running()->getChildByTag(SoleScene::TAG)); };
+    struct Case {
+        const char* dialog;
+        int screen; // SoleScene::scene's mode: 0 the start screen, 1 the map
+        std::function<void()> open;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"quit", 0, [] { escape(); }, [] { EXPECT_EQ(running()->getChildByTag(QuorbelQuit::TAG), nullptr); }},
+        {"free coins on the map", 1, [&] { tap(widget(menu()->getMapLayer()->getTopBar(), "btn_FreeCoins")); },
+         [&] {
+             EXPECT_EQ(menu()->getVideoOfferLayer(), nullptr);
+             EXPECT_NE(menu()->getMapLayer(), nullptr) << "the map stays";
+         }},
+        {"level start", 1, [&] { menu()->getMapLayer()->addSelectedLayer(); },
+         [&] {
+             ASSERT_NE(menu()->getMapLayer(), nullptr);
+             EXPECT_EQ(menu()->getMapLayer()->getSelectedLayer(), nullptr);
+         }},
+        {"shop over the level start", 1,
+         [&] {
+             menu()->getMapLayer()->addSelectedLayer();
+             NotificationCenter::getInstance()->postNotification("selected_addskill_msg");
+         },
+         [&] {
+             GoGameLayer* map = menu()->getMapLayer();
+             ASSERT_NE(map, nullptr);
+             bool shop = false;
+             for (Node* child : map->getChildren())
+                 if (auto* b = dynamic_cast<QuorbelBuyLayer*>(child)) shop = shop || b->isShown();
+             EXPECT_FALSE(shop);
+             EXPECT_NE(map->getSelectedLayer(), nullptr) << "the level start dialog stays";
+         }},
+        {"gift box", 1,
+         [] { running()->addChild(QuorbelGiftBox::create(), QuorbelGiftBox::Z_ORDER, QuorbelGiftBox::TAG); },
+         [&] {
+             EXPECT_EQ(running()->getChildByTag(QuorbelGiftBox::TAG), nullptr);
+             EXPECT_NE(menu()->getMapLayer(), nullptr) << "the map stays";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        Director::getInstance()->runWithScene(SoleScene::scene(c.screen));
+        runSeconds(1.f);
+        c.open();
+        runSeconds(1.6f);
+        escape();
+        runSeconds(1.f);
+        c.check();
+    }
 }
 
 } // namespace
