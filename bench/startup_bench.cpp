@@ -7,6 +7,8 @@
 // time (the CPU figure is steadier on a busy machine).
 //
 //     build/bench/startup_bench --benchmark_counters_tabular=true
+//
+// QUORBEL_GAME=path/to/quorbel measures another build of the game (an older one, say) instead.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,7 +36,8 @@ struct RunResult {
 
 /// Runs the game with `args`, its output to `outputPath`, and waits for it.
 RunResult runGame(const std::vector<std::string>& args, const std::string& outputPath) {
-    std::vector<std::string> all = {QUORBEL_BINARY};
+    const char* other = std::getenv("QUORBEL_GAME");
+    std::vector<std::string> all = {other && *other ? other : QUORBEL_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());

@@ -80,9 +80,12 @@ void GlobalData::initData() {
     points->initData(m_levelPointFilePath);
     const int mapPoints = static_cast<int>(points->GetUserLevelData().size());
     auto* record = UserData::sharedUserData();
+    // One write of the store for what a start records (the whole seeding on the first one);
+    // the seeding's "inited" mark goes in with it.
+    record->holdFlushes();
     if (record->GetDesignLevelNum() < mapPoints) record->SetDesignLevelNum(mapPoints);
-
     if (!record->GetLevelDataInited()) seedFirstStart(mapPoints);
+    record->releaseFlushes();
 
     if (config->debug) record->SetUnlockLevel(std::min(m_levelFileCount, mapPoints), true);
 }

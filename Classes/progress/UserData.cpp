@@ -94,11 +94,24 @@ std::string UserData::parseStr(const std::string& text) {
 
 int UserData::leadingInt(const std::string& text) { return csvToInt(text); }
 
+void UserData::flushUnlessHeld() {
+    if (m_flushHolds == 0)
+        store()->flush();
+    else
+        m_heldWrites = true;
+}
+
+void UserData::releaseFlushes() {
+    if (m_flushHolds == 0 || --m_flushHolds > 0 || !m_heldWrites) return;
+    m_heldWrites = false;
+    store()->flush();
+}
+
 // --- encoded values ---
 
 void UserData::SetValueByKey(const std::string& key, const std::string& text) {
     store()->setStringForKey(key.c_str(), encryptStr(text));
-    store()->flush();
+    flushUnlessHeld();
 }
 
 int UserData::GetValueByKey(const std::string& key, const std::string& defaultText) {
@@ -146,19 +159,19 @@ void UserData::SetDesignLevelNum(int count) { SetValueByKey("DESIGN_LEVEL_NUM", 
 
 bool UserData::GetLevelDataInited() { return store()->getBoolForKey("TheGameIsInited", false); }
 void UserData::SetLevelDataInited(bool inited) {
-    // Written without a flush: the seeding's own encoded writes flush right before it, and
-    // the next write of any value carries it to disk.
+    // Written without a flush: the seeding's held writes go to disk together with it, and
+    // any later write of a value carries it too.
     store()->setBoolForKey("TheGameIsInited", inited);
 }
 
 bool UserData::GetIsSoundOn() { return store()->getBoolForKey("SOUND_ON", true); }
 void UserData::SetIsSoundOn(bool on) {
     store()->setBoolForKey("SOUND_ON", on);
-    store()->flush();
+    flushUnlessHeld();
 }
 
 bool UserData::GetIsMusicOn() { return store()->getBoolForKey("MUSIC_ON", true); }
 void UserData::SetIsMusicOn(bool on) {
     store()->setBoolForKey("MUSIC_ON", on);
-    store()->flush();
+    flushUnlessHeld();
 }

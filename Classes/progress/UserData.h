@@ -44,7 +44,7 @@ public:
     bool GetIsMusicOn();
     void SetIsMusicOn(bool on);
 
-    /// The encoded write: Base64 of `text` under `key`, flushed.
+    /// The encoded write: Base64 of `text` under `key`, flushed (unless flushes are held).
     void SetValueByKey(const std::string& key, const std::string& text);
     /// The encoded read: the number at the start of the decoded entry, or of `defaultText`
     /// when the entry is missing or decodes to nothing.
@@ -58,6 +58,12 @@ public:
     /// The number at the start of `text`: blanks, optional sign, digits; 0 without digits; clamped.
     static int leadingInt(const std::string& text);
 
+    /// Holds every flush of this record until releaseFlushes(), which writes the store once: the
+    /// first start seeds hundreds of values, and each flush is a synced file replace. Holds nest;
+    /// a hold in which nothing was written writes nothing.
+    void holdFlushes() { ++m_flushHolds; }
+    void releaseFlushes();
+
     /// Tutorial finished (memory only): false while a tutorial dialog is open.
     bool getIsYingdaoEnd() const { return m_isYingdaoEnd; }
     void setIsYingdaoEnd(bool end) { m_isYingdaoEnd = end; }
@@ -67,5 +73,8 @@ public:
 
 private:
     UserData() = default;
+    void flushUnlessHeld();
     bool m_isYingdaoEnd = false;
+    int m_flushHolds = 0;
+    bool m_heldWrites = false;
 };

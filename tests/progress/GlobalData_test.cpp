@@ -82,6 +82,24 @@ TEST_F(PlayGlobals, TheFirstStartSeedsTheRecord) {
     EXPECT_EQ(globals()->getLevelPointFilePath(), "DataCSV/Point.csv");
 }
 
+TEST_F(PlayGlobals, TheFirstStartWritesTheStoreOnceAndARestartReadsItAll) {
+    int replaces = 0;
+    engine::UserDefault::setBeforeReplaceHook([&replaces](const std::string&) { return ++replaces > 0; });
+    globals();
+    engine::UserDefault::setBeforeReplaceHook(nullptr);
+    EXPECT_EQ(replaces, 1);
+
+    freshStart();
+    EXPECT_TRUE(record()->GetLevelDataInited());
+    EXPECT_EQ(record()->GetUserGold(), 200);
+    EXPECT_EQ(record()->GetXXSkillNum(0), 3);
+    EXPECT_TRUE(engine::UserDefault::getInstance()->hasKey("LEVEL_STAR_40"));
+    // A write after the seeding flushes at once again.
+    record()->SetUserGold(5);
+    freshStart();
+    EXPECT_EQ(record()->GetUserGold(), 5);
+}
+
 TEST_F(PlayGlobals, ALaterStartKeepsProgressAndAppliesTheDebugUnlock) {
     globals()->SetUserGold(777);
     record()->SetUnlockLevel(2, true);
