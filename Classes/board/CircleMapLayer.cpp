@@ -10,6 +10,7 @@
 #include "board/BoardHost.h"
 #include "board/Circles.h"
 #include "board/MovePlanLayer.h"
+#include "board/PlanShow.h"
 #include "board/SilentBoardHost.h"
 #include "data/GameNumbers.h"
 #include "data/KelvoJsonData.h"
@@ -313,19 +314,27 @@ void CircleMapLayer::placeBubble(Circles* bubble, const RowCol& cell) {
         ELOG_WARN("CircleMapLayer: bubble kept out of the grid at row %d, column %d", cell.row, cell.col);
         return;
     }
+    if (!bubbleGrid[cell.row][cell.col]) ++rowFill[cell.row];
     bubbleGrid[cell.row][cell.col] = bubble;
     bubble->setRowColIndex(cell.row, cell.col);
     boardBubbles.emplace_back(bubble);
+    if (movePlan && movePlan->planShow) movePlan->planShow->notePlacedInRow(cell.row);
 }
 
 void CircleMapLayer::clearGridCell(int row, int col) {
-    if (isGridCell(row, col)) bubbleGrid[row][col].reset();
+    if (isGridCell(row, col) && bubbleGrid[row][col]) {
+        bubbleGrid[row][col].reset();
+        --rowFill[row];
+    }
 }
 
 void CircleMapLayer::clearGridCellOf(Circles* bubble) {
     if (!bubble) return;
     const int r = bubble->getRowIndex(), c = bubble->getColumnIndex();
-    if (isGridCell(r, c) && bubbleGrid[r][c].get() == bubble) bubbleGrid[r][c].reset();
+    if (isGridCell(r, c) && bubbleGrid[r][c].get() == bubble) {
+        bubbleGrid[r][c].reset();
+        --rowFill[r];
+    }
 }
 
 void CircleMapLayer::removeFromBoardBubbles(Circles* bubble) {
@@ -347,6 +356,7 @@ void CircleMapLayer::placeTile(QuorbelDown* tile, int row, int col) {
     }
     tileGrid[row][col] = tile;
     tile->setRowColIndex(row, col);
+    ++tilesPlaced;
 }
 
 void CircleMapLayer::destroyBody(b2Body* body) {

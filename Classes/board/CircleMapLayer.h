@@ -168,6 +168,10 @@ public:
     engine::RefPtr<Circles> bubbleGrid[GRID_ROW_COUNT][GRID_COL_COUNT];
     /// The floor tile under each cell (retained).
     engine::RefPtr<QuorbelDown> tileGrid[GRID_ROW_COUNT][GRID_COL_COUNT];
+    /// Bubbles in each grid row, kept by placeBubble and the clearing calls.
+    int rowFill[GRID_ROW_COUNT] = {};
+    /// Tiles placed so far (the scroll controller places new ones even when the board stands).
+    int tilesPlaced = 0;
     /// Every bubble placed in the grid, in order of placement (retained).
     std::vector<engine::RefPtr<Circles>> boardBubbles;
     engine::Layer* bubbleLayer = nullptr;  ///< child at z 5000 holding the grid bubbles

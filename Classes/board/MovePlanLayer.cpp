@@ -88,10 +88,17 @@ void MovePlanLayer::update(float dt) {
 
     upBackground();
 
-    // Tiles follow the scroll.
-    for (int r = 0; r < GRID_ROW_COUNT; ++r)
-        for (int c = 0; c < gridRowLength(r); ++c)
-            if (QuorbelDown* tile = board->tileGrid[r][c].get()) tile->setPosition(board->getPosByRowAndCol(r, c));
+    // Tiles follow the scroll: their cells move only when the scroll or the board's height does.
+    const float boardHeight = board->getBoardHeight();
+    if (board->scrollY != m_tilesScrollY || boardHeight != m_tilesBoardHeight || board->tilesPlaced != m_tilesPlaced) {
+        m_tilesScrollY = board->scrollY;
+        m_tilesBoardHeight = boardHeight;
+        m_tilesPlaced = board->tilesPlaced;
+        for (int r = 0; r < GRID_ROW_COUNT; ++r)
+            for (int c = 0; c < gridRowLength(r); ++c)
+                if (QuorbelDown* tile = board->tileGrid[r][c].get())
+                    tile->setPosition(board->getPosByRowAndCol(r, c));
+    }
 
     planShow->up_update(dt);
     planShow->down_update(dt);

@@ -1,4 +1,6 @@
 #pragma once
+#include <limits>
+
 #include "engine/scene/Node.h"
 
 class b2World;
@@ -53,4 +55,8 @@ protected:
     void initBackgroundPos();
     void finishMove();
     void refreshScrollY();
+    // Where the tiles were last placed from (NaN: never).
+    float m_tilesScrollY = std::numeric_limits<float>::quiet_NaN();
+    float m_tilesBoardHeight = 0.f;
+    int m_tilesPlaced = 0;
 };

@@ -1,5 +1,7 @@
 #include "board/PlanShow.h"
 
+#include <algorithm>
+
 #include <box2d/box2d.h>
 
 #include "board/CircleMapLayer.h"
@@ -31,11 +33,18 @@ bool PlanShow::init(CircleMapLayer* owner, MovePlanLayer* plan) {
     return true;
 }
 
+int PlanShow::bottomRow() const {
+    for (int r = GRID_ROW_COUNT - 1; r >= 0; --r)
+        if (board->rowFill[r] > 0) return r;
+    return -1;
+}
+
 float PlanShow::getLowestY() {
     float result = 9999.f;
     lowestRow = 0;
-    std::vector<RowCol> around;
-    for (int r = 0; r < GRID_ROW_COUNT; ++r) {
+    std::vector<RowCol>& around = m_around;
+    const int bottom = bottomRow();
+    for (int r = std::max(0, bottom - LOWEST_SEARCH_ROWS); r <= bottom; ++r) {
         for (int c = 0; c < gridRowLength(r); ++c) {
             const Circles* b = board->bubbleGrid[r][c].get();
             if (!b || !b->getArmature()) continue;
@@ -73,6 +82,7 @@ void PlanShow::moveDown() {
 }
 
 void PlanShow::initMoveUp() {
+    m_settledRows = 0;
     movePlan->scrolling = true;
     movingUp = true;
     movePlan->step *= 3.f;
@@ -114,9 +124,16 @@ void PlanShow::down_update(float) {
     moveAnchorBy(-movePlan->step);
 }
 
+void PlanShow::notePlacedInRow(int row) { m_settledRows = std::min(m_settledRows, std::max(0, row)); }
+
 void PlanShow::showVisibleBubble() {
     const int limit = lowestRow - VISIBLE_ROWS_ABOVE;
-    for (int r = 0; r < GRID_ROW_COUNT; ++r) {
+    // Rows above both the settled mark and the limit would stay as they are; rows below the
+    // last occupied one are empty.
+    const int first = std::max(0, std::min(limit, m_settledRows));
+    const int last = bottomRow();
+    m_settledRows = std::max(0, limit);
+    for (int r = first; r <= last; ++r) {
         for (int c = 0; c < gridRowLength(r); ++c) {
             Circles* b = board->bubbleGrid[r][c].get();
             if (!b) continue;
@@ -135,6 +152,7 @@ void PlanShow::showBody() {
     // Every picture comes back; bodies only for the rows near the lowest bubble, as the band
     // keeping will have it from the next frame on (a long level would otherwise make a body for
     // every bubble for one frame).
+    m_settledRows = 0;
     const int limit = lowestRow - VISIBLE_ROWS_ABOVE;
     for (int r = 0; r < GRID_ROW_COUNT; ++r) {
         for (int c = 0; c < gridRowLength(r); ++c) {
@@ -151,6 +169,7 @@ void PlanShow::showBody() {
 }
 
 void PlanShow::concealBody() {
+    m_settledRows = 0;
     for (int r = 0; r < GRID_ROW_COUNT; ++r)
         for (int c = 0; c < gridRowLength(r); ++c)
             if (Circles* b = board->bubbleGrid[r][c].get()) b->concealBody();

@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "data/RowCol.h"
 #include "engine/scene/Node.h"
 
 class b2World;
@@ -14,6 +17,10 @@ class PlanShow : public engine::Node {
 public:
     /// Bubbles more than this many rows above the lowest row lose their bodies.
     static constexpr int VISIBLE_ROWS_ABOVE = 12;
+    /// getLowestY looks at this many rows above the last occupied one: rows higher up have no
+    /// bodies, so their pictures stand in their cells, a row's height apart, and none of them
+    /// can be the lowest.
+    static constexpr int LOWEST_SEARCH_ROWS = VISIBLE_ROWS_ABOVE;
 
     static PlanShow* create(CircleMapLayer* board, MovePlanLayer* movePlan);
     bool init(CircleMapLayer* board, MovePlanLayer* movePlan);
@@ -29,8 +36,14 @@ public:
     void stopMove();
     void up_update(float dt);
     void down_update(float dt);
-    /// Hides bubbles far above the lowest row, shows the others again.
+    /// Hides bubbles far above the lowest row, shows the others again. Rows that an earlier
+    /// pass left asleep without bodies, and where no bubble was placed since, are not gone over
+    /// again: a long level costs the rows near its lowest bubble only.
     void showVisibleBubble();
+    /// A bubble entered the grid in `row`: the next pass of showVisibleBubble looks at it.
+    void notePlacedInRow(int row);
+    /// The last grid row holding a bubble, -1 when the grid is empty.
+    int bottomRow() const;
     /// After the opening scroll: every grid bubble gets its body and picture back.
     void showBody();
     /// Every grid bubble loses its body and picture.
@@ -49,4 +62,7 @@ protected:
     using engine::Node::init; // the base set-up, run by the one above; not to be called alone
     PlanShow() = default;
     void moveAnchorBy(float metres);
+    /// Rows above this one are asleep without bodies since the last showVisibleBubble pass.
+    int m_settledRows = 0;
+    std::vector<RowCol> m_around; // scratch of getLowestY
 };
