@@ -403,7 +403,7 @@ void CircleMapLayer::syncBodies(Circles*& fireball, Circles*& flying) {
         engine::Node* node = CollisionListener::nodeOf(b);
         if (!node) continue;
         b->SetSleepingAllowed(true);
-        Circles* bubble = node->getTag() == TAG_BUBBLE ? dynamic_cast<Circles*>(node->getParent()) : nullptr;
+        Circles* bubble = CollisionListener::bubbleOf(node);
         // A ready bubble in its swap or reload move: the picture leads, the body follows.
         if (runsReadyMove(node) || runsReadyMove(bubble)) continue;
 

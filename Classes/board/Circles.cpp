@@ -218,6 +218,7 @@ void Circles::initBody(b2World* physicsWorld, b2Body* anchor, RowCol gridCell, b
 
     armature = engine::Armature::create(getDrawnArmatureName());
     armature->setTag(TAG_BUBBLE);
+    armature->setUserData(this); // CollisionListener::bubbleOf finds the bubble without a cast
     addChild(armature, Z_ARMATURE);
     playStatic();
     createBody();
@@ -379,6 +380,7 @@ void Circles::replaceArmature(const std::string& name) {
     }
     armature = engine::Armature::create(name);
     armature->setTag(TAG_BUBBLE);
+    armature->setUserData(this); // CollisionListener::bubbleOf finds the bubble without a cast
     armature->setPosition(position);
     armature->setScale(scale);
     armature->setVisible(visible);
@@ -441,6 +443,7 @@ void Circles::changeBaoshiColor(int colour) {
     }
     armature = engine::Armature::create(name);
     armature->setTag(TAG_BUBBLE);
+    armature->setUserData(this); // CollisionListener::bubbleOf finds the bubble without a cast
     armature->setAnchorPoint(anchor);
     armature->setPosition(position);
     armature->setVisible(visible);

@@ -9,6 +9,7 @@
 #include "data/KelvoJsonData.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "rules/CollisionListener.h"
 #include "rules/PhysicsDefs.h"
 #include "rules/QuorbelDown.h"
 
@@ -113,9 +114,7 @@ void MovePlanLayer::finishMove() {
 void MovePlanLayer::upBackground() {
     // While a bubble's removal is under way the band waits (lightning rows keep their bodies).
     for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
-        engine::Node* node = reinterpret_cast<engine::Node*>(b->GetUserData().pointer);
-        if (!node || node->getTag() != TAG_BUBBLE) continue;
-        const auto* bubble = dynamic_cast<const Circles*>(node->getParent());
+        const Circles* bubble = CollisionListener::bubbleOf(CollisionListener::nodeOf(b));
         if (bubble && (bubble->getIsShanDianRemoving() || bubble->getIsWaitRemove())) return;
     }
 

@@ -33,6 +33,8 @@ engine::Node* CollisionListener::nodeOf(const b2Body* body) {
 
 Circles* CollisionListener::bubbleOf(const engine::Node* node) {
     if (!node || node->getTag() != TAG_BUBBLE) return nullptr;
+    // A bubble's picture names its bubble; it is that bubble's while it hangs under it.
+    if (auto* own = static_cast<Circles*>(node->getUserData()); own && node->getParent() == own) return own;
     return dynamic_cast<Circles*>(node->getParent());
 }
 

@@ -1,6 +1,9 @@
 #include "engine/schedule/Scheduler.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +50,10 @@ struct Scheduler::Impl {
     std::vector<std::unique_ptr<Timer>> timers;
     std::vector<UpdateEntry> updates;        // sorted by (priority, order)
     std::vector<UpdateEntry> pendingUpdates; // scheduled while updates run
+    // One bit per entry of `updates`: set while it is neither removed, paused nor suspended. A
+    // long level keeps thousands of resting armatures suspended; the update pass walks the set
+    // bits instead of every entry.
+    std::vector<uint64_t> active;
     std::vector<void*> pausedTargets;
     uint64_t nextOrder = 0;
     int timerDepth = 0;
@@ -64,6 +71,27 @@ struct Scheduler::Impl {
         std::erase_if(timers, [](const auto& t) { return t->removed; });
     }
 
+    static bool runs(const UpdateEntry& u) { return !u.removed && !u.paused && !u.suspended; }
+
+    // After a flag of `u` changed: its bit follows, when it is an entry of `updates`.
+    void sync(const UpdateEntry& u) {
+        const std::less<const UpdateEntry*> before;
+        if (updates.empty() || before(&u, updates.data()) || !before(&u, updates.data() + updates.size())) return;
+        const size_t i = static_cast<size_t>(&u - updates.data());
+        const uint64_t bit = uint64_t{1} << (i % 64);
+        if (runs(u))
+            active[i / 64] |= bit;
+        else
+            active[i / 64] &= ~bit;
+    }
+
+    // After entries of `updates` moved: every bit anew.
+    void rebuildActive() {
+        active.assign((updates.size() + 63) / 64, 0);
+        for (size_t i = 0; i < updates.size(); ++i)
+            if (runs(updates[i])) active[i / 64] |= uint64_t{1} << (i % 64);
+    }
+
     void insertUpdate(const UpdateEntry& e) {
         auto at = std::upper_bound(updates.begin(), updates.end(), e, updateBefore);
         updates.insert(at, e);
@@ -71,15 +99,18 @@ struct Scheduler::Impl {
 
     void compactUpdates() {
         if (updateDepth > 0) return;
+        bool moved = false;
         if (updatesDirty) {
             updatesDirty = false;
-            std::erase_if(updates, [](const UpdateEntry& u) { return u.removed; });
+            moved = std::erase_if(updates, [](const UpdateEntry& u) { return u.removed; }) > 0;
         }
         if (!pendingUpdates.empty()) {
             for (const UpdateEntry& e : pendingUpdates)
                 if (!e.removed) insertUpdate(e);
             pendingUpdates.clear();
+            moved = true;
         }
+        if (moved) rebuildActive();
     }
 
     // Calls the timer as often as it is due; marks it removed once its calls are used up.
@@ -151,12 +182,19 @@ void Scheduler::updateTimers(float dt) {
 void Scheduler::updateUpdates(float dt) {
     Impl& m = *m_impl;
     ++m.updateDepth;
-    // Entries are only marked during the loop (new ones wait in pendingUpdates), so indices hold.
+    // Entries are only marked during the loop (new ones wait in pendingUpdates), so indices and
+    // the bit words hold. A word is read again after each call: an update may wake or stop an
+    // entry further on, which then runs (or not) in this pass as its flags say.
     const size_t count = m.updates.size();
-    for (size_t i = 0; i < count; ++i) {
-        UpdateEntry& u = m.updates[i];
-        if (u.removed || u.paused || u.suspended) continue;
-        u.target->update(dt);
+    for (size_t w = 0; w * 64 < count; ++w) {
+        uint64_t passed = 0; // the bits of this word up to the last entry run
+        for (;;) {
+            const uint64_t bits = m.active[w] & ~passed;
+            if (bits == 0) break;
+            const int b = std::countr_zero(bits);
+            passed = b == 63 ? ~uint64_t{0} : (uint64_t{2} << b) - 1;
+            m.updates[w * 64 + static_cast<size_t>(b)].target->update(dt);
+        }
     }
     --m.updateDepth;
     m.compactUpdates();
@@ -172,6 +210,7 @@ void Scheduler::scheduleUpdate(Node* target, int priority) {
             if (u.priority == priority) return; // already scheduled as asked
             u.removed = true;
             m.updatesDirty = true;
+            m.sync(u);
         }
     }
     UpdateEntry e;
@@ -184,6 +223,7 @@ void Scheduler::scheduleUpdate(Node* target, int priority) {
     } else {
         m.compactUpdates();
         m.insertUpdate(e);
+        m.rebuildActive();
     }
 }
 
@@ -194,6 +234,7 @@ void Scheduler::unscheduleUpdate(Node* target) {
             if (!u.removed && u.target == target) {
                 u.removed = true;
                 m.updatesDirty = true;
+                m.sync(u);
             }
         }
     }
@@ -204,7 +245,10 @@ void Scheduler::setUpdateSuspended(Node* target, bool suspended) {
     Impl& m = *m_impl;
     for (auto* list : {&m.updates, &m.pendingUpdates})
         for (UpdateEntry& u : *list)
-            if (!u.removed && u.target == target) u.suspended = suspended;
+            if (!u.removed && u.target == target) {
+                u.suspended = suspended;
+                m.sync(u);
+            }
 }
 
 void Scheduler::schedule(std::function<void(float)> callback, void* target, float interval, int repeat,
@@ -269,7 +313,10 @@ void Scheduler::pauseTarget(void* target) {
         if (t->target == target) t->paused = true;
     for (auto* list : {&m.updates, &m.pendingUpdates})
         for (UpdateEntry& u : *list)
-            if (u.target == target) u.paused = true;
+            if (u.target == target) {
+                u.paused = true;
+                m.sync(u);
+            }
 }
 
 void Scheduler::resumeTarget(void* target) {
@@ -279,7 +326,10 @@ void Scheduler::resumeTarget(void* target) {
         if (t->target == target) t->paused = false;
     for (auto* list : {&m.updates, &m.pendingUpdates})
         for (UpdateEntry& u : *list)
-            if (u.target == target) u.paused = false;
+            if (u.target == target) {
+                u.paused = false;
+                m.sync(u);
+            }
 }
 
 bool Scheduler::isTargetPaused(void* target) const {
@@ -291,8 +341,10 @@ void Scheduler::unscheduleAll() {
     for (auto& t : m.timers)
         t->removed = true;
     for (auto* list : {&m.updates, &m.pendingUpdates})
-        for (UpdateEntry& u : *list)
+        for (UpdateEntry& u : *list) {
             u.removed = true;
+            m.sync(u);
+        }
     m.timersDirty = m.updatesDirty = true;
     m.pausedTargets.clear();
     m.compactTimers();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,42 @@ TEST_F(SchedulerTest, UpdatesAddedOrRemovedDuringUpdatesAreSafe) {
     d->scheduleOnce([&](float) { d->scheduleUpdate(10); }, 0.f, "late");
     frames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"c", "a", "d"}));
+}
+
+TEST_F(SchedulerTest, SuspendingAndWakingDuringThePassActLikeFlagsReadOnTheSpot) {
+    // 150 updates, so the ones touched lie in other words of the pass's bit set than the waker.
+    std::vector<RefPtr<HookNode>> nodes;
+    for (int i = 0; i < 150; ++i) {
+        nodes.emplace_back(HookNode::create(std::to_string(i), &journal));
+        nodes.back()->scheduleUpdate();
+    }
+    Scheduler* s = Director::getInstance()->getScheduler();
+    for (int i : {3, 70, 140}) s->setUpdateSuspended(nodes[i].get(), true);
+    nodes[100]->hook = [&] {
+        s->setUpdateSuspended(nodes[140].get(), false); // further on: runs in this pass
+        s->setUpdateSuspended(nodes[3].get(), false);   // already passed: runs next frame
+        s->setUpdateSuspended(nodes[120].get(), true);  // further on: skipped from now
+        s->setUpdateSuspended(nodes[100].get(), true);  // itself, after this call
+        nodes[100]->hook = nullptr;
+    };
+    auto ran = [&](const char* name) { return std::count(journal.begin(), journal.end(), name); };
+    frames(1);
+    EXPECT_EQ(journal.size(), 150u - 3u + 1u - 1u);
+    EXPECT_EQ(ran("140"), 1);
+    EXPECT_EQ(ran("3"), 0);
+    EXPECT_EQ(ran("70"), 0);
+    EXPECT_EQ(ran("120"), 0);
+    EXPECT_EQ(ran("100"), 1);
+    journal.clear();
+    frames(1);
+    EXPECT_EQ(ran("3"), 1);
+    EXPECT_EQ(ran("100"), 0);
+    EXPECT_EQ(ran("120"), 0);
+    EXPECT_EQ(ran("70"), 0);
+    EXPECT_EQ(journal.size(), 150u - 3u);
+    // The pass keeps priority order through the bit set.
+    EXPECT_EQ(journal.front(), "0");
+    EXPECT_EQ(journal.back(), "149");
 }
 
 TEST_F(SchedulerTest, PausedTargetsGetNothingUntilResumed) {
