@@ -12,6 +12,9 @@
 //   step_us      mean physics step, µs
 //   allocs       mean heap allocations per frame (operator new, every size)
 //   idle_allocs  the same for frames with no shot in the air and the board at rest
+//   flight_allocs  the same for frames with a shot in the air that allocate nothing for it
+//                (the flight itself: the frame it lands in makes a bubble and is not counted)
+//   idle_us, flight_us  mean cost outside the physics step of those two kinds of frame
 //   alloc_frames share of frames that allocate at all
 //   bodies       mean bubble bodies alive; grid the bubbles the level starts with
 //
@@ -147,6 +150,7 @@ double median(std::vector<double> v) {
 
 struct Figures {
     std::vector<double> outsideUs, stepUs, allocs, idleAllocs, bodies;
+    std::vector<double> idleUs, flightUs, flightAllocs;
     int grid = 0;
     int shots = 0;
 };
@@ -196,6 +200,8 @@ Figures playLevel(int rows) {
             ++f.shots;
         }
         const bool atRest = ready && !board->anyMoving;
+        // In the air before the frame and still in the air after it: the landing frame is not flight.
+        Circles* inAir = board->shotBubble.get();
         const unsigned long long a0 = g_allocations.load(std::memory_order_relaxed);
         const auto t0 = WallClock::now();
         d->mainLoop(1.f / 60.f);
@@ -205,7 +211,14 @@ Figures playLevel(int rows) {
         f.outsideUs.push_back(std::max(0.0, us - stepUs));
         f.stepUs.push_back(stepUs);
         f.allocs.push_back(allocs);
-        if (atRest) f.idleAllocs.push_back(allocs);
+        if (atRest) {
+            f.idleAllocs.push_back(allocs);
+            f.idleUs.push_back(f.outsideUs.back());
+        }
+        if (inAir && board->shotBubble.get() == inAir && inAir->getRowIndex() == -1) {
+            f.flightAllocs.push_back(allocs);
+            f.flightUs.push_back(f.outsideUs.back());
+        }
         int bodies = 0;
         for (b2Body* b = board->world->GetBodyList(); b; b = b->GetNext())
             bodies += CollisionListener::bubbleOf(CollisionListener::nodeOf(b)) != nullptr;
@@ -227,6 +240,9 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["step_us"] = mean(f.stepUs);
     state.counters["allocs"] = mean(f.allocs);
     state.counters["idle_allocs"] = mean(f.idleAllocs);
+    state.counters["flight_allocs"] = mean(f.flightAllocs);
+    state.counters["idle_us"] = mean(f.idleUs);
+    state.counters["flight_us"] = mean(f.flightUs);
     state.counters["alloc_frames"] =
         static_cast<double>(std::count_if(f.allocs.begin(), f.allocs.end(), [](double a) { return a > 0; })) /
         std::max<size_t>(1, f.allocs.size());

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "board/NeighbourCells.h"
 #include "data/RowCol.h"
 #include "engine/base/Vec2.h"
 
@@ -23,6 +24,8 @@ bool IsValidPos(int row, int col);
 /// searches rely on: left, right, above, below, then the two diagonal cells (column + 1 in odd
 /// rows, column - 1 in even rows) above and below. Nothing for an invalid cell.
 void GetAround(int row, int col, std::vector<RowCol>& out);
+/// The same into a list held in place (it is cleared first).
+void GetAround(int row, int col, NeighbourCells& out);
 
 /// Centre of (row, col) for a window `height` units tall and the board pushed up by `scrollY`;
 /// computed in double precision. Any integers are accepted.

@@ -275,7 +275,7 @@ engine::Vec2 CircleMapLayer::GetRowColByPos(int x, int y, const engine::Vec2&) c
 
 bool CircleMapLayer::GetRowColIsNullByPos(float x, float y) const {
     const engine::Vec2 point(x, y);
-    std::vector<RowCol> around;
+    NeighbourCells around;
     for (const auto& ref : boardBubbles) {
         const Circles* b = ref.get();
         if (b->getKind() == BubbleKind::AIR || !b->isJointed() || !b->getArmature()) continue;

@@ -42,7 +42,7 @@ int PlanShow::bottomRow() const {
 float PlanShow::getLowestY() {
     float result = 9999.f;
     lowestRow = 0;
-    std::vector<RowCol>& around = m_around;
+    NeighbourCells around;
     const int bottom = bottomRow();
     for (int r = std::max(0, bottom - LOWEST_SEARCH_ROWS); r <= bottom; ++r) {
         for (int c = 0; c < gridRowLength(r); ++c) {

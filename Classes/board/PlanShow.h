@@ -1,7 +1,4 @@
 #pragma once
-#include <vector>
-
-#include "data/RowCol.h"
 #include "engine/scene/Node.h"
 
 class b2World;
@@ -64,5 +61,4 @@ protected:
     void moveAnchorBy(float metres);
     /// Rows above this one are asleep without bodies since the last showVisibleBubble pass.
     int m_settledRows = 0;
-    std::vector<RowCol> m_around; // scratch of getLowestY
 };

@@ -166,7 +166,7 @@ Circles* RemoveProb::fixationNewBubble(const BUBBLE_DATA& data, const RowCol& ce
     if (b->GetBody()) b->GetBody()->SetLinearVelocity(b2Vec2(0.f, 30.f));
 
     engine::RefPtr<Circles> keep(b);
-    std::vector<RowCol> around;
+    NeighbourCells around;
     GetAround(cell.row, cell.col, around);
     for (const RowCol& n : around)
         if (Circles* neighbour = board->getBubble(n)) checkLightningBall(neighbour);
@@ -183,7 +183,7 @@ std::vector<RowCol> RemoveProb::findSameBubble(Circles* bubble) const {
     CellSet seen;
     group.push_back(bubble->getRowCol());
     seen.add(bubble->getRowCol());
-    std::vector<RowCol> around;
+    NeighbourCells around;
     for (size_t i = 0; i < group.size(); ++i) {
         around.clear();
         GetAround(group[i].row, group[i].col, around);
@@ -264,7 +264,7 @@ std::vector<RowCol> RemoveProb::checkFallBubble() const {
                 if (isLive(board->bubbleGrid[r][c].get())) result.emplace_back(r, c);
         return result;
     }
-    std::vector<RowCol> around;
+    NeighbourCells around;
     for (size_t i = 0; i < supported.size(); ++i) {
         around.clear();
         GetAround(supported[i].row, supported[i].col, around);
@@ -311,7 +311,7 @@ void RemoveProb::FallBall(const std::vector<RowCol>& list) {
 void RemoveProb::checkRoundBall(Circles* bubble) {
     if (!bubble || bubble->getKind() != BubbleKind::ORDINARY) return;
     engine::RefPtr<Circles> keep(bubble);
-    std::vector<RowCol> around;
+    NeighbourCells around;
     GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
     for (const RowCol& n : around) {
         Circles* rock = board->getBubble(n);
@@ -352,7 +352,7 @@ bool RemoveProb::takeShotAtKind(CollisionListener::Queue q, int kind, engine::Re
 }
 
 void RemoveProb::breakGem(Circles* gem, Circles* breaker) {
-    std::vector<RowCol> around;
+    NeighbourCells around;
     GetAround(gem->getRowIndex(), gem->getColumnIndex(), around);
     for (const RowCol& n : around) removeBubble(board->getBubble(n));
     if (board->shotBubble.get() == breaker) board->shotBubble.reset();
@@ -445,7 +445,7 @@ void RemoveProb::disposeZhaDanBall() {
     if (!bomb || !bomb->getIsZhaDan()) return;
 
     const RowCol cell = truncatedCell(board->contactCell);
-    std::vector<RowCol> around;
+    NeighbourCells around;
     GetAround(cell.row, cell.col, around);
     for (const RowCol& n : around) {
         Circles* victim = board->getBubble(n);
@@ -508,7 +508,7 @@ void RemoveProb::disposeGemBall(Circles* gem, Circles* bubble) {
 
 void RemoveProb::checkGroundGem(Circles* bubble) {
     if (!bubble) return;
-    std::vector<RowCol> around;
+    NeighbourCells around;
     GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
     Circles* part = nullptr;
     for (const RowCol& n : around) {
@@ -532,7 +532,7 @@ void RemoveProb::checkGroundGem(Circles* bubble) {
 
 void RemoveProb::checkRoundYunDuo(Circles* bubble) {
     if (!bubble) return;
-    std::vector<RowCol> around;
+    NeighbourCells around;
     GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
     for (const RowCol& n : around) {
         Circles* b = board->getBubble(n);
