@@ -34,6 +34,20 @@ int JsonFields::getInt(const rapidjson::Value& obj, const char* key, int def, bo
     return def;
 }
 
+int JsonFields::getIntIn(const rapidjson::Value& obj, const char* key, int lo, int hi, int def) {
+    const rapidjson::Value* v = member(obj, key, false);
+    if (!v) return def;
+    if (!v->IsInt()) {
+        fault(key, v->IsNumber() ? "is not a 32-bit whole number" : "is not a number");
+        return def;
+    }
+    if (v->GetInt() < lo || v->GetInt() > hi) {
+        fault(key, ("is outside " + std::to_string(lo) + " to " + std::to_string(hi)).c_str());
+        return def;
+    }
+    return v->GetInt();
+}
+
 int JsonFields::getIntTruncated(const rapidjson::Value& obj, const char* key, int def) {
     const rapidjson::Value* v = member(obj, key, false);
     if (!v) return def;

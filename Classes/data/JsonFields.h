@@ -14,6 +14,8 @@ public:
 
     /// A whole number that fits in 32 bits; a fraction, a text or a too large value is a fault.
     int getInt(const rapidjson::Value& obj, const char* key, int def = 0, bool required = false);
+    /// A whole number in [lo, hi]; another number is a fault and reads as `def`.
+    int getIntIn(const rapidjson::Value& obj, const char* key, int lo, int hi, int def = 0);
     /// Any number, truncated toward zero and clamped to the int range (counts written with a fraction).
     int getIntTruncated(const rapidjson::Value& obj, const char* key, int def = 0);
     /// Any number a float can hold; a larger one is a fault.

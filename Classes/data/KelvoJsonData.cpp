@@ -156,7 +156,9 @@ bool KelvoJsonData::parseInto(const std::string& text, const std::string& fileNa
         f.fault("LevelType", "is missing");
     }
 
-    ballNumber = f.getInt(doc, "BallNumber");
+    // The shots of a level: the HUD counts them in three digits, and every shot left over is
+    // thrown as a bonus ball 0.1 s apart when the level ends.
+    ballNumber = f.getIntIn(doc, "BallNumber", -999, 999);
     out = std::move(content);
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include "data/DownQuorbelCSV.h"
 #include "data/KelvoCSVData.h"
+#include "data/KelvoJsonData.h"
 #include "data/NamePattern.h"
 #include "data/QuorbelCSVData.h"
 #include "data/ShellTestSupport.h"
@@ -110,6 +111,26 @@ TEST_F(NumbersFromFiles, AnEmptyConfigurationFileLogsOneLine) {
     EXPECT_EQ(UiConfigDec::getInstance()->shop[0].price, 0.f);
     EXPECT_EQ(UiConfigDec::getInstance()->shop[0].goldnumber, 5);
     EXPECT_EQ(log.count("price"), 1);
+}
+
+TEST_F(NumbersFromFiles, ALevelsShotsBeyondWhatTheHudCountsReadAsNone) {
+    // The play layer adds the gift shots and a booster's five to it: no overflow, no endless
+    // bonus throw at the end.
+    for (const char* shots : {"2147483647", "1000", "-2147483648"}) {
+        SCOPED_TRACE(shots);
+        shell_test::LogCapture log;
+        auto* level = KelvoJsonData::getInstance();
+        ASSERT_TRUE(level->loadLevelText(std::string(R"({"LevelType": {"Type": 1, "Number": 3, "Key": "hong"}, "BallNumber": )") +
+                                             shots + "}",
+                                         "LeveMesag/Level_3.json"));
+        EXPECT_EQ(level->ballNumber, 0);
+        EXPECT_EQ(log.count("LeveMesag/Level_3.json"), 1);
+    }
+    shell_test::LogCapture log;
+    ASSERT_TRUE(KelvoJsonData::getInstance()->loadLevelText(
+        R"({"LevelType": {"Type": 1, "Number": 3, "Key": "hong"}, "BallNumber": 999})", "LeveMesag/Level_3.json"));
+    EXPECT_EQ(KelvoJsonData::getInstance()->ballNumber, 999);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 std::string shapeFile(const std::string& fixture) {
