@@ -61,7 +61,6 @@ constexpr const char* TRY_FILE = "editor_try.json";
 constexpr const char* JUDGE_FILE = "editor_bot.json";
 constexpr const char* FONT = "DejaVuSans-Bold";
 const Color3B TEXT_LIGHT(255, 246, 230);
-const Color3B TEXT_DARK(70, 34, 110);
 
 // Gems are drawn by their main cell over the seven cells, anchored as on the board.
 constexpr const char* GEM_SHAPE_FILE = "crash/gem.plist";

@@ -23,9 +23,9 @@ std::string writeInput(const std::string& bytes) {
         std::error_code ec;
         auto dir = std::filesystem::temp_directory_path(ec) / ("quorbel-fuzz-csv-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir, ec);
-        engine::FileUtils::getInstance()->setResourceRoots({dir.string(), QUORBEL_DEFAULT_RESOURCE_ROOT});
         return dir;
     }();
+    engine::FileUtils::getInstance()->setResourceRoots({root.string(), QUORBEL_DEFAULT_RESOURCE_ROOT});
     std::ofstream(root / "input.csv", std::ios::binary | std::ios::trunc) << bytes;
     return "input.csv";
 }
