@@ -121,7 +121,12 @@ bool isUsablePoint(const b2Vec2& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxMetres && std::fabs(p.y) <= kMaxMetres;
 }
 
-bool isUsablePolygon(const b2Vec2* points, int count) {
+//
+// `convex` tells whether the outline is its own hull: every point a corner of the hull or within
+// Box2D's slop of one of its edges. Box2D makes any outline convex by taking its hull, so a
+// concave one loads as a different shape from the one drawn.
+bool isUsablePolygon(const b2Vec2* points, int count, bool& convex) {
+    convex = true;
     if (count < 3 || count > b2_maxPolygonVertices) return false;
     b2Vec2 ps[b2_maxPolygonVertices];
     int n = 0;
@@ -168,6 +173,22 @@ bool isUsablePolygon(const b2Vec2* points, int count) {
     if (m < 3) return false;
     b2Vec2 vs[b2_maxPolygonVertices];
     for (int i = 0; i < m; ++i) vs[i] = ps[hull[i]];
+    for (int k = 0; k < n && convex; ++k) {
+        bool corner = false;
+        for (int i = 0; i < m && !corner; ++i) corner = hull[i] == k;
+        if (corner) continue;
+        // Inside the hull by construction: its distance to the outline is the nearest edge's.
+        double nearest = std::numeric_limits<double>::infinity();
+        for (int i = 0; i < m; ++i) {
+            const b2Vec2 a = vs[i], b = vs[i + 1 < m ? i + 1 : 0];
+            const double ex = static_cast<double>(b.x) - a.x, ey = static_cast<double>(b.y) - a.y;
+            const double px = static_cast<double>(ps[k].x) - a.x, py = static_cast<double>(ps[k].y) - a.y;
+            const double len2 = ex * ex + ey * ey;
+            const double t = len2 > 0.0 ? std::clamp((px * ex + py * ey) / len2, 0.0, 1.0) : 0.0;
+            nearest = std::min(nearest, std::hypot(px - t * ex, py - t * ey));
+        }
+        if (nearest > b2_linearSlop) convex = false;
+    }
     for (int i = 0; i < m; ++i) {
         const b2Vec2 edge = vs[i + 1 < m ? i + 1 : 0] - vs[i];
         if (!(edge.LengthSquared() > 4.f * b2_epsilon * b2_epsilon)) return false;
@@ -309,10 +330,12 @@ bool GB2ShapeCache::addShapesWithText(const std::string& text, const std::string
                         }
                         b2Vec2 points[b2_maxPolygonVertices];
                         for (int i = 0; i < count; ++i) points[i] = pointOf(&poly.items[i], ptm);
-                        if (!isUsablePolygon(points, count)) {
+                        bool convex = true;
+                        if (!isUsablePolygon(points, count, convex)) {
                             assertFailed("degenerate polygon in body " + name, fileName);
                             continue;
                         }
+                        if (!convex) assertFailed("polygon not convex in body " + name + " (its hull is used)", fileName);
                         FixtureDef fd = base;
                         fd.isCircle = false;
                         fd.polygon.assign(points, points + count);

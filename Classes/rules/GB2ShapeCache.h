@@ -19,6 +19,8 @@
 /// (convex, at most 8 points each, pixels) or "CIRCLE" with "circle" {radius, position}} ]}}.
 /// Faults are logged as "Assert failed: <what>" ("Shape-file not found", "plist file empty or
 /// not existing", "Format not supported", "Unknown fixtureType"); the file or fixture adds nothing.
+/// A polygon Box2D could not take (a point beyond the board's reach, fewer than 3 distinct points,
+/// too small an area) is logged and left out; a concave one is logged and loads as its hull.
 class GB2ShapeCache {
 public:
     /// One Box2D fixture to make (a polygon entry with n polygons gives n of these).
