@@ -1,20 +1,25 @@
 #include "data/NamePattern.h"
 
-#include <set>
-
 #include "engine/base/Log.h"
+#include "engine/base/OnceNames.h"
 
 namespace {
 
 // Refusals are logged once per pattern text: some patterns are filled every time a bubble is
 // made, and one line is enough to find the bad data row.
+engine::OnceNames& loggedRefusals() {
+    static engine::OnceNames logged("name patterns");
+    return logged;
+}
+
 void logRefusal(const std::string& pattern, const char* why) {
-    static std::set<std::string> logged;
-    if (!logged.insert(pattern).second) return;
+    if (!loggedRefusals().first(pattern)) return;
     ELOG_WARN("name pattern \"%s\" refused: %s", pattern.c_str(), why);
 }
 
 } // namespace
+
+void forgetLoggedPatternRefusals() { loggedRefusals().clear(); }
 
 bool tryFormatPattern(const std::string& pattern, std::initializer_list<PatternArg> args, std::string& out) {
     out.clear();

@@ -24,8 +24,12 @@ struct PatternArg {
 /// widths, %x, %n, a lone '%' at the end…), a missing argument or a number/text mismatch
 /// refuses the pattern: the call returns false, leaves `out` empty and logs one line naming
 /// the pattern (once per distinct pattern, so a refused pattern asked for every frame does
-/// not flood the log). There is no length limit.
+/// not flood the log; after 512 distinct refused patterns, or 64 KiB of their text, one line
+/// says that later ones go unlogged). There is no length limit.
 bool tryFormatPattern(const std::string& pattern, std::initializer_list<PatternArg> args, std::string& out);
+
+/// Forgets which refused patterns were logged: each is logged again once.
+void forgetLoggedPatternRefusals();
 
 /// As tryFormatPattern; "" when the pattern is refused.
 std::string formatPattern(const std::string& pattern, std::initializer_list<PatternArg> args);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/ArmatureData.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/Bone.h"
 #include "engine/base/Log.h"
+#include "engine/base/OnceNames.h"
 #include "engine/scene/Director.h"
 #include "engine/schedule/Scheduler.h"
 
@@ -17,8 +17,8 @@ namespace engine {
 
 namespace {
 
-std::set<std::string>& loggedNames() {
-    static std::set<std::string> names;
+OnceNames& loggedNames() {
+    static OnceNames names("Armature");
     return names;
 }
 
@@ -51,7 +51,7 @@ bool Armature::initWithName(const std::string& name) {
     m_animation = std::make_unique<ArmatureAnimation>(this);
     m_data = ArmatureDataManager::getInstance()->getArmatureData(name);
     if (!m_data) {
-        if (loggedNames().insert(name).second)
+        if (loggedNames().first(name))
             ELOG_WARN("Armature \"%s\" is not in any registered animation file; it stays empty", name.c_str());
         return false;
     }
@@ -72,7 +72,7 @@ bool Armature::initWithName(const std::string& name) {
                 break;
             }
         }
-        if (!parent && loggedNames().insert(name + "|" + m_data->bones[i].name).second)
+        if (!parent && loggedNames().first(name + "|" + m_data->bones[i].name))
             ELOG_WARN("Armature \"%s\" (%s): bone \"%s\" has no usable parent \"%s\"; it hangs from the root",
                       name.c_str(), m_data->file.c_str(), m_data->bones[i].name.c_str(), parentName.c_str());
         m_bones[i]->m_parentBone = parent;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureData.h"
 #include "engine/armature/Bone.h"
 #include "engine/base/Log.h"
+#include "engine/base/OnceNames.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Director.h"
 
@@ -23,8 +23,8 @@ const int kMaxWrapsPerStep = 64;
 // this margin counts as reached, so an 18-frame movement ends on the 18th step.
 const float kFrameEpsilon = 1e-3f;
 
-std::set<std::string>& loggedMovements() {
-    static std::set<std::string> names;
+OnceNames& loggedMovements() {
+    static OnceNames names("Armature movements");
     return names;
 }
 
@@ -66,7 +66,7 @@ void ArmatureAnimation::play(const std::string& movementName, int durationTo, in
     const ArmatureMovementData* movement = data ? data->findMovement(movementName) : nullptr;
     if (!movement) {
         const std::string& armature = m_armature->getArmatureName();
-        if (loggedMovements().insert(armature + "|" + movementName).second)
+        if (loggedMovements().first(armature + "|" + movementName))
             ELOG_WARN("Armature \"%s\": no movement \"%s\"; nothing played", armature.c_str(), movementName.c_str());
         return;
     }
@@ -91,7 +91,7 @@ void ArmatureAnimation::playWithIndex(int index, int durationTo, int loop) {
     const ArmatureData* data = m_armature->getArmatureData();
     if (!data || index < 0 || index >= static_cast<int>(data->movements.size())) {
         const std::string& armature = m_armature->getArmatureName();
-        if (loggedMovements().insert(armature + "|#" + std::to_string(index)).second)
+        if (loggedMovements().first(armature + "|#" + std::to_string(index)))
             ELOG_WARN("Armature \"%s\": no movement number %d; nothing played", armature.c_str(), index);
         return;
     }

@@ -64,6 +64,19 @@ TEST(NamePattern, RefusalLogsOneLineNamingThePatternOncePerPattern) {
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
+TEST(NamePattern, RefusalsRememberedAreCapped) {
+    // Every refused pattern is remembered so that it logs once; bad files give endless new ones.
+    shell_test::LogCapture log;
+    for (int i = 0; i < 5000; ++i) EXPECT_EQ(formatPattern("capped_%x_" + std::to_string(i), {1}), "");
+    EXPECT_LT(log.lines().size(), 1000u);
+    EXPECT_EQ(log.count("not logged"), 1);
+    forgetLoggedPatternRefusals();
+    log.clear();
+    EXPECT_EQ(formatPattern("capped_%x_0", {1}), "");
+    EXPECT_EQ(log.count("capped_%x_0"), 1);
+    forgetLoggedPatternRefusals();
+}
+
 TEST(NamePattern, ArmatureFilesFollowTheRowCount) {
     struct Case {
         const char* pattern;

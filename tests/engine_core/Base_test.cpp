@@ -5,6 +5,7 @@
 #include "CoreTest.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/base/OnceNames.h"
 #include "engine/base/Random.h"
 
 using namespace engine;
@@ -156,6 +157,40 @@ TEST(LogTest, SinkGetsLinesAtOrAboveTheLevelWithDataAsArguments) {
     EXPECT_EQ(lines[0].second, "bad file \"100% of %s %n\"");
     EXPECT_EQ(lines[1].second, "line");         // no trailing newline
     EXPECT_EQ(lines[2].second, longName + "|"); // long lines are not cut
+}
+
+// A fault logged once per name remembers a bounded set: names from a file cannot grow it.
+TEST(OnceNamesTest, EachNameOnceUntilFullThenOneLineAndNoMore) {
+    struct Case {
+        const char* what;
+        size_t maxNames, maxBytes, nameLength;
+        size_t kept; // names reported before it is full
+    } cases[] = {
+        {"by count", 3, 1000, 4, 3},
+        {"by text", 100, 10, 4, 2},
+        {"a name longer than the whole budget", 100, 10, 11, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines;
+        Log::setSink([&](LogLevel, const std::string& s) { lines.push_back(s); }, false);
+        OnceNames names("test faults", c.maxNames, c.maxBytes);
+        size_t reported = 0;
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < 50; ++i)
+                if (names.first(std::string(c.nameLength - 1, 'n') + static_cast<char>('A' + i))) ++reported;
+        Log::setSink({});
+        EXPECT_EQ(reported, c.kept);
+        EXPECT_EQ(names.size(), c.kept);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("test faults"), std::string::npos);
+        // A name met before the set filled up stays known.
+        if (c.kept > 0) {
+            EXPECT_FALSE(names.first(std::string(c.nameLength - 1, 'n') + 'A'));
+        }
+        names.clear();
+        EXPECT_TRUE(names.first("again"));
+    }
 }
 
 TEST_F(BaseTest, JsonQuoteEscapesWhatJsonRequiresAndKeepsTheRest) {
