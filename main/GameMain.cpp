@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <string>
 
 #include "app/AppDelegate.h"
@@ -103,8 +104,10 @@ std::unique_ptr<engine::Application> createGameApplication(const engine::Command
     if (commandLine.has("play-file")) return std::make_unique<GameApplication>(0, playFileFlag(commandLine));
     if (commandLine.has("edit")) return std::make_unique<GameApplication>(0, std::string(), commandLine.value("edit"));
     long long level = commandLine.has("level") ? commandLine.intValue("level", 0) : 0;
-    if (commandLine.has("level") && level < 1) {
-        ELOG_WARN("quorbel: --level wants a level number of 1 or more; starting at the start screen");
+    // A recording's header can bring any number here: one no level number can be is no level.
+    if (commandLine.has("level") && (level < 1 || level > std::numeric_limits<int>::max())) {
+        ELOG_WARN("quorbel: --level wants a level number from 1 to %d; starting at the start screen",
+                  std::numeric_limits<int>::max());
         level = 0;
     }
     return std::make_unique<GameApplication>(static_cast<int>(level));
