@@ -173,6 +173,8 @@ bool DesktopLoop::pass() {
         pumpEvents();
         m_lastMs = Clock::nowMs();
         m_accumulatorMs = 0.0;
+        // An end asked for just before the window lost the focus still ends the loop.
+        if (director->isEndRequested()) m_quit = true;
         return !m_quit;
     }
     // A wait that ended without an event has just looked at the queue: no need to look again.

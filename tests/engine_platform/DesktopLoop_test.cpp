@@ -270,8 +270,8 @@ TEST_F(DesktopWindowTest, EscapeAndAcBackAreTheBackKey) {
 
 TEST_F(DesktopWindowTest, CtrlQTheCloseButtonAndTheGamesQuitEndTheLoop) {
     const char* const cases[] = {"Ctrl+Q", "the close button", "SDL_QUIT (SIGTERM, the last window closed)",
-                                 "the game's Quit"};
-    for (int c = 0; c < 4; ++c) {
+                                 "the game's Quit", "the game's Quit, then the focus gone"};
+    for (int c = 0; c < 5; ++c) {
         SCOPED_TRACE(cases[c]);
         TearDown();
         SetUp();
@@ -288,6 +288,7 @@ TEST_F(DesktopWindowTest, CtrlQTheCloseButtonAndTheGamesQuitEndTheLoop) {
             SDL_PushEvent(&e); // through the queue, the way SDL delivers it
         } else {
             Director::getInstance()->end();
+            if (c == 4) send(window(SDL_WINDOWEVENT_FOCUS_LOST)); // another window took it
         }
         bool running = true;
         for (int i = 0; i < 20 && running; ++i) {
