@@ -8,12 +8,11 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/SharedInstance.h"
 #include "engine/storage/FileUtils.h"
 #include "progress/UserData.h"
 
 namespace {
-
-BGMControl* s_instance = nullptr;
 
 const char* const kSoundFile = "voice/voice.json";
 // Bubble pops come in bursts; this one sound is queued instead of being dropped by the throttle.
@@ -34,18 +33,13 @@ engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
 } // namespace
 
 BGMControl* BGMControl::sharedSoundControl() {
-    if (!s_instance) {
-        s_instance = new BGMControl();
-        s_instance->InitData();
-        s_instance->InitSoundParam();
-    }
-    return s_instance;
+    return engine::SharedInstance<BGMControl>::get([](BGMControl& sound) {
+        sound.InitData();
+        sound.InitSoundParam();
+    });
 }
 
-void BGMControl::destroyInstance() {
-    if (s_instance) s_instance->release();
-    s_instance = nullptr;
-}
+void BGMControl::destroyInstance() { engine::SharedInstance<BGMControl>::destroy(); }
 
 int64_t BGMControl::getCurrentTime() { return engine::Clock::nowMs(); }
 

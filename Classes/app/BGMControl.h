@@ -7,6 +7,10 @@
 
 #include "engine/base/Ref.h"
 
+namespace engine {
+template <class T> class SharedInstance;
+}
+
 /// One entry of the sound table "voice/voice.json".
 struct SOUNDPARAM {
     bool open = false;        ///< only entries with the literal true are found by name
@@ -65,6 +69,7 @@ public:
     size_t getQueuedEffectCount() const { return m_effectQueue.size(); }
 
 protected:
+    friend class engine::SharedInstance<BGMControl>;
     BGMControl() = default;
     ~BGMControl() override = default;
 

@@ -2,24 +2,18 @@
 
 #include "data/CsvNumber.h"
 #include "data/HCSVFile.h"
+#include "engine/base/SharedInstance.h"
 
 namespace {
-DownQuorbelCSV* s_instance = nullptr;
 const char* const kCatalogueFile = "DataCSV/CircleDown.csv";
 } // namespace
 
 DownQuorbelCSV::DownQuorbelCSV() = default;
 DownQuorbelCSV::~DownQuorbelCSV() = default;
 
-DownQuorbelCSV* DownQuorbelCSV::SharedDownDate() {
-    if (!s_instance) s_instance = new DownQuorbelCSV();
-    return s_instance;
-}
+DownQuorbelCSV* DownQuorbelCSV::SharedDownDate() { return engine::SharedInstance<DownQuorbelCSV>::get(); }
 
-void DownQuorbelCSV::destroyInstance() {
-    if (s_instance) s_instance->release();
-    s_instance = nullptr;
-}
+void DownQuorbelCSV::destroyInstance() { engine::SharedInstance<DownQuorbelCSV>::destroy(); }
 
 void DownQuorbelCSV::initData() { initData(kCatalogueFile); }
 

@@ -6,6 +6,10 @@
 #include "data/CatalogueRow9.h"
 #include "engine/base/Ref.h"
 
+namespace engine {
+template <class T> class SharedInstance;
+}
+
 class HCSVFile;
 
 /// One floor-tile kind: a row of "DataCSV/CircleDown.csv".
@@ -31,6 +35,7 @@ public:
     Down_Ddata GetDownDateByKey(const std::string& key);
 
 protected:
+    friend class engine::SharedInstance<DownQuorbelCSV>;
     DownQuorbelCSV();
     ~DownQuorbelCSV() override;
 

@@ -1,27 +1,17 @@
 #include "data/HCSVFile.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/base/SharedInstance.h"
 #include "engine/storage/FileUtils.h"
 
-namespace {
-std::unique_ptr<HCSVFile>& sharedSlot() {
-    static std::unique_ptr<HCSVFile> shared;
-    return shared;
-}
-} // namespace
 
 HCSVFile::HCSVFile(const std::string& separator) : m_fieldSeparator(separator) {}
 
-HCSVFile* HCSVFile::sharedHCSVFile() {
-    auto& slot = sharedSlot();
-    if (!slot) slot = std::make_unique<HCSVFile>(",");
-    return slot.get();
-}
+HCSVFile* HCSVFile::sharedHCSVFile() { return engine::SharedInstance<HCSVFile>::get(); }
 
-void HCSVFile::destroyInstance() { sharedSlot().reset(); }
+void HCSVFile::destroyInstance() { engine::SharedInstance<HCSVFile>::destroy(); }
 
 bool HCSVFile::openFile(const std::string& path) {
     auto* files = engine::FileUtils::getInstance();

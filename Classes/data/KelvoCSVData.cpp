@@ -4,27 +4,20 @@
 
 #include "data/CsvNumber.h"
 #include "data/HCSVFile.h"
+#include "engine/base/SharedInstance.h"
 #include "progress/GlobalData.h"
 
 namespace {
-KelvoCSVData* s_instance = nullptr;
 } // namespace
 
 KelvoCSVData::KelvoCSVData() = default;
 KelvoCSVData::~KelvoCSVData() = default;
 
 KelvoCSVData* KelvoCSVData::ShareLevelMapData() {
-    if (!s_instance) {
-        s_instance = new KelvoCSVData();
-        s_instance->initData();
-    }
-    return s_instance;
+    return engine::SharedInstance<KelvoCSVData>::get([](KelvoCSVData& data) { data.initData(); });
 }
 
-void KelvoCSVData::destroyInstance() {
-    if (s_instance) s_instance->release();
-    s_instance = nullptr;
-}
+void KelvoCSVData::destroyInstance() { engine::SharedInstance<KelvoCSVData>::destroy(); }
 
 void KelvoCSVData::initData() {
     if (m_csv) return;

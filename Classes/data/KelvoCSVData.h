@@ -5,6 +5,10 @@
 
 #include "engine/base/Ref.h"
 
+namespace engine {
+template <class T> class SharedInstance;
+}
+
 class HCSVFile;
 
 /// One map point: a row of "DataCSV/Point.csv".
@@ -35,6 +39,7 @@ public:
     UserLevelData GetUserLevelDataByID(int level);
 
 protected:
+    friend class engine::SharedInstance<KelvoCSVData>;
     KelvoCSVData();
     ~KelvoCSVData() override;
 

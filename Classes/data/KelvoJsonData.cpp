@@ -9,21 +9,17 @@
 #include "data/JsonFields.h"
 #include "data/NamePattern.h"
 #include "engine/base/Log.h"
+#include "engine/base/SharedInstance.h"
 #include "engine/storage/FileUtils.h"
 
 namespace {
-KelvoJsonData* s_instance = nullptr;
 std::string s_playFile;
 } // namespace
 
-KelvoJsonData* KelvoJsonData::getInstance() {
-    if (!s_instance) s_instance = new KelvoJsonData();
-    return s_instance;
-}
+KelvoJsonData* KelvoJsonData::getInstance() { return engine::SharedInstance<KelvoJsonData>::get(); }
 
 void KelvoJsonData::destroyInstance() {
-    delete s_instance;
-    s_instance = nullptr;
+    engine::SharedInstance<KelvoJsonData>::destroy();
     s_playFile.clear();
 }
 

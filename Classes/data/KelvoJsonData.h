@@ -4,6 +4,10 @@
 
 #include "data/RowCol.h"
 
+namespace engine {
+template <class T> class SharedInstance;
+}
+
 /// One occupied cell of a level's "bubble" list. `x` is the grid row and `y` the column, kept
 /// exactly as the file says: a cell outside the 200 x 11 grid (negative, row above 199, column
 /// beyond its row's length) stays in the list, so every user must check inGrid() before it
@@ -98,6 +102,7 @@ public:
     int loadedLevel = 0;
 
 private:
+    friend class engine::SharedInstance<KelvoJsonData>;
     KelvoJsonData() = default;
     static bool parseInto(const std::string& text, const std::string& fileName, LevelContent& out,
                           const char* whenBroken);

@@ -5,24 +5,18 @@
 #include "data/CsvNumber.h"
 #include "data/HCSVFile.h"
 #include "data/NamePattern.h"
+#include "engine/base/SharedInstance.h"
 
 namespace {
-QuorbelCSVData* s_instance = nullptr;
 const char* const kBubbleFile = "DataCSV/Circle.csv";
 } // namespace
 
 QuorbelCSVData::QuorbelCSVData() = default;
 QuorbelCSVData::~QuorbelCSVData() = default;
 
-QuorbelCSVData* QuorbelCSVData::SharedBubbleDate() {
-    if (!s_instance) s_instance = new QuorbelCSVData();
-    return s_instance;
-}
+QuorbelCSVData* QuorbelCSVData::SharedBubbleDate() { return engine::SharedInstance<QuorbelCSVData>::get(); }
 
-void QuorbelCSVData::destroyInstance() {
-    if (s_instance) s_instance->release();
-    s_instance = nullptr;
-}
+void QuorbelCSVData::destroyInstance() { engine::SharedInstance<QuorbelCSVData>::destroy(); }
 
 void QuorbelCSVData::initData() { initData(kBubbleFile); }
 

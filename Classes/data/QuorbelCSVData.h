@@ -5,6 +5,10 @@
 
 #include "engine/base/Ref.h"
 
+namespace engine {
+template <class T> class SharedInstance;
+}
+
 class HCSVFile;
 
 /// One bubble kind: a row of "DataCSV/Circle.csv".
@@ -42,6 +46,7 @@ public:
     BUBBLE_DATA GetBubbleDateByKey(const std::string& key);
 
 protected:
+    friend class engine::SharedInstance<QuorbelCSVData>;
     QuorbelCSVData();
     ~QuorbelCSVData() override;
 

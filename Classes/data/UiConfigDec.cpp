@@ -7,11 +7,10 @@
 #include "data/JsonFields.h"
 #include "data/NamePattern.h"
 #include "engine/base/Log.h"
+#include "engine/base/SharedInstance.h"
 #include "engine/storage/FileUtils.h"
 
 namespace {
-
-UiConfigDec* s_instance = nullptr;
 
 using Value = rapidjson::Value;
 
@@ -80,15 +79,9 @@ void readHardLevels(JsonFields& f, const Value& root, int levelCount, std::vecto
 
 } // namespace
 
-UiConfigDec* UiConfigDec::getInstance() {
-    if (!s_instance) s_instance = new UiConfigDec();
-    return s_instance;
-}
+UiConfigDec* UiConfigDec::getInstance() { return engine::SharedInstance<UiConfigDec>::get(); }
 
-void UiConfigDec::destroyInstance() {
-    delete s_instance;
-    s_instance = nullptr;
-}
+void UiConfigDec::destroyInstance() { engine::SharedInstance<UiConfigDec>::destroy(); }
 
 void UiConfigDec::InitUiConfig(const std::string& path) {
     auto* files = engine::FileUtils::getInstance();

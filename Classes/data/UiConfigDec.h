@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+template <class T> class SharedInstance;
+}
+
 /// Records of the game configuration "UI/ui_cfg.json". Field names are the file's keys
 /// (misspellings such as "socre" and "heigh" included). int fields come from JSON integers,
 /// float fields from any JSON number, bool fields are true only for the literal true; a value
@@ -255,6 +259,7 @@ public:
     std::vector<COMBOARMPARAM> ComboArmParam;
 
 private:
+    friend class engine::SharedInstance<UiConfigDec>;
     UiConfigDec() = default;
     int m_maxConfigLevel = -1;
 };

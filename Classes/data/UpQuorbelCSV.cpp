@@ -2,24 +2,18 @@
 
 #include "data/CsvNumber.h"
 #include "data/HCSVFile.h"
+#include "engine/base/SharedInstance.h"
 
 namespace {
-UpQuorbelCSV* s_instance = nullptr;
 const char* const kCatalogueFile = "DataCSV/CircleUp.csv";
 } // namespace
 
 UpQuorbelCSV::UpQuorbelCSV() = default;
 UpQuorbelCSV::~UpQuorbelCSV() = default;
 
-UpQuorbelCSV* UpQuorbelCSV::SharedUpDate() {
-    if (!s_instance) s_instance = new UpQuorbelCSV();
-    return s_instance;
-}
+UpQuorbelCSV* UpQuorbelCSV::SharedUpDate() { return engine::SharedInstance<UpQuorbelCSV>::get(); }
 
-void UpQuorbelCSV::destroyInstance() {
-    if (s_instance) s_instance->release();
-    s_instance = nullptr;
-}
+void UpQuorbelCSV::destroyInstance() { engine::SharedInstance<UpQuorbelCSV>::destroy(); }
 
 void UpQuorbelCSV::initData() { initData(kCatalogueFile); }
 

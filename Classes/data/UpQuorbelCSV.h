@@ -6,6 +6,10 @@
 #include "data/CatalogueRow9.h"
 #include "engine/base/Ref.h"
 
+namespace engine {
+template <class T> class SharedInstance;
+}
+
 class HCSVFile;
 
 /// One overlay kind: a row of "DataCSV/CircleUp.csv".
@@ -31,6 +35,7 @@ public:
     Up_Ddata GetUpDateByKey(const std::string& key);
 
 protected:
+    friend class engine::SharedInstance<UpQuorbelCSV>;
     UpQuorbelCSV();
     ~UpQuorbelCSV() override;
 

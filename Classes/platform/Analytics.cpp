@@ -6,10 +6,10 @@
 #include "engine/base/Clock.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/base/SharedInstance.h"
 #include "engine/storage/FileUtils.h"
 
 namespace {
-Analytics* s_instance = nullptr;
 
 bool isHexKey(const std::string& key) {
     if (key.size() != 24) return false;
@@ -19,15 +19,9 @@ bool isHexKey(const std::string& key) {
 }
 } // namespace
 
-Analytics* Analytics::getInstance() {
-    if (!s_instance) s_instance = new Analytics();
-    return s_instance;
-}
+Analytics* Analytics::getInstance() { return engine::SharedInstance<Analytics>::get(); }
 
-void Analytics::destroyInstance() {
-    delete s_instance;
-    s_instance = nullptr;
-}
+void Analytics::destroyInstance() { engine::SharedInstance<Analytics>::destroy(); }
 
 std::string Analytics::getFilePath() const {
     if (!m_filePath.empty()) return m_filePath;

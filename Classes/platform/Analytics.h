@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <string>
 
+namespace engine {
+template <class T> class SharedInstance;
+}
+
 /// Level and event analytics, kept locally: every call appends one JSON line to
 /// "<writable path>/analytics.jsonl" (FileUtils::getWritablePath). Nothing is ever sent
 /// anywhere. Lines look like {"t":1234,"type":"event","event":"into_level","label":"level_id","value":3}
@@ -31,6 +35,7 @@ public:
     static std::string jsonQuote(const std::string& text);
 
 private:
+    friend class engine::SharedInstance<Analytics>;
     Analytics() = default;
     void writeLine(const std::string& members);
 

@@ -6,12 +6,11 @@
 
 #include "data/KelvoJsonData.h"
 #include "data/LevelWriter.h"
+#include "engine/base/SharedInstance.h"
 #include "engine/storage/UserDefault.h"
 #include "progress/UserData.h"
 
 namespace {
-
-CustomLevels* s_instance = nullptr;
 
 std::string scoreKey(int number) { return "MY_LEVEL_SCORE_" + std::to_string(number); }
 std::string starKey(int number) { return "MY_LEVEL_STAR_" + std::to_string(number); }
@@ -29,15 +28,11 @@ int numberOf(const std::string& name) {
 
 } // namespace
 
-CustomLevels* CustomLevels::sharedCustomLevels() {
-    if (!s_instance) s_instance = new CustomLevels();
-    return s_instance;
-}
+CustomLevels* CustomLevels::sharedCustomLevels() { return engine::SharedInstance<CustomLevels>::get(); }
 
 void CustomLevels::destroyInstance() {
-    if (s_instance) s_instance->endPlay();
-    delete s_instance;
-    s_instance = nullptr;
+    if (CustomLevels* levels = engine::SharedInstance<CustomLevels>::peek()) levels->endPlay();
+    engine::SharedInstance<CustomLevels>::destroy();
 }
 
 std::string CustomLevels::folder() const {

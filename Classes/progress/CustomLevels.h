@@ -2,6 +2,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+template <class T> class SharedInstance;
+}
+
 struct LevelContent;
 
 /// The player's own levels, made in the level editor: the files "levels/Level_<n>.json" in the
@@ -54,6 +58,7 @@ public:
     const std::string& playingPath() const { return m_path; }
 
 private:
+    friend class engine::SharedInstance<CustomLevels>;
     CustomLevels() = default;
 
     bool m_playing = false;

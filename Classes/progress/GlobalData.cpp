@@ -8,13 +8,12 @@
 #include "app/BGMControl.h"
 #include "data/KelvoCSVData.h"
 #include "data/UiConfigDec.h"
+#include "engine/base/SharedInstance.h"
 #include "engine/events/NotificationCenter.h"
 #include "platform/OpJni.h"
 #include "progress/UserData.h"
 
 namespace {
-
-GlobalData* s_instance = nullptr;
 
 struct CoinPack {
     const char* productId;
@@ -39,18 +38,11 @@ int addClamped(int a, int b) {
 } // namespace
 
 GlobalData* GlobalData::sharedGlobalData() {
-    if (!s_instance) {
-        // Published before initData: the map-point reader asks this object for its path.
-        s_instance = new GlobalData();
-        s_instance->initData();
-    }
-    return s_instance;
+    // Published before initData: the map-point reader asks this object for its path.
+    return engine::SharedInstance<GlobalData>::get([](GlobalData& data) { data.initData(); });
 }
 
-void GlobalData::destroyInstance() {
-    delete s_instance;
-    s_instance = nullptr;
-}
+void GlobalData::destroyInstance() { engine::SharedInstance<GlobalData>::destroy(); }
 
 void GlobalData::resetFields() {
     m_levelPointFilePath = "DataCSV/Point.csv";

@@ -2,6 +2,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+template <class T> class SharedInstance;
+}
+
 /// A cached skill stock.
 struct USER_SKILL {
     int count = 0; ///< uses owned
@@ -72,6 +76,7 @@ public:
     int getLevelFileCount() const { return m_levelFileCount; }
 
 private:
+    friend class engine::SharedInstance<GlobalData>;
     GlobalData() = default;
     void resetFields();
     void seedFirstStart(int mapPoints);

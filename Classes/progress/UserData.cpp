@@ -2,12 +2,11 @@
 
 #include "data/CsvNumber.h"
 #include "data/NamePattern.h"
+#include "engine/base/SharedInstance.h"
 #include "engine/storage/UserDefault.h"
 #include "platform/OpJni.h"
 
 namespace {
-
-UserData* s_instance = nullptr;
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -26,15 +25,9 @@ engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 
 } // namespace
 
-UserData* UserData::sharedUserData() {
-    if (!s_instance) s_instance = new UserData();
-    return s_instance;
-}
+UserData* UserData::sharedUserData() { return engine::SharedInstance<UserData>::get(); }
 
-void UserData::destroyInstance() {
-    delete s_instance;
-    s_instance = nullptr;
-}
+void UserData::destroyInstance() { engine::SharedInstance<UserData>::destroy(); }
 
 // --- Base64 ---
 

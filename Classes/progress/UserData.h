@@ -2,6 +2,10 @@
 #include <cstddef>
 #include <string>
 
+namespace engine {
+template <class T> class SharedInstance;
+}
+
 /// The player's persistent record over the engine's key-value store. Nothing is cached: every
 /// read goes to the store, every encoded write is flushed at once.
 ///
@@ -72,6 +76,7 @@ public:
     int currentLevel = 1;
 
 private:
+    friend class engine::SharedInstance<UserData>;
     UserData() = default;
     void flushUnlessHeld();
     bool m_isYingdaoEnd = false;

@@ -10,11 +10,10 @@
 #include <pugixml.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/base/SharedInstance.h"
 #include "engine/storage/FileUtils.h"
 
 namespace {
-
-GB2ShapeCache* s_instance = nullptr;
 
 // A property-list value, as far as shape files use them.
 struct PlistValue {
@@ -233,16 +232,11 @@ constexpr NumberRange kWhole{-2147483648.0, 2147483647.0};
 
 } // namespace
 
-GB2ShapeCache* GB2ShapeCache::sharedGB2ShapeCache() {
-    if (!s_instance) s_instance = new GB2ShapeCache();
-    return s_instance;
-}
+GB2ShapeCache* GB2ShapeCache::sharedGB2ShapeCache() { return engine::SharedInstance<GB2ShapeCache>::get(); }
 
 void GB2ShapeCache::destroyInstance() {
-    if (!s_instance) return;
-    s_instance->reset();
-    delete s_instance;
-    s_instance = nullptr;
+    if (GB2ShapeCache* cache = engine::SharedInstance<GB2ShapeCache>::peek()) cache->reset();
+    engine::SharedInstance<GB2ShapeCache>::destroy();
 }
 
 void GB2ShapeCache::reset() { m_bodies.clear(); }

@@ -8,6 +8,10 @@
 
 #include "engine/base/Vec2.h"
 
+namespace engine {
+template <class T> class SharedInstance;
+}
+
 /// Body fixtures read from physics shape files (XML property lists exported by a shape editor,
 /// format below), by body name. One shared instance; the board resets and refills it at every
 /// set-up. Never call addFixturesToBody inside a physics step.
@@ -64,6 +68,7 @@ public:
     }
 
 private:
+    friend class engine::SharedInstance<GB2ShapeCache>;
     GB2ShapeCache() = default;
     std::map<std::string, std::unique_ptr<BodyDef>> m_bodies;
 };

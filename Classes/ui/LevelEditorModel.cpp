@@ -6,6 +6,7 @@
 #include "data/DownQuorbelCSV.h"
 #include "data/GameNumbers.h"
 #include "data/QuorbelCSVData.h"
+#include "engine/base/SharedInstance.h"
 
 namespace {
 
@@ -28,20 +29,13 @@ QuorbelCSVData* bubbleCatalogue() {
 } // namespace
 
 namespace {
-LevelEditorModel* s_session = nullptr;
 } // namespace
 
 LevelEditorModel::LevelEditorModel() { reset(emptyLevel()); }
 
-LevelEditorModel* LevelEditorModel::sharedEditorModel() {
-    if (!s_session) s_session = new LevelEditorModel();
-    return s_session;
-}
+LevelEditorModel* LevelEditorModel::sharedEditorModel() { return engine::SharedInstance<LevelEditorModel>::get(); }
 
-void LevelEditorModel::destroyInstance() {
-    delete s_session;
-    s_session = nullptr;
-}
+void LevelEditorModel::destroyInstance() { engine::SharedInstance<LevelEditorModel>::destroy(); }
 
 LevelContent LevelEditorModel::emptyLevel() {
     LevelContent level;

@@ -6,6 +6,10 @@
 #include "data/KelvoJsonData.h"
 #include "data/RowCol.h"
 
+namespace engine {
+template <class T> class SharedInstance;
+}
+
 /// What the level editor edits: one level's contents (the level file's own records, so saving
 /// writes back exactly what was read) with an undo history.
 ///
@@ -31,6 +35,8 @@ public:
     static constexpr int GOAL_TILES = GoalType::TILES;
     static constexpr int GOAL_BUBBLES = GoalType::BUBBLES;
     static constexpr int GOAL_GEMS = GoalType::GEMS;
+
+    friend class engine::SharedInstance<LevelEditorModel>;
 
     LevelEditorModel();
     /// The editing session: one model for the whole run, so a level tried in the editor (the
