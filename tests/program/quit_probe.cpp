@@ -76,8 +76,9 @@ void sendKey(Display* dpy, Window w, KeySym sym, bool press, unsigned int state)
     XSendEvent(dpy, w, True, press ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
 }
 
+// Sent to the window itself: the keyboard focus of the display is left as it was (other window
+// tests may be running on it).
 void pressCtrlQ(Display* dpy, Window w) {
-    XSetInputFocus(dpy, w, RevertToParent, CurrentTime);
     sendKey(dpy, w, XK_Control_L, true, 0);
     sendKey(dpy, w, XK_q, true, ControlMask);
     sendKey(dpy, w, XK_q, false, ControlMask);
