@@ -9,7 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/BGMControl.h"
 #include "app/SoleScene.h"
-#include "board/LevelLauncher.h"
+#include "app/LevelLauncher.h"
 #include "data/KelvoJsonData.h"
 #include "engine/base/Log.h"
 #include "engine/platform/CommandLine.h"

@@ -17,7 +17,7 @@
 #include "engine/ui/FocusRing.h"
 #include "platform/Analytics.h"
 #include "platform/OpJni.h"
-#include "platform/SceneRewardHandlers.h"
+#include "app/SceneRewardHandlers.h"
 #include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"

@@ -70,6 +70,8 @@ public:
     virtual void musicFlameBubble() = 0;
     virtual void musicShotLaveBubble() = 0;
     virtual void musicGemBreak() = 0;
+    /// A cat bubble ("qev_cat") pops.
+    virtual void musicCatSave() = 0;
     virtual void musicBubbleHitWall() = 0;
     virtual void musicSwitchBubble() = 0;
     virtual void musicMaoRemove() = 0;

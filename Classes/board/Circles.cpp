@@ -5,7 +5,6 @@
 
 #include <box2d/box2d.h>
 
-#include "app/BGMControl.h"
 #include "board/BoardAnimation.h"
 #include "board/BoardHost.h"
 #include "board/CircleMapLayer.h"
@@ -611,7 +610,7 @@ void Circles::removeStep() {
     const std::string removeName = movementName(getDrawnArmatureName(), "Remove");
     armature->setPosition(cellLayerPosition());
     if (IsFunction && overlay) playMovement(overlay, "qev_yunduo_Remove");
-    if (data.armatureName == "qev_cat") BGMControl::sharedSoundControl()->playEffect("catsave");
+    if (data.armatureName == "qev_cat" && host) host->musicCatSave();
     if (data.kind == BubbleKind::GEM && host) host->musicGemBreak();
 
     auto eventsSeen = std::make_shared<bool>(false);

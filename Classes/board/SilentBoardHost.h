@@ -36,6 +36,7 @@ public:
     void musicFlameBubble() override {}
     void musicShotLaveBubble() override {}
     void musicGemBreak() override {}
+    void musicCatSave() override {}
     void musicBubbleHitWall() override {}
     void musicSwitchBubble() override {}
     void musicMaoRemove() override {}

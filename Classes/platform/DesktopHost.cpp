@@ -10,7 +10,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 #include "platform/OpJni.h"
-#include "ui/QuorbelQuit.h"
 
 namespace {
 
@@ -70,7 +69,8 @@ void DesktopHost::viewInMarket() { ELOG_INFO("desktop host: would open the game'
 void DesktopHost::share() { ELOG_INFO("desktop host: would open the share sheet"); }
 bool DesktopHost::onBackPressed() {
     // A desktop game offers to leave: the "Quit?" dialog (Back again closes it).
-    return QuorbelQuit::openOnRunningScene() != nullptr;
+    const auto& open = OpJni::rewardHandlers().openQuitDialog;
+    return open && open();
 }
 void DesktopHost::rewardAwaken() { ELOG_INFO("desktop host: reward awaken at launch"); }
 void DesktopHost::startRewardAwaken() { ELOG_INFO("desktop host: reward awaken after the start screen"); }

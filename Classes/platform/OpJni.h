@@ -32,12 +32,14 @@ public:
     /// Installs a host (takes ownership); nullptr puts a fresh DesktopHost back.
     static void setHost(std::unique_ptr<HostBridge> host);
 
-    /// What the two host callbacks do to the scenes: revive the play layer, show the coin reward
-    /// layer. installSceneRewardHandlers() (platform/SceneRewardHandlers.h) sets the game's own;
-    /// tests may set recording ones. Unset handlers do nothing.
+    /// What the host's callbacks do to the scenes: revive the play layer, show the coin reward
+    /// layer, and (the desktop host's Back on the start screen) open the "Quit?" dialog, true
+    /// when it is open. installSceneRewardHandlers() (app/SceneRewardHandlers.h) sets the game's
+    /// own; tests may set recording ones. Unset handlers do nothing (no dialog opens).
     struct RewardHandlers {
         std::function<void()> revive;
         std::function<void()> showCoinsReward;
+        std::function<bool()> openQuitDialog;
     };
     static RewardHandlers& rewardHandlers();
 

@@ -3,5 +3,4 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Analytics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopHost.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OpJni.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SceneRewardHandlers.cpp
 )

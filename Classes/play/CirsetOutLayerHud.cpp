@@ -474,6 +474,7 @@ void CirsetOutLayer::musicFlameBubble() {
 }
 void CirsetOutLayer::musicShotLaveBubble() { playEffect("bonus"); }
 void CirsetOutLayer::musicGemBreak() { playEffect("gembreak"); }
+void CirsetOutLayer::musicCatSave() { playEffect("catsave"); }
 void CirsetOutLayer::musicBubbleHitWall() { playEffect("wallhit"); }
 void CirsetOutLayer::musicSwitchBubble() { playEffect("switch"); }
 void CirsetOutLayer::musicStarBegin() { playEffect("starbegin"); }

@@ -9,7 +9,7 @@
 #include "app/SoleScene.h"
 #include "board/BoardAnimation.h"
 #include "board/BubbleGrid.h"
-#include "board/LevelLauncher.h"
+#include "app/LevelLauncher.h"
 #include "data/DownQuorbelCSV.h"
 #include "data/GameNumbers.h"
 #include "data/KelvoJsonData.h"

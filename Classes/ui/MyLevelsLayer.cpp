@@ -5,7 +5,7 @@
 
 #include "app/BGMControl.h"
 #include "app/SoleScene.h"
-#include "board/LevelLauncher.h"
+#include "app/LevelLauncher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

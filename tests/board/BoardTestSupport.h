@@ -74,6 +74,7 @@ public:
     void musicFlameBubble() override { record("musicFlameBubble"); }
     void musicShotLaveBubble() override { record("musicShotLaveBubble"); }
     void musicGemBreak() override { record("musicGemBreak"); }
+    void musicCatSave() override { record("musicCatSave"); }
     void musicBubbleHitWall() override { record("musicBubbleHitWall"); }
     void musicSwitchBubble() override { record("musicSwitchBubble"); }
     void musicMaoRemove() override { record("musicMaoRemove"); }

@@ -7,7 +7,7 @@
 #include "app/BGMControl.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
-#include "board/LevelLauncher.h"
+#include "app/LevelLauncher.h"
 #include "board/MovePlanLayer.h"
 #include "data/KelvoJsonData.h"
 #include "data/UiConfigDec.h"

@@ -20,7 +20,7 @@
 #include "engine/ui/WidgetReader.h"
 #include "engine/input/TouchDispatcher.h"
 #include "platform/OpJni.h"
-#include "platform/SceneRewardHandlers.h"
+#include "app/SceneRewardHandlers.h"
 #include "progress/GlobalData.h"
 #include "ui/QuorbelGiftBox.h"
 

@@ -1,4 +1,4 @@
-#include "board/LevelLauncher.h"
+#include "app/LevelLauncher.h"
 
 #include "app/BGMControl.h"
 #include "app/CirSetOutScene.h"
