@@ -1,8 +1,6 @@
 #include "SessionRecord.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -33,13 +31,15 @@ std::string storeLine() {
     if (!in) return "{}";
     std::stringstream text;
     text << in.rdbuf();
+    std::string line = text.str().c_str(); // up to a NUL byte, as the parser reads it
     rapidjson::Document doc;
-    doc.Parse(text.str().c_str());
+    doc.Parse<rapidjson::kParseIterativeFlag>(line.c_str()); // no recursion: any nesting is read
     if (doc.HasParseError() || !doc.IsObject()) return "{}";
-    rapidjson::StringBuffer out;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(out);
-    doc.Accept(writer);
-    return out.GetString();
+    // Valid JSON holds line breaks only between its values (never inside a string): as spaces
+    // it stays the same JSON, on one line, without walking a document of any depth.
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    return line;
 }
 
 bool fail(const std::string& path, const std::string& why) {
@@ -113,7 +113,7 @@ bool SessionRecord::prepareReplay(engine::CommandLine& cl) {
 
     // The store of the start: the recording's, never the player's own (unless asked for by --savedir).
     rapidjson::Document doc;
-    doc.Parse(store.c_str());
+    doc.Parse<rapidjson::kParseIterativeFlag>(store.c_str()); // no recursion: any nesting is read
     if (doc.HasParseError() || !doc.IsObject()) return fail(path, "the store line is not a JSON object");
     std::error_code ec;
     if (o.saveDir.empty()) {

@@ -61,7 +61,7 @@ void BGMControl::InitSoundParam() {
 
 void BGMControl::loadSoundText(const std::string& text, const std::string& fileName) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str()); // no recursion: any nesting is read
     if (doc.HasParseError() || !doc.IsObject()) {
         ELOG_WARN("sound list \"%s\" is not a JSON object; it is ignored", fileName.c_str());
         return;

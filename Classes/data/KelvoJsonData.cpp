@@ -71,7 +71,8 @@ bool KelvoJsonData::parseLevel(const std::string& text, const std::string& fileN
 bool KelvoJsonData::parseInto(const std::string& text, const std::string& fileName, LevelContent& out,
                               const char* whenBroken) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str()); // the text ends at its first NUL byte
+    // The text ends at its first NUL byte; read without recursion, so no nesting exhausts the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str());
     if (doc.HasParseError() || !doc.IsObject()) {
         ELOG_WARN("level file \"%s\" is not a JSON object%s", fileName.c_str(), whenBroken);
         return false;

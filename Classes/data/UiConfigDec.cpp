@@ -104,7 +104,7 @@ void UiConfigDec::loadConfigText(const std::string& text, const std::string& fil
     m_maxConfigLevel = keptLevelCount;
 
     rapidjson::Document doc;
-    doc.Parse(text.c_str());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str()); // no recursion: any nesting is read
     if (doc.HasParseError() || !doc.IsObject()) {
         ELOG_WARN("configuration file \"%s\" is %s; the configuration stays empty", fileName.c_str(),
                   text.empty() ? "empty" : "not a JSON object");

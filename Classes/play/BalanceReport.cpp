@@ -63,7 +63,7 @@ std::string row(const char* format, ...) {
 
 bool BalanceReport::parseLine(const std::string& line, Attempt& attempt) {
     rapidjson::Document doc;
-    doc.Parse(line.c_str(), line.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(line.c_str(), line.size());
     if (doc.HasParseError() || !doc.IsObject()) return false;
     Attempt a;
     const auto won = doc.FindMember("won");

@@ -44,7 +44,7 @@ void writeDescribed(Writer& w, const Node* node) {
     size_t e = members.find_last_not_of(" \t\r\n,");
     std::string text = "{" + members.substr(b, e - b + 1) + "}";
     rapidjson::Document doc;
-    if (doc.Parse(text.c_str(), text.size()).HasParseError() || !doc.IsObject()) {
+    if (doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size()).HasParseError() || !doc.IsObject()) {
         static std::set<std::string> reported;
         if (reported.insert(node->typeName()).second)
             ELOG_WARN("SceneDump: %s::describe() gave malformed JSON; its members are left out",

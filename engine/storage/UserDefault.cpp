@@ -132,7 +132,7 @@ void UserDefault::load() {
     rapidjson::Document doc;
     if (readError) {
         problem = "read error";
-    } else if (doc.Parse(text.data(), text.size()).HasParseError()) {
+    } else if (doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size()).HasParseError()) {
         problem = std::string("not JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) + " at byte " +
                   std::to_string(doc.GetErrorOffset()) + ")";
     } else if (!doc.IsObject() || !doc.HasMember("format") || !doc["format"].IsString() ||

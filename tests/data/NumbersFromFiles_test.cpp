@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 
+#include "app/BGMControl.h"
 #include "data/DownQuorbelCSV.h"
 #include "data/KelvoCSVData.h"
 #include "data/KelvoJsonData.h"
@@ -111,6 +112,41 @@ TEST_F(NumbersFromFiles, AnEmptyConfigurationFileLogsOneLine) {
     EXPECT_EQ(UiConfigDec::getInstance()->shop[0].price, 0.f);
     EXPECT_EQ(UiConfigDec::getInstance()->shop[0].goldnumber, 5);
     EXPECT_EQ(log.count("price"), 1);
+}
+
+// Arrays nested deeper than any stack could follow in recursion (a level file of this made the
+// game fall over on start): read without recursion, refused or read for what they hold.
+TEST_F(NumbersFromFiles, NestingDeeperThanTheStackIsReadWithoutRecursion) {
+    const size_t depth = 400000;
+    const std::string open(depth, '['), close(depth, ']');
+    struct Text {
+        const char* what;
+        std::string text;
+        bool anObject;
+    } texts[] = {
+        {"cut off", open, false},
+        {"closed", open + close, false},
+        {"inside an object", "{\"deep\": " + open + close + "}", true},
+    };
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.what);
+        {
+            shell_test::LogCapture log;
+            EXPECT_EQ(KelvoJsonData::getInstance()->loadLevelText(t.text, "LeveMesag/Level_3.json"), t.anObject);
+            EXPECT_EQ(log.count("LeveMesag/Level_3.json"), 1);
+        }
+        {
+            shell_test::LogCapture log;
+            UiConfigDec::getInstance()->loadConfigText(t.text, "UI/ui_cfg.json");
+            EXPECT_EQ(log.count("UI/ui_cfg.json"), t.anObject ? 0 : 1);
+        }
+        {
+            BGMControl* sounds = BGMControl::sharedSoundControl(); // made (and its own file looked for) first
+            shell_test::LogCapture log;
+            sounds->loadSoundText(t.text, "voice/voice.json");
+            EXPECT_EQ(log.count("voice/voice.json"), t.anObject ? 0 : 1);
+        }
+    }
 }
 
 TEST_F(NumbersFromFiles, ALevelsShotsBeyondWhatTheHudCountsReadAsNone) {

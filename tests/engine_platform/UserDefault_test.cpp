@@ -207,6 +207,7 @@ TEST_F(UserDefaultTest, CorruptStoreIsMovedAsideWithOneLogLine) {
         {"wrong format name", "{\"format\":\"something-else\",\"version\":1,\"entries\":{}}"},
         {"newer version", "{\"format\":\"quorbel-settings\",\"version\":99,\"entries\":{}}"},
         {"entries not an object", "{\"format\":\"quorbel-settings\",\"version\":1,\"entries\":[]}"},
+        {"nested deeper than the stack could follow", std::string(400000, '[')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
