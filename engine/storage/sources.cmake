@@ -1,4 +1,5 @@
 list(APPEND QUORBEL_ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DensitySets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UserDefault.cpp
 )

@@ -1,15 +1,45 @@
 #include "Canvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
-Canvas::Canvas(int width, int height)
-    : m_width(width), m_height(height),
-      m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+#include <png.h>
+
+namespace {
+
+thread_local double t_density = 1.0;
+
+// Whole pixels for `units` design units at the thread's density (at least one).
+int toPixels(int units) {
+    return std::max(1, static_cast<int>(std::lround(units * t_density)));
+}
+
+}  // namespace
+
+void setDrawingDensity(double density) { t_density = density > 0 ? density : 1.0; }
+double drawingDensity() { return t_density; }
+
+Canvas::Canvas(int width, int height) : Canvas(width, height, toPixels(width), toPixels(height)) {}
+
+Canvas::Canvas(CellRow row)
+    : Canvas(row.cellWidth * row.cells, row.cellHeight, toPixels(row.cellWidth) * row.cells,
+             toPixels(row.cellHeight)) {}
+
+Canvas::Canvas(int width, int height, int pixelWidth, int pixelHeight)
+    : m_width(width), m_height(height), m_pixelWidth(pixelWidth), m_pixelHeight(pixelHeight),
+      m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight)),
       m_cr(cairo_create(m_surface)) {
     cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_BEST);
+    // Each axis maps exactly onto the whole pixels, so design rectangles (atlas cells, the full
+    // picture) land on the same fraction of the texture at every density.
+    if (width > 0 && height > 0)
+        cairo_scale(m_cr, static_cast<double>(pixelWidth) / width, static_cast<double>(pixelHeight) / height);
 }
 
 Canvas::~Canvas() {
@@ -24,11 +54,61 @@ bool Canvas::save(const std::string& root, const std::string& name) const {
         return false;
     }
     cairo_surface_flush(m_surface);
-    if (cairo_surface_write_to_png(m_surface, path.c_str()) != CAIRO_STATUS_SUCCESS) {
+    if (!writePng(path)) {
         std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
         return false;
     }
     return true;
+}
+
+bool Canvas::writePng(const std::string& path) const {
+    // libpng at zlib's fastest level with one fixed row filter: the denser sets hold about fifteen
+    // times the 1x pixels, and cairo's own writer (default level, adaptive filters) spent most of
+    // the build's drawing time compressing them. The files come out about a fifth larger.
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<unsigned char> row(static_cast<size_t>(m_pixelWidth) * 4);
+    bool ok = png && info;
+    if (ok && setjmp(png_jmpbuf(png))) ok = false;  // libpng reports errors by longjmp
+    if (ok) {
+        png_init_io(png, f);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(m_pixelWidth), static_cast<png_uint_32>(m_pixelHeight), 8,
+                     PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        png_write_info(png, info);
+        const unsigned char* data = cairo_image_surface_get_data(m_surface);
+        const int stride = cairo_image_surface_get_stride(m_surface);
+        for (int y = 0; y < m_pixelHeight; ++y) {
+            // Cairo keeps native-endian 0xAARRGGBB with premultiplied colour; PNG wants straight RGBA.
+            const auto* src = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+            for (int x = 0; x < m_pixelWidth; ++x) {
+                const uint32_t p = src[x];
+                const unsigned a = p >> 24;
+                unsigned char* d = &row[static_cast<size_t>(x) * 4];
+                if (a == 0 || a == 255) {  // most pixels: nothing to divide
+                    d[0] = static_cast<unsigned char>(p >> 16);
+                    d[1] = static_cast<unsigned char>(p >> 8);
+                    d[2] = static_cast<unsigned char>(p);
+                    d[3] = static_cast<unsigned char>(a);
+                    if (a == 0) d[0] = d[1] = d[2] = 0;
+                    continue;
+                }
+                auto straight = [a](unsigned c) { return static_cast<unsigned char>((c * 255 + a / 2) / a); };
+                d[0] = straight((p >> 16) & 0xff);
+                d[1] = straight((p >> 8) & 0xff);
+                d[2] = straight(p & 0xff);
+                d[3] = static_cast<unsigned char>(a);
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    return std::fclose(f) == 0 && ok;
 }
 
 bool makeParentDirs(const std::string& path) {

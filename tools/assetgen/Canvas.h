@@ -3,26 +3,52 @@
 
 #include <string>
 
+// Pixels per design unit of the pictures drawn on the calling thread: 1 for the game's own set,
+// 1.5, 2 or 3 for the sets of denser screens. Each drawing thread sets it before it draws.
+void setDrawingDensity(double density);
+double drawingDensity();
+
+// A Canvas laid out as a row of equal cells (digit atlases): every cell becomes the same whole
+// number of pixels at any density, so a glyph's pixel rectangle is its design cell times the
+// texture's pixel-per-unit ratio, with no glyph bleeding into the next.
+struct CellRow {
+    int cellWidth;   ///< design units
+    int cellHeight;  ///< design units
+    int cells;
+};
+
 // A Cairo image surface with its drawing context, saved as a PNG under the output root.
-// Coordinates are pixels with y downward, as in the picture file.
+// Coordinates are design units with y downward, as in the 1x picture file: the surface holds
+// width x height design units at the thread's drawing density (rounded to whole pixels) and
+// the context is scaled to match, so the same drawing code paints every density.
 class Canvas {
 public:
     Canvas(int width, int height);
+    explicit Canvas(CellRow row);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
     cairo_t* cr() const { return m_cr; }
     cairo_surface_t* surface() const { return m_surface; }
+    /// Size in design units (the 1x picture's pixels).
     int width() const { return m_width; }
     int height() const { return m_height; }
+    /// Size of the surface in pixels.
+    int pixelWidth() const { return m_pixelWidth; }
+    int pixelHeight() const { return m_pixelHeight; }
 
     /// Writes the picture to root/name (folders are made); false and one message on failure.
     bool save(const std::string& root, const std::string& name) const;
 
 private:
+    Canvas(int width, int height, int pixelWidth, int pixelHeight);
+    bool writePng(const std::string& path) const;
+
     int m_width;
     int m_height;
+    int m_pixelWidth;
+    int m_pixelHeight;
     cairo_surface_t* m_surface;
     cairo_t* m_cr;
 };

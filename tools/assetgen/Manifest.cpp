@@ -10,6 +10,14 @@ void Manifest::record(const std::string& groupName, const std::string& name, boo
     group(groupName).push_back(name);
 }
 
+void Manifest::absorb(const Manifest& other) {
+    for (const auto& g : other.m_groups) {
+        auto& mine = group(g.first);
+        mine.insert(mine.end(), g.second.begin(), g.second.end());
+    }
+    m_failures += other.m_failures;
+}
+
 int Manifest::count() const {
     int n = 0;
     for (const auto& g : m_groups) n += static_cast<int>(g.second.size());

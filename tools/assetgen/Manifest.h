@@ -16,6 +16,8 @@ public:
     void save(const std::string& group, const std::string& name, const Canvas& canvas);
     /// Records a file written by other means (sounds).
     void record(const std::string& group, const std::string& name, bool ok);
+    /// Appends another manifest's files and failures (a part of the same set drawn elsewhere).
+    void absorb(const Manifest& other);
 
     const std::vector<std::pair<std::string, std::vector<std::string>>>& groups() const { return m_groups; }
     int failures() const { return m_failures; }

@@ -44,7 +44,7 @@ void linear(cairo_t* cr, double x0, double y0, double x1, double y1,
 void atlases(Manifest& m) {
     for (const auto& a : digitAtlases()) {
         const int n = static_cast<int>(std::strlen(kAtlasGlyphs));
-        Canvas cv(a.glyphWidth * n, a.glyphHeight);
+        Canvas cv(CellRow{a.glyphWidth, a.glyphHeight, n});
         for (int i = 0; i < n; ++i) {
             const std::string g(1, kAtlasGlyphs[i]);
             drawText(cv.cr(), g, a.glyphWidth * (i + 0.5), a.glyphHeight * 0.5, a.glyphHeight * 0.78, a.fill,

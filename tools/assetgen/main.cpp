@@ -1,5 +1,6 @@
 // assetgen: writes the game's generated content.
-//   assetgen --media DIR        pictures and sounds into DIR (run by the build's `assets` target)
+//   assetgen --media DIR        pictures and sounds into DIR, and the pictures again for denser
+//                               screens under DIR/density/ (run by the build's `assets` target)
 //   assetgen --text DIR         the committed text content (catalogues, levels, configuration,
 //                               sound list, shape files, animations, layouts) into DIR
 //   assetgen --sheet FILE.png   contact sheets of every picture (FILE_1.png, FILE_2.png, ...)
@@ -9,6 +10,7 @@
 //   assetgen --icons DIR        the application icon, 16 to 512 pixels and scalable (icon theme layout)
 #include "IconArt.h"
 #include "Manifest.h"
+#include "MediaSets.h"
 #include "TextContent.h"
 
 #include <cstdio>
@@ -40,12 +42,7 @@ int main(int argc, char** argv) {
     if (!icons.empty()) failures += drawAppIcons(icons, "org.quorbel.Quorbel");
     if (!media.empty() || !sheet.empty() || !list.empty()) {
         Manifest m(media.empty() ? std::string("/tmp/assetgen-sheet") : media);
-        drawBubbleArt(m);
-        drawBoardArt(m);
-        drawUiArt(m);
-        drawEffectArt(m);
-        drawDialogArt(m);
-        synthesizeSounds(m);
+        failures += drawMediaSets(m, !media.empty());
         failures += m.failures();
         std::printf("assetgen: %d files written to %s\n", m.count() - m.failures(), m.root().c_str());
         if (!sheet.empty()) drawContactSheet(m, sheet);
