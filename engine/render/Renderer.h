@@ -33,8 +33,9 @@ public:
     virtual void endFrame() = 0;
 
     /// A textured quad: `corners` are the world positions of the source rectangle's bottom-left,
-    /// bottom-right, top-right and top-left corners; `srcPixels` is in texture pixels from the
-    /// top-left. `color` multiplies the texture (alpha = opacity).
+    /// bottom-right, top-right and top-left corners; `srcPixels` is in the texture's design units
+    /// (Texture::getWidth: its pixels at one pixel per unit) from the top-left. `color` multiplies
+    /// the texture (alpha = opacity).
     virtual void drawTexturedQuad(Texture* texture, const Rect& srcPixels, const Vec2 corners[4], const Color4B& color,
                                   bool additive) = 0;
     /// A filled convex polygon.

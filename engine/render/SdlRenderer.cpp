@@ -155,7 +155,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool additive) {
     if (upload->generation != texture->getGeneration()) {
         upload->generation = texture->getGeneration();
         upload->failed = false;
-        const int w = texture->getWidth(), h = texture->getHeight();
+        const int w = texture->getPixelWidth(), h = texture->getPixelHeight();
         if (upload->sdlTexture && (upload->width != w || upload->height != h)) {
             SDL_DestroyTexture(upload->sdlTexture);
             upload->sdlTexture = nullptr;
@@ -291,10 +291,14 @@ void SdlRenderer::present() {
 
 void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2 corners[4],
                                    const Color4B& color, bool additive) {
-    if (!texture || texture->getWidth() <= 0 || texture->getHeight() <= 0 || color.a == 0) return;
+    if (!texture || texture->getWidth() <= 0 || texture->getHeight() <= 0 || texture->getPixelWidth() <= 0 ||
+        texture->getPixelHeight() <= 0 || color.a == 0)
+        return;
     if (!m_clips.empty() && (m_clips.back().w <= 0 || m_clips.back().h <= 0)) return;
     SDL_Texture* t = textureFor(texture, additive);
     if (!t) return;
+    // Source rectangles are in design units: a picture drawn from a denser set covers the same
+    // fraction of its pixels.
     const float tw = static_cast<float>(texture->getWidth()), th = static_cast<float>(texture->getHeight());
     const float u0 = src.getMinX() / tw, u1 = src.getMaxX() / tw;
     const float v0 = src.getMinY() / th, v1 = src.getMaxY() / th; // rows from the top

@@ -78,8 +78,8 @@ Texture* Texture::createFromFileLazily(const std::string& fullPath) {
     int w = 0, h = 0;
     if (!readPngSize(fullPath, &w, &h)) return createFromFile(fullPath);
     Texture* t = new Texture();
-    t->m_width = w;
-    t->m_height = h;
+    t->m_width = t->m_pixelWidth = w;
+    t->m_height = t->m_pixelHeight = h;
     t->m_sourcePath = fullPath;
     t->m_pixelsLoaded = false;
     t->m_generation = nextGeneration();
@@ -88,17 +88,31 @@ Texture* Texture::createFromFileLazily(const std::string& fullPath) {
     return t;
 }
 
+bool Texture::setPixelFile(const std::string& fullPath) {
+    if (m_sourcePath.empty()) return false;
+    if (fullPath == m_sourcePath) return true;
+    int w = 0, h = 0;
+    if (!readPngSize(fullPath, &w, &h)) return false;
+    m_sourcePath = fullPath;
+    m_pixelWidth = w;
+    m_pixelHeight = h;
+    m_pixelsLoaded = false;
+    std::vector<uint8_t>().swap(m_pixels);
+    m_generation = nextGeneration();
+    return true;
+}
+
 const std::vector<uint8_t>& Texture::getPixels() const {
     if (!m_pixelsLoaded) {
         m_pixelsLoaded = true;
         int w = 0, h = 0;
-        const size_t bytes = static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4;
-        if (!decodeFile(m_sourcePath, &w, &h, &m_pixels) || w != m_width || h != m_height) {
+        const size_t bytes = static_cast<size_t>(m_pixelWidth) * static_cast<size_t>(m_pixelHeight) * 4;
+        if (!decodeFile(m_sourcePath, &w, &h, &m_pixels) || w != m_pixelWidth || h != m_pixelHeight) {
             // The header promised a picture the file does not hold: a transparent one of the
             // promised size keeps every sprite that was sized by it drawable.
-            if (w != m_width || h != m_height)
+            if (w != m_pixelWidth || h != m_pixelHeight)
                 ELOG_WARN("Texture: %s is %dx%d by its header but decodes as %dx%d; drawn transparent",
-                          m_sourcePath.c_str(), m_width, m_height, w, h);
+                          m_sourcePath.c_str(), m_pixelWidth, m_pixelHeight, w, h);
             m_pixels.assign(bytes, 0);
         }
     }
@@ -126,8 +140,8 @@ void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
         width = height = 0;
         rgba.clear();
     }
-    m_width = width;
-    m_height = height;
+    m_width = m_pixelWidth = width;
+    m_height = m_pixelHeight = height;
     m_pixels = std::move(rgba);
     m_pixelsLoaded = true;
     m_sourcePath.clear(); // these pixels come from the caller: kept

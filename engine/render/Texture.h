@@ -8,6 +8,9 @@
 namespace engine {
 
 /// A decoded picture: RGBA8 pixels, rows from the top, straight (not premultiplied) alpha.
+/// A picture has a size in design units (getWidth/getHeight: what nodes lay out and what source
+/// rectangles are given in) and a size in pixels, which differ when it is drawn from a denser
+/// set of the same picture (see DensitySets): a 66-unit bubble may hold 132 x 132 pixels.
 /// Renderers upload it lazily and keep their handle in the texture; the handle is freed with the
 /// texture or when the renderer drops its handles (device reset). Owned by the TextureCache or
 /// by the node that made it (font labels); sprites retain theirs.
@@ -22,8 +25,19 @@ public:
     static Texture* createFromFileLazily(const std::string& fullPath);
     static Texture* createFromPixels(int width, int height, std::vector<uint8_t> rgba);
 
+    /// Size in design units.
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }
+    /// Size of the pixels (getPixels), the same as the design size unless setPixelFile chose a
+    /// file of another density.
+    int getPixelWidth() const { return m_pixelWidth; }
+    int getPixelHeight() const { return m_pixelHeight; }
+    /// Takes this picture's pixels from another PNG of it (the same picture drawn for another
+    /// density) from now on; the design size stays. The pixels in memory go and the generation
+    /// moves, so renderers upload the new ones. False, and nothing changes, when the file is no
+    /// PNG or this texture has no file (pixels given in code).
+    bool setPixelFile(const std::string& fullPath);
+    const std::string& getPixelFile() const { return m_sourcePath; }
     /// The pixels, decoding them first when they are not in memory.
     const std::vector<uint8_t>& getPixels() const;
     /// Frees the pixels of a texture that can decode them again from its file (a renderer calls
@@ -48,7 +62,8 @@ protected:
 private:
     static uint32_t nextGeneration();
 
-    int m_width = 0, m_height = 0;
+    int m_width = 0, m_height = 0;           // design units
+    int m_pixelWidth = 0, m_pixelHeight = 0; // of m_pixels
     // Decoded on demand from m_sourcePath (empty: the pixels were given and always held).
     mutable std::vector<uint8_t> m_pixels;
     mutable bool m_pixelsLoaded = true;

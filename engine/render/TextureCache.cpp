@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/storage/DensitySets.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
@@ -14,10 +15,14 @@ TextureCache* TextureCache::getInstance() {
 Texture* TextureCache::addImage(const std::string& pictureName) {
     if (auto it = m_textures.find(pictureName); it != m_textures.end()) return it->second;
     if (m_missingLogged.count(pictureName)) return nullptr;
+    // The sets present depend on the resource roots (tests and --datadir set them after start).
+    if (FileUtils::getInstance()->getResourceRoots() != m_setChosenUnder) chooseSet();
 
+    // The 1x file gives the design size; the chosen set, the pixels.
     std::string path = FileUtils::getInstance()->fullPathForFilename(pictureName);
     // Only the size now: the pixels wait for the first draw (headless runs never need them).
     Texture* texture = path.empty() ? nullptr : Texture::createFromFileLazily(path);
+    if (texture && m_density != 1.f) useChosenSet(pictureName, texture);
     if (!texture) {
         // FileUtils has named a refused name, and Texture::createFromFile a file it could not decode.
         if (path.empty() && FileUtils::isSafeResourceName(pictureName))
@@ -29,6 +34,31 @@ Texture* TextureCache::addImage(const std::string& pictureName) {
     texture->retain();
     m_textures[pictureName] = texture;
     return texture;
+}
+
+void TextureCache::setPixelsPerUnit(float pixelsPerUnit) {
+    if (pixelsPerUnit == m_pixelsPerUnit && FileUtils::getInstance()->getResourceRoots() == m_setChosenUnder) return;
+    m_pixelsPerUnit = pixelsPerUnit;
+    chooseSet();
+}
+
+void TextureCache::chooseSet() {
+    m_setChosenUnder = FileUtils::getInstance()->getResourceRoots();
+    const float density = DensitySets::pick(m_pixelsPerUnit, DensitySets::available());
+    if (density == m_density) return;
+    ELOG_INFO("TextureCache: pictures from the %gx set (the screen has %.3g pixels per design unit)", double(density),
+              double(m_pixelsPerUnit));
+    m_density = density;
+    for (auto& [name, texture] : m_textures) useChosenSet(name, texture);
+}
+
+void TextureCache::useChosenSet(const std::string& pictureName, Texture* texture) const {
+    if (texture->getPixelFile().empty()) return; // pixels made in code have no other set
+    const std::string dense = DensitySets::fullPathForPicture(pictureName, m_density);
+    if (m_density != 1.f && !dense.empty() && texture->setPixelFile(dense)) return;
+    // The 1x file: the set chosen lacks the picture (or holds no PNG of it), or the 1x set is chosen.
+    const std::string oneX = FileUtils::getInstance()->fullPathForFilename(pictureName);
+    if (!oneX.empty()) texture->setPixelFile(oneX);
 }
 
 void TextureCache::addTexture(const std::string& pictureName, Texture* texture) {

@@ -161,6 +161,7 @@ void Director::fitFrameSize(float width, float height) {
     m_frameSize = Size(width, height);
     m_scale = std::min(width / vw, height / vh);
     m_viewportOffset = Vec2((width - vw * m_scale) / 2.f, (height - vh * m_scale) / 2.f);
+    TextureCache::getInstance()->setPixelsPerUnit(m_scale);
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
@@ -179,6 +180,7 @@ void Director::updateViewport() {
         m_visibleSize = m_designSize;
         m_scale = 1.f;
         m_visibleOrigin = Vec2();
+        TextureCache::getInstance()->setPixelsPerUnit(m_scale);
         return;
     }
     if (m_policy == ResolutionPolicy::FixedHeight) {
@@ -189,6 +191,8 @@ void Director::updateViewport() {
         m_scale = fw / dw;
     }
     m_visibleOrigin = Vec2();
+    // Pictures are drawn from the set made for this many pixels per design unit.
+    TextureCache::getInstance()->setPixelsPerUnit(m_scale);
 }
 
 Vec2 Director::convertToGL(const Vec2& pixel) const {

@@ -73,7 +73,8 @@ public:
     Vec2 getVisibleOrigin() const { return m_visibleOrigin; }
     /// Same as the visible size (the design space the window shows), kept for the game's calls.
     Size getWinSize() const { return m_visibleSize; }
-    /// Pixels per design unit.
+    /// Pixels per design unit. Each change is passed to the TextureCache, which draws the
+    /// pictures from the set made for it (DensitySets).
     float getContentScale() const { return m_scale; }
     /// Window pixel (top-left origin, y down) to design point (bottom-left origin, y up).
     Vec2 convertToGL(const Vec2& pixel) const;

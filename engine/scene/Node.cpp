@@ -8,6 +8,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/schedule/Scheduler.h"
 
@@ -492,6 +493,12 @@ void Node::appendJsonMember(std::string& jsonMembers, const char* key, const std
     jsonMembers += jsonQuote(key ? key : "");
     jsonMembers += ':';
     jsonMembers += rawJsonValue;
+}
+
+void Node::appendTexturePixels(std::string& jsonMembers, const Texture* texture) {
+    if (!texture) return;
+    appendJsonMember(jsonMembers, "texturePixels",
+                     "[" + std::to_string(texture->getPixelWidth()) + "," + std::to_string(texture->getPixelHeight()) + "]");
 }
 
 std::string Node::jsonQuote(const std::string& text) { return engine::jsonQuote(text); }

@@ -14,6 +14,7 @@ namespace engine {
 class Action;
 class Renderer;
 class Scene;
+class Texture;
 
 /// A node of the scene graph. Coordinates are design units with the origin at the parent's
 /// bottom-left corner and y up; `position` is where the node's anchor point sits in its parent.
@@ -173,6 +174,9 @@ public:
     virtual void describe(std::string& jsonMembers) const;
     /// Appends `"key":rawJsonValue` to a describe() text, with a comma when needed.
     static void appendJsonMember(std::string& jsonMembers, const char* key, const std::string& rawJsonValue);
+    /// Appends `"texturePixels":[w,h]`, the pixel size of the picture a node draws (which tells
+    /// the set in use: a 66-unit bubble holds 132 x 132 pixels on a 2x screen); nothing for none.
+    static void appendTexturePixels(std::string& jsonMembers, const Texture* texture);
     /// A JSON string literal (quoted, escaped) of any text.
     static std::string jsonQuote(const std::string& text);
 

@@ -100,6 +100,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform, uint8_t 
 void Sprite::describe(std::string& jsonMembers) const {
     Node::describe(jsonMembers);
     appendJsonMember(jsonMembers, "picture", jsonQuote(m_pictureName));
+    appendTexturePixels(jsonMembers, m_texture);
 }
 
 } // namespace engine

@@ -116,6 +116,7 @@ void Button::draw(Renderer& renderer, const AffineTransform& transform, uint8_t 
 void Button::describe(std::string& jsonMembers) const {
     Widget::describe(jsonMembers);
     appendJsonMember(jsonMembers, "picture", jsonQuote(m_pictures[0]));
+    appendTexturePixels(jsonMembers, m_textures[0].get());
     if (m_title) appendJsonMember(jsonMembers, "title", jsonQuote(m_title->getString()));
 }
 

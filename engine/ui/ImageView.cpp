@@ -43,6 +43,7 @@ void ImageView::draw(Renderer& renderer, const AffineTransform& transform, uint8
 void ImageView::describe(std::string& jsonMembers) const {
     Widget::describe(jsonMembers);
     appendJsonMember(jsonMembers, "picture", jsonQuote(m_pictureName));
+    appendTexturePixels(jsonMembers, m_texture.get());
 }
 
 } // namespace engine

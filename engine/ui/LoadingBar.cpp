@@ -53,6 +53,7 @@ void LoadingBar::describe(std::string& jsonMembers) const {
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(m_percent));
     appendJsonMember(jsonMembers, "percent", buf);
     appendJsonMember(jsonMembers, "picture", jsonQuote(m_pictureName));
+    appendTexturePixels(jsonMembers, m_texture.get());
 }
 
 } // namespace engine
