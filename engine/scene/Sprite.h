@@ -14,7 +14,7 @@ class Sprite : public Node {
 public:
     static Sprite* create();
     static Sprite* create(const std::string& pictureName);
-    /// A part of the picture, in pixels from its top-left corner.
+    /// A part of the picture, in its design units (pixels of the 1x picture) from its top-left corner.
     static Sprite* create(const std::string& pictureName, const Rect& rectInPixels);
     bool initWithFile(const std::string& pictureName);
     bool initWithFile(const std::string& pictureName, const Rect& rectInPixels);
@@ -24,7 +24,7 @@ public:
     void setTexture(const std::string& pictureName);
     Texture* getTexture() const { return m_texture; }
     const std::string& getPictureName() const { return m_pictureName; }
-    /// Part of the picture drawn, in pixels from its top-left corner.
+    /// Part of the picture drawn, in its design units (pixels of the 1x picture) from its top-left corner.
     void setTextureRect(const Rect& rectInPixels);
     const Rect& getTextureRect() const { return m_rect; }
     void setFlippedX(bool f) { m_flipX = f; }

@@ -75,7 +75,7 @@ TEST_F(SpriteTest, APictureGivesTheSizeAndOneQuadUnderTheFullTransform) {
 
     std::string members;
     s->describe(members);
-    EXPECT_EQ(members, "\"picture\":\"block.png\"");
+    EXPECT_EQ(members, "\"picture\":\"block.png\",\"texturePixels\":[8,4]");
 }
 
 TEST_F(SpriteTest, FlipsAndPartsOfThePicture) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 
 #include "TestEnvironment.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/storage/DensitySets.h"
 #include "engine/storage/FileUtils.h"
 
@@ -66,4 +71,67 @@ TEST(DensitySets, FindsPicturesInTheFolderOfTheirSet) {
     FileUtils::getInstance()->setResourceRoots(saved);
     fs::remove_all(first);
     fs::remove_all(second);
+}
+
+TEST(DensitySets, EachWindowSizeDrawsFromItsSetOfTheBuildsPictures) {
+    // The build's resource tree holds every set; the Director tells the cache each new scale.
+    using engine::Director;
+    using engine::ResolutionPolicy;
+    using engine::TextureCache;
+    Director* d = Director::getInstance();
+    const engine::Size savedFrame = d->getFrameSize(), savedDesign = d->getDesignResolutionSize();
+    const ResolutionPolicy savedPolicy = d->getResolutionPolicy();
+    struct Case {
+        float width, height;
+        ResolutionPolicy policy;
+        float set;
+    };
+    const Case cases[] = {
+        {450, 800, ResolutionPolicy::FixedWidth, 1.f},    // the default window
+        {720, 1280, ResolutionPolicy::FixedWidth, 1.f},   // the design size
+        {768, 1024, ResolutionPolicy::FixedHeight, 1.f},  // a tablet: 0.8 pixels per unit
+        {800, 1280, ResolutionPolicy::FixedWidth, 1.5f},  // a little wider than the design
+        {1080, 1920, ResolutionPolicy::FixedWidth, 1.5f}, // full HD, portrait
+        {1200, 1920, ResolutionPolicy::FixedHeight, 1.5f},
+        {1242, 2208, ResolutionPolicy::FixedWidth, 2.f},  // 1.725
+        {1440, 2560, ResolutionPolicy::FixedWidth, 2.f},
+        {1440, 3200, ResolutionPolicy::FixedWidth, 2.f},  // a tall phone: the width decides
+        {1600, 2560, ResolutionPolicy::FixedHeight, 2.f},
+        {2160, 3840, ResolutionPolicy::FixedWidth, 3.f},  // 4K, portrait
+        {2880, 5120, ResolutionPolicy::FixedWidth, 3.f},  // denser than any set: the densest
+    };
+    for (const Case& c : cases) {
+        d->setFrameSize(c.width, c.height);
+        d->setDesignResolutionSize(720, 1280, c.policy);
+        EXPECT_EQ(TextureCache::getInstance()->getDensity(), c.set) << c.width << " x " << c.height;
+    }
+    // After launch a resized window keeps the laid-out view, scaled to fit with bars: a
+    // landscape full HD screen shows the portrait view 1080 pixels high (0.84 per unit), a
+    // 2560 x 1440 one 1440 high (1.125 per unit).
+    d->setFrameSize(720, 1280);
+    d->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
+    const struct {
+        float width, height, set;
+    } fits[] = {{1920, 1080, 1.f}, {2560, 1440, 1.5f}, {1440, 2560, 2.f}, {450, 800, 1.f}};
+    for (const auto& f : fits) {
+        d->fitFrameSize(f.width, f.height);
+        EXPECT_EQ(TextureCache::getInstance()->getDensity(), f.set) << "fitted to " << f.width << " x " << f.height;
+    }
+    d->setFrameSize(savedFrame.width, savedFrame.height);
+    d->setDesignResolutionSize(savedDesign.width, savedDesign.height, savedPolicy);
+}
+
+TEST(DensitySets, ABubbleOfTheBuildKeepsItsDesignSizeInEverySet) {
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    cache->removeAllTextures();
+    engine::Texture* bubble = cache->addImage("qev_bubble/hong.png");
+    ASSERT_NE(bubble, nullptr);
+    for (float ppu : {1.f, 1.5f, 2.f, 3.f, 0.5f}) {
+        cache->setPixelsPerUnit(ppu);
+        EXPECT_EQ(bubble->getWidth(), 66);
+        EXPECT_EQ(bubble->getPixelWidth(), static_cast<int>(std::lround(66 * std::max(1.f, ppu)))) << ppu;
+        EXPECT_EQ(bubble->getPixelHeight(), bubble->getPixelWidth());
+    }
+    cache->setPixelsPerUnit(engine::Director::getInstance()->getContentScale());
+    cache->removeAllTextures();
 }

@@ -10,8 +10,10 @@
 #include "TestEnvironment.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 
 using engine::RefPtr;
@@ -57,6 +59,7 @@ protected:
     void TearDown() override {
         TextureCache::getInstance()->removeAllTextures();
         engine::FileUtils::getInstance()->setResourceRoots(m_savedRoots);
+        TextureCache::getInstance()->setPixelsPerUnit(engine::Director::getInstance()->getContentScale());
     }
     std::vector<std::string> m_savedRoots;
     std::string m_dir;
@@ -212,4 +215,111 @@ TEST_F(TextureTest, APictureWhoseDataIsBrokenBehindAGoodHeaderDrawsTransparent) 
     EXPECT_EQ(px(cut, 1, 1)[3], 0);
     EXPECT_GE(log.countContaining("cut.png"), 1u) << log.all();
     EXPECT_EQ(TextureCache::getInstance()->addImage("huge.png"), nullptr);
+}
+
+namespace {
+// The 4 x 2 quadrant picture drawn for twice the density: 8 x 4, each of its pixels a 2 x 2 block,
+// with a thin line (one 2x pixel wide) down the middle of the red part that the 1x picture cannot hold.
+SDL_Color quadrantAt2x(int x, int y) {
+    if (x == 1 && y < 2) return SDL_Color{255, 255, 0, 255};
+    return quadrant(x / 2, y / 2);
+}
+} // namespace
+
+TEST_F(TextureTest, TheCacheDrawsPicturesFromTheSetForTheScreenAtTheir1xSize) {
+    std::filesystem::create_directories(m_dir + "/density/2x");
+    writePicture(m_dir + "/q.png", 4, 2, quadrant);
+    writePicture(m_dir + "/density/2x/q.png", 8, 4, quadrantAt2x);
+    writePicture(m_dir + "/only1x.png", 2, 2, quadrant); // the 2x set lacks it
+    auto* cache = TextureCache::getInstance();
+    cache->setPixelsPerUnit(2.f);
+    EXPECT_EQ(cache->getDensity(), 2.f);
+
+    Texture* q = cache->addImage("q.png");
+    Texture* only = cache->addImage("only1x.png");
+    ASSERT_TRUE(q && only);
+    EXPECT_EQ(q->getWidth(), 4);
+    EXPECT_EQ(q->getHeight(), 2);
+    EXPECT_EQ(q->getPixelWidth(), 8);
+    EXPECT_EQ(q->getPixelHeight(), 4);
+    EXPECT_FALSE(q->hasPixelsInMemory());
+    ASSERT_EQ(q->getPixels().size(), 8u * 4u * 4u);
+    EXPECT_EQ(q->getPixels()[(0 * 8 + 1) * 4 + 1], 255) << "the 2x picture's own line";
+    EXPECT_EQ(only->getPixelWidth(), 2) << "drawn from the 1x file";
+    EXPECT_EQ(only->getPixelFile(), m_dir + "/only1x.png");
+
+    // A window resized into the 1x band: the cached pictures follow, sizes in design units stay.
+    const uint32_t generation = q->getGeneration();
+    cache->setPixelsPerUnit(0.8f);
+    EXPECT_EQ(cache->getDensity(), 1.f);
+    EXPECT_EQ(q->getPixelWidth(), 4);
+    EXPECT_EQ(q->getPixelFile(), m_dir + "/q.png");
+    EXPECT_FALSE(q->hasPixelsInMemory());
+    EXPECT_NE(q->getGeneration(), generation) << "renderers upload the new pixels";
+    EXPECT_EQ(q->getWidth(), 4);
+    EXPECT_EQ(q->getHeight(), 2);
+    // 1.5 pixels per unit wants the 1.5x set; this tree has none, so the next denser one.
+    cache->setPixelsPerUnit(1.5f);
+    EXPECT_EQ(cache->getDensity(), 2.f);
+    EXPECT_EQ(q->getPixelWidth(), 8);
+    // Pixels made in code stay as they are.
+    RefPtr<Texture> made = Texture::createFromPixels(1, 1, {1, 2, 3, 4});
+    cache->addTexture("made.png", made.get());
+    cache->setPixelsPerUnit(1.f);
+    EXPECT_EQ(made->getPixelWidth(), 1);
+    EXPECT_EQ(made->getPixels()[2], 3);
+}
+
+TEST_F(TextureTest, ADenserPictureIsDrawnAtItsDesignSizeWithItsFinerDetail) {
+    std::filesystem::create_directories(m_dir + "/density/2x");
+    writePicture(m_dir + "/q.png", 4, 2, quadrant);
+    writePicture(m_dir + "/density/2x/q.png", 8, 4, quadrantAt2x);
+    RefPtr<Texture> t = Texture::createFromFileLazily(m_dir + "/q.png");
+    ASSERT_TRUE(t && t->setPixelFile(m_dir + "/density/2x/q.png"));
+    EXPECT_FALSE(t->setPixelFile(m_dir + "/absent.png"));
+    EXPECT_EQ(t->getPixelWidth(), 8);
+
+    // 2 pixels per design unit; the picture at (0,0)-(4,2) and its right half, by a source
+    // rectangle in design units, at (6,0)-(8,2).
+    auto renderer = engine::SdlRenderer::createOffscreen(16, 4);
+    ASSERT_TRUE(renderer);
+    renderer->setView(engine::Vec2(0, 0), 2.f, engine::Size(16, 4));
+    renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+    const engine::Vec2 whole[4] = {{0, 0}, {4, 0}, {4, 2}, {0, 2}};
+    renderer->drawTexturedQuad(t.get(), engine::Rect(0, 0, 4, 2), whole, engine::Color4B(255, 255, 255, 255), false);
+    const engine::Vec2 half[4] = {{6, 0}, {8, 0}, {8, 2}, {6, 2}};
+    renderer->drawTexturedQuad(t.get(), engine::Rect(2, 0, 2, 2), half, engine::Color4B(255, 255, 255, 255), false);
+    renderer->endFrame();
+    const std::string path = m_dir + "/shot.png";
+    ASSERT_TRUE(renderer->saveScreenshot(path));
+    RefPtr<Texture> shot = Texture::createFromFile(path);
+    ASSERT_TRUE(shot);
+    auto expectAt = [&](int x, int y, SDL_Color c) {
+        SCOPED_TRACE(testing::Message() << "screen pixel " << x << "," << y);
+        const uint8_t* p = px(shot.get(), x, y);
+        // Over the black background.
+        EXPECT_NEAR(p[0], c.r * c.a / 255, 3);
+        EXPECT_NEAR(p[1], c.g * c.a / 255, 3);
+        EXPECT_NEAR(p[2], c.b * c.a / 255, 3);
+    };
+    // The 2x picture's thin line is one screen pixel wide, between red pixels (SDL's software
+    // renderer may take a neighbouring texel at a block's border, so those are not looked at).
+    const SDL_Color red{255, 0, 0, 255}, line{255, 255, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255},
+        grey{255, 255, 255, 128}, black{0, 0, 0, 255};
+    for (int y : {0, 1}) {
+        expectAt(0, y, red);
+        expectAt(1, y, line);
+        expectAt(2, y, red);
+        expectAt(6, y, green);
+    }
+    expectAt(1, 3, blue);
+    expectAt(6, 3, grey);
+    // It covers its design size (4 units, 8 pixels), no more.
+    for (int y = 0; y < 4; ++y)
+        for (int x = 8; x < 12; ++x) expectAt(x, y, black);
+    // The source rectangle in design units picked the right half.
+    for (int x = 12; x < 16; ++x) {
+        expectAt(x, 0, green);
+        expectAt(x, 3, grey);
+    }
 }
