@@ -492,6 +492,50 @@ TEST_F(DesktopWindowTest, ResizeKeepsTheLaidOutViewLetterboxedAndTouchesFollowIt
     EXPECT_NEAR(d->convertToGL(Vec2(d->getViewportOffset().x, 600)).x, 0.f, 0.01f);
 }
 
+TEST_F(DesktopWindowTest, AWindowResizedIntoAnotherBandDrawsThePicturesOfItsSet) {
+    // The build's bubble, drawn once in the window as it opened (450 x 800 unless an earlier
+    // window was kept at another size: at most one pixel per unit, the 1x set).
+    Director* d = Director::getInstance();
+    ASSERT_LE(d->getContentScale(), 1.f);
+    const Size visible = d->getVisibleSize(), opened = d->getFrameSize();
+    auto* cache = engine::TextureCache::getInstance();
+    EXPECT_EQ(cache->getDensity(), 1.f);
+    RefPtr<Texture> bubble = cache->addImage("qev_bubble/hong.png");
+    ASSERT_TRUE(bubble);
+    const Vec2 corners[4] = {{0, 0}, {66, 0}, {66, 66}, {0, 66}};
+    auto drawBubble = [&] {
+        m_loop->renderer()->beginFrame(engine::Color4B(0, 0, 0, 255));
+        m_loop->renderer()->drawTexturedQuad(bubble.get(), engine::Rect(0, 0, 66, 66), corners,
+                                             engine::Color4B(255, 255, 255, 255), false);
+        m_loop->renderer()->endFrame();
+    };
+    drawBubble();
+    EXPECT_EQ(bubble->getPixelWidth(), 66);
+    EXPECT_FALSE(bubble->hasPixelsInMemory()) << "uploaded, then let go";
+
+    // 1.5 pixels per unit for the laid-out view (1080 x 1920 for 720 x 1280): the 1.5x set.
+    const int w = static_cast<int>(visible.width * 1.5f), h = static_cast<int>(visible.height * 1.5f);
+    SDL_SetWindowSize(m_loop->window(), w, h);
+    SDL_Delay(50);
+    m_loop->pumpEvents();
+    m_loop->handleEvent(window(SDL_WINDOWEVENT_SIZE_CHANGED));
+    ASSERT_EQ(m_loop->renderer()->outputPixelSize(), Size(static_cast<float>(w), static_cast<float>(h)));
+    EXPECT_NEAR(d->getContentScale(), 1.5f, 2e-3f);
+    EXPECT_EQ(cache->getDensity(), 1.5f);
+    EXPECT_EQ(bubble->getWidth(), 66);
+    EXPECT_EQ(bubble->getPixelWidth(), 99);
+    drawBubble();
+    EXPECT_FALSE(bubble->hasPixelsInMemory());
+
+    // And back.
+    SDL_SetWindowSize(m_loop->window(), static_cast<int>(opened.width), static_cast<int>(opened.height));
+    SDL_Delay(50);
+    m_loop->pumpEvents();
+    m_loop->handleEvent(window(SDL_WINDOWEVENT_SIZE_CHANGED));
+    EXPECT_EQ(cache->getDensity(), 1.f);
+    EXPECT_EQ(bubble->getPixelWidth(), 66);
+}
+
 TEST_F(DesktopWindowTest, FramesDrawTheSceneIntoTheWindow) {
     m_loop->runFrame();
     m_loop->runFrame();
