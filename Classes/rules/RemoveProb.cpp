@@ -248,7 +248,8 @@ void RemoveProb::removeBubble(Circles* bubble) {
 // falling
 
 std::vector<RowCol> RemoveProb::checkFallBubble() const {
-    std::vector<RowCol> supported;
+    std::vector<RowCol>& supported = m_supported;
+    supported.clear();
     CellSet seen;
     for (int c = 0; c < GRID_COL_COUNT; ++c) {
         if (isLive(board->getBubble(0, c))) {

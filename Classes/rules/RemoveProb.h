@@ -115,4 +115,6 @@ protected:
 
     int comboCount = 0;
     bool completed = false;
+    // The search of checkFallBubble, kept between calls so a landing does not grow it anew.
+    mutable std::vector<RowCol> m_supported;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/scene/Node.h"
@@ -54,6 +55,9 @@ struct Scheduler::Impl {
     // long level keeps thousands of resting armatures suspended; the update pass walks the set
     // bits instead of every entry.
     std::vector<uint64_t> active;
+    // The targets with a live entry (at most one each): taking a node off the stage asks for
+    // every node under it, and most of them never had an update to find.
+    std::unordered_set<const Node*> targets;
     std::vector<void*> pausedTargets;
     uint64_t nextOrder = 0;
     int timerDepth = 0;
@@ -204,15 +208,18 @@ void Scheduler::scheduleUpdate(Node* target, int priority) {
     if (!target) return;
     Impl& m = *m_impl;
     auto live = [&](const UpdateEntry& u) { return !u.removed && u.target == target; };
-    for (auto* list : {&m.updates, &m.pendingUpdates}) {
-        for (UpdateEntry& u : *list) {
-            if (!live(u)) continue;
-            if (u.priority == priority) return; // already scheduled as asked
-            u.removed = true;
-            m.updatesDirty = true;
-            m.sync(u);
+    if (m.targets.contains(target)) {
+        for (auto* list : {&m.updates, &m.pendingUpdates}) {
+            for (UpdateEntry& u : *list) {
+                if (!live(u)) continue;
+                if (u.priority == priority) return; // already scheduled as asked
+                u.removed = true;
+                m.updatesDirty = true;
+                m.sync(u);
+            }
         }
     }
+    m.targets.insert(target);
     UpdateEntry e;
     e.target = target;
     e.priority = priority;
@@ -229,6 +236,7 @@ void Scheduler::scheduleUpdate(Node* target, int priority) {
 
 void Scheduler::unscheduleUpdate(Node* target) {
     Impl& m = *m_impl;
+    if (m.targets.erase(target) == 0) return;
     for (auto* list : {&m.updates, &m.pendingUpdates}) {
         for (UpdateEntry& u : *list) {
             if (!u.removed && u.target == target) {
@@ -238,11 +246,13 @@ void Scheduler::unscheduleUpdate(Node* target) {
             }
         }
     }
-    m.compactUpdates();
+    // The entry leaves the list at the next compaction (the end of the update pass at the
+    // latest): a pop that takes many nodes away moves the list once, not once per node.
 }
 
 void Scheduler::setUpdateSuspended(Node* target, bool suspended) {
     Impl& m = *m_impl;
+    if (!m.targets.contains(target)) return;
     for (auto* list : {&m.updates, &m.pendingUpdates})
         for (UpdateEntry& u : *list)
             if (!u.removed && u.target == target) {
@@ -346,6 +356,7 @@ void Scheduler::unscheduleAll() {
             m.sync(u);
         }
     m.timersDirty = m.updatesDirty = true;
+    m.targets.clear();
     m.pausedTargets.clear();
     m.compactTimers();
     m.compactUpdates();
