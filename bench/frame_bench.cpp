@@ -15,6 +15,9 @@
 //   flight_allocs  the same for frames with a shot in the air that allocate nothing for it
 //                (the flight itself: the frame it lands in makes a bubble and is not counted)
 //   idle_us, flight_us  mean cost outside the physics step of those two kinds of frame
+//   rest_allocs  heap allocations per frame once the shots stop and the board has settled
+//                (REST_FRAMES frames after REST_FRAMES frames of settling): the level standing
+//                on screen, its armatures idle, the launcher loaded
 //   alloc_frames share of frames that allocate at all
 //   bodies       mean bubble bodies alive; grid the bubbles the level starts with
 //
@@ -91,6 +94,7 @@ using WallClock = std::chrono::steady_clock;
 
 constexpr int PLAY_FRAMES = 1500;
 constexpr int INTRO_CAP = 4000; // frames the opening scroll may take at most
+constexpr int REST_FRAMES = 300;
 
 /// The play layer stand-in: unlimited shots, no HUD.
 class FrameHost : public engine::Layer, public SilentBoardHost {
@@ -151,6 +155,7 @@ double median(std::vector<double> v) {
 struct Figures {
     std::vector<double> outsideUs, stepUs, allocs, idleAllocs, bodies;
     std::vector<double> idleUs, flightUs, flightAllocs;
+    double restAllocs = 0.0;
     int grid = 0;
     int shots = 0;
 };
@@ -224,6 +229,10 @@ Figures playLevel(int rows) {
             bodies += CollisionListener::bubbleOf(CollisionListener::nodeOf(b)) != nullptr;
         f.bodies.push_back(bodies);
     }
+    for (int frame = 0; frame < REST_FRAMES; ++frame) d->mainLoop(1.f / 60.f);
+    const unsigned long long r0 = g_allocations.load(std::memory_order_relaxed);
+    for (int frame = 0; frame < REST_FRAMES; ++frame) d->mainLoop(1.f / 60.f);
+    f.restAllocs = static_cast<double>(g_allocations.load(std::memory_order_relaxed) - r0) / REST_FRAMES;
     engine::Director::reset();
     return f;
 }
@@ -241,6 +250,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["allocs"] = mean(f.allocs);
     state.counters["idle_allocs"] = mean(f.idleAllocs);
     state.counters["flight_allocs"] = mean(f.flightAllocs);
+    state.counters["rest_allocs"] = f.restAllocs;
     state.counters["idle_us"] = mean(f.idleUs);
     state.counters["flight_us"] = mean(f.flightUs);
     state.counters["alloc_frames"] =

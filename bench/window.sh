@@ -1,13 +1,15 @@
 #!/bin/sh
 # The game's window under a private Xvfb server: CPU of one core (%) and resident memory (MB),
-# read from /proc, for 20 s at the start screen (idle) and 20 s in level 1 (playing, untouched).
+# read from /proc, for 20 s at the start screen (idle) and 20 s in each of PLAY_LEVELS (playing,
+# untouched: level 1 opens on its first tutorial page, level 4 has none and shows the live board).
 # When Frozen Bubble is installed (Debian package frozen-bubble, /usr/games/frozen-bubble) it is
 # measured the same way on the same server, at its menu and in its level 1, for comparison.
 #
 #     bench/window.sh [path/to/quorbel]         (default build/main/quorbel)
 #
 # Environment: SECONDS_PER_RUN (20), WARMUP (4 s before measuring), RUNS (1; the median is
-# printed), SCREEN (1080x1920x24), FROZEN_BUBBLE (its path; "none" skips it).
+# printed), SCREEN (1080x1920x24), PLAY_LEVELS ("1 4"), FROZEN_BUBBLE (its path; "none" skips it).
+# Runs of this script one after another: each starts its own server on the first free display.
 set -eu
 
 QUORBEL=${1:-build/main/quorbel}
@@ -15,6 +17,7 @@ SECONDS_PER_RUN=${SECONDS_PER_RUN:-20}
 WARMUP=${WARMUP:-4}
 RUNS=${RUNS:-1}
 SCREEN=${SCREEN:-1080x1920x24}
+PLAY_LEVELS=${PLAY_LEVELS:-1 4}
 FROZEN_BUBBLE=${FROZEN_BUBBLE:-/usr/games/frozen-bubble}
 
 if [ ! -x "$QUORBEL" ]; then
@@ -87,7 +90,9 @@ measure() {
 SAVE="$WORK/save"
 mkdir -p "$SAVE"
 q_idle=$(measure "$QUORBEL" --windowed --mute --savedir "$SAVE")
-q_play=$(measure "$QUORBEL" --windowed --mute --savedir "$SAVE" --level 1)
+for level in $PLAY_LEVELS; do
+    measure "$QUORBEL" --windowed --mute --savedir "$SAVE" --level "$level" >"$WORK/play_$level"
+done
 
 have_fb=0
 if [ "$FROZEN_BUBBLE" != "none" ] && [ -x "$FROZEN_BUBBLE" ]; then
@@ -101,7 +106,9 @@ fi
 echo "window benchmark: Xvfb $SCREEN, ${SECONDS_PER_RUN} s per measurement after ${WARMUP} s, median of $RUNS"
 printf '%-28s %10s %10s\n' "" "CPU %" "RSS MB"
 printf '%-28s %10s %10s\n' "quorbel idle (start screen)" $q_idle
-printf '%-28s %10s %10s\n' "quorbel playing (level 1)" $q_play
+for level in $PLAY_LEVELS; do
+    printf '%-28s %10s %10s\n' "quorbel playing (level $level)" $(cat "$WORK/play_$level")
+done
 if [ $have_fb -eq 1 ]; then
     printf '%-28s %10s %10s\n' "frozen-bubble idle (menu)" $f_idle
     printf '%-28s %10s %10s\n' "frozen-bubble playing" $f_play
