@@ -8,6 +8,7 @@
 //     std::unique_ptr<engine::Application> createGameApplication(const engine::CommandLine& commandLine);
 // With --demo NAME a demo runs instead.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/DesktopLoop.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
@@ -46,6 +48,9 @@ std::unique_ptr<engine::Application> chooseApplication(const engine::CommandLine
 } // namespace
 
 int main(int argc, char** argv) {
+    // A child run that only tells whether OpenGL here is drawn by the CPU (see SdlRenderer).
+    if (argc == 2 && std::strcmp(argv[1], "--probe-gl") == 0) return engine::SdlRenderer::runGlProbe();
+    engine::SdlRenderer::setGlProbeProgram("/proc/self/exe");
     engine::CommandLine cl;
     cl.addFlag("demo", "NAME", "run a demo scene instead of the game (" + demoNames() + ")");
     registerGameFlags(cl);

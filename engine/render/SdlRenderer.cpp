@@ -3,8 +3,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
@@ -48,7 +56,66 @@ bool onSoftwareGl(SDL_Renderer* renderer) {
     return SDL_strstr(text, "llvmpipe") || SDL_strstr(text, "softpipe") || SDL_strstr(text, "Software Rasterizer");
 }
 
+std::string& glProbeProgram() {
+    static std::string path;
+    return path;
+}
+
+enum class GlProbe { Unknown, Software, Other };
+
+// Runs `program --probe-gl` and reads its answer; Unknown when it cannot be run, fails or takes
+// longer than a few seconds (it is then stopped).
+GlProbe probeGlInChild(const std::string& program) {
+    if (program.empty()) return GlProbe::Unknown;
+    std::string arg0 = program, arg1 = "--probe-gl";
+    char* argv[] = {arg0.data(), arg1.data(), nullptr};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return GlProbe::Unknown;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0) return GlProbe::Unknown;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ELOG_INFO("SdlRenderer: the OpenGL probe took too long; the window's renderer decides");
+            return GlProbe::Unknown;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!WIFEXITED(status)) return GlProbe::Unknown;
+    if (WEXITSTATUS(status) == SdlRenderer::GL_PROBE_SOFTWARE) return GlProbe::Software;
+    if (WEXITSTATUS(status) == SdlRenderer::GL_PROBE_OTHER) return GlProbe::Other;
+    return GlProbe::Unknown;
+}
+
 } // namespace
+
+void SdlRenderer::setGlProbeProgram(std::string path) { glProbeProgram() = std::move(path); }
+
+int SdlRenderer::runGlProbe() {
+    int code = GL_PROBE_OTHER;
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+        SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (probe) {
+            if (SDL_Renderer* r = SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED)) {
+                if (onSoftwareGl(r)) code = GL_PROBE_SOFTWARE;
+                SDL_DestroyRenderer(r);
+            }
+            SDL_DestroyWindow(probe);
+        }
+        SDL_Quit();
+    }
+    return code;
+}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : m_renderer(renderer), m_surface(surface) {
@@ -61,7 +128,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     if (!window) return nullptr;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    SDL_Renderer* r = nullptr;
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && probeGlInChild(glProbeProgram()) == GlProbe::Software) {
+        ELOG_INFO("SdlRenderer: OpenGL is a software rasteriser here; using SDL's software renderer");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) r = SDL_CreateRenderer(window, -1, flags);
     if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && onSoftwareGl(r)) {
         // OpenGL drawn by the CPU (a machine or server without a GPU) costs far more per frame
         // than SDL's own software renderer, which draws straight into the window's pixels.

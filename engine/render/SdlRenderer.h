@@ -31,6 +31,18 @@ public:
     /// Tries an accelerated renderer first, then SDL's software one; nullptr (and a log line)
     /// when neither can be made.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
+
+    /// Where OpenGL is drawn by the CPU, the window uses SDL's software renderer instead.
+    /// Finding that out loads the whole GL stack (Mesa with LLVM: some 70 MB) into the process
+    /// for good. A program that names itself here (argv: `program --probe-gl`, answered by
+    /// runGlProbe) has a child run of itself find it out, and loads GL only where GL is used.
+    /// Without a program the window's own renderer is asked, as before.
+    static void setGlProbeProgram(std::string path);
+    /// The child's side: a hidden window with SDL's accelerated renderer. Exit code
+    /// GL_PROBE_SOFTWARE when that is OpenGL drawn by the CPU, GL_PROBE_OTHER otherwise.
+    static int runGlProbe();
+    static constexpr int GL_PROBE_SOFTWARE = 10;
+    static constexpr int GL_PROBE_OTHER = 11;
     /// A software renderer on a width x height offscreen surface; nullptr when it cannot be made.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
     ~SdlRenderer() override;
