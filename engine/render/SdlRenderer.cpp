@@ -385,8 +385,15 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2
         v[i].tex_coord = SDL_FPoint{us[i], vs[i]};
     }
     if (outsideDamage(v, 4)) return;
-    static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(m_renderer, t, v, 4, indices, 6);
+    // Two triangles split along the diagonal from the screen's top-left corner of the quad to its
+    // bottom-right one. SDL's software rasteriser samples a triangle whose long edge runs the
+    // other way (bottom-left to top-right) one texel off in three quarters of its pixels: a
+    // picture drawn pixel for pixel would come out shifted by a pixel in most of its area, and
+    // with a step where the two halves meet.
+    static const int alongFirst[6] = {1, 2, 3, 1, 3, 0}; // corners 1 and 3 (BR, TL unflipped)
+    static const int alongSecond[6] = {0, 1, 2, 0, 2, 3};
+    const float dx = v[3].position.x - v[1].position.x, dy = v[3].position.y - v[1].position.y;
+    SDL_RenderGeometry(m_renderer, t, v, 4, dx * dy > 0.f ? alongFirst : alongSecond, 6);
     ++m_drawCalls;
 }
 

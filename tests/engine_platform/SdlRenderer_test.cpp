@@ -193,3 +193,41 @@ TEST(SdlRendererLifetime, OffscreenSizesOutOfRangeAreRefused) {
         EXPECT_EQ(SdlRenderer::createOffscreen(w, h), nullptr);
     }
 }
+
+TEST_F(SdlRendererTest, APictureDrawnPixelForPixelKeepsEveryPixelFlippedOrNot) {
+    // 100 x 200 pixels of noise over the whole 100 x 200 target: each texel is one screen pixel,
+    // the same one whichever way the quad is turned over (a sprite's flips swap its corners).
+    std::vector<uint8_t> noise(100 * 200 * 4);
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < noise.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(seed >> 24);
+    }
+    RefPtr<Texture> t = Texture::createFromPixels(100, 200, noise);
+    const Vec2 bl{0, 0}, br{50, 0}, tr{50, 100}, tl{0, 100};
+    struct Case {
+        const char* what;
+        Vec2 corners[4]; // where the source's BL, BR, TR, TL land
+        bool flipX, flipY;
+    } cases[] = {
+        {"as it is", {bl, br, tr, tl}, false, false},
+        {"flipped left to right", {br, bl, tl, tr}, true, false},
+        {"flipped top to bottom", {tl, tr, br, bl}, false, true},
+        {"turned half round", {tr, tl, bl, br}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_renderer->beginFrame(Color4B(0, 0, 0, 255));
+        m_renderer->drawTexturedQuad(t.get(), Rect(0, 0, 100, 200), c.corners, Color4B(255, 255, 255, 255), false);
+        finish();
+        int wrong = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const int sx = c.flipX ? 99 - x : x, sy = c.flipY ? 199 - y : y;
+                const uint8_t* want = noise.data() + (sy * 100 + sx) * 4;
+                const Rgba got = at(x, y);
+                if (got.r != want[0] || got.g != want[1] || got.b != want[2]) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "of 20000 pixels";
+    }
+}

@@ -302,18 +302,10 @@ TEST_F(TextureTest, ADenserPictureIsDrawnAtItsDesignSizeWithItsFinerDetail) {
         EXPECT_NEAR(p[1], c.g * c.a / 255, 3);
         EXPECT_NEAR(p[2], c.b * c.a / 255, 3);
     };
-    // The 2x picture's thin line is one screen pixel wide, between red pixels (SDL's software
-    // renderer may take a neighbouring texel at a block's border, so those are not looked at).
-    const SDL_Color red{255, 0, 0, 255}, line{255, 255, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255},
-        grey{255, 255, 255, 128}, black{0, 0, 0, 255};
-    for (int y : {0, 1}) {
-        expectAt(0, y, red);
-        expectAt(1, y, line);
-        expectAt(2, y, red);
-        expectAt(6, y, green);
-    }
-    expectAt(1, 3, blue);
-    expectAt(6, 3, grey);
+    // Every pixel of the 2x picture lands on its own screen pixel, the thin line too.
+    const SDL_Color green{0, 255, 0, 255}, grey{255, 255, 255, 128}, black{0, 0, 0, 255};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) expectAt(x, y, quadrantAt2x(x, y));
     // It covers its design size (4 units, 8 pixels), no more.
     for (int y = 0; y < 4; ++y)
         for (int x = 8; x < 12; ++x) expectAt(x, y, black);
