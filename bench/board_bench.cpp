@@ -222,7 +222,7 @@ Results& play() {
         for (int c = 0; c < GRID_COL_COUNT; ++c) results.gridAtStart += board->bubbleGrid[r][c].get() != nullptr;
 
     for (int frame = 0; frame < PLAY_FRAMES; ++frame) {
-        if (board->boardReady && board->readyBubble && !board->launcherBusy && !board->movePlan->scrolling &&
+        if (board->boardReady && board->readyBubble && !board->isLauncherBusy() && !board->movePlan->scrolling &&
             !board->shotBubble && frame % 20 == 0) {
             const float a = static_cast<float>(0.35 + engine::Random::next01() * (3.14159 - 0.7));
             const engine::Vec2 t = board->getReadyPos(1) + engine::Vec2(std::cos(a), std::sin(a)) * 400.f;

@@ -194,7 +194,7 @@ Figures playLevel(int rows) {
 
     engine::TouchDispatcher* touches = d->getTouchDispatcher();
     for (int frame = 0; frame < PLAY_FRAMES; ++frame) {
-        const bool ready = board->readyBubble && !board->launcherBusy && !board->movePlan->scrolling &&
+        const bool ready = board->readyBubble && !board->isLauncherBusy() && !board->movePlan->scrolling &&
                            !board->shotBubble;
         if (ready && frame % 20 == 0) {
             const float a = static_cast<float>(0.35 + engine::Random::next01() * (3.14159 - 0.7));

@@ -484,10 +484,9 @@ void CircleMapLayer::initReadyBubble() {
 }
 
 void CircleMapLayer::createReadyBubble() {
-    if (launcherBusy) return;
-    if (waitingBubble && !reloading) {
-        launcherBusy = true;
-        reloading = true;
+    if (isLauncherBusy()) return;
+    if (waitingBubble && !isReloading()) {
+        m_launcher = LauncherState::Reloading;
         readyBubble = waitingBubble;
         Circles* b = readyBubble.get();
         b->removeJoint();
@@ -505,14 +504,13 @@ void CircleMapLayer::createReadyBubble() {
         b->setReadyIndex(1);
         aimLine->changeColor(b);
         waitingBubble.reset();
-        reloadPending = true;
     } else {
         readyBubble.reset();
     }
 }
 
 void CircleMapLayer::upReadyBubble(float) {
-    if (!reloadPending || !readyBubble) return;
+    if (!isReloading() || !readyBubble) return;
     Circles* b = readyBubble.get();
     if (b->getIsReadyMove()) {
         if (b->GetBody() && b->getArmature()) {
@@ -520,8 +518,6 @@ void CircleMapLayer::upReadyBubble(float) {
         }
         return;
     }
-    reloading = false;
-    reloadPending = false;
 
     // The kinds on the board change as it is cleared: a ready kind no longer useful is replaced.
     const std::vector<std::string> keys = Circles::readyCandidateKeys(this);
@@ -548,11 +544,11 @@ void CircleMapLayer::upReadyBubble(float) {
         }
         waitingBubble->playArmature("Add");
     }
-    launcherBusy = false;
+    m_launcher = LauncherState::Idle;
 }
 
 void CircleMapLayer::exchangeReadyBubble() {
-    if (launcherBusy || !waitingBubble || reloading || !readyBubble) return;
+    if (isLauncherBusy() || !waitingBubble || isReloading() || !readyBubble) return;
     if (runsReadyMove(readyBubble.get()) || runsReadyMove(readyBubble->getArmature())) return;
     if (!waitingBubble->isFlying()) return;
 
@@ -584,21 +580,19 @@ void CircleMapLayer::exchangeReadyBubble() {
     waiting->setIsReadyShow(true);
     for (Circles* b : {ready, waiting})
         if (b->GetBody() && b->GetBody()->GetFixtureList()) b->GetBody()->GetFixtureList()->SetSensor(true);
-    swapping = true;
-    launcherBusy = true;
+    m_launcher = LauncherState::Swapping;
 }
 
 void CircleMapLayer::upExchangeReadyBubble(float) {
-    if (swapping) {
+    if (m_launcher == LauncherState::Swapping) {
         if (!waitingBubble || !readyBubble) {
-            swapping = false;
+            m_launcher = LauncherState::Stuck;
             return;
         }
         Circles* ready = readyBubble.get();
         Circles* waiting = waitingBubble.get();
         if (!ready->isFlying() || !waiting->isFlying()) return;
         if (!ready->getIsReadyMove() && !waiting->getIsReadyMove()) {
-            swapping = false;
             const engine::Vec2 p1 = getReadyPos(1), p2 = getReadyPos(2);
             auto settle = [](Circles* b, const engine::Vec2& p, int index, float scale) {
                 if (engine::Node* pic = b->getArmature()) {
@@ -621,7 +615,7 @@ void CircleMapLayer::upExchangeReadyBubble(float) {
             readyBubble = waiting;
             waitingBubble = ready;
             aimLine->changeColor(readyBubble.get());
-            launcherBusy = false;
+            m_launcher = LauncherState::Idle;
             readyBubble->playRound();
             waitingBubble->playStatic();
         } else {
@@ -633,7 +627,7 @@ void CircleMapLayer::upExchangeReadyBubble(float) {
         }
         return;
     }
-    if (removeProb->isIdle() && !reloadPending) {
+    if (removeProb->isIdle() && !isReloading()) {
         if (readyBubble && readyBubble->getArmature() && !readyBubble->getIsMoving() &&
             !runsReadyMove(readyBubble->getArmature()))
             readyBubble->getArmature()->setPosition(getReadyPos(1));
@@ -678,7 +672,7 @@ bool CircleMapLayer::onTouchBegan(engine::Touch* touch) {
     m_touchDown = true;
     const engine::Vec2 t = convertTouchToBoard(touch->getLocation());
     if (!movePlan->introDone) movePlan->step *= 5.5f; // a touch speeds the opening scroll up
-    if (boardReady && !launcherBusy && readyBubble && touchEnabled) {
+    if (boardReady && !isLauncherBusy() && readyBubble && touchEnabled) {
         if (!(movePlan->scrolling && anyMoving)) aimAt(t);
     }
     return true;
@@ -686,7 +680,7 @@ bool CircleMapLayer::onTouchBegan(engine::Touch* touch) {
 
 void CircleMapLayer::onTouchMoved(engine::Touch* touch) {
     if (!touchIsFirstFinger(touch)) return;
-    if (!boardReady || launcherBusy || !readyBubble || !touchEnabled) return;
+    if (!boardReady || isLauncherBusy() || !readyBubble || !touchEnabled) return;
     const engine::Vec2 t = convertTouchToBoard(touch->getLocation());
     if (t.y < getReadyPos(1).y + 30.f) return;
     aimAt(t);
@@ -698,7 +692,7 @@ void CircleMapLayer::onTouchEnded(engine::Touch* touch) {
     const engine::Vec2 t = convertTouchToBoard(touch->getLocation());
     movePlan->step = MovePlanLayer::BASE_STEP;
     aimLine->setDrawing(false);
-    if (!readyBubble || !boardReady || launcherBusy || !touchEnabled) return;
+    if (!readyBubble || !boardReady || isLauncherBusy() || !touchEnabled) return;
     if (movePlan->scrolling) return;
     if (fireAt(t)) return;
 
@@ -709,14 +703,14 @@ void CircleMapLayer::onTouchEnded(engine::Touch* touch) {
 }
 
 bool CircleMapLayer::canAim() const {
-    return readyBubble && boardReady && !launcherBusy && touchEnabled && !m_touchDown &&
+    return readyBubble && boardReady && !isLauncherBusy() && touchEnabled && !m_touchDown &&
            !(movePlan->scrolling && anyMoving);
 }
 
 void CircleMapLayer::hideAim() { aimLine->setDrawing(false); }
 
 bool CircleMapLayer::fireAt(const engine::Vec2& t) {
-    if (!readyBubble || !boardReady || launcherBusy || !touchEnabled || movePlan->scrolling) return false;
+    if (!readyBubble || !boardReady || isLauncherBusy() || !touchEnabled || movePlan->scrolling) return false;
     BoardHost* host = getBoardHost();
     Circles* b = readyBubble.get();
     if (!(isFiringAim(t) && !b->getIsMoving() && !levelComplete && !host->isGameWin() &&
@@ -743,7 +737,7 @@ bool CircleMapLayer::fireAt(const engine::Vec2& t) {
 }
 
 bool CircleMapLayer::swapReadyBubbles() {
-    if (!readyBubble || !boardReady || launcherBusy || !touchEnabled || movePlan->scrolling) return false;
+    if (!readyBubble || !boardReady || isLauncherBusy() || !touchEnabled || movePlan->scrolling) return false;
     BoardHost* host = getBoardHost();
     Circles* b = readyBubble.get();
     if (!b->getIsCaiQiu() && !b->getIsHuoQiu() && !b->getIsZhaDan() && !levelComplete &&

@@ -157,6 +157,18 @@ public:
     bool canAim() const;
     void hideAim();
 
+    /// What the launcher is doing. It aims, fires and swaps only while Idle.
+    enum class LauncherState {
+        Idle,      ///< ready: aims, fires, swaps
+        Swapping,  ///< the two ready bubbles change places (a tap on the base), until both arrive
+        Reloading, ///< after a shot the waiting bubble moves into the launcher, then a new waiting bubble comes
+        Stuck,     ///< a swap lost its bubbles (the finishing sequence took them): busy from then on
+    };
+    LauncherState getLauncherState() const { return m_launcher; }
+    /// Not Idle: a swap or a reload is under way.
+    bool isLauncherBusy() const { return m_launcher != LauncherState::Idle; }
+    bool isReloading() const { return m_launcher == LauncherState::Reloading; }
+
     // ------------------------------------------------------------------ state (read by the rules and the play layer)
     engine::Node* gameScene = nullptr;     ///< the play scene layer (not owned)
     b2World* world = nullptr;              ///< owned from set-up on; destroyed with the board
@@ -192,10 +204,6 @@ public:
     engine::RefPtr<Circles> readyBubble;   ///< the bubble in the launcher (a child of this layer), or null
     engine::RefPtr<Circles> waitingBubble; ///< the waiting bubble, or null when one shot is left
     engine::RefPtr<Circles> shotBubble;    ///< the last shot fired, until it settles or leaves
-    bool launcherBusy = false;             ///< a swap or reload is under way
-    bool swapping = false;
-    bool reloadPending = false;
-    bool reloading = false;
     bool touchEnabled = false;             ///< set with boardReady
 
     int level = 0;
@@ -216,4 +224,5 @@ protected:
 
     BoardHost* m_host = nullptr;           // not owned
     bool m_touchDown = false;
+    LauncherState m_launcher = LauncherState::Idle;
 };

@@ -85,7 +85,7 @@ void MovePlanLayer::refreshScrollY() {
 void MovePlanLayer::update(float dt) {
     refreshScrollY();
     lowestRow = planShow->lowestRow;
-    if (board->anyMoving && board->launcherBusy) return;
+    if (board->anyMoving && board->isLauncherBusy()) return;
 
     upBackground();
 

@@ -456,7 +456,7 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
     if (!board || !board->boardReady || board->levelComplete || layer->isGameWin()) return;
     if (layer->getStopGameLayer() || layer->getBuyLayer()) return;
     Circles* ready = board->readyBubble.get();
-    if (!ready || ready->getIsMoving() || board->launcherBusy || board->reloading || board->shotBubble) {
+    if (!ready || ready->getIsMoving() || board->isLauncherBusy() || board->isReloading() || board->shotBubble) {
         m_readySince = m_frame;
         return;
     }

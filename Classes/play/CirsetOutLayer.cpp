@@ -71,7 +71,7 @@ bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
 
     GlobalData* globals = GlobalData::sharedGlobalData();
     globals->setfreeFuhuo(false);
-    globals->getSlectedUiSkill(boosterMaoQiu, boosterAddBubble, boosterDoubleScore);
+    globals->getSlectedUiSkill(m_skills.boosterMaoQiu, m_skills.boosterAddBubble, m_skills.boosterDoubleScore);
 
     // 1. The board, with the same three values; it reads the level file itself.
     if (world) {
@@ -211,15 +211,15 @@ void CirsetOutLayer::lateGameResurrection() {
 void CirsetOutLayer::sureRemoveBubble(Circles* bubble) {
     if (!bubble || !bubble->getRowCol().inGrid()) return;
     bool counts = false;
-    switch (goalType) {
+    switch (m_goal.goalType) {
     case GoalType::BUBBLES: counts = bubble->getData().armatureName == goalArmature; break;
     case GoalType::GEMS: counts = bubble->getKind() == BubbleKind::GEM && bubble->getData().partIndex == 0; break;
     case GoalType::TILES: counts = m_mapLayer && m_mapLayer->getTile(bubble->getRowIndex(), bubble->getColumnIndex()); break;
     default: break;
     }
     if (!counts) return;
-    sign_gain_goal += 1;
-    if (sign_gain_goal == goalNumber) is_win = true;
+    m_goal.sign_gain_goal += 1;
+    if (m_goal.sign_gain_goal == m_goal.goalNumber) is_win = true;
 }
 
 void CirsetOutLayer::showRemoveBubble(Circles* bubble) {
@@ -230,7 +230,7 @@ void CirsetOutLayer::showRemoveBubble(Circles* bubble) {
     const int row = bubble->getRowIndex();
     const int col = bubble->getColumnIndex();
     engine::Vec2 start;
-    switch (goalType) {
+    switch (m_goal.goalType) {
     case GoalType::BUBBLES:
         if (bubble->getData().armatureName != goalArmature || !m_mapLayer) return;
         start = m_mapLayer->getPosByRowAndCol(row, col);
@@ -249,7 +249,7 @@ void CirsetOutLayer::showRemoveBubble(Circles* bubble) {
     default: return;
     }
 
-    _gain_goalnum += 1;
+    m_goal._gain_goalnum += 1;
     // The flight runs in this layer's space: from the cell (the board layer sits over the play
     // column, shifted on wide screens) to the middle of the goal icon.
     start = boardToLayer(start);
@@ -275,7 +275,7 @@ void CirsetOutLayer::showRemoveBubble(Circles* bubble) {
 
 void CirsetOutLayer::moveCallback(engine::Armature* item) {
     BGMControl::sharedSoundControl()->playEffect("collect");
-    if (goalType != GoalType::TILES) addGainGoalNumber(1);
+    if (m_goal.goalType != GoalType::TILES) addGainGoalNumber(1);
     scheduleOnce([this](float) { checkGameCollect(); }, 0.1f, "checkGameCollect");
     if (!item) return;
     // The item leaves at the collect movement's "end" event; a movement without that event
@@ -298,32 +298,32 @@ void CirsetOutLayer::moveCallback(engine::Armature* item) {
 }
 
 void CirsetOutLayer::checkGameCollect() {
-    if (goalType != GoalType::TILES) return;
+    if (m_goal.goalType != GoalType::TILES) return;
     if (m_mapLayer) {
         int cleared = 0;
         for (const DOWNDATA& tile : KelvoJsonData::getInstance()->tileList)
             if (tile.inGrid() && !m_mapLayer->getBubble(tile.x, tile.y)) ++cleared;
-        gain_goalnum = cleared;
+        m_goal.gain_goalnum = cleared;
     }
     addGainGoalNumber(0);
 }
 
 void CirsetOutLayer::popStarNumber() {
-    if (goalType != GoalType::TILES) return;
-    if (sign_gain_goal > 0) sign_gain_goal -= 1;
-    if (_gain_goalnum > 0) _gain_goalnum -= 1;
+    if (m_goal.goalType != GoalType::TILES) return;
+    if (m_goal.sign_gain_goal > 0) m_goal.sign_gain_goal -= 1;
+    if (m_goal._gain_goalnum > 0) m_goal._gain_goalnum -= 1;
     addGainGoalNumber(-1);
 }
 
 void CirsetOutLayer::addGainGoalNumber(int n) {
-    gain_goalnum = std::max(0, gain_goalnum + n);
-    if (used_gameover_but_goalarm_fly && gain_goalnum == _gain_goalnum) {
+    m_goal.gain_goalnum = std::max(0, m_goal.gain_goalnum + n);
+    if (used_gameover_but_goalarm_fly && m_goal.gain_goalnum == m_goal._gain_goalnum) {
         // Every flying goal item has arrived: the loss decided meanwhile can be shown now.
         used_gameover_but_goalarm_fly = false;
         setAddBubblePannelVisible(true);
         return;
     }
-    if (gain_goalnum < goalNumber || game_win) return;
+    if (m_goal.gain_goalnum < m_goal.goalNumber || game_win) return;
     game_win = true;
     pauseLocked = true;
     if (m_mapLayer && m_mapLayer->removeProb) m_mapLayer->removeProb->completiong();
@@ -332,7 +332,7 @@ void CirsetOutLayer::addGainGoalNumber(int n) {
 // ---------------------------------------------------------------------------- end of the level
 
 void CirsetOutLayer::gameOver() {
-    if (!game_win && _gain_goalnum >= goalNumber && !use_complate) {
+    if (!game_win && m_goal._gain_goalnum >= m_goal.goalNumber && !use_complate) {
         // The goal was met by items still in flight: finish the board first; it calls back.
         use_complate = true;
         pauseLocked = true;
@@ -349,7 +349,7 @@ void CirsetOutLayer::gameOver() {
     // The goal counts as met when the finishing sequence was started for it, too: floor tiles
     // are recounted from the empty cells, so tiles freed by falling bubbles reach the goal
     // without being counted at removal, and such a level must not end as a loss.
-    if (game_win || _gain_goalnum >= goalNumber || sign_gain_goal >= goalNumber) {
+    if (game_win || m_goal._gain_goalnum >= m_goal.goalNumber || m_goal.sign_gain_goal >= m_goal.goalNumber) {
         // A goal met below the first star score is a loss: nothing is stored.
         if (stars >= 1) {
             saveData(stars);
@@ -366,7 +366,7 @@ void CirsetOutLayer::gameOver() {
     }
     if (ball_number < 1) {
         globals->setGameWin(false);
-        if (sign_gain_goal != gain_goalnum) used_gameover_but_goalarm_fly = true;
+        if (m_goal.sign_gain_goal != m_goal.gain_goalnum) used_gameover_but_goalarm_fly = true;
         setAddBubblePannelVisible(true);
     }
 }

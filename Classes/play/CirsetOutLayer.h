@@ -205,10 +205,10 @@ public:
     engine::Node* getGameScene() const { return m_scene; }
     b2World* getWorld() const { return m_world; }
     int getLevel() const { return m_level; }
-    int getGoalType() const override { return goalType; }
-    int getGoalNumber() const override { return goalNumber; }
-    int getGainGoalNum() const override { return gain_goalnum; }
-    int getSignGainGoal() const { return sign_gain_goal; }
+    int getGoalType() const override { return m_goal.goalType; }
+    int getGoalNumber() const override { return m_goal.goalNumber; }
+    int getGainGoalNum() const override { return m_goal.gain_goalnum; }
+    int getSignGainGoal() const { return m_goal.sign_gain_goal; }
     const std::string& getGoalArmature() const { return goalArmature; }
     bool isGameWinStarted() const { return game_win; }
     bool isUsedGameOver() const { return used_gameover; }
@@ -219,12 +219,12 @@ public:
     bool isLevelFileMissing() const { return m_levelFileMissing; }
     int getScore() const { return score; }
     int getComboCount() const { return comboCount; }
-    int getStarScore(int n) const { return n == 1 ? starScore1 : n == 2 ? starScore2 : n == 3 ? starScore3 : 0; }
-    bool isStarShown(int n) const { return n == 1 ? starShown1 : n == 2 ? starShown2 : n == 3 ? starShown3 : false; }
-    int getStarsFlying() const { return starsFlying; }
-    bool hasBoosterMaoQiu() const { return boosterMaoQiu; }
-    bool hasBoosterAddBubble() const { return boosterAddBubble; }
-    bool hasBoosterDoubleScore() const { return boosterDoubleScore; }
+    int getStarScore(int n) const { return n == 1 ? m_stars.starScore1 : n == 2 ? m_stars.starScore2 : n == 3 ? m_stars.starScore3 : 0; }
+    bool isStarShown(int n) const { return n == 1 ? m_stars.starShown1 : n == 2 ? m_stars.starShown2 : n == 3 ? m_stars.starShown3 : false; }
+    int getStarsFlying() const { return m_stars.starsFlying; }
+    bool hasBoosterMaoQiu() const { return m_skills.boosterMaoQiu; }
+    bool hasBoosterAddBubble() const { return m_skills.boosterAddBubble; }
+    bool hasBoosterDoubleScore() const { return m_skills.boosterDoubleScore; }
     /// Slot k = 1..3: skill number, stock, selected flag.
     int getSlotSkill(int k) const;
     int getSlotStock(int k) const;
@@ -266,42 +266,57 @@ protected:
         bool selected = false;
     };
 
+    /// The goal of the attempt and its three counters, which decide win and loss. A goal bubble
+    /// is counted three times on its way: when its removal is decided, when its item is launched
+    /// towards the goal icon, and when the item arrives.
+    struct GoalProgress {
+        int goalType = -1;       ///< GoalType of the level; -1 until the level is read
+        int goalNumber = 0;      ///< how many the goal asks for
+        int sign_gain_goal = 0;  ///< decided (sureRemoveBubble); reaching goalNumber sets is_win, which stops the launcher
+        int _gain_goalnum = 0;   ///< launched towards the icon (showRemoveBubble)
+        int gain_goalnum = 0;    ///< arrived (tiles: cleared tile cells, recounted); reaching goalNumber ends the level
+    };
+    /// The three star scores of the level and the stars the bar shows.
+    struct StarState {
+        int starScore1 = 0, starScore2 = 0, starScore3 = 0;             ///< points for one, two, three stars
+        bool starShown1 = false, starShown2 = false, starShown3 = false; ///< lit on the star bar
+        int starsFlying = 0;                                             ///< star animations still on their way to the bar
+    };
+    /// The HUD's three skill slots and the boosters taken from the level start dialog.
+    struct SkillState {
+        SkillSlot m_slots[3];            ///< slots 1..3 at index 0..2
+        bool boosterMaoQiu = false;      ///< fluff balls from the start
+        bool boosterAddBubble = false;   ///< five more shots
+        bool boosterDoubleScore = false; ///< every pop scores twice
+    };
+
     // --- attempt (goals, win and loss) ---
-    int ball_number = 0;
-    int goalType = -1;
-    int goalNumber = 0;
+    int ball_number = 0;                 ///< shots left
+    GoalProgress m_goal;
     std::string goalArmature;
     std::string goalIconPicture;
     float goalIconScale = 1.f;
     float goalArmScale = 1.f;
     std::string goalFlyMovement;
     std::string goalCollectMovement;
-    int gain_goalnum = 0;
-    int _gain_goalnum = 0;
-    int sign_gain_goal = 0;
-    bool game_win = false;
-    bool is_win = false;
-    bool used_gameover = false;
-    bool use_complate = false;
-    bool used_gameover_but_goalarm_fly = false;
-    bool all_inited = false;
-    bool pauseLocked = false;
-    bool boosterMaoQiu = false;
-    bool boosterAddBubble = false;
-    bool boosterDoubleScore = false;
+    bool game_win = false;               ///< the goal is met and the win has begun (once)
+    bool is_win = false;                 ///< the goal's removals are decided: the launcher fires no more
+    bool used_gameover = false;          ///< the end of shots has been answered (a dialog is up); a revive clears it
+    bool use_complate = false;           ///< the finishing sequence was started (once)
+    bool used_gameover_but_goalarm_fly = false; ///< out of shots while goal items still fly: decided on their arrival
+    bool all_inited = false;             ///< allInited ran (after the opening scroll)
+    bool pauseLocked = false;            ///< the level is won or finishing: the pause dialog no longer opens
+    SkillState m_skills;
 
     // --- score, stars, combos ---
     int score = 0;
     int comboCount = 0;
-    int starScore1 = 0, starScore2 = 0, starScore3 = 0;
-    bool starShown1 = false, starShown2 = false, starShown3 = false;
-    int starsFlying = 0;
+    StarState m_stars;
     engine::Armature* m_starArms[3] = {nullptr, nullptr, nullptr}; // weak: children of the star slots
     std::vector<COMBOFONTWITHHIT> comboNumbers;
     std::vector<COMBOARMWITHHIT> comboArms;
 
     // --- HUD ---
-    SkillSlot m_slots[3];
     engine::TouchGroup* m_hudLayer = nullptr;   // weak: child at depth 11
     engine::Widget* m_hudRoot = nullptr;         // weak
     engine::LabelAtlas* m_laveBubbleLabel = nullptr; // weak: child of the board layer

@@ -208,30 +208,30 @@ void CirsetOutLayer::getUiParam() {
         goalCollectMovement = g.collect;
         break;
     }
-    goalType = level->levelType;
-    goalNumber = level->levelNumber;
-    starScore1 = level->star1;
-    starScore2 = level->star2;
-    starScore3 = level->star3;
+    m_goal.goalType = level->levelType;
+    m_goal.goalNumber = level->levelNumber;
+    m_stars.starScore1 = level->star1;
+    m_stars.starScore2 = level->star2;
+    m_stars.starScore3 = level->star3;
 
     // The flying item: the armature of the goal's catalogue row (the last one when several match).
     goalArmature.clear();
-    if (goalType == GoalType::TILES) {
+    if (m_goal.goalType == GoalType::TILES) {
         for (const Down_Ddata& row : DownQuorbelCSV::SharedDownDate()->GetDownDate())
             if (row.key == level->levelKey) goalArmature = row.armatureName;
-    } else if (goalType == GoalType::BUBBLES || goalType == GoalType::GEMS) {
+    } else if (m_goal.goalType == GoalType::BUBBLES || m_goal.goalType == GoalType::GEMS) {
         for (const BUBBLE_DATA& row : QuorbelCSVData::SharedBubbleDate()->GetBubbleDate())
             if (row.key == level->levelKey) goalArmature = row.armatureName;
     }
 
-    ball_number = level->ballNumber + GlobalData::sharedGlobalData()->getGiftBubbleNum() + (boosterAddBubble ? 5 : 0);
+    ball_number = level->ballNumber + GlobalData::sharedGlobalData()->getGiftBubbleNum() + (m_skills.boosterAddBubble ? 5 : 0);
 
     // Skill slots: which skill each button shows, with the icon of its first tier.
     const int skills[3] = {cfg->mainskill.first, cfg->mainskill.second, cfg->mainskill.three};
     const float scales[3] = {cfg->mainskill.fscal, cfg->mainskill.sscal, cfg->mainskill.tscal};
     for (int k = 0; k < 3; ++k) {
-        m_slots[k].skill = skills[k];
-        m_slots[k].iconScale = scales[k];
+        m_skills.m_slots[k].skill = skills[k];
+        m_skills.m_slots[k].iconScale = scales[k];
         auto* icon = dynamic_cast<engine::ImageView*>(m_skillPic[k]);
         if (icon && skills[k] >= 0 && static_cast<size_t>(skills[k]) < cfg->skillitems.size()) {
             icon->loadTexture(cfg->skillitems[static_cast<size_t>(skills[k])].param[0].picpath);
@@ -256,7 +256,7 @@ void CirsetOutLayer::refreshShow() {
     setStarShow();
     // Goal items still arrive after the goal is met (the finishing sequence drops the rest of
     // the board); the count stops at the goal.
-    setWidgetText(m_goalNum, std::to_string(std::min(gain_goalnum, std::max(goalNumber, 0))) + ":" + std::to_string(goalNumber));
+    setWidgetText(m_goalNum, std::to_string(std::min(m_goal.gain_goalnum, std::max(m_goal.goalNumber, 0))) + ":" + std::to_string(m_goal.goalNumber));
 
     if (m_goalPic) {
         // A level whose goal has no goal map entry shows no goal icon.
@@ -270,9 +270,9 @@ void CirsetOutLayer::refreshShow() {
 
     GlobalData* globals = GlobalData::sharedGlobalData();
     for (int k = 0; k < 3; ++k) {
-        m_slots[k].stock = std::max(0, globals->GetXXSkillNum(m_slots[k].skill));
-        const bool owned = m_slots[k].stock >= 1;
-        UIUtil::setDigitsWithin(m_skillNum[k], std::to_string(m_slots[k].stock), SKILL_BADGE_DIGITS_WIDTH);
+        m_skills.m_slots[k].stock = std::max(0, globals->GetXXSkillNum(m_skills.m_slots[k].skill));
+        const bool owned = m_skills.m_slots[k].stock >= 1;
+        UIUtil::setDigitsWithin(m_skillNum[k], std::to_string(m_skills.m_slots[k].stock), SKILL_BADGE_DIGITS_WIDTH);
         if (m_skillNumPic[k]) m_skillNumPic[k]->setVisible(owned);
         if (m_skillNum[k]) m_skillNum[k]->setVisible(owned);
         if (m_skillBt[k]) {
@@ -309,9 +309,9 @@ engine::Node* CirsetOutLayer::getBuyLayer() const {
     return (m_buyLayer && m_buyLayer->getParent()) ? m_buyLayer.get() : nullptr;
 }
 
-int CirsetOutLayer::getSlotSkill(int k) const { return (k >= 1 && k <= 3) ? m_slots[k - 1].skill : -1; }
-int CirsetOutLayer::getSlotStock(int k) const { return (k >= 1 && k <= 3) ? m_slots[k - 1].stock : 0; }
-bool CirsetOutLayer::isSlotSelected(int k) const { return (k >= 1 && k <= 3) && m_slots[k - 1].selected; }
+int CirsetOutLayer::getSlotSkill(int k) const { return (k >= 1 && k <= 3) ? m_skills.m_slots[k - 1].skill : -1; }
+int CirsetOutLayer::getSlotStock(int k) const { return (k >= 1 && k <= 3) ? m_skills.m_slots[k - 1].stock : 0; }
+bool CirsetOutLayer::isSlotSelected(int k) const { return (k >= 1 && k <= 3) && m_skills.m_slots[k - 1].selected; }
 
 // ---------------------------------------------------------------------------- skills
 
@@ -329,22 +329,22 @@ void CirsetOutLayer::scaleAction(engine::TouchEventType event, engine::Widget* w
     }
 }
 
-bool CirsetOutLayer::skillInputOpen() const { return ball_number > 0 && gain_goalnum < goalNumber; }
+bool CirsetOutLayer::skillInputOpen() const { return ball_number > 0 && m_goal.gain_goalnum < m_goal.goalNumber; }
 
 void CirsetOutLayer::mainUseSkillCallback(engine::Widget* sender, engine::TouchEventType event) {
     if (!sender || !m_mapLayer) return;
     Circles* ready = m_mapLayer->readyBubble.get();
-    if (!ready || !m_mapLayer->boardReady || m_mapLayer->reloading || !skillInputOpen()) return;
+    if (!ready || !m_mapLayer->boardReady || m_mapLayer->isReloading() || !skillInputOpen()) return;
     scaleAction(event, sender);
     if (event != engine::TouchEventType::ENDED) return;
 
     const int k = sender->getTag() - TAG_SKILL1; // 0..2
     if (k < 0 || k > 2) return;
-    if (m_slots[k].selected) {
+    if (m_skills.m_slots[k].selected) {
         playEffect("selectprop");
         return;
     }
-    if (m_slots[k].stock >= 1) {
+    if (m_skills.m_slots[k].stock >= 1) {
         playEffect("selectprop");
         changeUseSkillFlag(k == 0, k == 1, k == 2);
         // Slot 1 is always the bomb, slot 2 the fireball, slot 3 the rainbow.
@@ -356,27 +356,27 @@ void CirsetOutLayer::mainUseSkillCallback(engine::Widget* sender, engine::TouchE
             ready->changeToCaiQiu();
         return;
     }
-    addBuyUi(m_slots[k].skill);
+    addBuyUi(m_skills.m_slots[k].skill);
 }
 
 void CirsetOutLayer::changeUseSkillFlag(bool s1, bool s2, bool s3) {
     int stocks[3];
     bool selected[3];
     for (int k = 0; k < 3; ++k) {
-        stocks[k] = m_slots[k].stock;
-        selected[k] = m_slots[k].selected;
+        stocks[k] = m_skills.m_slots[k].stock;
+        selected[k] = m_skills.m_slots[k].selected;
     }
     PlayRules::applySkillSelection(stocks, selected, s1, s2, s3);
     GlobalData* globals = GlobalData::sharedGlobalData();
     for (int k = 0; k < 3; ++k) {
-        m_slots[k].stock = stocks[k];
-        m_slots[k].selected = selected[k];
-        globals->SetXXSkillNum(m_slots[k].skill, stocks[k]);
+        m_skills.m_slots[k].stock = stocks[k];
+        m_skills.m_slots[k].selected = selected[k];
+        globals->SetXXSkillNum(m_skills.m_slots[k].skill, stocks[k]);
     }
 }
 
 void CirsetOutLayer::cleanUseSkillFlag() {
-    for (SkillSlot& slot : m_slots) slot.selected = false;
+    for (SkillSlot& slot : m_skills.m_slots) slot.selected = false;
 }
 
 void CirsetOutLayer::addBuyUi(int skill) {
@@ -405,7 +405,7 @@ void CirsetOutLayer::mainBtCallback(engine::Widget* sender, engine::TouchEventTy
         openPauseDialog(true);
     } else if (tag >= TAG_BT_BUY1 && tag <= TAG_BT_BUY3) {
         playEffect("btn");
-        addBuyUi(m_slots[tag - TAG_BT_BUY1].skill);
+        addBuyUi(m_skills.m_slots[tag - TAG_BT_BUY1].skill);
     }
 }
 
@@ -442,11 +442,11 @@ void CirsetOutLayer::onBackKey() {
 }
 
 bool CirsetOutLayer::useMaoQiuTool() {
-    if (boosterMaoQiu && m_mapLayer && m_mapLayer->gatherCircle) {
+    if (m_skills.boosterMaoQiu && m_mapLayer && m_mapLayer->gatherCircle) {
         m_mapLayer->gatherCircle->addMaoQiuBall();
         m_mapLayer->gatherCircle->addMaoQiuBall();
     }
-    return boosterMaoQiu;
+    return m_skills.boosterMaoQiu;
 }
 
 // ---------------------------------------------------------------------------- sound cues

@@ -46,7 +46,7 @@ float CirsetOutLayer::clampedLabelX(const engine::Vec2& at, float widestWidth) c
 
 void CirsetOutLayer::addScore(int points, const engine::Vec2& point, Circles* bubble) {
     (void)bubble;
-    const int value = PlayRules::comboScore(points, comboCount, boosterDoubleScore);
+    const int value = PlayRules::comboScore(points, comboCount, m_skills.boosterDoubleScore);
     score += value;
     makeScoreLabel(value, point, false);
 }
@@ -87,30 +87,30 @@ engine::LabelAtlas* CirsetOutLayer::makeScoreLabel(int value, const engine::Vec2
 
 // ---------------------------------------------------------------------------- stars
 
-int CirsetOutLayer::getStarNum() const { return PlayRules::starNum(score, starScore1, starScore2, starScore3); }
+int CirsetOutLayer::getStarNum() const { return PlayRules::starNum(score, m_stars.starScore1, m_stars.starScore2, m_stars.starScore3); }
 
 int CirsetOutLayer::getStarBarPercent() const {
-    return PlayRules::starBarPercent(score, starScore1, starScore2, starScore3);
+    return PlayRules::starBarPercent(score, m_stars.starScore1, m_stars.starScore2, m_stars.starScore3);
 }
 
 void CirsetOutLayer::setScoreString(int value) { setWidgetText(m_scoreLabel, std::to_string(value)); }
 
 void CirsetOutLayer::setStarShow() {
-    bool shown[3] = {starShown1, starShown2, starShown3};
-    for (int star : PlayRules::starsToStart(score, starScore1, starScore2, starScore3, shown))
+    bool shown[3] = {m_stars.starShown1, m_stars.starShown2, m_stars.starShown3};
+    for (int star : PlayRules::starsToStart(score, m_stars.starScore1, m_stars.starScore2, m_stars.starScore3, shown))
         createStarArm(m_starArms[star - 1]);
-    starShown1 = shown[0];
-    starShown2 = shown[1];
-    starShown3 = shown[2];
+    m_stars.starShown1 = shown[0];
+    m_stars.starShown2 = shown[1];
+    m_stars.starShown3 = shown[2];
     if (auto* bar = dynamic_cast<engine::LoadingBar*>(m_progressBar))
         bar->setPercent(static_cast<float>(getStarBarPercent()));
 }
 
 void CirsetOutLayer::createStarArm(engine::Armature* star) {
-    starsFlying += 1;
+    m_stars.starsFlying += 1;
     BGMControl::sharedSoundControl()->playEffect("starbegin");
     if (!star || !star->getParent()) {
-        starsFlying -= 1;
+        m_stars.starsFlying -= 1;
         return;
     }
     // The flight is computed around the star slot's anchor, where the star comes to rest.
@@ -137,7 +137,7 @@ void CirsetOutLayer::createStarArm(engine::Armature* star) {
 void CirsetOutLayer::starMoveCallback(engine::Armature* star) {
     BGMControl::sharedSoundControl()->playEffect("star_lighten");
     if (star) star->getAnimation()->play("qev_goalStar_get");
-    starsFlying -= 1;
+    m_stars.starsFlying -= 1;
 }
 
 engine::Vec2 CirsetOutLayer::getStarPosition(int star) const {

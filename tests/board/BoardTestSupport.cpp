@@ -186,7 +186,7 @@ void BoardGame::frames(int n) {
 }
 
 bool BoardGame::untilReady(int limit) {
-    return until([this]() { return board->boardReady && board->readyBubble && !board->launcherBusy && !board->movePlan->scrolling; }, limit);
+    return until([this]() { return board->boardReady && board->readyBubble && !board->isLauncherBusy() && !board->movePlan->scrolling; }, limit);
 }
 
 void BoardGame::touchBegan(const engine::Vec2& p, int id) {
@@ -210,7 +210,7 @@ void BoardGame::fireAt(const engine::Vec2& target) { tap(target); }
 bool BoardGame::shootAndSettle(const engine::Vec2& target, int limit) {
     fireAt(target);
     if (!board->shotBubble) return false;
-    return until([this]() { return !board->shotBubble && !board->launcherBusy; }, limit);
+    return until([this]() { return !board->shotBubble && !board->isLauncherBusy(); }, limit);
 }
 
 bool BoardGame::screenshot(const std::string& path) {

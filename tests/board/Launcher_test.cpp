@@ -123,8 +123,8 @@ TEST(Launcher, ReloadMakesAWaitingBubbleOnlyWhileMoreThanOneShotIsLeft) {
         Circles* waiting = game.board->waitingBubble.get();
         game.fireAt(launcherPoint(game) + engine::Vec2(0.f, 300.f));
         EXPECT_EQ(game.board->readyBubble.get(), waiting) << c.shotsBefore;
-        EXPECT_TRUE(game.board->launcherBusy);
-        ASSERT_TRUE(game.until([&]() { return !game.board->launcherBusy; }, 120));
+        EXPECT_TRUE(game.board->isLauncherBusy());
+        ASSERT_TRUE(game.until([&]() { return !game.board->isLauncherBusy(); }, 120));
         EXPECT_EQ(static_cast<bool>(game.board->waitingBubble), c.waitingAfter) << c.shotsBefore;
         EXPECT_TRUE(game.board->readyBubble->isJointed());
     }
@@ -135,7 +135,7 @@ TEST(Launcher, TheLastShotLeavesNoReadyBubbleAndStartsTheSettleCheck) {
     ASSERT_TRUE(game.untilReady());
     game.layer->shotsLeft = 2;
     game.shootAndSettle(launcherPoint(game) + engine::Vec2(0.f, 300.f));
-    ASSERT_TRUE(game.until([&]() { return !game.board->launcherBusy; }, 120));
+    ASSERT_TRUE(game.until([&]() { return !game.board->isLauncherBusy(); }, 120));
     EXPECT_FALSE(game.board->waitingBubble);
     game.fireAt(launcherPoint(game) + engine::Vec2(0.f, 300.f));
     EXPECT_EQ(game.layer->shotsLeft, 0);
@@ -166,7 +166,7 @@ TEST(Launcher, TappingTheBaseSwapsTheReadyBubblesUnlessTheReadyOneIsASkill) {
         EXPECT_EQ(game.layer->count("musicSwitchBubble"), 1);
         EXPECT_EQ(game.board->readyBubble.get(), waiting);
         EXPECT_EQ(game.board->waitingBubble.get(), ready);
-        EXPECT_FALSE(game.board->launcherBusy);
+        EXPECT_FALSE(game.board->isLauncherBusy());
         EXPECT_NEAR(waiting->getArmature()->getPositionX(), game.board->getReadyPos(1).x, 0.5f);
         EXPECT_FLOAT_EQ(waiting->getArmature()->getScale(), 1.0f);
         EXPECT_FLOAT_EQ(ready->getArmature()->getScale(), 0.7f);

@@ -246,7 +246,7 @@ CircleMapLayer* board() {
 bool boardReadyToShoot() {
     CircleMapLayer* b = board();
     // A release while the board scrolls fires nothing, so a player waits for the board to rest.
-    return b && b->boardReady && b->touchEnabled && b->readyBubble.get() && !b->launcherBusy && !b->levelComplete &&
+    return b && b->boardReady && b->touchEnabled && b->readyBubble.get() && !b->isLauncherBusy() && !b->levelComplete &&
            !b->shotBubble.get() && !(b->movePlan && b->movePlan->scrolling);
 }
 

@@ -68,7 +68,7 @@ TEST(SpecialBubbles, ThreeShotsIntoABlackHole) {
             EXPECT_EQ(game.at(1, 4), nullptr);
             EXPECT_EQ(game.layer->count("gameComb"), 0);
         }
-        ASSERT_TRUE(game.until([&]() { return !game.board->launcherBusy; }, 120));
+        ASSERT_TRUE(game.until([&]() { return !game.board->isLauncherBusy(); }, 120));
     }
     // The third shot breaks it: its pop scores 300.
     EXPECT_EQ(game.at(0, 5), nullptr);

@@ -45,7 +45,7 @@ void randomShots(int frames) {
         int run = 0, shots = 0;
         while (run < frames) {
             CircleMapLayer* b = game.board;
-            if (b->boardReady && b->readyBubble && !b->launcherBusy && !game.board->movePlan->scrolling) {
+            if (b->boardReady && b->readyBubble && !b->isLauncherBusy() && !game.board->movePlan->scrolling) {
                 const double r = engine::Random::next01();
                 if (r < 0.05) b->readyBubble->changeToZhaDan();
                 else if (r < 0.08) b->readyBubble->changeToHuoQiu();
