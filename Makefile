@@ -80,3 +80,6 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz
+
+# The browser build: make web, make web-serve, make web-test (web/web.mk).
+include web/web.mk

@@ -1,7 +1,8 @@
 // quorbel: the desktop game and, with --headless, the headless runner.
 //
 // The program parses the command line, applies the engine's flags (save and data directories,
-// sound), picks the application to run and hands it to the desktop loop or the headless loop.
+// sound), picks the application to run and hands it to the desktop loop or the headless loop
+// (in the WebAssembly build, to the browser loop).
 //
 // The game plugs in through "GameMain.h" beside this file:
 //     void registerGameFlags(engine::CommandLine& commandLine);   // --level N, --autoplay, ...
@@ -21,6 +22,9 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/BrowserLoop.h"
+#endif
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/DesktopLoop.h"
 #include "engine/platform/HeadlessLoop.h"
@@ -97,8 +101,14 @@ int main(int argc, char** argv) {
             if (!cl.has("demo") && !configureGameHeadless(loop, cl)) return 2;
             code = loop.run(*app);
         } else {
+#ifdef __EMSCRIPTEN__
+            // In a web page the browser runs the frames: this returns only when the game could
+            // not start.
+            return engine::BrowserLoop::run(std::move(app), o);
+#else
             engine::DesktopLoop loop(o);
             code = loop.run(*app);
+#endif
         }
         // Scenes go before the application that made them.
         engine::Director::reset();

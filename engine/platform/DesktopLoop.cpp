@@ -169,7 +169,7 @@ bool DesktopLoop::pass() {
     if (m_background || director->isAnimationStopped()) {
         // Nothing runs in the background; wait for the event that brings the game back.
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 100)) handleEvent(e);
+        if (m_waits && SDL_WaitEventTimeout(&e, 100)) handleEvent(e);
         pumpEvents();
         m_lastMs = Clock::nowMs();
         m_accumulatorMs = 0.0;
@@ -214,7 +214,7 @@ bool DesktopLoop::pass() {
     // Never spin on the last millisecond: the clock counts whole milliseconds, and a frame that
     // starts a millisecond late is caught up by the accumulator.
     SDL_Event e;
-    if (!m_quit && waitMs > 0.0) {
+    if (!m_quit && m_waits && waitMs > 0.0) {
         if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(waitMs)))))
             handleEvent(e);
         else

@@ -48,6 +48,9 @@ public:
     DesktopLoop& operator=(const DesktopLoop&) = delete;
 
     void setFrameHook(FrameHook hook) { m_hook = std::move(hook); }
+    /// Whether pass() sleeps until the next frame is due (the default). The browser calls one
+    /// pass per animation frame and needs each to return at once.
+    void setWaitsBetweenFrames(bool waits) { m_waits = waits; }
 
     /// open(), then passes until the window closes (or --frames N ran), then close().
     /// Exit code: 0; 1 when the application or the renderer failed; 2 without a display.
@@ -134,6 +137,7 @@ private:
     int64_t m_drawnFrames = 0; ///< frames run before the last draw
     SignatureRenderer m_signer;
     bool m_queueJustChecked = false; ///< the last wait timed out: the event queue is empty
+    bool m_waits = true;
     int64_t m_damagedPixels = 0; ///< drawn again in partial frames (a measure of the work saved)
     bool m_redraw = true; ///< the next draw presents even when the signature matches
     int64_t m_presented = 0, m_unchanged = 0;

@@ -6,3 +6,7 @@ list(APPEND QUORBEL_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/InputScript.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneDump.cpp
 )
+# The WebAssembly build's loop, driven by the browser's animation frames.
+if(EMSCRIPTEN)
+  list(APPEND QUORBEL_ENGINE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/BrowserLoop.cpp)
+endif()

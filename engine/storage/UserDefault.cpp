@@ -274,10 +274,19 @@ std::function<bool(const std::string&)>& beforeReplaceHook() {
     static std::function<bool(const std::string&)> hook;
     return hook;
 }
+
+std::function<void()>& afterFlushHook() {
+    static std::function<void()> hook;
+    return hook;
+}
 } // namespace
 
 void UserDefault::setBeforeReplaceHook(std::function<bool(const std::string& tmpPath)> hook) {
     beforeReplaceHook() = std::move(hook);
+}
+
+void UserDefault::setAfterFlushHook(std::function<void()> hook) {
+    afterFlushHook() = std::move(hook);
 }
 
 bool UserDefault::flush() {
@@ -314,6 +323,7 @@ bool UserDefault::flush() {
     // The rename itself is durable only once the directory is synced.
     if (!fsyncPath(directory(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
         ELOG_WARN("UserDefault: cannot sync directory %s (%s)", directory().c_str(), std::strerror(errno));
+    if (afterFlushHook()) afterFlushHook()();
     return true;
 }
 

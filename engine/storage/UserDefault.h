@@ -43,6 +43,9 @@ public:
     /// just before it replaces the live file; false stops the flush there, as a failed rename
     /// would. An empty hook (the default) lets every flush through.
     static void setBeforeReplaceHook(std::function<bool(const std::string& tmpPath)> hook);
+    /// Called after every flush that replaced the live file (the browser build copies the save
+    /// folder into the page's lasting storage then). An empty hook (the default) does nothing.
+    static void setAfterFlushHook(std::function<void()> hook);
     /// Full path of the store's file ("<directory>/settings.json").
     const std::string& getFilePath() const { return m_path; }
 

@@ -1,0 +1,407 @@
+#!/usr/bin/env python3
+"""The browser build played in headless Chromium, the way a phone's player would.
+
+Serves the build folder (make web) on loopback, opens quorbel.html in Debian's Chromium at a
+390 x 844 phone viewport with touch, and drives it through the DevTools protocol over a pipe
+(--remote-debugging-pipe: no extra packages). It waits for the start screen, taps Play and
+level 1 with touch events, fires a shot, takes screenshots, reloads the page and checks that the
+progress kept in IndexedDB came back.
+
+    python3 web/browser_test.py [--build build-web] [--out build-web/test] [--chromium PATH]
+
+Exit status 0 when every check passed, 1 when one failed, 77 (with --skip-missing) when there
+is no build or no Chromium to run it in. The screenshots, the page's console and the figures
+(sizes of the page's files, load time) go to --out.
+"""
+import argparse
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+VIEWPORT = (390, 844)
+PAGE_FILES = ("quorbel.html", "quorbel.js", "quorbel.wasm", "quorbel.data")
+
+
+class Failure(Exception):
+    pass
+
+
+class DevTools:
+    """The DevTools protocol over Chromium's pipe (fd 3 in, fd 4 out, messages end with NUL)."""
+
+    def __init__(self, chromium, profile, log):
+        cmd_r, self._cmd_w = os.pipe()
+        self._resp_r, resp_w = os.pipe()
+
+        def wire():
+            os.dup2(cmd_r, 3)
+            os.dup2(resp_w, 4)
+
+        args = [chromium, "--headless=new", "--remote-debugging-pipe", "--user-data-dir=" + profile,
+                "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--disable-quic", "--disable-extensions",
+                "--mute-audio", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                "--window-size=%d,%d" % VIEWPORT, "about:blank"]
+        # Chromium refuses to start as root with its sandbox on; a player's own account keeps it.
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")
+        self.proc = subprocess.Popen(args, preexec_fn=wire, close_fds=False, stdin=subprocess.DEVNULL,
+                                     stdout=log, stderr=log)
+        os.close(cmd_r)
+        os.close(resp_w)
+        self._next_id = 0
+        self._lock = threading.Condition()
+        self._replies = {}
+        self.events = []
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+        self.session = None
+
+    def _read(self):
+        buf = b""
+        while True:
+            try:
+                chunk = os.read(self._resp_r, 1 << 16)
+            except OSError:
+                chunk = b""
+            if not chunk:
+                with self._lock:
+                    self._replies["closed"] = True
+                    self._lock.notify_all()
+                return
+            buf += chunk
+            while b"\0" in buf:
+                raw, buf = buf.split(b"\0", 1)
+                msg = json.loads(raw)
+                with self._lock:
+                    if "id" in msg:
+                        self._replies[msg["id"]] = msg
+                    else:
+                        self.events.append(msg)
+                    self._lock.notify_all()
+
+    def send(self, method, params=None, session=True, timeout=30):
+        with self._lock:
+            self._next_id += 1
+            msg_id = self._next_id
+        msg = {"id": msg_id, "method": method, "params": params or {}}
+        if session and self.session:
+            msg["sessionId"] = self.session
+        os.write(self._cmd_w, json.dumps(msg).encode() + b"\0")
+        deadline = time.time() + timeout
+        with self._lock:
+            while msg_id not in self._replies:
+                if self._replies.get("closed"):
+                    raise Failure("Chromium closed the connection (during %s)" % method)
+                left = deadline - time.time()
+                if left <= 0:
+                    raise Failure("Chromium did not answer %s within %d s" % (method, timeout))
+                self._lock.wait(left)
+            reply = self._replies.pop(msg_id)
+        if "error" in reply:
+            raise Failure("%s: %s" % (method, reply["error"].get("message")))
+        return reply.get("result", {})
+
+    def evaluate(self, expression):
+        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True, "awaitPromise": True})
+        if "exceptionDetails" in result:
+            raise Failure("the page could not evaluate %r: %s" % (expression, result["exceptionDetails"].get("text")))
+        return result.get("result", {}).get("value")
+
+    def close(self):
+        try:
+            self.send("Browser.close", session=False, timeout=5)
+        except Failure:
+            pass
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm"})
+
+    def log_message(self, *args):
+        pass
+
+
+def find_chromium(explicit):
+    for name in ([explicit] if explicit else []) + [os.environ.get("CHROMIUM", ""), "chromium", "chromium-browser"]:
+        if name and shutil.which(name):
+            return shutil.which(name)
+    return None
+
+
+# --- the scene, as the game dumps it (SceneDump JSON) ---
+
+def walk(node, parents=()):
+    yield node, parents
+    for child in node.get("children", []):
+        yield from walk(child, parents + (node,))
+
+
+def shown(node, parents):
+    return node.get("visible", False) and all(p.get("visible", False) for p in parents)
+
+
+class Game:
+    def __init__(self, tools, out):
+        self.tools = tools
+        self.out = out
+        self.shots = []
+
+    def scene(self):
+        text = self.tools.evaluate(
+            "window.Module && Module.quorbelRunning && Module._quorbel_scene_json ? "
+            "UTF8ToString(Module._quorbel_scene_json()) : null")
+        return json.loads(text) if text else None
+
+    def find(self, dump, pred):
+        if not dump or not dump.get("scene"):
+            return None
+        for node, parents in walk(dump["scene"]):
+            if pred(node) and shown(node, parents):
+                return node
+        return None
+
+    def has_type(self, dump, type_name):
+        return self.find(dump, lambda n: n.get("type") == type_name) is not None
+
+    def wait(self, what, check, timeout=60.0):
+        """Polls check(dump) until it gives something; that something is returned."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            dump = self.scene()
+            found = check(dump) if dump else None
+            if found:
+                return found
+            time.sleep(0.25)
+        self.screenshot("stuck")
+        raise Failure("waited %.0f s for %s" % (timeout, what))
+
+    def to_page(self, dump, world):
+        """A design point (origin bottom left, y up) to a page point on the canvas."""
+        rect = self.tools.evaluate("(function(){var r=document.getElementById('canvas').getBoundingClientRect();"
+                                   "return [r.left, r.top, r.width, r.height];})()")
+        ox, oy = dump["visibleOrigin"]
+        vw, vh = dump["visibleSize"]
+        x = rect[0] + (world[0] - ox) / vw * rect[2]
+        y = rect[1] + (1.0 - (world[1] - oy) / vh) * rect[3]
+        return x, y
+
+    def touch(self, kind, point=None):
+        points = [] if point is None else [{"x": point[0], "y": point[1], "id": 0, "radiusX": 4, "radiusY": 4, "force": 1}]
+        self.tools.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def tap(self, point):
+        self.touch("touchStart", point)
+        time.sleep(0.08)
+        self.touch("touchEnd")
+
+    def drag(self, start, end, steps=6):
+        self.touch("touchStart", start)
+        for i in range(1, steps + 1):
+            time.sleep(0.03)
+            t = i / steps
+            self.touch("touchMove", (start[0] + (end[0] - start[0]) * t, start[1] + (end[1] - start[1]) * t))
+        time.sleep(0.08)
+        self.touch("touchEnd")
+
+    def tap_node(self, dump, node):
+        self.tap(self.to_page(dump, node["world"]))
+
+    def screenshot(self, name):
+        data = self.tools.send("Page.captureScreenshot", {"format": "png"})["data"]
+        path = os.path.join(self.out, name + ".png")
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+        self.shots.append(path)
+        return path
+
+
+def texts_under(dump, node_type):
+    """The texts of every shown label under the first shown node of `node_type`."""
+    for node, parents in walk(dump["scene"]):
+        if node.get("type") == node_type and shown(node, parents):
+            return sorted(str(n.get("text")) for n, p in walk(node) if "text" in n and shown(n, p + parents))
+    return []
+
+
+def play(tools, url, out, figures):
+    game = Game(tools, out)
+    tools.send("Page.enable")
+    tools.send("Runtime.enable")
+    tools.send("Emulation.setDeviceMetricsOverride",
+               {"width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": 1, "mobile": True})
+    tools.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+
+    started = time.time()
+    tools.send("Page.navigate", {"url": url})
+    deadline = started + 90
+    while not tools.evaluate("!!(window.Module && Module.quorbelRunning)"):
+        if time.time() > deadline:
+            game.screenshot("no-start")
+            raise Failure("the game did not start within 90 s: " +
+                          str(tools.evaluate("document.getElementById('status').textContent")))
+        time.sleep(0.05)
+    figures["load_seconds"] = round(time.time() - started, 2)
+
+    start = game.wait("the start screen's Play button", lambda d: game.find(d, lambda n: n.get("name") == "btn_play"))
+    dump = game.scene()
+    figures["canvas"] = tools.evaluate("(function(){var c=document.getElementById('canvas');"
+                                       "return [c.clientWidth, c.clientHeight, c.width, c.height];})()")
+    figures["frameSize"] = dump["frameSize"]
+    time.sleep(1.0)
+    game.screenshot("1-start")
+    if not tools.evaluate("getComputedStyle(document.getElementById('back')).display !== 'none'"):
+        raise Failure("the on-screen Back button does not show on a touch screen")
+
+    audio_before = tools.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
+    game.tap_node(dump, start)
+    level1 = game.wait("the level map's level 1 button", lambda d: game.find(d, lambda n: n.get("tag") == 6001))
+    time.sleep(0.5)
+    audio_after = tools.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
+    figures["audio"] = "%s before the first touch, %s after" % (audio_before, audio_after)
+    if audio_after != "running":
+        raise Failure("the sound did not start after the first touch (%s)" % figures["audio"])
+    time.sleep(1.0)
+    game.screenshot("2-map")
+
+    dump = game.scene()
+    game.tap_node(dump, game.find(dump, lambda n: n.get("tag") == 6001))
+    game.wait("level 1's play screen", lambda d: game.has_type(d, "CirsetOutLayer"), timeout=60)
+    time.sleep(4.0)  # the opening scroll of the board
+    # Level 1 teaches first: page through the tutorial to its finger page.
+    for _ in range(10):
+        dump = game.scene()
+        skip = game.find(dump, lambda n: n.get("name") == "guid_skip_pic")
+        if not skip:
+            break
+        game.tap_node(dump, skip)
+        time.sleep(0.8)
+    game.screenshot("3-level")
+    dump = game.scene()
+    before = texts_under(dump, "CirsetOutLayer")
+    # A finger on the board above the launcher, a short drag, and the release fires.
+    ox, oy = dump["visibleOrigin"]
+    vw, vh = dump["visibleSize"]
+    aim_from = game.to_page(dump, (ox + vw * 0.5, oy + vh * 0.55))
+    aim_to = game.to_page(dump, (ox + vw * 0.42, oy + vh * 0.62))
+    game.drag(aim_from, aim_to)
+    changed = None
+    deadline = time.time() + 15
+    while time.time() < deadline and not changed:
+        time.sleep(0.3)
+        after = texts_under(game.scene(), "CirsetOutLayer")
+        if after != before:
+            changed = (before, after)
+    if not changed:
+        game.screenshot("no-shot")
+        raise Failure("the shot changed nothing on the level's counters (%s)" % before)
+    figures["shot"] = "level texts %s -> %s" % changed
+    time.sleep(2.0)
+    game.screenshot("4-after-shot")
+
+    # The store's file as written, and IndexedDB's copy finished.
+    saved = game.wait("the store copied into IndexedDB", lambda d: tools.evaluate(
+        "Module.quorbelPersisted > 0 && !Module.quorbelPersisting && FS.analyzePath('/save/settings.json').exists ? "
+        "FS.readFile('/save/settings.json', {encoding: 'utf8'}) : null"), timeout=20)
+    saved_entries = json.loads(saved)["entries"]
+    if not saved_entries:
+        raise Failure("the store is empty after playing")
+
+    # Back on the page: the level's pause dialog (the game's Back) shows.
+    dump = game.scene()
+    tools.evaluate("document.getElementById('back').click()")
+    time.sleep(1.5)
+    game.screenshot("5-back")
+
+    tools.send("Page.reload", {"ignoreCache": False})
+    time.sleep(0.5)
+    deadline = time.time() + 90
+    while not tools.evaluate("!!(window.Module && Module.quorbelRunning)"):
+        if time.time() > deadline:
+            raise Failure("the game did not start again after the reload")
+        time.sleep(0.05)
+    game.wait("the start screen after the reload", lambda d: game.find(d, lambda n: n.get("name") == "btn_play"))
+    again = tools.evaluate("FS.analyzePath('/save/settings.json').exists ? "
+                           "FS.readFile('/save/settings.json', {encoding: 'utf8'}) : null")
+    if not again:
+        raise Failure("after the reload there is no saved store in /save")
+    kept = json.loads(again)["entries"]
+    lost = sorted(k for k in saved_entries if k not in kept)
+    if lost:
+        raise Failure("after the reload the store lost %s" % ", ".join(lost))
+    figures["kept_entries"] = len(kept)
+    return game
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--build", default="build-web")
+    ap.add_argument("--out", default=None)
+    ap.add_argument("--chromium", default=None)
+    ap.add_argument("--skip-missing", action="store_true", help="exit 77 when the build or Chromium is missing")
+    args = ap.parse_args()
+
+    build = os.path.abspath(args.build)
+    missing = [f for f in PAGE_FILES if not os.path.isfile(os.path.join(build, f))]
+    chromium = find_chromium(args.chromium)
+    if missing or not chromium:
+        why = ("no browser build in %s (make web)" % build) if missing else "no Chromium (apt-get install chromium)"
+        print("browser test: skipped: " + why)
+        return 77 if args.skip_missing else 1
+
+    out = os.path.abspath(args.out or os.path.join(build, "test"))
+    os.makedirs(out, exist_ok=True)
+    figures = {"bytes": {f: os.path.getsize(os.path.join(build, f)) for f in PAGE_FILES}}
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=build))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = "http://127.0.0.1:%d/quorbel.html" % server.server_address[1]
+
+    profile = tempfile.mkdtemp(prefix="quorbel-chromium-")
+    log = open(os.path.join(out, "chromium.log"), "wb")
+    tools = DevTools(chromium, profile, log)
+    code = 0
+    try:
+        targets = tools.send("Target.getTargets", session=False)["targetInfos"]
+        page = next(t for t in targets if t["type"] == "page")
+        tools.session = tools.send("Target.attachToTarget", {"targetId": page["targetId"], "flatten": True},
+                                   session=False)["sessionId"]
+        game = play(tools, url, out, figures)
+        print("browser test: screenshots " + ", ".join(os.path.basename(p) for p in game.shots))
+        print("browser test: " + json.dumps(figures))
+        print("1 passed, 0 failed")
+    except (Failure, StopIteration) as e:
+        print("browser test: FAILED: %s" % e)
+        print("0 passed, 1 failed")
+        code = 1
+    finally:
+        with open(os.path.join(out, "console.txt"), "w") as f:
+            for e in tools.events:
+                if e.get("method") == "Runtime.consoleAPICalled":
+                    f.write(" ".join(str(a.get("value", a.get("description", ""))) for a in e["params"]["args"]) + "\n")
+                elif e.get("method") == "Runtime.exceptionThrown":
+                    f.write("exception: %s\n" % json.dumps(e["params"]["exceptionDetails"])[:2000])
+        tools.close()
+        server.shutdown()
+        log.close()
+        shutil.rmtree(profile, ignore_errors=True)
+    with open(os.path.join(out, "figures.json"), "w") as f:
+        json.dump(figures, f, indent=1)
+    return code
+
+
+if __name__ == "__main__":
+    sys.exit(main())
