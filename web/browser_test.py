@@ -237,6 +237,17 @@ def texts_under(dump, node_type):
     return []
 
 
+def read_saved(tools):
+    """The store's file once a copy into IndexedDB has finished and none is running."""
+    return tools.evaluate(
+        "Module.quorbelPersisted > 0 && !Module.quorbelPersisting && FS.analyzePath('/save/settings.json').exists ? "
+        "FS.readFile('/save/settings.json', {encoding: 'utf8'}) : null")
+
+
+def shown_types(dump):
+    return {n.get("type") for n, p in walk(dump["scene"]) if shown(n, p)} if dump and dump.get("scene") else set()
+
+
 def play(tools, url, out, figures):
     game = Game(tools, out)
     tools.send("Page.enable")
@@ -266,6 +277,7 @@ def play(tools, url, out, figures):
     if not tools.evaluate("getComputedStyle(document.getElementById('back')).display !== 'none'"):
         raise Failure("the on-screen Back button does not show on a touch screen")
 
+    first_store = json.loads(game.wait("the first run's store in IndexedDB", lambda d: read_saved(tools), timeout=20))
     audio_before = tools.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
     game.tap_node(dump, start)
     level1 = game.wait("the level map's level 1 button", lambda d: game.find(d, lambda n: n.get("tag") == 6001))
@@ -313,17 +325,20 @@ def play(tools, url, out, figures):
     game.screenshot("4-after-shot")
 
     # The store's file as written, and IndexedDB's copy finished.
-    saved = game.wait("the store copied into IndexedDB", lambda d: tools.evaluate(
-        "Module.quorbelPersisted > 0 && !Module.quorbelPersisting && FS.analyzePath('/save/settings.json').exists ? "
-        "FS.readFile('/save/settings.json', {encoding: 'utf8'}) : null"), timeout=20)
+    saved = game.wait("the store copied into IndexedDB", lambda d: read_saved(tools), timeout=20)
     saved_entries = json.loads(saved)["entries"]
-    if not saved_entries:
-        raise Failure("the store is empty after playing")
+    played = sorted(k for k in saved_entries if first_store["entries"].get(k) != saved_entries[k])
+    figures["written_by_play"] = played
+    if not played:
+        raise Failure("playing a level wrote nothing into the store")
 
-    # Back on the page: the level's pause dialog (the game's Back) shows.
-    dump = game.scene()
+    # The page's Back button is the game's Back key: in a level it opens the pause dialog.
+    types_before = shown_types(game.scene())
     tools.evaluate("document.getElementById('back').click()")
-    time.sleep(1.5)
+    opened = game.wait("a dialog after the page's Back button",
+                       lambda d: sorted(shown_types(d) - types_before), timeout=10)
+    figures["back"] = "opened " + ", ".join(opened)
+    time.sleep(1.0)
     game.screenshot("5-back")
 
     tools.send("Page.reload", {"ignoreCache": False})
@@ -342,6 +357,10 @@ def play(tools, url, out, figures):
     lost = sorted(k for k in saved_entries if k not in kept)
     if lost:
         raise Failure("after the reload the store lost %s" % ", ".join(lost))
+    # A reload starts a new program with an empty memory: what is in /save came from IndexedDB.
+    changed = sorted(k for k in saved_entries if kept[k] != saved_entries[k])
+    if any(k in changed for k in played):
+        raise Failure("after the reload the store has other values for %s" % ", ".join(k for k in played if k in changed))
     figures["kept_entries"] = len(kept)
     return game
 
