@@ -200,8 +200,13 @@ class Game:
         return x, y
 
     def touch(self, kind, point=None):
-        points = [] if point is None else [{"x": point[0], "y": point[1], "id": 0, "radiusX": 4, "radiusY": 4, "force": 1}]
-        self.tools.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+        self.fingers(kind, [] if point is None else [point])
+
+    def fingers(self, kind, points):
+        """A touch event with these fingers down (ids 0, 1, ... in order)."""
+        touch_points = [{"x": p[0], "y": p[1], "id": i, "radiusX": 4, "radiusY": 4, "force": 1}
+                        for i, p in enumerate(points)]
+        self.tools.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": touch_points})
 
     def tap(self, point):
         self.touch("touchStart", point)
@@ -268,6 +273,7 @@ def play(tools, url, out, figures):
     figures["load_seconds"] = round(time.time() - started, 2)
 
     start = game.wait("the start screen's Play button", lambda d: game.find(d, lambda n: n.get("name") == "btn_play"))
+    figures["start_screen_seconds"] = round(time.time() - started, 2)
     dump = game.scene()
     figures["canvas"] = tools.evaluate("(function(){var c=document.getElementById('canvas');"
                                        "return [c.clientWidth, c.clientHeight, c.width, c.height];})()")
@@ -289,7 +295,27 @@ def play(tools, url, out, figures):
     time.sleep(1.0)
     game.screenshot("2-map")
 
+    # Only the first finger counts: level 1 tapped by a second finger, while the first rests on
+    # the map beside the rows, opens nothing.
     dump = game.scene()
+    ox, oy = dump["visibleOrigin"]
+    vw, vh = dump["visibleSize"]
+    rest = game.to_page(dump, (ox + vw * 0.04, oy + vh * 0.5))
+    level_point = game.to_page(dump, game.find(dump, lambda n: n.get("tag") == 6001)["world"])
+    game.fingers("touchStart", [rest])
+    time.sleep(0.1)
+    game.fingers("touchStart", [rest, level_point])
+    time.sleep(0.08)
+    game.fingers("touchEnd", [rest])
+    time.sleep(0.3)
+    game.fingers("touchEnd", [])
+    time.sleep(1.5)
+    dump = game.scene()
+    if game.has_type(dump, "CirsetOutLayer") or not game.find(dump, lambda n: n.get("tag") == 6001):
+        game.screenshot("second-finger")
+        raise Failure("a second finger's tap on level 1 was taken")
+    figures["second_finger"] = "ignored"
+
     game.tap_node(dump, game.find(dump, lambda n: n.get("tag") == 6001))
     game.wait("level 1's play screen", lambda d: game.has_type(d, "CirsetOutLayer"), timeout=60)
     time.sleep(4.0)  # the opening scroll of the board

@@ -1,5 +1,5 @@
 # The browser build (included by the Makefile): make web, make web-serve, make web-test.
-# See web/README.md.
+# See "In a phone's browser" in README.md.
 WEB          ?= build-web
 WEB_PACKAGES := emscripten dpkg-dev debian-archive-keyring nodejs python3 fonts-dejavu-core
 WEB_TEST_PACKAGES := chromium chromium-driver
