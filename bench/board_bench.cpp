@@ -69,7 +69,7 @@ public:
         const auto t0 = Clock::now();
         board->update(dt);
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-        if (board->movePlan->introDone && recording) frameUs.push_back(us);
+        if (board->getMovePlan()->introDone && recording) frameUs.push_back(us);
     }
     bool onTouchBegan(engine::Touch* t) override { return board->onTouchBegan(t); }
     void onTouchMoved(engine::Touch* t) override { board->onTouchMoved(t); }
@@ -219,11 +219,11 @@ Results& play() {
     d->runWithScene(scene);
     CircleMapLayer* board = host->board;
     for (int r = 0; r < GRID_ROW_COUNT; ++r)
-        for (int c = 0; c < GRID_COL_COUNT; ++c) results.gridAtStart += board->bubbleGrid[r][c].get() != nullptr;
+        for (int c = 0; c < GRID_COL_COUNT; ++c) results.gridAtStart += board->getBubble(r, c) != nullptr;
 
     for (int frame = 0; frame < PLAY_FRAMES; ++frame) {
-        if (board->boardReady && board->readyBubble && !board->isLauncherBusy() && !board->movePlan->scrolling &&
-            !board->shotBubble && frame % 20 == 0) {
+        if (board->isBoardReady() && board->getReadyBubble() && !board->isLauncherBusy() && !board->getMovePlan()->scrolling &&
+            !board->getShotBubble() && frame % 20 == 0) {
             const float a = static_cast<float>(0.35 + engine::Random::next01() * (3.14159 - 0.7));
             const engine::Vec2 t = board->getReadyPos(1) + engine::Vec2(std::cos(a), std::sin(a)) * 400.f;
             engine::TouchDispatcher* touches = d->getTouchDispatcher();
@@ -235,13 +235,13 @@ Results& play() {
         d->mainLoop(1.f / 60.f);
 
         int bubbles = 0;
-        for (b2Body* b = board->world->GetBodyList(); b; b = b->GetNext())
+        for (b2Body* b = board->getWorld()->GetBodyList(); b; b = b->GetNext())
             bubbles += CollisionListener::bubbleOf(CollisionListener::nodeOf(b)) != nullptr;
         results.maxBubbleBodies = std::max(results.maxBubbleBodies, bubbles);
-        results.maxJoints = std::max(results.maxJoints, board->world->GetJointCount());
+        results.maxJoints = std::max(results.maxJoints, board->getWorld()->GetJointCount());
 
-        if (board->movePlan->introDone && frame % SNAPSHOT_EVERY == 0) {
-            std::unique_ptr<b2World> bare = bareCopy(board->world);
+        if (board->getMovePlan()->introDone && frame % SNAPSHOT_EVERY == 0) {
+            std::unique_ptr<b2World> bare = bareCopy(board->getWorld());
             for (int i = 0; i < 5; ++i) bare->Step(1.f / 60.f, 12, 1); // contacts and warm starts
             for (int i = 0; i < BARE_STEPS; ++i) {
                 const auto t0 = Clock::now();

@@ -188,14 +188,14 @@ Figures playLevel(int rows) {
 
     Figures f;
     for (int r = 0; r < GRID_ROW_COUNT; ++r)
-        for (int c = 0; c < GRID_COL_COUNT; ++c) f.grid += board->bubbleGrid[r][c].get() != nullptr;
+        for (int c = 0; c < GRID_COL_COUNT; ++c) f.grid += board->getBubble(r, c) != nullptr;
 
-    for (int frame = 0; frame < INTRO_CAP && !board->boardReady; ++frame) d->mainLoop(1.f / 60.f);
+    for (int frame = 0; frame < INTRO_CAP && !board->isBoardReady(); ++frame) d->mainLoop(1.f / 60.f);
 
     engine::TouchDispatcher* touches = d->getTouchDispatcher();
     for (int frame = 0; frame < PLAY_FRAMES; ++frame) {
-        const bool ready = board->readyBubble && !board->isLauncherBusy() && !board->movePlan->scrolling &&
-                           !board->shotBubble;
+        const bool ready = board->getReadyBubble() && !board->isLauncherBusy() && !board->getMovePlan()->scrolling &&
+                           !board->getShotBubble();
         if (ready && frame % 20 == 0) {
             const float a = static_cast<float>(0.35 + engine::Random::next01() * (3.14159 - 0.7));
             const engine::Vec2 t = board->getReadyPos(1) + engine::Vec2(std::cos(a), std::sin(a)) * 400.f;
@@ -204,15 +204,15 @@ Figures playLevel(int rows) {
             touches->touchEnded(0, t);
             ++f.shots;
         }
-        const bool atRest = ready && !board->anyMoving;
+        const bool atRest = ready && !board->isAnyMoving();
         // In the air before the frame and still in the air after it: the landing frame is not flight.
-        Circles* inAir = board->shotBubble.get();
+        Circles* inAir = board->getShotBubble();
         const unsigned long long a0 = g_allocations.load(std::memory_order_relaxed);
         const auto t0 = WallClock::now();
         d->mainLoop(1.f / 60.f);
         const double us = std::chrono::duration<double, std::micro>(WallClock::now() - t0).count();
         const double allocs = static_cast<double>(g_allocations.load(std::memory_order_relaxed) - a0);
-        const double stepUs = static_cast<double>(board->world->GetProfile().step) * 1000.0;
+        const double stepUs = static_cast<double>(board->getWorld()->GetProfile().step) * 1000.0;
         f.outsideUs.push_back(std::max(0.0, us - stepUs));
         f.stepUs.push_back(stepUs);
         f.allocs.push_back(allocs);
@@ -220,12 +220,12 @@ Figures playLevel(int rows) {
             f.idleAllocs.push_back(allocs);
             f.idleUs.push_back(f.outsideUs.back());
         }
-        if (inAir && board->shotBubble.get() == inAir && inAir->getRowIndex() == -1) {
+        if (inAir && board->getShotBubble() == inAir && inAir->getRowIndex() == -1) {
             f.flightAllocs.push_back(allocs);
             f.flightUs.push_back(f.outsideUs.back());
         }
         int bodies = 0;
-        for (b2Body* b = board->world->GetBodyList(); b; b = b->GetNext())
+        for (b2Body* b = board->getWorld()->GetBodyList(); b; b = b->GetNext())
             bodies += CollisionListener::bubbleOf(CollisionListener::nodeOf(b)) != nullptr;
         f.bodies.push_back(bodies);
     }

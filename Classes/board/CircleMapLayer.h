@@ -169,7 +169,57 @@ public:
     bool isLauncherBusy() const { return m_launcher != LauncherState::Idle; }
     bool isReloading() const { return m_launcher == LauncherState::Reloading; }
 
-    // ------------------------------------------------------------------ state (read by the rules and the play layer)
+    // ------------------------------------------------------------------ state (read)
+    b2World* getWorld() const { return world; }                   ///< owned from set-up on; destroyed with the board
+    CollisionListener* getListener() const { return listener; }   ///< owned; the world's contact listener
+    b2Body* getScreenAnchorBody() const { return screenAnchorBody; } ///< grid bubbles hang from it; the scroll moves it
+    b2Body* getReadyAnchorBody() const { return readyAnchorBody; }   ///< ready bubbles hang from it
+    /// Every bubble placed in the grid, in order of placement.
+    const std::vector<engine::RefPtr<Circles>>& getBoardBubbles() const { return boardBubbles; }
+    engine::Layer* getBubbleLayer() const { return bubbleLayer; } ///< child at z 5000 holding the grid bubbles
+    float getScrollY() const { return scrollY; }                 ///< screenAnchorBody y in pixels minus half the visible height
+    bool isAnyMoving() const { return anyMoving; }               ///< some bubble had its moving flag set in the last frame
+    /// Where the current shot settles, as (row, column); (-1, -1) at set-up.
+    const engine::Vec2& getContactCell() const { return contactCell; }
+    bool isBoardReady() const { return boardReady; }             ///< the opening scroll has ended
+    bool isLevelComplete() const { return levelComplete; }       ///< the goal was reached: all pictures shown, touches ignored
+    bool isTouchEnabled() const { return touchEnabled; }         ///< set with boardReady
+    engine::Sprite* getLauncherSprite() const { return launcherSprite; }
+    AimLine* getAimLine() const { return aimLine; }
+    MovePlanLayer* getMovePlan() const { return movePlan; }
+    RemoveProb* getRemoveProb() const { return removeProb; }
+    GatherCircle* getGatherCircle() const { return gatherCircle; } ///< null until the opening scroll ends
+    Circles* getReadyBubble() const { return readyBubble.get(); }     ///< the bubble in the launcher, or null
+    Circles* getWaitingBubble() const { return waitingBubble.get(); } ///< the waiting bubble, or null when one shot is left
+    Circles* getShotBubble() const { return shotBubble.get(); }       ///< the last shot fired, until it settles or leaves
+    int getLevel() const { return level; }
+
+    /// Test hooks: move the field's scroll, or say where the next shot settles, directly.
+    void setScrollYForTest(float y) { scrollY = y; }
+    void setContactCellForTest(const engine::Vec2& cell) { contactCell = cell; }
+
+protected:
+    using engine::Layer::init; // the base set-up, run by the one above; not to be called alone
+    CircleMapLayer();
+    ~CircleMapLayer() override;
+
+    void createPhysicsFrame();
+    /// Step 2 of the frame: pictures follow bodies; returns the fireball and flying shot seen.
+    void syncBodies(Circles*& fireball, Circles*& flying);
+    /// Creates a ready bubble of a chosen kind at ready position `index`, added at z 4999.
+    Circles* makeReadyBubble(int index);
+    bool touchIsFirstFinger(engine::Touch* touch) const;
+    /// Where shots leave from: the ready bubble's body, else ready position 1 (board pixels).
+    engine::Vec2 readyBubblePoint() const;
+
+private:
+    // The board's state. The scroll controller, the shot resolver and the contact listener are
+    // pieces of the board and change it directly (friends below); everyone else reads it through
+    // the accessors above and changes it through the board's calls.
+    friend class MovePlanLayer;
+    friend class PlanShow;
+    friend class RemoveProb;
+    friend class CollisionListener;
     engine::Node* gameScene = nullptr;     ///< the play scene layer (not owned)
     b2World* world = nullptr;              ///< owned from set-up on; destroyed with the board
     CollisionListener* listener = nullptr; ///< owned; the world's contact listener
@@ -207,20 +257,6 @@ public:
     bool touchEnabled = false;             ///< set with boardReady
 
     int level = 0;
-
-protected:
-    using engine::Layer::init; // the base set-up, run by the one above; not to be called alone
-    CircleMapLayer();
-    ~CircleMapLayer() override;
-
-    void createPhysicsFrame();
-    /// Step 2 of the frame: pictures follow bodies; returns the fireball and flying shot seen.
-    void syncBodies(Circles*& fireball, Circles*& flying);
-    /// Creates a ready bubble of a chosen kind at ready position `index`, added at z 4999.
-    Circles* makeReadyBubble(int index);
-    bool touchIsFirstFinger(engine::Touch* touch) const;
-    /// Where shots leave from: the ready bubble's body, else ready position 1 (board pixels).
-    engine::Vec2 readyBubblePoint() const;
 
     BoardHost* m_host = nullptr;           // not owned
     bool m_touchDown = false;

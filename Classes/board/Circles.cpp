@@ -109,7 +109,7 @@ std::vector<std::string> readyCandidates(const CircleMapLayer* board) {
     if (board) {
         for (int r = 0; r < GRID_ROW_COUNT; ++r) {
             bool any = false;
-            for (int c = 0; c < gridRowLength(r) && !any; ++c) any = board->bubbleGrid[r][c].get() != nullptr;
+            for (int c = 0; c < gridRowLength(r) && !any; ++c) any = board->getBubble(r, c) != nullptr;
             if (!any) {
                 bottom = r;
                 break;
@@ -121,7 +121,7 @@ std::vector<std::string> readyCandidates(const CircleMapLayer* board) {
     for (auto& entry : chances) {
         for (int r = bottom - 1; r >= std::max(bottom - 8, 0) && !entry.found; --r) {
             for (int c = 0; c < gridRowLength(r); ++c) {
-                const Circles* b = board->bubbleGrid[r][c].get();
+                const Circles* b = board->getBubble(r, c);
                 if (b && b->getKey() == entry.Key) {
                     entry.found = true;
                     keys.push_back(entry.Key);
@@ -142,7 +142,7 @@ std::vector<std::string> fallbackCandidates(const CircleMapLayer* board) {
     if (board) {
         for (int r = 0; r < GRID_ROW_COUNT; ++r)
             for (int c = 0; c < gridRowLength(r); ++c) {
-                const Circles* b = board->bubbleGrid[r][c].get();
+                const Circles* b = board->getBubble(r, c);
                 if (b && b->getKind() == BubbleKind::ORDINARY && std::find(keys.begin(), keys.end(), b->getKey()) == keys.end())
                     keys.push_back(b->getKey());
             }
@@ -199,7 +199,7 @@ std::string Circles::getDrawnArmatureName() const {
 
 engine::Vec2 Circles::cellLayerPosition() const {
     if (RowIndex == -1 && ColumnIndex == -1) return armature ? armature->getPosition() : engine::Vec2();
-    return board->getPosByRowAndCol(RowIndex, ColumnIndex) - engine::Vec2(0.f, board->scrollY);
+    return board->getPosByRowAndCol(RowIndex, ColumnIndex) - engine::Vec2(0.f, board->getScrollY());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -269,7 +269,7 @@ void Circles::createBody() {
         body->SetMassData(&mass);
     }
     // The picture lives in the bubble layer (grid) or on the board layer (ready bubbles).
-    armature->setPosition(ready ? p : p - engine::Vec2(0.f, board->scrollY));
+    armature->setPosition(ready ? p : p - engine::Vec2(0.f, board->getScrollY()));
     addJoint(p);
 }
 
@@ -568,10 +568,10 @@ void Circles::removeStep() {
     retain(); // the rules below may take this bubble off the board
     BoardHost* host = board ? board->getBoardHost() : nullptr;
 
-    if (board && board->removeProb) board->removeProb->checkRoundBall(this);
+    if (board && board->getRemoveProb()) board->getRemoveProb()->checkRoundBall(this);
 
     // Score and sound by kind, shown where the picture is (board coordinates).
-    engine::Vec2 shown = armature ? armature->getPosition() + engine::Vec2(0.f, board->scrollY)
+    engine::Vec2 shown = armature ? armature->getPosition() + engine::Vec2(0.f, board->getScrollY())
                                   : board->getPosByRowAndCol(RowIndex, ColumnIndex);
     if (host) {
         switch (data.kind) {
@@ -601,9 +601,9 @@ void Circles::removeStep() {
         return;
     }
 
-    if (data.kind == BubbleKind::LIGHTNING && board && board->removeProb) {
-        board->removeProb->checkLightningBall(this);
-        board->removeProb->FallBall(board->removeProb->checkFallBubble());
+    if (data.kind == BubbleKind::LIGHTNING && board && board->getRemoveProb()) {
+        board->getRemoveProb()->checkLightningBall(this);
+        board->getRemoveProb()->FallBall(board->getRemoveProb()->checkFallBubble());
     }
 
     // The pop animation.

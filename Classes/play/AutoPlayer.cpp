@@ -278,7 +278,7 @@ int AutoPlayer::goalItemsIn(const CircleMapLayer* board, const Goal& goal, const
 engine::Vec2 AutoPlayer::chooseTarget(const CircleMapLayer* board, const std::string& key, bool skill,
                                       int& bestValue, const Goal& goal) {
     bestValue = -1;
-    if (!board || !board->aimLine) return engine::Vec2();
+    if (!board || !board->getAimLine()) return engine::Vec2();
     const engine::Vec2 from = board->getReadyPos(1);
     std::vector<engine::Vec2> best;
     int bestGoal = -1, bestFalls = -1;
@@ -286,7 +286,7 @@ engine::Vec2 AutoPlayer::chooseTarget(const CircleMapLayer* board, const std::st
     for (float a = AIM_FIRST; a <= AIM_LAST + 1e-3f; a += AIM_STEP) {
         const float rad = a * 3.14159265f / 180.f;
         const engine::Vec2 target = from + engine::Vec2(std::cos(rad), std::sin(rad)) * AIM_REACH;
-        const engine::Vec2 landing = board->aimLine->getContentPos(target);
+        const engine::Vec2 landing = board->getAimLine()->getContentPos(target);
         const RowCol cell = board->nearestFreeCell(static_cast<int>(landing.x), static_cast<int>(landing.y));
         int value = 0, goalItems = 0, falls = 0;
         if (skill) {
@@ -453,14 +453,14 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
         if (tapWidget(tutorial, "guid_skip_pic")) return;
 
     CircleMapLayer* board = layer->getMapLayer();
-    if (!board || !board->boardReady || board->levelComplete || layer->isGameWin()) return;
+    if (!board || !board->isBoardReady() || board->isLevelComplete() || layer->isGameWin()) return;
     if (layer->getStopGameLayer() || layer->getBuyLayer()) return;
-    Circles* ready = board->readyBubble.get();
-    if (!ready || ready->getIsMoving() || board->isLauncherBusy() || board->isReloading() || board->shotBubble) {
+    Circles* ready = board->getReadyBubble();
+    if (!ready || ready->getIsMoving() || board->isLauncherBusy() || board->isReloading() || board->getShotBubble()) {
         m_readySince = m_frame;
         return;
     }
-    if (board->removeProb && !board->removeProb->isIdle()) return;
+    if (board->getRemoveProb() && !board->getRemoveProb()->isIdle()) return;
     // The launcher refuses a swap while the ready bubble still settles into place.
     const int settling = CircleMapLayer::ACTION_TAG_READY_MOVE;
     if (ready->getActionByTag(settling) ||
@@ -471,8 +471,8 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
     // shot planned before that would fly over a field that is about to move.
     // A popping bubble keeps its body until its pop, where a shot would still meet it.
     bool popping = false;
-    if (board->bubbleLayer)
-        for (engine::Node* child : board->bubbleLayer->getChildren())
+    if (board->getBubbleLayer())
+        for (engine::Node* child : board->getBubbleLayer()->getChildren())
             if (auto* b = dynamic_cast<Circles*>(child);
                 b && (b->getIsWaitRemove() || b->getIsShanDianRemoving()))
                 popping = true;
@@ -509,7 +509,7 @@ BotGrid::Shot shotOf(const Circles* bubble) {
 } // namespace
 
 bool AutoPlayer::boardWillScroll(const CircleMapLayer* board) const {
-    const MovePlanLayer* plan = board->movePlan;
+    const MovePlanLayer* plan = board->getMovePlan();
     if (!plan) return false;
     if (plan->scrolling) return true;
     // The lowest bubble's height as the scroll controller measures it.
@@ -524,11 +524,11 @@ bool AutoPlayer::boardWillScroll(const CircleMapLayer* board) const {
     constexpr float SLACK = 2.f;
     if (lowest < static_cast<float>(plan->lowerLimit) - SLACK) return true;
     const float panel = board->getBoardHost() ? board->getBoardHost()->getUpPannelSize().height : 0.f;
-    return lowest > static_cast<float>(plan->upperLimit) + SLACK && board->scrollY + panel + 30.f > SLACK;
+    return lowest > static_cast<float>(plan->upperLimit) + SLACK && board->getScrollY() + panel + 30.f > SLACK;
 }
 
 void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
-    Circles* ready = board->readyBubble.get();
+    Circles* ready = board->getReadyBubble();
     const engine::Vec2 from = board->getReadyPos(1);
     auto fire = [&](float angle) {
         if (m_options.strength == Strength::Casual)
@@ -569,10 +569,10 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
     s.grid = m_grid.get();
     s.from = from;
     s.ready = shotOf(ready);
-    Circles* waiting = board->waitingBubble.get();
+    Circles* waiting = board->getWaitingBubble();
     s.hasWaiting = waiting != nullptr;
     if (waiting) s.waiting = shotOf(waiting);
-    s.canSwap = waiting && board->launcherSprite && layer->isAcceptInput();
+    s.canSwap = waiting && board->getLauncherSprite() && layer->isAcceptInput();
     // One skill at most per attempt: the stock is kept from level to level.
     s.skillsOpen = !m_skillSpent && !ready->getIsSkill() && layer->getGainGoalNum() < layer->getGoalNumber();
     for (int k = 1; k <= 3; ++k) {
@@ -608,7 +608,7 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
         m_planSkill = 0;
         m_planAngle = plan.angle;
         m_planKey = waiting->getKey();
-        press(board->convertToWorldSpace(board->launcherSprite->getPosition()));
+        press(board->convertToWorldSpace(board->getLauncherSprite()->getPosition()));
         return;
     }
     if (plan.skill >= 1 && plan.skill <= 3) {

@@ -120,11 +120,11 @@ void BotGrid::setTile(const RowCol& c, bool tile) {
 }
 
 void BotGrid::readBoard(const CircleMapLayer& board, bool seeHidden) {
-    reset(board.getBoardHeight(), board.scrollY);
+    reset(board.getBoardHeight(), board.getScrollY());
     for (int r = 0; r < GRID_ROW_COUNT; ++r) {
         for (int c = 0; c < gridRowLength(r); ++c) {
-            if (board.tileGrid[r][c]) setTile(RowCol(r, c), true);
-            const Circles* b = board.bubbleGrid[r][c].get();
+            if (board.getTile(r, c)) setTile(RowCol(r, c), true);
+            const Circles* b = board.getBubble(r, c);
             if (!b || b->getIsWaitRemove() || b->getIsRemoving()) continue;
             Cell cell;
             cell.kind = static_cast<int8_t>(b->getKind());

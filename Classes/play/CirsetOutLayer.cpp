@@ -110,7 +110,7 @@ void CirsetOutLayer::update(float dt) {
         return;
     }
     if (m_mapLayer) m_mapLayer->update(dt);
-    if (!all_inited && (!m_mapLayer || m_mapLayer->boardReady)) allInited();
+    if (!all_inited && (!m_mapLayer || m_mapLayer->isBoardReady())) allInited();
     refreshShow();
 }
 
@@ -224,7 +224,7 @@ void CirsetOutLayer::sureRemoveBubble(Circles* bubble) {
 
 void CirsetOutLayer::showRemoveBubble(Circles* bubble) {
     if (goalArmature.empty() || !bubble || !bubble->getRowCol().inGrid()) return;
-    if (m_mapLayer && (m_mapLayer->levelComplete || (m_mapLayer->removeProb && m_mapLayer->removeProb->isCompleted())))
+    if (m_mapLayer && (m_mapLayer->isLevelComplete() || (m_mapLayer->getRemoveProb() && m_mapLayer->getRemoveProb()->isCompleted())))
         return;
 
     const int row = bubble->getRowIndex();
@@ -326,7 +326,7 @@ void CirsetOutLayer::addGainGoalNumber(int n) {
     if (m_goal.gain_goalnum < m_goal.goalNumber || game_win) return;
     game_win = true;
     pauseLocked = true;
-    if (m_mapLayer && m_mapLayer->removeProb) m_mapLayer->removeProb->completiong();
+    if (m_mapLayer && m_mapLayer->getRemoveProb()) m_mapLayer->getRemoveProb()->completiong();
 }
 
 // ---------------------------------------------------------------------------- end of the level
@@ -336,7 +336,7 @@ void CirsetOutLayer::gameOver() {
         // The goal was met by items still in flight: finish the board first; it calls back.
         use_complate = true;
         pauseLocked = true;
-        if (m_mapLayer && m_mapLayer->removeProb) m_mapLayer->removeProb->completiong();
+        if (m_mapLayer && m_mapLayer->getRemoveProb()) m_mapLayer->getRemoveProb()->completiong();
         return;
     }
     if (used_gameover) return;

@@ -333,8 +333,8 @@ bool CirsetOutLayer::skillInputOpen() const { return ball_number > 0 && m_goal.g
 
 void CirsetOutLayer::mainUseSkillCallback(engine::Widget* sender, engine::TouchEventType event) {
     if (!sender || !m_mapLayer) return;
-    Circles* ready = m_mapLayer->readyBubble.get();
-    if (!ready || !m_mapLayer->boardReady || m_mapLayer->isReloading() || !skillInputOpen()) return;
+    Circles* ready = m_mapLayer->getReadyBubble();
+    if (!ready || !m_mapLayer->isBoardReady() || m_mapLayer->isReloading() || !skillInputOpen()) return;
     scaleAction(event, sender);
     if (event != engine::TouchEventType::ENDED) return;
 
@@ -442,9 +442,9 @@ void CirsetOutLayer::onBackKey() {
 }
 
 bool CirsetOutLayer::useMaoQiuTool() {
-    if (m_skills.boosterMaoQiu && m_mapLayer && m_mapLayer->gatherCircle) {
-        m_mapLayer->gatherCircle->addMaoQiuBall();
-        m_mapLayer->gatherCircle->addMaoQiuBall();
+    if (m_skills.boosterMaoQiu && m_mapLayer && m_mapLayer->getGatherCircle()) {
+        m_mapLayer->getGatherCircle()->addMaoQiuBall();
+        m_mapLayer->getGatherCircle()->addMaoQiuBall();
     }
     return m_skills.boosterMaoQiu;
 }

@@ -91,7 +91,7 @@ engine::Armature* GatherCircle::getTube(int jarTag) const {
 bool GatherCircle::Init(CircleMapLayer* layer) {
     if (!Node::init()) return false;
     board = layer;
-    world = layer->world;
+    world = layer->getWorld();
 
     // Sizes of the three jar pictures decide where the jars stand.
     engine::Sprite* probe[3] = {engine::Sprite::create("crash/jar_purple.png"),
@@ -196,5 +196,5 @@ void GatherCircle::deleteMaoQiu() {
 
 void GatherCircle::removeMaoQiuCheck(MaoQiuDown*) {
     // No fluff record may outlive the body that is about to go.
-    if (board->listener) board->listener->queue(CollisionListener::QUEUE_MAOQIU).clear();
+    if (board->getListener()) board->getListener()->queue(CollisionListener::QUEUE_MAOQIU).clear();
 }

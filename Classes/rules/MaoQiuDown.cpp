@@ -47,7 +47,7 @@ bool MaoQiuDown::init(int slotIndex, CircleMapLayer* layer) {
     if (!Node::init()) return false;
     slot = slotIndex;
     board = layer;
-    world = layer->world;
+    world = layer->getWorld();
     level = 1;
     const engine::Vec2 p = GatherCircle::slotPosition(slot);
 
@@ -117,7 +117,7 @@ void MaoQiuDown::addScore(Circles* bubble) {
     if (!bubble || !board) return;
     const int n = bubble->getNum() + 1;
     bubble->setNum(n);
-    const int combo = board->removeProb ? board->removeProb->getComboCount() : 0;
+    const int combo = board->getRemoveProb() ? board->getRemoveProb()->getComboCount() : 0;
     const int points = hitPoints(n, basePoints(level, combo));
     BoardHost* host = board->getBoardHost();
     host->addBigScore(points, holder->getPosition());

@@ -36,7 +36,7 @@ LevelDesc popAndDropLevel() {
 TEST(BoardShots, AShotSettlesAGroupOfThreePopsInOrderAndTheCutOffGroupFallsIntoAJar) {
     BoardGame game(popAndDropLevel());
     ASSERT_TRUE(game.untilReady());
-    ASSERT_EQ(game.board->readyBubble->getKey(), "hong");
+    ASSERT_EQ(game.board->getReadyBubble()->getKey(), "hong");
     const engine::Vec2 from = game.board->getReadyPos(1);
 
     game.layer->clearCalls();
@@ -102,11 +102,11 @@ TEST(BoardShots, ShotsFlyAtExactlyFiftyMetresPerSecondWhateverTheyBounceOff) {
     ASSERT_TRUE(game.untilReady());
     const engine::Vec2 from = game.board->getReadyPos(1);
     game.fireAt(engine::Vec2(from.x + 400.f, from.y + 300.f)); // towards the right wall
-    ASSERT_TRUE(game.board->shotBubble);
+    ASSERT_TRUE(game.board->getShotBubble());
     bool bounced = false;
-    for (int i = 0; i < 40 && game.board->shotBubble; ++i) {
+    for (int i = 0; i < 40 && game.board->getShotBubble(); ++i) {
         game.frames(1);
-        Circles* shot = game.board->shotBubble.get();
+        Circles* shot = game.board->getShotBubble();
         if (!shot || !shot->GetBody() || !shot->getIsShootBubble()) break;
         const b2Vec2 v = shot->GetBody()->GetLinearVelocity();
         EXPECT_NEAR(v.Length(), CircleMapLayer::SHOT_SPEED, 1e-3);

@@ -186,7 +186,7 @@ void BoardGame::frames(int n) {
 }
 
 bool BoardGame::untilReady(int limit) {
-    return until([this]() { return board->boardReady && board->readyBubble && !board->isLauncherBusy() && !board->movePlan->scrolling; }, limit);
+    return until([this]() { return board->isBoardReady() && board->getReadyBubble() && !board->isLauncherBusy() && !board->getMovePlan()->scrolling; }, limit);
 }
 
 void BoardGame::touchBegan(const engine::Vec2& p, int id) {
@@ -209,8 +209,8 @@ void BoardGame::fireAt(const engine::Vec2& target) { tap(target); }
 
 bool BoardGame::shootAndSettle(const engine::Vec2& target, int limit) {
     fireAt(target);
-    if (!board->shotBubble) return false;
-    return until([this]() { return !board->shotBubble && !board->isLauncherBusy(); }, limit);
+    if (!board->getShotBubble()) return false;
+    return until([this]() { return !board->getShotBubble() && !board->isLauncherBusy(); }, limit);
 }
 
 bool BoardGame::screenshot(const std::string& path) {
@@ -225,7 +225,7 @@ int BoardGame::bodyCount() const { return world ? world->GetBodyCount() : 0; }
 
 int BoardGame::bubbleBodyCount() const {
     int n = 0;
-    for (b2Body* b = board->world->GetBodyList(); b; b = b->GetNext())
+    for (b2Body* b = board->getWorld()->GetBodyList(); b; b = b->GetNext())
         n += CollisionListener::bubbleOf(CollisionListener::nodeOf(b)) != nullptr;
     return n;
 }
@@ -233,7 +233,7 @@ int BoardGame::bubbleBodyCount() const {
 int BoardGame::gridCount() const {
     int n = 0;
     for (int r = 0; r < GRID_ROW_COUNT; ++r)
-        for (int c = 0; c < GRID_COL_COUNT; ++c) n += board->bubbleGrid[r][c].get() != nullptr;
+        for (int c = 0; c < GRID_COL_COUNT; ++c) n += board->getBubble(r, c) != nullptr;
     return n;
 }
 

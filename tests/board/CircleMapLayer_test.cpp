@@ -18,19 +18,19 @@ namespace {
 
 TEST(CircleMapLayer, EmptyBoardEndsItsOpeningScrollAtOnce) {
     BoardGame game(LevelDesc{});
-    EXPECT_FALSE(game.board->boardReady);
+    EXPECT_FALSE(game.board->isBoardReady());
     game.frames(1);
     // No bubble: the lowest height is 9999, inside or above the band: the walls and jars come
     // on the first frame, the ready bubbles 0.5 s later.
-    EXPECT_TRUE(game.board->movePlan->introDone);
-    EXPECT_NE(game.board->gatherCircle, nullptr);
-    EXPECT_FALSE(game.board->boardReady);
+    EXPECT_TRUE(game.board->getMovePlan()->introDone);
+    EXPECT_NE(game.board->getGatherCircle(), nullptr);
+    EXPECT_FALSE(game.board->isBoardReady());
     game.frames(29);
-    EXPECT_FALSE(game.board->boardReady);
+    EXPECT_FALSE(game.board->isBoardReady());
     game.frames(2);
-    EXPECT_TRUE(game.board->boardReady);
-    EXPECT_TRUE(game.board->readyBubble);
-    EXPECT_TRUE(game.board->waitingBubble);
+    EXPECT_TRUE(game.board->isBoardReady());
+    EXPECT_TRUE(game.board->getReadyBubble());
+    EXPECT_TRUE(game.board->getWaitingBubble());
 }
 
 TEST(CircleMapLayer, NearestFreeCellTiesGoToTheLaterCell) {
@@ -53,7 +53,7 @@ TEST(CircleMapLayer, NearestFreeCellTiesGoToTheLaterCell) {
 
 TEST(CircleMapLayer, CellCentreFollowsTheScroll) {
     BoardGame game(LevelDesc{});
-    game.board->scrollY = 100.f;
+    game.board->setScrollYForTest(100.f);
     EXPECT_EQ(game.board->getPosByRowAndCol(0, 0), engine::Vec2(35.f, 1280.f - 32.5f + 100.f));
 }
 
@@ -93,7 +93,7 @@ TEST(CircleMapLayer, ALaterEntryForTheSameCellTakesTheCell) {
     desc.cells = {{"lan", 0, 0}};
     BoardGame game(desc);
     EXPECT_EQ(game.at(0, 0)->getKey(), "lan");
-    EXPECT_EQ(game.board->boardBubbles.size(), 2u);
+    EXPECT_EQ(game.board->getBoardBubbles().size(), 2u);
 }
 
 } // namespace

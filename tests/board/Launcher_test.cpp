@@ -24,7 +24,7 @@ LevelDesc smallLevel() {
 }
 
 engine::Vec2 launcherPoint(const BoardGame& game) {
-    const b2Vec2 p = game.board->readyBubble->GetBody()->GetPosition();
+    const b2Vec2 p = game.board->getReadyBubble()->GetBody()->GetPosition();
     return engine::Vec2(p.x * 32.f, p.y * 32.f);
 }
 
@@ -50,11 +50,11 @@ TEST(Launcher, TheAimTestAndTheFiringLimits) {
         // The aim test needs the finger at least 30 px above the launcher to follow a move, so
         // it is checked on touch began.
         game.touchBegan(t);
-        EXPECT_EQ(game.board->aimLine->getDrawing(), c.aims) << c.what;
+        EXPECT_EQ(game.board->getAimLine()->getDrawing(), c.aims) << c.what;
         game.touchEnded(t);
-        EXPECT_FALSE(game.board->aimLine->getDrawing()) << c.what;
+        EXPECT_FALSE(game.board->getAimLine()->getDrawing()) << c.what;
         EXPECT_EQ(game.layer->count("reduceBubble"), c.fires ? 1 : 0) << c.what;
-        EXPECT_EQ(static_cast<bool>(game.board->shotBubble), c.fires) << c.what;
+        EXPECT_EQ(static_cast<bool>(game.board->getShotBubble()), c.fires) << c.what;
     }
 }
 
@@ -68,8 +68,8 @@ TEST(Launcher, TheAimLineShowsAtMostItsFirstNineteenDots) {
     const engine::Vec2 l = launcherPoint(game);
     game.touchBegan(engine::Vec2(l.x, l.y + 400.f));
     game.frames(3);
-    ASSERT_TRUE(game.board->aimLine->getDrawing());
-    const auto& dots = game.board->aimLine->getDots();
+    ASSERT_TRUE(game.board->getAimLine()->getDrawing());
+    const auto& dots = game.board->getAimLine()->getDots();
     ASSERT_EQ(static_cast<int>(dots.size()), AimLine::DOT_COUNT);
     for (int i = 0; i < AimLine::DOT_COUNT; ++i)
         EXPECT_EQ(dots[static_cast<size_t>(i)]->isVisible(), i < AimLine::SHOWN_DOTS) << "dot " << i;
@@ -102,7 +102,7 @@ TEST(Launcher, ASecondFingerNeverAimsOrFires) {
     ASSERT_TRUE(game.untilReady());
     const engine::Vec2 l = launcherPoint(game);
     game.touchBegan(l + engine::Vec2(0.f, 300.f), 1);
-    EXPECT_FALSE(game.board->aimLine->getDrawing());
+    EXPECT_FALSE(game.board->getAimLine()->getDrawing());
     game.touchEnded(l + engine::Vec2(0.f, 300.f), 1);
     EXPECT_EQ(game.layer->count("reduceBubble"), 0);
     // The first finger still works meanwhile.
@@ -120,13 +120,13 @@ TEST(Launcher, ReloadMakesAWaitingBubbleOnlyWhileMoreThanOneShotIsLeft) {
         BoardGame game(smallLevel());
         ASSERT_TRUE(game.untilReady());
         game.layer->shotsLeft = c.shotsBefore;
-        Circles* waiting = game.board->waitingBubble.get();
+        Circles* waiting = game.board->getWaitingBubble();
         game.fireAt(launcherPoint(game) + engine::Vec2(0.f, 300.f));
-        EXPECT_EQ(game.board->readyBubble.get(), waiting) << c.shotsBefore;
+        EXPECT_EQ(game.board->getReadyBubble(), waiting) << c.shotsBefore;
         EXPECT_TRUE(game.board->isLauncherBusy());
         ASSERT_TRUE(game.until([&]() { return !game.board->isLauncherBusy(); }, 120));
-        EXPECT_EQ(static_cast<bool>(game.board->waitingBubble), c.waitingAfter) << c.shotsBefore;
-        EXPECT_TRUE(game.board->readyBubble->isJointed());
+        EXPECT_EQ(static_cast<bool>(game.board->getWaitingBubble()), c.waitingAfter) << c.shotsBefore;
+        EXPECT_TRUE(game.board->getReadyBubble()->isJointed());
     }
 }
 
@@ -136,10 +136,10 @@ TEST(Launcher, TheLastShotLeavesNoReadyBubbleAndStartsTheSettleCheck) {
     game.layer->shotsLeft = 2;
     game.shootAndSettle(launcherPoint(game) + engine::Vec2(0.f, 300.f));
     ASSERT_TRUE(game.until([&]() { return !game.board->isLauncherBusy(); }, 120));
-    EXPECT_FALSE(game.board->waitingBubble);
+    EXPECT_FALSE(game.board->getWaitingBubble());
     game.fireAt(launcherPoint(game) + engine::Vec2(0.f, 300.f));
     EXPECT_EQ(game.layer->shotsLeft, 0);
-    EXPECT_FALSE(game.board->readyBubble);
+    EXPECT_FALSE(game.board->getReadyBubble());
     // Once everything is at rest the play layer hears gameOver exactly once.
     ASSERT_TRUE(game.until([&]() { return game.layer->count("gameOver") > 0; }, 600));
     game.frames(120);
@@ -152,20 +152,20 @@ TEST(Launcher, TappingTheBaseSwapsTheReadyBubblesUnlessTheReadyOneIsASkill) {
         desc.chances = {"hong", "lan"};
         BoardGame game(desc);
         ASSERT_TRUE(game.untilReady());
-        Circles* ready = game.board->readyBubble.get();
-        Circles* waiting = game.board->waitingBubble.get();
+        Circles* ready = game.board->getReadyBubble();
+        Circles* waiting = game.board->getWaitingBubble();
         if (fireball) ready->changeToHuoQiu();
         game.frames(40); // the ready bubble's first half second: no swap starts
-        game.tap(game.board->launcherSprite->getPosition() + engine::Vec2(-40.f, 0.f));
+        game.tap(game.board->getLauncherSprite()->getPosition() + engine::Vec2(-40.f, 0.f));
         game.frames(40);
         if (fireball) {
-            EXPECT_EQ(game.board->readyBubble.get(), ready);
+            EXPECT_EQ(game.board->getReadyBubble(), ready);
             EXPECT_EQ(game.layer->count("musicSwitchBubble"), 0);
             continue;
         }
         EXPECT_EQ(game.layer->count("musicSwitchBubble"), 1);
-        EXPECT_EQ(game.board->readyBubble.get(), waiting);
-        EXPECT_EQ(game.board->waitingBubble.get(), ready);
+        EXPECT_EQ(game.board->getReadyBubble(), waiting);
+        EXPECT_EQ(game.board->getWaitingBubble(), ready);
         EXPECT_FALSE(game.board->isLauncherBusy());
         EXPECT_NEAR(waiting->getArmature()->getPositionX(), game.board->getReadyPos(1).x, 0.5f);
         EXPECT_FLOAT_EQ(waiting->getArmature()->getScale(), 1.0f);
@@ -180,12 +180,12 @@ TEST(Launcher, ATouchSpeedsTheOpeningScrollUpUntilTheFingerLifts) {
     desc.cells = {{"hong", 0, 0}};
     BoardGame game(desc);
     game.frames(2);
-    ASSERT_FALSE(game.board->movePlan->introDone);
-    EXPECT_FLOAT_EQ(game.board->movePlan->step, 0.3f);
+    ASSERT_FALSE(game.board->getMovePlan()->introDone);
+    EXPECT_FLOAT_EQ(game.board->getMovePlan()->step, 0.3f);
     game.touchBegan(engine::Vec2(360.f, 900.f));
-    EXPECT_FLOAT_EQ(game.board->movePlan->step, 0.3f * 5.5f);
+    EXPECT_FLOAT_EQ(game.board->getMovePlan()->step, 0.3f * 5.5f);
     game.touchEnded(engine::Vec2(360.f, 900.f));
-    EXPECT_FLOAT_EQ(game.board->movePlan->step, MovePlanLayer::BASE_STEP);
+    EXPECT_FLOAT_EQ(game.board->getMovePlan()->step, MovePlanLayer::BASE_STEP);
     EXPECT_EQ(game.layer->count("reduceBubble"), 0);
 }
 
@@ -212,8 +212,8 @@ TEST(Launcher, ReadyBubblesComeEvenWithoutAUsableChanceList) {
         desc.chances = c.chances;
         BoardGame game(desc);
         ASSERT_TRUE(game.untilReady()) << c.what;
-        EXPECT_EQ(game.board->readyBubble->getKey(), c.expected) << c.what;
-        EXPECT_EQ(game.board->waitingBubble->getKey(), c.expected) << c.what;
+        EXPECT_EQ(game.board->getReadyBubble()->getKey(), c.expected) << c.what;
+        EXPECT_EQ(game.board->getWaitingBubble()->getKey(), c.expected) << c.what;
     }
 }
 
@@ -226,8 +226,8 @@ TEST(Launcher, NewReadyKindsPreferTheKindsHangingNearTheBottom) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         BoardGame game(desc);
         ASSERT_TRUE(game.untilReady());
-        EXPECT_EQ(game.board->readyBubble->getKey(), "hong");
-        EXPECT_EQ(game.board->waitingBubble->getKey(), "hong");
+        EXPECT_EQ(game.board->getReadyBubble()->getKey(), "hong");
+        EXPECT_EQ(game.board->getWaitingBubble()->getKey(), "hong");
     }
 }
 

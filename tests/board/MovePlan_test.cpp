@@ -45,19 +45,19 @@ LevelDesc deepLevel(int rows) {
 TEST(MovePlan, TheOpeningScrollPushesADeepFieldUpAsPicturesOnly) {
     BoardGame game(deepLevel(40));
     game.frames(1);
-    MovePlanLayer* plan = game.board->movePlan;
+    MovePlanLayer* plan = game.board->getMovePlan();
     ASSERT_FALSE(plan->introDone);
     EXPECT_TRUE(plan->scrolling);
     EXPECT_EQ(game.bubbleBodyCount(), 0); // the field rises without bodies
-    const float before = game.board->scrollY;
+    const float before = game.board->getScrollY();
     game.frames(10);
-    EXPECT_NEAR(game.board->scrollY - before, 10 * 0.3f * 32.f, 1.f);
+    EXPECT_NEAR(game.board->getScrollY() - before, 10 * 0.3f * 32.f, 1.f);
     ASSERT_TRUE(game.untilReady());
     EXPECT_GE(plan->lowestY, static_cast<float>(plan->lowerLimit));
     // Once the band holds the lowest bubble only rows near it have bodies.
     game.frames(2);
     int deepest = 0, shallowest = 200;
-    for (b2Body* b = game.board->world->GetBodyList(); b; b = b->GetNext()) {
+    for (b2Body* b = game.board->getWorld()->GetBodyList(); b; b = b->GetNext()) {
         Circles* bubble = CollisionListener::bubbleOf(CollisionListener::nodeOf(b));
         if (!bubble || bubble->isFlying()) continue;
         deepest = std::max(deepest, bubble->getRowIndex());
@@ -72,8 +72,8 @@ TEST(MovePlan, AFieldAlreadyInTheBandDoesNotScrollAtTheStart) {
     desc.rows = deepLevel(12).rows; // lowest row 11 at y ~ 628: inside the band 610..670
     BoardGame game(desc);
     game.frames(1);
-    EXPECT_TRUE(game.board->movePlan->introDone);
-    EXPECT_FLOAT_EQ(game.board->scrollY, 0.f);
+    EXPECT_TRUE(game.board->getMovePlan()->introDone);
+    EXPECT_FLOAT_EQ(game.board->getScrollY(), 0.f);
     EXPECT_GT(game.bubbleBodyCount(), 0);
 }
 
@@ -82,9 +82,9 @@ TEST(MovePlan, AnEmptyBoardIsPulledDownToTheTopPanel) {
     game.layer->topPanelHeight = 120.f;
     ASSERT_TRUE(game.untilReady());
     // Pulled down until scrollY + panel + 30 <= 0, one 3.2-pixel step at a time.
-    EXPECT_LE(game.board->scrollY, -150.f);
-    EXPECT_GT(game.board->scrollY, -150.f - 3.3f);
-    EXPECT_FALSE(game.board->movePlan->scrolling);
+    EXPECT_LE(game.board->getScrollY(), -150.f);
+    EXPECT_GT(game.board->getScrollY(), -150.f - 3.3f);
+    EXPECT_FALSE(game.board->getMovePlan()->scrolling);
 }
 
 } // namespace

@@ -246,8 +246,8 @@ CircleMapLayer* board() {
 bool boardReadyToShoot() {
     CircleMapLayer* b = board();
     // A release while the board scrolls fires nothing, so a player waits for the board to rest.
-    return b && b->boardReady && b->touchEnabled && b->readyBubble.get() && !b->isLauncherBusy() && !b->levelComplete &&
-           !b->shotBubble.get() && !(b->movePlan && b->movePlan->scrolling);
+    return b && b->isBoardReady() && b->isTouchEnabled() && b->getReadyBubble() && !b->isLauncherBusy() && !b->isLevelComplete() &&
+           !b->getShotBubble() && !(b->getMovePlan() && b->getMovePlan()->scrolling);
 }
 
 } // namespace e2e

@@ -60,9 +60,9 @@ engine::Vec2 boardToScreen(const engine::Vec2& p) {
 /// prediction of the landing cell). Returns false when no shot could be aimed.
 bool fireAtBestGroup(Driver& d) {
     CircleMapLayer* b = board();
-    if (!b || !b->readyBubble.get()) return false;
+    if (!b || !b->getReadyBubble()) return false;
     int best = 0;
-    engine::Vec2 target = AutoPlayer::chooseTarget(b, b->readyBubble->getKey(), false, best, AutoPlayer::Goal{});
+    engine::Vec2 target = AutoPlayer::chooseTarget(b, b->getReadyBubble()->getKey(), false, best, AutoPlayer::Goal{});
     // A bank shot's aim point may lie beyond a wall; a finger touches the same line on the board.
     const engine::Vec2 from = b->getReadyPos(1);
     const float right = 710.f, left = 10.f;
@@ -122,7 +122,7 @@ TEST_P(ShippedLevel, OpensScrollsInAndTakesAShotWithoutComplaint) {
     });
     d.add("the shot is counted", [&] { return playLayer()->getLaveBubbleNum() == shotsBefore - 1; }, {}, 30);
     d.add("the shot settles and the launcher reloads", [&] {
-        return boardReadyToShoot() || (board() && board()->levelComplete);
+        return boardReadyToShoot() || (board() && board()->isLevelComplete());
     }, {}, 600);
     d.extraFrames = 30;
 
@@ -225,7 +225,7 @@ TEST_F(FullRun, AGroupPopsOneBubbleEveryFourOrFiveFrames) {
     d.add("level 1 is ready", [] { return playLayer() && playLayer()->isAllInited() && boardReadyToShoot(); }, {}, 900);
     d.add(pageThroughTutorial(d));
     d.add("the launcher can fire", [] { return boardReadyToShoot(); }, [&] {
-        AutoPlayer::chooseTarget(board(), board()->readyBubble->getKey(), false, best, AutoPlayer::Goal{});
+        AutoPlayer::chooseTarget(board(), board()->getReadyBubble()->getKey(), false, best, AutoPlayer::Goal{});
         fireAtBestGroup(d);
         fired = true;
     });
@@ -393,13 +393,13 @@ TEST_P(ScreenShape, AnAimedShotIsFiredAndSettles) {
     d.add("level 7 is ready", [] { return playLayer() && playLayer()->isAllInited() && boardReadyToShoot(); }, [&] {
         shotsBefore = playLayer()->getLaveBubbleNum();
         scoreBefore = playLayer()->getScore();
-        bubblesBefore = board()->boardBubbles.size();
+        bubblesBefore = board()->getBoardBubbles().size();
         fireAtBestGroup(d);
     }, 900);
     d.add("the shot was counted", [&] { return playLayer()->getLaveBubbleNum() == shotsBefore - 1; }, {}, 30);
     d.add("the shot joined the field (or popped a group of it)", [&] {
         return boardReadyToShoot() &&
-               (playLayer()->getScore() > scoreBefore || board()->boardBubbles.size() != bubblesBefore);
+               (playLayer()->getScore() > scoreBefore || board()->getBoardBubbles().size() != bubblesBefore);
     }, {}, 600);
     ASSERT_EQ(d.run(), "");
     EXPECT_TRUE(complaints().empty()) << complaintText();

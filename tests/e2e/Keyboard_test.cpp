@@ -63,16 +63,16 @@ TEST_P(KeyboardLevel, AimFireSwapLoadASkillPauseAndResume) {
           [&] { h.turnLeftStart(); }, 900);
     d.add("the aim turns left and the line shows", [] { return keyboard()->getAngle() < -10.f; }, [&] {
         h.turnLeftStop();
-        EXPECT_TRUE(board()->aimLine->getDrawing());
+        EXPECT_TRUE(board()->getAimLine()->getDrawing());
         shots = playLayer()->getLaveBubbleNum();
         h.fire();
         EXPECT_EQ(playLayer()->getLaveBubbleNum(), shots - 1) << "the shot is counted at once";
     }, 120);
-    d.add("the launcher reloads", [] { return boardReadyToShoot(); }, [&] { ready = board()->readyBubble.get(); }, 600);
+    d.add("the launcher reloads", [] { return boardReadyToShoot(); }, [&] { ready = board()->getReadyBubble(); }, 600);
     d.add("the ready bubbles swap",
           [&] {
               // Swapping waits until the waiting bubble has settled, as a tap on the launcher does.
-              if (board()->readyBubble.get() == ready) {
+              if (board()->getReadyBubble() == ready) {
                   if (d.frame() % 10 == 0) h.swap();
                   return false;
               }
@@ -106,11 +106,11 @@ TEST_F(GameTest, TheMouseHoveringAboveTheLauncherShowsTheAimAndAClickFires) {
         const engine::Vec2 launcher = board()->getReadyPos(1);
         auto* touches = engine::Director::getInstance()->getTouchDispatcher();
         touches->hover(launcher + engine::Vec2(0, -100)); // below the launcher: no line
-        EXPECT_FALSE(board()->aimLine->getDrawing());
+        EXPECT_FALSE(board()->getAimLine()->getDrawing());
         above = launcher + engine::Vec2(-120, 400);
         touches->hover(above);
-        EXPECT_TRUE(board()->aimLine->getDrawing());
-        EXPECT_EQ(board()->aimLine->getCuePoint(), above);
+        EXPECT_TRUE(board()->getAimLine()->getDrawing());
+        EXPECT_EQ(board()->getAimLine()->getCuePoint(), above);
         shots = playLayer()->getLaveBubbleNum();
         d.tap(above);
     }, 900);
@@ -185,11 +185,11 @@ TEST_P(ScriptedLevel, AimsFiresSwapsLoadsASkillPausesAndResumes) {
         if (f == 300) seen.shotsBefore = play->getLaveBubbleNum();
         if (f == 330 && keyboard()) {
             seen.angleAtRelease = keyboard()->getAngle();
-            seen.lineWhileTurning = board()->aimLine->getDrawing();
+            seen.lineWhileTurning = board()->getAimLine()->getDrawing();
         }
         if (f == 345) seen.shotsAfterFire = play->getLaveBubbleNum();
-        if (f == 440) seen.waitingBeforeSwap = board()->waitingBubble.get();
-        if (f == 470) seen.readyAfterSwap = board()->readyBubble.get();
+        if (f == 440) seen.waitingBeforeSwap = board()->getWaitingBubble();
+        if (f == 470) seen.readyAfterSwap = board()->getReadyBubble();
         if (f == 495) seen.skillLoaded = play->isSlotSelected(1);
         if (f == 520) {
             seen.pausedAt520 = pauseDialog() != nullptr;

@@ -49,10 +49,10 @@ protected:
         UserData::sharedUserData()->currentLevel = LEVEL;
         UserData::sharedUserData()->setIsYingdaoEnd(true);
         engine::Director::getInstance()->runWithScene(CirSetOutScene::scene());
-        for (int f = 0; f < 60 * 20 && !(board() && board()->boardReady); ++f) frame();
-        ASSERT_TRUE(board() && board()->boardReady);
+        for (int f = 0; f < 60 * 20 && !(board() && board()->isBoardReady()); ++f) frame();
+        ASSERT_TRUE(board() && board()->isBoardReady());
         frames(60);
-        ASSERT_NE(board()->readyBubble.get(), nullptr);
+        ASSERT_NE(board()->getReadyBubble(), nullptr);
     }
 
     CirsetOutLayer* layer() const {
@@ -103,7 +103,7 @@ TEST_F(PlaySpecialsTest, SkillIconsSelectSwapAndIgnoreTapsWithoutShots) {
     frame();
 
     tapSkill(1);
-    ASSERT_TRUE(board()->readyBubble->getIsZhaDan());
+    ASSERT_TRUE(board()->getReadyBubble()->getIsZhaDan());
     EXPECT_EQ(globals->GetXXSkillNum(bomb), 0);
     // The selected icon again: only the sound, nothing taken.
     frames(10);
@@ -115,7 +115,7 @@ TEST_F(PlaySpecialsTest, SkillIconsSelectSwapAndIgnoreTapsWithoutShots) {
 
     // The fireball replaces the bomb: the bomb's use comes back, the ready bubble burns.
     tapSkill(2);
-    EXPECT_TRUE(board()->readyBubble->getIsHuoQiu());
+    EXPECT_TRUE(board()->getReadyBubble()->getIsHuoQiu());
     EXPECT_EQ(globals->GetXXSkillNum(bomb), 1);
     EXPECT_EQ(globals->GetXXSkillNum(fire), 0);
     EXPECT_TRUE(layer()->isSlotSelected(2));
@@ -135,10 +135,10 @@ TEST_F(PlaySpecialsTest, TheFluffBallBoosterPlacesTwoBallsWhenTheOpeningScrollEn
         GlobalData::sharedGlobalData()->setSlectedUiSkill(booster, false, false);
         open({{"shitou", 0, 4}, {"shitou", 0, 5}, {"shitou", 0, 6}});
         EXPECT_EQ(layer()->hasBoosterMaoQiu(), booster);
-        ASSERT_NE(board()->gatherCircle, nullptr);
+        ASSERT_NE(board()->getGatherCircle(), nullptr);
         int balls = 0;
         for (int slot = 0; slot < GatherCircle::SLOT_COUNT; ++slot)
-            if (board()->gatherCircle->getSlot(slot)) ++balls;
+            if (board()->getGatherCircle()->getSlot(slot)) ++balls;
         // Each ball goes into an empty slot while there is one.
         EXPECT_EQ(balls, booster ? 2 : 0);
         TearDown();
@@ -205,7 +205,7 @@ TEST_F(PlaySpecialsTest, ABombBesideAGemLeavesTheGem) {
     frame();
     tapSkill(1);
     ASSERT_TRUE(layer()->isSlotSelected(1));
-    ASSERT_TRUE(board()->readyBubble->getIsZhaDan());
+    ASSERT_TRUE(board()->getReadyBubble()->getIsZhaDan());
     EXPECT_EQ(GlobalData::sharedGlobalData()->GetXXSkillNum(bomb), 1); // taken when selected
     Circles* gem = at(4, 2);
     fireAt(6, 3); // lands under the blue bubbles, beside the gem's lower right part
@@ -224,7 +224,7 @@ TEST_F(PlaySpecialsTest, ARainbowClearsItsKeyInTheLowestElevenRows) {
     GlobalData::sharedGlobalData()->SetXXSkillNum(layer()->getSlotSkill(3), 1);
     frame();
     tapSkill(3);
-    ASSERT_TRUE(board()->readyBubble->getIsCaiQiu());
+    ASSERT_TRUE(board()->getReadyBubble()->getIsCaiQiu());
     fireAt(15, 0);
     for (int r = 0; r <= 15; ++r) EXPECT_EQ(at(r, 0) != nullptr, r < 5) << "row " << r;
 }
@@ -239,7 +239,7 @@ TEST_F(PlaySpecialsTest, AFireballBurnsThroughARowUntilAGem) {
     GlobalData::sharedGlobalData()->SetXXSkillNum(layer()->getSlotSkill(2), 1);
     frame();
     tapSkill(2);
-    ASSERT_TRUE(board()->readyBubble->getIsHuoQiu());
+    ASSERT_TRUE(board()->getReadyBubble()->getIsHuoQiu());
     Circles* gem = at(4, 5);
     ASSERT_NE(gem, nullptr);
     fireAt(4, 5);

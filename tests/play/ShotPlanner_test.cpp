@@ -26,8 +26,8 @@ engine::Vec2 aimPoint(const CircleMapLayer* board, float angleDeg) {
 
 BotGrid::Shot readyShot(const CircleMapLayer* board) {
     BotGrid::Shot shot;
-    shot.key = BotGrid::keyId(board->readyBubble->getKey());
-    shot.colour = board->readyBubble->getColorNumber();
+    shot.key = BotGrid::keyId(board->getReadyBubble()->getKey());
+    shot.colour = board->getReadyBubble()->getColorNumber();
     return shot;
 }
 
@@ -109,7 +109,7 @@ TEST(ShotPlanner, TheGridCopyFindsTheBoardsNearestFreeCell) {
     d.firstRow = 0;
     BoardGame g(d);
     ASSERT_TRUE(g.untilReady());
-    g.board->scrollY = 37.f;
+    g.board->setScrollYForTest(37.f);
     BotGrid grid;
     grid.readBoard(*g.board, true);
     int checked = 0;
@@ -124,7 +124,7 @@ TEST(ShotPlanner, TheGridCopyFindsTheBoardsNearestFreeCell) {
             const int x = static_cast<int>((a.x + b.x) / 2), y = static_cast<int>(a.y);
             EXPECT_EQ(grid.nearestFree(x, y), g.board->nearestFreeCell(x, y)) << x << "," << y;
         }
-    g.board->scrollY = 0.f;
+    g.board->setScrollYForTest(0.f);
     EXPECT_GT(checked, 1000);
 }
 
@@ -200,7 +200,7 @@ TEST(ShotPlanner, ForwardPlayAgreesWithTheShotResolver) {
         const engine::Vec2 from = g.board->getReadyPos(1);
         BotGrid::Shot shot = readyShot(g.board);
         shot.skill = c.skill;
-        Circles* ready = g.board->readyBubble.get();
+        Circles* ready = g.board->getReadyBubble();
         if (c.skill == Skill::Bomb) ready->changeToZhaDan();
         if (c.skill == Skill::Fireball) ready->changeToHuoQiu();
         if (c.skill == Skill::Rainbow) ready->changeToCaiQiu();

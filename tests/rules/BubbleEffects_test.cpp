@@ -116,7 +116,7 @@ TEST(SpecialBubbles, ABombBesideAGemClearsTheOthersAndLeavesTheGem) {
     desc.cells.push_back({"huang", 4, 6});
     BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
-    game.board->readyBubble->changeToZhaDan();
+    game.board->getReadyBubble()->changeToZhaDan();
     game.layer->clearCalls();
     ASSERT_TRUE(game.shootAndSettle(straightUp(game)));
     const auto keys = removedKeys(game);
@@ -137,8 +137,8 @@ TEST(SpecialBubbles, ARainbowClearsItsKeyInTheLowestElevenRowsOnly) {
     desc.rows[15][5] = 'R';
     BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
-    ASSERT_EQ(game.board->movePlan->lowestRow, 15);
-    game.board->readyBubble->changeToCaiQiu();
+    ASSERT_EQ(game.board->getMovePlan()->lowestRow, 15);
+    game.board->getReadyBubble()->changeToCaiQiu();
     game.layer->clearCalls();
     ASSERT_TRUE(game.shootAndSettle(straightUp(game)));
     EXPECT_EQ(countKey(removedKeys(game), "hong"), 3);
@@ -158,10 +158,10 @@ TEST(SpecialBubbles, AFireballBurnsThroughBubblesUntilItMeetsAGem) {
     desc.rows.push_back("....GG.....");
     BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
-    game.board->readyBubble->changeToHuoQiu();
+    game.board->getReadyBubble()->changeToHuoQiu();
     game.layer->clearCalls();
     game.fireAt(straightUp(game));
-    ASSERT_TRUE(game.until([&]() { return !game.board->shotBubble; }, 240));
+    ASSERT_TRUE(game.until([&]() { return !game.board->getShotBubble(); }, 240));
     const auto keys = removedKeys(game);
     EXPECT_GE(countKey(keys, "lv"), 3);
     EXPECT_EQ(countKey(keys, "baoshi"), 0);
@@ -177,8 +177,8 @@ TEST(SpecialBubbles, LightningFiresWhenABubbleSettlesBesideIt) {
     BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
     game.layer->clearCalls();
-    RemoveProb* rules = game.board->removeProb;
-    game.board->contactCell = engine::Vec2(2.f, 2.f);
+    RemoveProb* rules = game.board->getRemoveProb();
+    game.board->setContactCellForTest(engine::Vec2(2.f, 2.f));
     rules->fixationNewBubble(QuorbelCSVData::SharedBubbleDate()->GetBubbleDateByKey("hong"), RowCol(2, 2));
     // The whole row of the lightning bubble goes, itself included.
     EXPECT_EQ(game.layer->count("sureRemoveBubble"), 10);

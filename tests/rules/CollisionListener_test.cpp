@@ -23,7 +23,7 @@ size_t queued(const CollisionListener* l) {
 
 /// Turns the ready bubble into a shot standing at `p` (pixels), without velocity.
 Circles* shotAt(BoardGame& game, const engine::Vec2& p) {
-    Circles* shot = game.board->readyBubble.get();
+    Circles* shot = game.board->getReadyBubble();
     shot->removeJoint();
     shot->setIsMoving(true);
     shot->setIsShootBubble(true);
@@ -38,19 +38,19 @@ TEST(CollisionListener, AShotTouchingTwoBubblesInOneStepIsMarkedByTheFirstOnly) 
     desc.chances = {"hong"};
     BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
-    CollisionListener* l = game.board->listener;
+    CollisionListener* l = game.board->getListener();
     l->clearAll();
     // Just under the gap between (0, 4) and (0, 5): the shot overlaps both.
     const engine::Vec2 a = game.board->getPosByRowAndCol(0, 4), b = game.board->getPosByRowAndCol(0, 5);
     Circles* shot = shotAt(game, (a + b) * 0.5f - engine::Vec2(0.f, 30.f));
     shot->getArmature()->setPosition((a + b) * 0.5f - engine::Vec2(0.f, 30.f));
-    game.board->world->Step(1.f / 60.f, 12, 1);
+    game.board->getWorld()->Step(1.f / 60.f, 12, 1);
 
     EXPECT_EQ(l->queue(CollisionListener::QUEUE_GENERAL).size(), 2u);
     EXPECT_TRUE(shot->getIsCollision());
     EXPECT_FALSE(shot->getIsShootBubble());
     EXPECT_FALSE(shot->getArmature()->isVisible());
-    const engine::Vec2 cell = game.board->contactCell;
+    const engine::Vec2 cell = game.board->getContactCell();
     EXPECT_EQ(RowCol(static_cast<int>(cell.x), static_cast<int>(cell.y)), RowCol(1, 4));
 
     // The resolver acts on the first record: one new grid bubble.
@@ -65,13 +65,13 @@ TEST(CollisionListener, ContactsWithTheScreenAnchorsAreNeverQueued) {
     desc.rows = {"BBBBBBBBBBB"};
     BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
-    CollisionListener* l = game.board->listener;
+    CollisionListener* l = game.board->getListener();
     int anchorContacts = 0;
-    for (b2Contact* c = game.board->world->GetContactList(); c; c = c->GetNext()) {
+    for (b2Contact* c = game.board->getWorld()->GetContactList(); c; c = c->GetNext()) {
         b2Body* a = c->GetFixtureA()->GetBody();
         b2Body* b = c->GetFixtureB()->GetBody();
-        const bool anchor = a == game.board->screenAnchorBody || b == game.board->screenAnchorBody ||
-                            a == game.board->readyAnchorBody || b == game.board->readyAnchorBody;
+        const bool anchor = a == game.board->getScreenAnchorBody() || b == game.board->getScreenAnchorBody() ||
+                            a == game.board->getReadyAnchorBody() || b == game.board->getReadyAnchorBody();
         if (!anchor) continue;
         ++anchorContacts;
         l->clearAll();
@@ -93,7 +93,7 @@ TEST(CollisionListener, FallingBubblesPassThroughEachOther) {
         c->GetBody()->SetAngularVelocity(0.f);
         c->GetBody()->SetTransform(b2Vec2(11.f, 30.f), 0.f); // one on top of the other
     }
-    game.board->world->SetGravity(b2Vec2(0.f, 0.f));
+    game.board->getWorld()->SetGravity(b2Vec2(0.f, 0.f));
     game.frames(10);
     // Overlapping falling bodies exchange no impulse: neither has moved sideways.
     EXPECT_NEAR(a->GetBody()->GetPosition().x, 11.f, 1e-4);
@@ -107,7 +107,7 @@ TEST(CollisionListener, DestroyingABodyDropsItsRecordsFromEveryQueue) {
     desc.rows = {"BBBBBBBBBBB"};
     BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
-    CollisionListener* l = game.board->listener;
+    CollisionListener* l = game.board->getListener();
     Circles* blue = game.at(0, 3);
     b2Body* body = blue->GetBody();
     b2Fixture* f = body->GetFixtureList();

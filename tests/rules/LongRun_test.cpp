@@ -45,11 +45,11 @@ void randomShots(int frames) {
         int run = 0, shots = 0;
         while (run < frames) {
             CircleMapLayer* b = game.board;
-            if (b->boardReady && b->readyBubble && !b->isLauncherBusy() && !game.board->movePlan->scrolling) {
+            if (b->isBoardReady() && b->getReadyBubble() && !b->isLauncherBusy() && !game.board->getMovePlan()->scrolling) {
                 const double r = engine::Random::next01();
-                if (r < 0.05) b->readyBubble->changeToZhaDan();
-                else if (r < 0.08) b->readyBubble->changeToHuoQiu();
-                else if (r < 0.10) b->readyBubble->changeToCaiQiu();
+                if (r < 0.05) b->getReadyBubble()->changeToZhaDan();
+                else if (r < 0.08) b->getReadyBubble()->changeToHuoQiu();
+                else if (r < 0.10) b->getReadyBubble()->changeToCaiQiu();
                 const float angle = static_cast<float>(0.3 + engine::Random::next01() * (3.14159 - 0.6));
                 const engine::Vec2 from = b->getReadyPos(1);
                 game.fireAt(from + engine::Vec2(std::cos(angle), std::sin(angle)) * 400.f);
@@ -61,11 +61,11 @@ void randomShots(int frames) {
             // The books: every grid entry knows its cell and is listed; no body has gone NaN.
             for (int row = 0; row < GRID_ROW_COUNT; ++row)
                 for (int col = 0; col < gridRowLength(row); ++col)
-                    if (Circles* c = b->bubbleGrid[row][col].get()) {
+                    if (Circles* c = b->getBubble(row, col)) {
                         ASSERT_EQ(c->getRowCol(), RowCol(row, col));
                         ASSERT_TRUE(b->isInBoardBubbles(c));
                     }
-            for (b2Body* body = b->world->GetBodyList(); body; body = body->GetNext())
+            for (b2Body* body = b->getWorld()->GetBodyList(); body; body = body->GetNext())
                 ASSERT_TRUE(body->GetPosition().IsValid());
             ASSERT_LT(game.bubbleBodyCount(), 400);
         }

@@ -25,12 +25,12 @@ struct Board {
         s.rows = std::move(rows);
         return s;
     }
-    RemoveProb* rules() const { return game.board->removeProb; }
+    RemoveProb* rules() const { return game.board->getRemoveProb(); }
     Circles* at(int r, int c) const { return game.at(r, c); }
     /// Settles a bubble of `key` at a cell, as a shot would, and runs its match check.
     Circles* settle(const std::string& key, RowCol cell) {
         Circles* b = rules()->fixationNewBubble(kind(key), cell);
-        game.board->contactCell = engine::Vec2(static_cast<float>(cell.row), static_cast<float>(cell.col));
+        game.board->setContactCellForTest(engine::Vec2(static_cast<float>(cell.row), static_cast<float>(cell.col)));
         rules()->execClearBubble(b);
         rules()->FallBall(rules()->checkFallBubble());
         return b;
@@ -184,7 +184,7 @@ TEST(RemoveProb, RemovingABubbleTwiceSchedulesOneRemoval) {
 
 TEST(RemoveProb, FluffBallsGrowOnPopsAndShrinkOnMisses) {
     Board b({"RR.GG.YY.BB"});
-    GatherCircle* jars = b.game.board->gatherCircle;
+    GatherCircle* jars = b.game.board->getGatherCircle();
     ASSERT_NE(jars, nullptr);
     // With free slots a popping shot always adds a new blue ball.
     for (int i = 0; i < GatherCircle::SLOT_COUNT; ++i) jars->addMaoQiuBall();
@@ -224,7 +224,7 @@ TEST(RemoveProb, FluffHitsScoreMoreEachTime) {
 
     // The count lives on the bubble: one ball struck four times by the same bubble.
     Board b({"RR.GG.YY.BB"});
-    GatherCircle* jars = b.game.board->gatherCircle;
+    GatherCircle* jars = b.game.board->getGatherCircle();
     jars->addMaoQiuBall();
     MaoQiuDown* ball = nullptr;
     for (int s = 0; s < GatherCircle::SLOT_COUNT && !ball; ++s) ball = jars->getSlot(s);
@@ -244,12 +244,12 @@ TEST(RemoveProb, LevelCompleteDropsEverythingAndThrowsTheLeftoverShots) {
     b.game.layer->shotsLeft = 3;
     b.game.layer->clearCalls();
     b.rules()->completiong();
-    EXPECT_TRUE(b.game.board->levelComplete);
+    EXPECT_TRUE(b.game.board->isLevelComplete());
     EXPECT_TRUE(b.rules()->isCompleted());
     EXPECT_EQ(b.game.layer->count("musicComplete"), 1);
     EXPECT_EQ(b.game.gridCount(), 0); // the top row pops, everything else falls
-    EXPECT_FALSE(b.game.board->readyBubble);
-    EXPECT_FALSE(b.game.board->waitingBubble);
+    EXPECT_FALSE(b.game.board->getReadyBubble());
+    EXPECT_FALSE(b.game.board->getWaitingBubble());
     b.rules()->completiong(); // once only
     EXPECT_EQ(b.game.layer->count("musicComplete"), 1);
 
