@@ -7,7 +7,7 @@ Serves the build folder (make web) on loopback, opens quorbel.html in Debian's C
 level 1 with touch events, fires a shot, takes screenshots, reloads the page and checks that the
 progress kept in IndexedDB came back.
 
-    python3 web/browser_test.py [--build build-web] [--out build-web/test] [--chromium PATH]
+    python3 web/browser_test.py [--build build-web] [--out build-web/test] [--chromium PATH] [--scale 3]
 
 Exit status 0 when every check passed, 1 when one failed, 77 (with --skip-missing) when there
 is no build or no Chromium to run it in. The screenshots, the page's console and the figures
@@ -27,6 +27,7 @@ import threading
 import time
 
 VIEWPORT = (390, 844)
+SCALE = [1.0]  # device pixels per CSS pixel (--scale)
 PAGE_FILES = ("quorbel.html", "quorbel.js", "quorbel.wasm", "quorbel.data")
 
 
@@ -258,7 +259,7 @@ def play(tools, url, out, figures):
     tools.send("Page.enable")
     tools.send("Runtime.enable")
     tools.send("Emulation.setDeviceMetricsOverride",
-               {"width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": 1, "mobile": True})
+               {"width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": SCALE[0], "mobile": True})
     tools.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
 
     started = time.time()
@@ -282,6 +283,25 @@ def play(tools, url, out, figures):
     game.screenshot("1-start")
     if not tools.evaluate("getComputedStyle(document.getElementById('back')).display !== 'none'"):
         raise Failure("the on-screen Back button does not show on a touch screen")
+
+    # A tab in the background gets no animation frames: the game stands still until it is back.
+    page_target = tools.target
+    other = tools.send("Target.createTarget", {"url": "about:blank", "newWindow": False, "background": False},
+                       session=False)["targetId"]
+    time.sleep(0.5)
+    hidden = tools.evaluate("document.visibilityState")
+    frame_hidden = game.scene()["frame"]
+    time.sleep(1.5)
+    frames_hidden = game.scene()["frame"] - frame_hidden
+    tools.send("Target.activateTarget", {"targetId": page_target}, session=False)
+    tools.send("Target.closeTarget", {"targetId": other}, session=False)
+    game.wait("the page in front again", lambda d: tools.evaluate("document.visibilityState") == "visible", timeout=10)
+    frame_back = game.scene()["frame"]
+    time.sleep(1.0)
+    frames_back = game.scene()["frame"] - frame_back
+    figures["background_tab"] = "%s: %d frames in 1.5 s; in front: %d frames in 1 s" % (hidden, frames_hidden, frames_back)
+    if hidden != "hidden" or frames_hidden > 2 or frames_back < 20:
+        raise Failure("the game did not pause in a background tab and run again in front (%s)" % figures["background_tab"])
 
     first_store = json.loads(game.wait("the first run's store in IndexedDB", lambda d: read_saved(tools), timeout=20))
     audio_before = tools.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
@@ -396,10 +416,12 @@ def main():
     ap.add_argument("--build", default="build-web")
     ap.add_argument("--out", default=None)
     ap.add_argument("--chromium", default=None)
+    ap.add_argument("--scale", type=float, default=1.0, help="device pixels per CSS pixel (a phone has 2-3)")
     ap.add_argument("--skip-missing", action="store_true", help="exit 77 when the build or Chromium is missing")
     args = ap.parse_args()
 
     build = os.path.abspath(args.build)
+    SCALE[0] = args.scale
     missing = [f for f in PAGE_FILES if not os.path.isfile(os.path.join(build, f))]
     chromium = find_chromium(args.chromium)
     if missing or not chromium:
@@ -422,6 +444,7 @@ def main():
     try:
         targets = tools.send("Target.getTargets", session=False)["targetInfos"]
         page = next(t for t in targets if t["type"] == "page")
+        tools.target = page["targetId"]
         tools.session = tools.send("Target.attachToTarget", {"targetId": page["targetId"], "flatten": True},
                                    session=False)["sessionId"]
         game = play(tools, url, out, figures)

@@ -14,6 +14,17 @@ set(web ${CMAKE_SOURCE_DIR}/web)
 set_target_properties(quorbel PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${QUORBEL_WEB_OUT})
 # (SHELL: keeps each option with its value: CMake would merge repeated options otherwise.)
 set(QUORBEL_WEB_PACK "SHELL:--preload-file ${QUORBEL_WEB_RESOURCES}@/Resources")
+# The denser picture sets packed beside the 1x tree: a phone's canvas has at most about two pixels
+# per design unit (1170 px across 720 units is 1.6), so the 3x set (the largest, some 16 MB) stays
+# out unless named here; a screen denser than the densest packed set draws from that set.
+set(QUORBEL_WEB_DENSITIES "1.5x;2x" CACHE STRING "The folders of Resources/density/ packed into the page")
+file(GLOB density_dirs LIST_DIRECTORIES true ${QUORBEL_WEB_RESOURCES}/density/*)
+foreach(dir ${density_dirs})
+  get_filename_component(set_name ${dir} NAME)
+  if(NOT set_name IN_LIST QUORBEL_WEB_DENSITIES)
+    list(APPEND QUORBEL_WEB_PACK "SHELL:--exclude-file ${dir}")
+  endif()
+endforeach()
 foreach(font ${QUORBEL_WEB_FONTS})
   list(APPEND QUORBEL_WEB_PACK "SHELL:--preload-file ${font}@${font}")
 endforeach()
