@@ -23,3 +23,16 @@ void readCatalogueRow9(const HCSVFile& csv, unsigned row, CatalogueRow9& out, Cs
         }
     }
 }
+
+void loadCatalogue9(const std::string& path, std::unique_ptr<HCSVFile>& csv,
+                    const std::function<void(const CatalogueRow9&)>& add) {
+    csv = std::make_unique<HCSVFile>(",");
+    csv->openFile(path);
+    CsvNumber numbers(path);
+    numbers.checkHeader(*csv, 9);
+    for (size_t r = 1; r < csv->getRowCount(); ++r) {
+        CatalogueRow9 row;
+        readCatalogueRow9(*csv, static_cast<unsigned>(r), row, numbers);
+        add(row);
+    }
+}

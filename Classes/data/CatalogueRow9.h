@@ -1,5 +1,8 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 /// The nine columns shared by the floor-tile and overlay catalogues ("DataCSV/CircleDown.csv",
 /// "DataCSV/CircleUp.csv"); Down_Ddata and Up_Ddata are this row.
@@ -19,3 +22,20 @@ class HCSVFile;
 /// Reads row `row` of a nine-column catalogue over columns 0..getColumnCount()-1 (absent cells
 /// give "" and 0; columns beyond 8 are ignored); `numbers` checks the numeric cells.
 void readCatalogueRow9(const HCSVFile& csv, unsigned row, CatalogueRow9& out, CsvNumber& numbers);
+
+/// Loads a nine-column catalogue: `csv` is made (from then on the catalogue counts as loaded,
+/// even when the file is missing), the header checked, and every row after it read and handed
+/// to `add`, in file order.
+void loadCatalogue9(const std::string& path, std::unique_ptr<HCSVFile>& csv,
+                    const std::function<void(const CatalogueRow9&)>& add);
+
+/// The row whose key is `key`; without one, the last row; without rows, what it answered the
+/// last time (`last` keeps it), as the catalogues have always answered.
+template <class Row>
+Row catalogueRowByKey(const std::vector<Row>& rows, const std::string& key, Row& last) {
+    for (const Row& row : rows) {
+        last = row;
+        if (last.key == key) break;
+    }
+    return last;
+}
