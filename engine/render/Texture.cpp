@@ -132,6 +132,16 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<uint8_t> r
     return t;
 }
 
+Texture* Texture::createFromPixels(int width, int height, int pixelWidth, int pixelHeight,
+                                   std::vector<uint8_t> rgba) {
+    Texture* t = createFromPixels(pixelWidth, pixelHeight, std::move(rgba));
+    if (t && t->m_pixelWidth > 0 && width > 0 && height > 0) {
+        t->m_width = width;
+        t->m_height = height;
+    }
+    return t;
+}
+
 void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     if (width < 0 || height < 0 ||
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {

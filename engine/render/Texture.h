@@ -24,6 +24,10 @@ public:
     /// data turns out broken later draws transparent, with one log line.
     static Texture* createFromFileLazily(const std::string& fullPath);
     static Texture* createFromPixels(int width, int height, std::vector<uint8_t> rgba);
+    /// Pixels made in code for a denser screen: `pixelWidth` x `pixelHeight` pixels that cover
+    /// `width` x `height` design units (text rendered at twice its size for a 2x screen).
+    static Texture* createFromPixels(int width, int height, int pixelWidth, int pixelHeight,
+                                     std::vector<uint8_t> rgba);
 
     /// Size in design units.
     int getWidth() const { return m_width; }

@@ -175,7 +175,7 @@ TTF_Font* FontRenderer::openFont(const std::string& path, int pixelSize) {
 }
 
 Texture* FontRenderer::render(const std::string& text, const std::string& fontName, float fontSize,
-                              float maxLineWidth, TextHAlignment alignment, Size* outSize) {
+                              float maxLineWidth, TextHAlignment alignment, Size* outSize, float density) {
     if (outSize) *outSize = Size();
     if (text.empty()) return nullptr;
     const std::string path = resolveFont(fontName);
@@ -195,45 +195,54 @@ Texture* FontRenderer::render(const std::string& text, const std::string& fontNa
         start = nl + 1;
     }
 
+    // The layout in design units, from the font at its own size.
     const int lineSkip = std::max(1, TTF_FontLineSkip(font));
     const int fontHeight = std::max(1, TTF_FontHeight(font));
-    std::vector<SDL_Surface*> rendered(lines.size(), nullptr);
     int width = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
-        if (!s) continue;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(s);
-        rendered[i] = rgba;
-        if (rgba) width = std::max(width, rgba->w);
-    }
+    for (const std::string& line : lines) width = std::max(width, textWidth(font, line));
     if (wrapWidth > 0) width = std::max(width, 1);
     const int height = lineSkip * static_cast<int>(lines.size() - 1) + fontHeight;
-    if (width <= 0) {
-        for (SDL_Surface* s : rendered) SDL_FreeSurface(s);
-        return nullptr;
+    if (width <= 0) return nullptr;
+
+    // The pixels: the same lines with the font `density` times larger, on a canvas that many
+    // times the layout's size.
+    if (!(density > 1.f) || !std::isfinite(density)) density = 1.f;
+    TTF_Font* drawing = font;
+    int pixelWidth = width, pixelHeight = height;
+    if (density > 1.f) {
+        const int densePixelSize = std::clamp(static_cast<int>(std::lround(fontSize * density)), 1, kMaxPixelSize);
+        if (TTF_Font* dense = openFont(path, densePixelSize); dense && densePixelSize > pixelSize) {
+            drawing = dense;
+            pixelWidth = static_cast<int>(std::lround(width * density));
+            pixelHeight = static_cast<int>(std::lround(height * density));
+        } else {
+            density = 1.f;
+        }
     }
 
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0);
-    for (size_t i = 0; i < rendered.size(); ++i) {
-        SDL_Surface* s = rendered[i];
+    std::vector<uint8_t> pixels(static_cast<size_t>(pixelWidth) * pixelHeight * 4, 0);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(drawing, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        if (!rendered) continue;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(rendered);
         if (!s) continue;
         int x0 = 0;
-        if (alignment == TextHAlignment::Center) x0 = (width - s->w) / 2;
-        else if (alignment == TextHAlignment::Right) x0 = width - s->w;
-        const int y0 = lineSkip * static_cast<int>(i);
+        if (alignment == TextHAlignment::Center) x0 = (pixelWidth - s->w) / 2;
+        else if (alignment == TextHAlignment::Right) x0 = pixelWidth - s->w;
+        const int y0 = static_cast<int>(std::lround(lineSkip * static_cast<float>(i) * density));
         SDL_LockSurface(s);
-        for (int y = 0; y < s->h && y0 + y < height; ++y) {
+        for (int y = 0; y < s->h && y0 + y < pixelHeight; ++y) {
             const uint8_t* src = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-            uint8_t* dst = pixels.data() + (static_cast<size_t>(y0 + y) * width + std::max(0, x0)) * 4;
-            const int n = std::min(s->w, width - std::max(0, x0));
-            std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+            uint8_t* dst = pixels.data() + (static_cast<size_t>(y0 + y) * pixelWidth + std::max(0, x0)) * 4;
+            const int n = std::min(s->w, pixelWidth - std::max(0, x0));
+            if (n > 0) std::memcpy(dst, src, static_cast<size_t>(n) * 4);
         }
         SDL_UnlockSurface(s);
         SDL_FreeSurface(s);
     }
-    Texture* texture = Texture::createFromPixels(width, height, std::move(pixels));
+    Texture* texture = Texture::createFromPixels(width, height, pixelWidth, pixelHeight, std::move(pixels));
     if (texture) texture->setName("text:" + text.substr(0, 32));
     if (outSize) *outSize = Size(static_cast<float>(width), static_cast<float>(height));
     return texture;

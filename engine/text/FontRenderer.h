@@ -26,9 +26,12 @@ public:
     std::string resolveFont(const std::string& fontName);
     /// Renders `text` ('\n' breaks lines; with maxLineWidth > 0 words wrap at that width, in
     /// pixels = design units) at `fontSize` pixels. Returns an autoreleased texture, or nullptr
-    /// for empty text or when no font can be opened. `outSize` receives the texture size.
+    /// for empty text or when no font can be opened. `outSize` receives the texture's size in
+    /// design units. With `density` above 1 (the screen's picture set) the lines are laid out
+    /// exactly as at 1 (same breaks, same size in design units) and each is drawn with the font
+    /// `density` times larger, so the texture holds that many more pixels per unit.
     Texture* render(const std::string& text, const std::string& fontName, float fontSize, float maxLineWidth,
-                    TextHAlignment alignment, Size* outSize);
+                    TextHAlignment alignment, Size* outSize, float density = 1.f);
 
 private:
     FontRenderer() = default;

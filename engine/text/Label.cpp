@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/text/FontRenderer.h"
 #include "engine/text/TextureQuad.h"
 
@@ -61,12 +62,19 @@ void Label::setAlignment(TextHAlignment alignment) {
 
 void Label::rerender() {
     Size size;
-    m_texture = FontRenderer::getInstance()->render(m_text, m_fontName, m_fontSize, m_maxLineWidth, m_alignment, &size);
+    // Drawn for the screen's picture set, laid out in design units as at 1x.
+    m_density = TextureCache::getInstance()->getDensity();
+    m_texture = FontRenderer::getInstance()->render(m_text, m_fontName, m_fontSize, m_maxLineWidth, m_alignment, &size,
+                                                    m_density);
     setContentSize(size);
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& transform, uint8_t opacity, const Color3B& color) {
     if (!m_texture || opacity == 0) return;
+    // The screen moved into another density band since the text was drawn: draw it again for
+    // that band (its size in design units stays).
+    if (m_density != TextureCache::getInstance()->getDensity()) rerender();
+    if (!m_texture) return;
     const Color3B tinted(static_cast<uint8_t>(color.r * m_textColor.r / 255),
                          static_cast<uint8_t>(color.g * m_textColor.g / 255),
                          static_cast<uint8_t>(color.b * m_textColor.b / 255));

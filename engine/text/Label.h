@@ -13,7 +13,9 @@ class Texture;
 /// The text is rendered once per change into a texture the label owns; the content size is the
 /// rendered text's size (lines, wrapped at the optional maximum width); anchor (0.5, 0.5).
 /// The text colour and the node colour both tint the glyphs. Without a usable font the label
-/// keeps size 0 and draws nothing.
+/// keeps size 0 and draws nothing. On a denser screen the glyphs are drawn with as many more
+/// pixels as the screen's picture set has (TextureCache::getDensity), at the same size in
+/// design units; a label drawn after the screen changed band draws its text again.
 class Label : public Node {
 public:
     /// `fontSize` in design units (pixel height of the font at scale 1).
@@ -54,6 +56,7 @@ protected:
     TextHAlignment m_alignment = TextHAlignment::Center;
     Color3B m_textColor;
     RefPtr<Texture> m_texture;
+    float m_density = 1.f; ///< of the picture set the texture was drawn for
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "PresentTestSupport.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 #include "engine/text/LabelAtlas.h"
@@ -113,6 +114,44 @@ TEST_F(TextTest, FontLabelColourTintsItsGlyphs) {
     m_scene->visit(r, AffineTransform::identity(), 255, Color3B::white());
     ASSERT_EQ(r.quads.size(), 1u);
     EXPECT_EQ(r.quads[0].color, Color4B(200, 50, 50, 128));
+}
+
+TEST_F(TextTest, FontLabelOnADenserScreenHoldsMorePixelsInTheSameSize) {
+    auto* cache = TextureCache::getInstance();
+    cache->setPixelsPerUnit(1.f);
+    struct Case {
+        const char* text;
+        float wrap;
+    } cases[] = {{"Score", 0.f}, {"Free the tiles before the shots run out", 200.f}, {"LV.1\nGoal", 0.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        cache->setPixelsPerUnit(1.f);
+        Label* label = Label::createWithTTF(c.text, "", 28, c.wrap);
+        const Size oneX = label->getContentSize();
+        ASSERT_NE(label->getTexture(), nullptr);
+        EXPECT_EQ(label->getTexture()->getPixelWidth(), static_cast<int>(oneX.width));
+
+        // A 2x screen: drawn again on its next draw, the same size in design units (the same
+        // line breaks), twice the pixels each way.
+        cache->setPixelsPerUnit(2.f);
+        m_scene->addChild(label);
+        RecordingRenderer r;
+        m_scene->visit(r, AffineTransform::identity(), 255, Color3B::white());
+        EXPECT_EQ(label->getContentSize(), oneX);
+        ASSERT_NE(label->getTexture(), nullptr);
+        EXPECT_EQ(label->getTexture()->getWidth(), static_cast<int>(oneX.width));
+        EXPECT_EQ(label->getTexture()->getHeight(), static_cast<int>(oneX.height));
+        EXPECT_EQ(label->getTexture()->getPixelWidth(), static_cast<int>(2 * oneX.width));
+        EXPECT_EQ(label->getTexture()->getPixelHeight(), static_cast<int>(2 * oneX.height));
+        ASSERT_EQ(r.quads.size(), 1u);
+        EXPECT_EQ(r.quads[0].src, Rect(0, 0, oneX.width, oneX.height));
+        // A label made on the 2x screen is the same.
+        Label* made = Label::createWithTTF(c.text, "", 28, c.wrap);
+        EXPECT_EQ(made->getContentSize(), oneX);
+        EXPECT_EQ(made->getTexture()->getPixelWidth(), static_cast<int>(2 * oneX.width));
+        label->removeFromParentAndCleanup(true);
+    }
+    cache->setPixelsPerUnit(1.f);
 }
 
 } // namespace
