@@ -48,8 +48,8 @@ fetch() {
     rm -rf "$dir" "$SRC/dl-$pkg"
     mkdir -p "$SRC/dl-$pkg"
     if ! (cd "$SRC/dl-$pkg" && aptget source --download-only "$pkg=$ver" >&2); then
-      echo "web/deps.sh: Debian has no source package $pkg $ver any more; taking bookworm's current one" >&2
-      (cd "$SRC/dl-$pkg" && aptget source --download-only -t bookworm "$pkg" >&2)
+      echo "web/deps.sh: Debian has no source package $pkg $ver any more; taking Debian 12's newest one" >&2
+      (cd "$SRC/dl-$pkg" && aptget source --download-only "$pkg" >&2)
     fi
     dsc=$(ls "$SRC/dl-$pkg"/*.dsc | head -n1)
     dpkg-source --no-check -x "$dsc" "$dir" >&2
