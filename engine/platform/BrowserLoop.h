@@ -16,10 +16,11 @@ class DesktopLoop;
 /// sends no animation frames to a background tab, so the game pauses there (SDL reports the
 /// hidden page, which sends the game to the background as a minimised window does).
 ///
-/// The page (web/shell.html) talks to the game through three exported functions:
-/// quorbel_back() presses the Back key (the on-screen Back button and the browser's own Back),
-/// quorbel_scene_json() returns the scene graph as SceneDump JSON (for the browser test), and
-/// the save folder is copied into IndexedDB (Module.quorbelPersist) after every store flush.
+/// The page (web/shell.html, web/pre.js) and the game call each other: the page calls
+/// quorbel_back() for its on-screen Back button and quorbel_scene_json() (the scene graph as
+/// SceneDump JSON, for the browser test); the game calls Module.quorbelPersist() after every
+/// store flush (the save folder is copied into IndexedDB), and tells the page when it is up
+/// (its loading bar goes) and when it has ended.
 class BrowserLoop {
 public:
     /// Opens the game in the page's canvas and hands the loop to the browser. Returns only when
