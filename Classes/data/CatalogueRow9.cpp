@@ -24,15 +24,20 @@ void readCatalogueRow9(const HCSVFile& csv, unsigned row, CatalogueRow9& out, Cs
     }
 }
 
-void loadCatalogue9(const std::string& path, std::unique_ptr<HCSVFile>& csv,
-                    const std::function<void(const CatalogueRow9&)>& add) {
+void loadCatalogue(const std::string& path, size_t columns, std::unique_ptr<HCSVFile>& csv,
+                   const std::function<void(unsigned row, CsvNumber& numbers)>& readRow) {
     csv = std::make_unique<HCSVFile>(",");
     csv->openFile(path);
     CsvNumber numbers(path);
-    numbers.checkHeader(*csv, 9);
-    for (size_t r = 1; r < csv->getRowCount(); ++r) {
+    numbers.checkHeader(*csv, columns);
+    for (size_t r = 1; r < csv->getRowCount(); ++r) readRow(static_cast<unsigned>(r), numbers);
+}
+
+void loadCatalogue9(const std::string& path, std::unique_ptr<HCSVFile>& csv,
+                    const std::function<void(const CatalogueRow9&)>& add) {
+    loadCatalogue(path, 9, csv, [&](unsigned r, CsvNumber& numbers) {
         CatalogueRow9 row;
-        readCatalogueRow9(*csv, static_cast<unsigned>(r), row, numbers);
+        readCatalogueRow9(*csv, r, row, numbers);
         add(row);
-    }
+    });
 }

@@ -23,19 +23,27 @@ class HCSVFile;
 /// give "" and 0; columns beyond 8 are ignored); `numbers` checks the numeric cells.
 void readCatalogueRow9(const HCSVFile& csv, unsigned row, CatalogueRow9& out, CsvNumber& numbers);
 
-/// Loads a nine-column catalogue: `csv` is made (from then on the catalogue counts as loaded,
-/// even when the file is missing), the header checked, and every row after it read and handed
-/// to `add`, in file order.
+/// Loads a CSV catalogue of `columns` columns: `csv` is made (from then on the catalogue counts
+/// as loaded, even when the file is missing), the header checked, then `readRow(row, numbers)`
+/// runs for every row after the header, in file order.
+void loadCatalogue(const std::string& path, size_t columns, std::unique_ptr<HCSVFile>& csv,
+                   const std::function<void(unsigned row, CsvNumber& numbers)>& readRow);
+/// The same for a nine-column catalogue, every row read and handed to `add`.
 void loadCatalogue9(const std::string& path, std::unique_ptr<HCSVFile>& csv,
                     const std::function<void(const CatalogueRow9&)>& add);
 
-/// The row whose key is `key`; without one, the last row; without rows, what it answered the
-/// last time (`last` keeps it), as the catalogues have always answered.
-template <class Row>
-Row catalogueRowByKey(const std::vector<Row>& rows, const std::string& key, Row& last) {
+/// The first row for which `matches` holds; without one, the last row; without rows, what it
+/// answered the last time (`last` keeps it), as the catalogues have always answered.
+template <class Row, class Matches>
+Row catalogueRowWhere(const std::vector<Row>& rows, Matches matches, Row& last) {
     for (const Row& row : rows) {
         last = row;
-        if (last.key == key) break;
+        if (matches(last)) break;
     }
     return last;
+}
+/// The row whose key is `key`, as catalogueRowWhere answers.
+template <class Row>
+Row catalogueRowByKey(const std::vector<Row>& rows, const std::string& key, Row& last) {
+    return catalogueRowWhere(rows, [&key](const Row& row) { return row.key == key; }, last);
 }

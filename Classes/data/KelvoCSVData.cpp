@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "data/CatalogueRow9.h"
 #include "data/CsvNumber.h"
 #include "data/HCSVFile.h"
 #include "engine/base/SharedInstance.h"
@@ -26,14 +27,10 @@ void KelvoCSVData::initData() {
 
 void KelvoCSVData::initData(const std::string& path) {
     if (m_csv) return;
-    m_csv = std::make_unique<HCSVFile>(",");
-    m_csv->openFile(path);
     // Map points lie on the scrolling map (design units); far beyond it is a broken file.
     constexpr float kMaxCoordinate = 1.0e6f;
-    CsvNumber numbers(path);
-    numbers.checkHeader(*m_csv, 5);
-    for (size_t r = 1; r < m_csv->getRowCount(); ++r) {
-        const auto row = static_cast<unsigned>(r);
+    loadCatalogue(path, 5, m_csv, [this](unsigned row, CsvNumber& numbers) {
+        const size_t r = row;
         UserLevelData rec;
         rec.level = numbers.toInt(m_csv->getData(row, 0), r, "level", INT_MIN, INT_MAX);
         rec.x = numbers.toFloat(m_csv->getData(row, 1), r, "x", -kMaxCoordinate, kMaxCoordinate);
@@ -41,13 +38,9 @@ void KelvoCSVData::initData(const std::string& path) {
         rec.value3 = numbers.toInt(m_csv->getData(row, 3), r, "value3", INT_MIN, INT_MAX);
         rec.page = numbers.toInt(m_csv->getData(row, 4), r, "page", INT_MIN, INT_MAX);
         m_records.push_back(rec);
-    }
+    });
 }
 
 UserLevelData KelvoCSVData::GetUserLevelDataByID(int level) {
-    for (const auto& rec : m_records) {
-        m_scratch = rec;
-        if (m_scratch.level == level) break;
-    }
-    return m_scratch;
+    return catalogueRowWhere(m_records, [level](const UserLevelData& rec) { return rec.level == level; }, m_scratch);
 }

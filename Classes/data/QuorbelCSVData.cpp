@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "data/CatalogueRow9.h"
 #include "data/CsvNumber.h"
 #include "data/HCSVFile.h"
 #include "data/NamePattern.h"
@@ -22,12 +23,7 @@ void QuorbelCSVData::initData() { initData(kBubbleFile); }
 
 void QuorbelCSVData::initData(const std::string& path) {
     if (m_csv) return;
-    // From here on the catalogue counts as loaded, even when the file is missing.
-    m_csv = std::make_unique<HCSVFile>(",");
-    m_csv->openFile(path);
-    CsvNumber numbers(path);
-    numbers.checkHeader(*m_csv, 14);
-    for (size_t r = 1; r < m_csv->getRowCount(); ++r) {
+    loadCatalogue(path, 14, m_csv, [this](unsigned r, CsvNumber& numbers) {
         BUBBLE_DATA rec;
         for (int c = 0; c < m_csv->getColumnCount(); ++c) {
             std::string cell = m_csv->getData(static_cast<unsigned>(r), static_cast<unsigned>(c));
@@ -53,13 +49,7 @@ void QuorbelCSVData::initData(const std::string& path) {
         rec.partIndex = 0;
         rec.cellColor = 0;
         m_records.push_back(rec);
-    }
+    });
 }
 
-BUBBLE_DATA QuorbelCSVData::GetBubbleDateByKey(const std::string& key) {
-    for (const auto& rec : m_records) {
-        m_scratch = rec;
-        if (m_scratch.key == key) break;
-    }
-    return m_scratch;
-}
+BUBBLE_DATA QuorbelCSVData::GetBubbleDateByKey(const std::string& key) { return catalogueRowByKey(m_records, key, m_scratch); }
