@@ -369,7 +369,7 @@ void CircleMapLayer::destroyBody(b2Body* body) {
 // per frame
 
 void CircleMapLayer::update(float dt) {
-    world->Step(dt, 12, 1);
+    world->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
 
     Circles* fireball = nullptr;
     Circles* flying = nullptr;

@@ -70,7 +70,7 @@ public:
     void SetGameScene(engine::Node* scene) { gameScene = scene; }
 
     // ------------------------------------------------------------------ per frame and touches
-    /// One frame of `dt` seconds: physics step (12 velocity, 1 position iterations), pictures to
+    /// One frame of `dt` seconds: physics step (VELOCITY_ITERATIONS, POSITION_ITERATIONS), pictures to
     /// bodies, shot speed, shots out at the top, then scroll, shot resolver, aim line, swap and
     /// reload steps. Never call it from inside a physics callback.
     void update(float dt) override;

@@ -10,6 +10,11 @@ inline constexpr float GRAVITY_PLAY = -15.f;
 /// Gravity once the goal is met: the finishing sequence drops everything left faster.
 inline constexpr float GRAVITY_FINISH = -25.f;
 
+/// Iterations of one world step (Box2D's velocity and position solvers). The board steps with
+/// these once a frame; the shape-file tests step their worlds alike.
+inline constexpr int VELOCITY_ITERATIONS = 12;
+inline constexpr int POSITION_ITERATIONS = 1;
+
 /// Collision categories and masks (Box2D category bits / mask bits).
 inline constexpr uint16_t CAT_SOLID = 0x0001;        ///< ceiling, walls, floor
 inline constexpr uint16_t CAT_BUBBLE = 0x0002;       ///< grid, ready and flying bubbles, screen anchors

@@ -9,6 +9,7 @@
 
 #include "ContentFiles.h"
 #include "rules/GB2ShapeCache.h"
+#include "rules/PhysicsDefs.h"
 
 using namespace content_check;
 
@@ -116,7 +117,7 @@ TEST(ContentShapes, ABubbleDroppedIntoAJarPassesTheMouthThenLandsOnTheJar) {
         fd.filter.categoryBits = 4;
         fd.filter.maskBits = 0xFFFD;
         log.ball->CreateFixture(&fd);
-        for (log.step = 0; log.step < 180; ++log.step) world.Step(1.f / 60.f, 12, 1);
+        for (log.step = 0; log.step < 180; ++log.step) world.Step(1.f / 60.f, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
         EXPECT_GE(log.mouthStep, 0) << "the bubble never met the mouth";
         EXPECT_GE(log.jarStep, 0) << "the bubble never touched the jar body";
         EXPECT_LE(log.mouthStep, log.jarStep) << "the mouth comes before the jar body";

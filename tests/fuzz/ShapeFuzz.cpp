@@ -4,6 +4,7 @@
 
 #include "FuzzTarget.h"
 #include "rules/GB2ShapeCache.h"
+#include "rules/PhysicsDefs.h"
 
 QUORBEL_FUZZ_TARGET(shapes) {
     quorbel_fuzz::setUpOnce();
@@ -20,6 +21,6 @@ QUORBEL_FUZZ_TARGET(shapes) {
         }
         (void)cache->anchorPointForShape(name);
     }
-    for (int i = 0; i < 5; ++i) world.Step(1.f / 60.f, 12, 1);
+    for (int i = 0; i < 5; ++i) world.Step(1.f / 60.f, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     return 0;
 }
