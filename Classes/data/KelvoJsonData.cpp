@@ -6,6 +6,7 @@
 
 #include <rapidjson/document.h>
 
+#include "data/GameNumbers.h"
 #include "data/JsonFields.h"
 #include "data/NamePattern.h"
 #include "engine/base/Log.h"
@@ -142,7 +143,7 @@ bool KelvoJsonData::parseInto(const std::string& text, const std::string& fileNa
         star3 = f.getInt(*star, "star3");
     }
 
-    levelType = 0;
+    levelType = GoalType::TILES;
     levelNumber = 0;
     levelKey.clear();
     if (const auto* goal = f.getObject(doc, "LevelType")) {
