@@ -33,7 +33,13 @@ struct ActionManager::Impl {
     int depth = 0;
     bool dirty = false;
 
+    // `target` is a live node (its holder count is read first).
     Element* find(const Node* target) const {
+        if (!target || target->m_actionHolders == 0) return nullptr;
+        return findByAddress(target);
+    }
+    // `target` may be gone (an action's original target): only its address is used.
+    Element* findByAddress(const Node* target) const {
         auto it = byTarget.find(target);
         return it == byTarget.end() ? nullptr : it->second;
     }
@@ -65,6 +71,7 @@ struct ActionManager::Impl {
             std::erase_if(elements, [this](const std::unique_ptr<Element>& e) {
                 if (!e->slots.empty()) return false;
                 byTarget.erase(e->target);
+                --e->target->m_actionHolders;
                 e->target->autorelease();
                 return true;
             });
@@ -87,8 +94,10 @@ ActionManager::ActionManager() : m_impl(new Impl) {}
 
 ActionManager::~ActionManager() {
     removeAllActions();
-    for (auto& e : m_impl->elements)
+    for (auto& e : m_impl->elements) {
+        --e->target->m_actionHolders;
         e->target->release();
+    }
     for (Action* a : m_impl->graveyard)
         a->release();
     delete m_impl;
@@ -131,6 +140,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         e->target = target;
         e->paused = paused;
         target->retain();
+        ++target->m_actionHolders;
         m.elements.push_back(std::move(owned));
         m.byTarget[target] = e;
     }
@@ -152,7 +162,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     Impl& m = *m_impl;
-    Element* e = m.find(action->getOriginalTarget());
+    Element* e = m.findByAddress(action->getOriginalTarget());
     if (!e) return;
     for (size_t i = 0; i < e->slots.size(); ++i) {
         if (e->slots[i].action == action) {

@@ -196,6 +196,10 @@ protected:
     int m_localZOrder = 0;
     uint64_t m_orderOfArrival = 0;
     void* m_userData = nullptr;
+    // Action managers holding actions for this node: a look-up for a node with none (most of
+    // a board's nodes, every frame) skips the managers' tables.
+    friend class ActionManager;
+    int m_actionHolders = 0;
     Vec2 m_position;
     Vec2 m_anchor;
     Size m_contentSize;
