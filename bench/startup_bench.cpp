@@ -3,8 +3,8 @@
 // BM_HeadlessStartup runs `quorbel --headless --frames 18` (frame 18 is the first one that shows
 // the start screen: the loading phase reads the catalogues, registers the animation files and
 // builds the start screen) and times the process from start to exit. BM_BotLevels runs the bot
-// over levels 1 to 15 with seed 1 once and reports attempts per second of wall time and of CPU
-// time (the CPU figure is steadier on a busy machine).
+// over levels 1 to 15 with seed 1 once (on a new save folder) and reports attempts per second
+// of wall time and of CPU time (the CPU figure is steadier on a busy machine).
 //
 //     build/bench/startup_bench --benchmark_counters_tabular=true
 //
@@ -90,9 +90,13 @@ BENCHMARK(BM_HeadlessStartup)->UseManualTime()->Iterations(20)->Unit(benchmark::
 
 void BM_BotLevels(benchmark::State& state) {
     const std::string output = scratch("bot.txt");
+    // A new save folder each run: the bot's own temporary folder takes a random name, and one
+    // left over from an earlier run would change what it plays.
+    const std::string save = scratch("bot-save");
     RunResult r;
     for (auto _ : state) {
-        r = runGame({"--headless", "--autoplay", "--levels", "1-15", "--seed", "1"}, output);
+        std::filesystem::remove_all(save);
+        r = runGame({"--headless", "--autoplay", "--levels", "1-15", "--seed", "1", "--savedir", save}, output);
         if (r.exitCode != 0) {
             state.SkipWithError("the bot run failed");
             return;

@@ -275,9 +275,11 @@ std::vector<RowCol> RemoveProb::checkFallBubble() const {
             supported.push_back(n);
         }
     }
-    for (int r = 0; r < GRID_ROW_COUNT; ++r)
+    for (int r = 0; r < GRID_ROW_COUNT; ++r) {
+        if (board->rowFill[r] == 0) continue;
         for (int c = 0; c < gridRowLength(r); ++c)
             if (board->bubbleGrid[r][c] && !seen.contains(RowCol(r, c))) result.emplace_back(r, c);
+    }
     return result;
 }
 
