@@ -49,8 +49,10 @@ protected:
     }
     /// The play layer once a new play scene holds its level, after the loading screen.
     static CirsetOutLayer* waitForPlay(int level) {
-        Scene* before = running();
-        const bool ok = runUntil([before] { return running() != before && UIUtil::findPlayLayer() != nullptr; }, 6.f);
+        // Held, so the new scene cannot be made where the old one was freed and look like it.
+        RefPtr<Scene> before(running());
+        const bool ok =
+            runUntil([&before] { return running() != before.get() && UIUtil::findPlayLayer() != nullptr; }, 6.f);
         EXPECT_TRUE(ok) << "no play scene";
         EXPECT_EQ(UserData::sharedUserData()->currentLevel, level);
         runSeconds(4.f); // the board's opening scroll
