@@ -54,7 +54,9 @@ std::unique_ptr<engine::Application> chooseApplication(const engine::CommandLine
 int main(int argc, char** argv) {
     // A child run that only tells whether OpenGL here is drawn by the CPU (see SdlRenderer).
     if (argc == 2 && std::strcmp(argv[1], "--probe-gl") == 0) return engine::SdlRenderer::runGlProbe();
-    engine::SdlRenderer::setGlProbeProgram("/proc/self/exe");
+#ifndef __EMSCRIPTEN__
+    engine::SdlRenderer::setGlProbeProgram("/proc/self/exe"); // a browser has no child runs
+#endif
     engine::CommandLine cl;
     cl.addFlag("demo", "NAME", "run a demo scene instead of the game (" + demoNames() + ")");
     registerGameFlags(cl);
