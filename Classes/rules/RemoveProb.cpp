@@ -32,6 +32,20 @@ struct CellSet {
     }
 };
 
+/// The falling search's table: a cell is closed once the search has reached it. The cells round
+/// the grid, and the missing last cell of odd rows, start closed, so a neighbour off the grid
+/// needs no test of its own.
+struct ReachTable {
+    std::array<std::array<bool, GRID_COL_COUNT + 2>, GRID_ROW_COUNT + 2> closed{};
+    bool& at(int row, int col) { return closed[row + 1][col + 1]; }
+    static ReachTable blank() {
+        ReachTable t;
+        for (int r = -1; r <= GRID_ROW_COUNT; ++r)
+            for (int c = -1; c <= GRID_COL_COUNT; ++c) t.at(r, c) = !isGridCell(r, c);
+        return t;
+    }
+};
+
 RowCol truncatedCell(const engine::Vec2& cell) { return RowCol(static_cast<int>(cell.x), static_cast<int>(cell.y)); }
 
 bool isLive(const Circles* b) { return b && !b->getIsWaitRemove() && !b->getIsRemoving(); }
@@ -250,11 +264,12 @@ void RemoveProb::removeBubble(Circles* bubble) {
 std::vector<RowCol> RemoveProb::checkFallBubble() const {
     std::vector<RowCol>& supported = m_supported;
     supported.clear();
-    CellSet seen;
+    static const ReachTable blank = ReachTable::blank();
+    ReachTable seen = blank;
     for (int c = 0; c < GRID_COL_COUNT; ++c) {
         if (isLive(board->getBubble(0, c))) {
             supported.emplace_back(0, c);
-            seen.add(RowCol(0, c));
+            seen.at(0, c) = true;
         }
     }
     std::vector<RowCol> result;
@@ -265,20 +280,29 @@ std::vector<RowCol> RemoveProb::checkFallBubble() const {
                 if (isLive(board->bubbleGrid[r][c].get())) result.emplace_back(r, c);
         return result;
     }
-    NeighbourCells around;
+    // What hangs is what the search reaches, whatever order it goes in; the neighbours are
+    // GetAround's (left, right, above, below, then the two diagonals), written out here because a
+    // long level has thousands of bubbles to go over on every landing.
+    auto reach = [&](int r, int c) __attribute__((always_inline)) {
+        bool& closed = seen.at(r, c);
+        if (closed || !isLive(board->bubbleGrid[r][c].get())) return;
+        closed = true;
+        supported.emplace_back(r, c);
+    };
     for (size_t i = 0; i < supported.size(); ++i) {
-        around.clear();
-        GetAround(supported[i].row, supported[i].col, around);
-        for (const RowCol& n : around) {
-            if (seen.contains(n) || !isLive(board->getBubble(n))) continue;
-            seen.add(n);
-            supported.push_back(n);
-        }
+        const int r = supported[i].row, c = supported[i].col;
+        const int d = (r % 2 != 0) ? c + 1 : c - 1;
+        reach(r, c - 1);
+        reach(r, c + 1);
+        reach(r - 1, c);
+        reach(r + 1, c);
+        reach(r - 1, d);
+        reach(r + 1, d);
     }
     for (int r = 0; r < GRID_ROW_COUNT; ++r) {
         if (board->rowFill[r] == 0) continue;
         for (int c = 0; c < gridRowLength(r); ++c)
-            if (board->bubbleGrid[r][c] && !seen.contains(RowCol(r, c))) result.emplace_back(r, c);
+            if (board->bubbleGrid[r][c] && !seen.at(r, c)) result.emplace_back(r, c);
     }
     return result;
 }
