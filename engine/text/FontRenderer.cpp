@@ -21,6 +21,12 @@ const char* const kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 const char* const kDefaultFont = "DejaVuSans.ttf";
 // Font sizes beyond this are clamped: a size from a data file must not ask for a giant glyph cache.
 const int kMaxPixelSize = 400;
+// A text from a data file may be of any length: beyond this many bytes it is cut (its lines are
+// measured again for every word, so the cost of a text grows faster than its length).
+const size_t kMaxTextBytes = 8192;
+// The picture of one text is at most this many pixels a side (64 MiB); what lies beyond, far
+// off any screen, is cut off.
+const int kMaxTextPixels = 4096;
 
 FontRenderer*& instanceSlot() {
     static FontRenderer* instance = nullptr;
@@ -97,6 +103,34 @@ void wrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, s
     if (!line.empty()) lines.push_back(line);
 }
 
+/// The longest start of `line` (whole UTF-8 characters) no wider than `maxWidth`.
+std::string fittingStart(TTF_Font* font, const std::string& line, int maxWidth) {
+    if (textWidth(font, line) <= maxWidth) return line;
+    std::vector<size_t> ends; // byte offsets after each character
+    for (size_t i = 0; i < line.size();) {
+        i = std::min(line.size(), i + utf8Length(static_cast<unsigned char>(line[i])));
+        ends.push_back(i);
+    }
+    size_t lo = 0, hi = ends.size(); // characters: lo fit, hi do not
+    while (hi - lo > 1) {
+        const size_t mid = (lo + hi) / 2;
+        if (textWidth(font, line.substr(0, ends[mid - 1])) <= maxWidth) lo = mid;
+        else hi = mid;
+    }
+    return lo == 0 ? std::string() : line.substr(0, ends[lo - 1]);
+}
+
+/// `text` cut to kMaxTextBytes at a character boundary.
+std::string cutText(const std::string& text) {
+    size_t end = 0;
+    while (end < text.size()) {
+        const size_t next = end + utf8Length(static_cast<unsigned char>(text[end]));
+        if (next > kMaxTextBytes) break;
+        end = next;
+    }
+    return text.substr(0, std::min(end, text.size()));
+}
+
 } // namespace
 
 FontRenderer* FontRenderer::getInstance() {
@@ -143,9 +177,9 @@ std::string FontRenderer::resolveFont(const std::string& fontName) {
         const std::string fallback = std::string(kSystemFontDir) + kDefaultFont;
         if (fileExists(fallback)) {
             path = fallback;
-            if (!fontName.empty() && m_logged.insert(fontName).second)
+            if (!fontName.empty() && m_logged.first(fontName))
                 ELOG_WARN("Label: font \"%s\" not found; using %s", fontName.c_str(), kDefaultFont);
-        } else if (m_logged.insert(fontName).second) {
+        } else if (m_logged.first(fontName)) {
             ELOG_WARN("Label: font \"%s\" not found and no %s installed; text is not drawn", fontName.c_str(),
                       kDefaultFont);
         }
@@ -168,16 +202,21 @@ TTF_Font* FontRenderer::openFont(const std::string& path, int pixelSize) {
     auto found = m_fonts.find(key);
     if (found != m_fonts.end()) return found->second;
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!font && m_logged.insert("open:" + path).second)
+    if (!font && m_logged.first("open:" + path))
         ELOG_WARN("Label: cannot open font file %s (%s)", path.c_str(), TTF_GetError());
     m_fonts[key] = font;
     return font;
 }
 
-Texture* FontRenderer::render(const std::string& text, const std::string& fontName, float fontSize,
+Texture* FontRenderer::render(const std::string& wholeText, const std::string& fontName, float fontSize,
                               float maxLineWidth, TextHAlignment alignment, Size* outSize, float density) {
     if (outSize) *outSize = Size();
-    if (text.empty()) return nullptr;
+    if (wholeText.empty()) return nullptr;
+    const bool cut = wholeText.size() > kMaxTextBytes;
+    const std::string text = cut ? cutText(wholeText) : wholeText;
+    if (cut && m_logged.first("long:" + text.substr(0, 32)))
+        ELOG_WARN("Label: a text of %zu bytes (\"%s...\") is drawn up to its first %zu", wholeText.size(),
+                  text.substr(0, 32).c_str(), kMaxTextBytes);
     const std::string path = resolveFont(fontName);
     if (path.empty()) return nullptr;
     const int pixelSize = std::clamp(static_cast<int>(std::lround(fontSize)), 1, kMaxPixelSize);
@@ -186,7 +225,7 @@ Texture* FontRenderer::render(const std::string& text, const std::string& fontNa
 
     std::vector<std::string> lines;
     size_t start = 0;
-    const int wrapWidth = maxLineWidth > 0.f ? static_cast<int>(maxLineWidth) : 0;
+    const int wrapWidth = maxLineWidth > 0.f ? static_cast<int>(std::min(maxLineWidth, static_cast<float>(kMaxTextPixels))) : 0;
     while (true) {
         const size_t nl = text.find('\n', start);
         wrapParagraph(font, text.substr(start, nl == std::string::npos ? std::string::npos : nl - start), wrapWidth,
@@ -201,20 +240,30 @@ Texture* FontRenderer::render(const std::string& text, const std::string& fontNa
     int width = 0;
     for (const std::string& line : lines) width = std::max(width, textWidth(font, line));
     if (wrapWidth > 0) width = std::max(width, 1);
-    const int height = lineSkip * static_cast<int>(lines.size() - 1) + fontHeight;
     if (width <= 0) return nullptr;
+    // Lines below the largest picture (at this density) are left out, and a line wider than it
+    // is cut.
+    if (!(density > 1.f) || !std::isfinite(density)) density = 1.f;
+    const int limit = std::max(1, static_cast<int>(static_cast<float>(kMaxTextPixels) / density));
+    const size_t maxLines = static_cast<size_t>(std::max(1, (limit - fontHeight) / lineSkip + 1));
+    const bool tooLarge = width > limit || lines.size() > maxLines;
+    if (tooLarge && m_logged.first("large:" + text.substr(0, 32)))
+        ELOG_WARN("Label: the text \"%s...\" is larger than %d pixels a side; the rest is cut off",
+                  text.substr(0, 32).c_str(), kMaxTextPixels);
+    if (lines.size() > maxLines) lines.resize(maxLines);
+    width = std::min(width, limit);
+    const int height = std::min(limit, lineSkip * static_cast<int>(lines.size() - 1) + fontHeight);
 
     // The pixels: the same lines with the font `density` times larger, on a canvas that many
     // times the layout's size.
-    if (!(density > 1.f) || !std::isfinite(density)) density = 1.f;
     TTF_Font* drawing = font;
     int pixelWidth = width, pixelHeight = height;
     if (density > 1.f) {
         const int densePixelSize = std::clamp(static_cast<int>(std::lround(fontSize * density)), 1, kMaxPixelSize);
         if (TTF_Font* dense = openFont(path, densePixelSize); dense && densePixelSize > pixelSize) {
             drawing = dense;
-            pixelWidth = static_cast<int>(std::lround(width * density));
-            pixelHeight = static_cast<int>(std::lround(height * density));
+            pixelWidth = std::min(kMaxTextPixels, static_cast<int>(std::lround(width * density)));
+            pixelHeight = std::min(kMaxTextPixels, static_cast<int>(std::lround(height * density)));
         } else {
             density = 1.f;
         }
@@ -223,7 +272,10 @@ Texture* FontRenderer::render(const std::string& text, const std::string& fontNa
     std::vector<uint8_t> pixels(static_cast<size_t>(pixelWidth) * pixelHeight * 4, 0);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended(drawing, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        if (std::lround(lineSkip * static_cast<float>(i) * density) >= pixelHeight) break;
+        const std::string shown = tooLarge ? fittingStart(drawing, lines[i], pixelWidth) : lines[i];
+        if (shown.empty()) continue;
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(drawing, shown.c_str(), SDL_Color{255, 255, 255, 255});
         if (!rendered) continue;
         SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(rendered);

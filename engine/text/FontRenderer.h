@@ -1,8 +1,8 @@
 #pragma once
 #include <map>
-#include <set>
 #include <string>
 
+#include "engine/base/OnceNames.h"
 #include "engine/base/Size.h"
 #include "engine/text/TextAlignment.h"
 
@@ -29,7 +29,8 @@ public:
     /// for empty text or when no font can be opened. `outSize` receives the texture's size in
     /// design units. With `density` above 1 (the screen's picture set) the lines are laid out
     /// exactly as at 1 (same breaks, same size in design units) and each is drawn with the font
-    /// `density` times larger, so the texture holds that many more pixels per unit.
+    /// `density` times larger, so the texture holds that many more pixels per unit. A text
+    /// beyond 8 KiB is cut there, and a picture beyond 4096 pixels a side is cut off (logged).
     Texture* render(const std::string& text, const std::string& fontName, float fontSize, float maxLineWidth,
                     TextHAlignment alignment, Size* outSize, float density = 1.f);
 
@@ -42,7 +43,7 @@ private:
     bool m_ttfFailed = false;
     std::map<std::pair<std::string, int>, _TTF_Font*> m_fonts;
     std::map<std::string, std::string> m_resolved;
-    std::set<std::string> m_logged;
+    OnceNames m_logged{"Label"};
 };
 
 } // namespace engine

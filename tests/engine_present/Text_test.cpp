@@ -4,6 +4,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/FontRenderer.h"
 #include "engine/text/Label.h"
 #include "engine/text/LabelAtlas.h"
 
@@ -83,6 +84,39 @@ TEST_F(TextTest, FontLabelWrapsAtItsMaximumWidth) {
     label->setString("Supercalifragilisticexpialidocious");
     EXPECT_LE(label->getContentSize().width, 200.f);
     EXPECT_GT(label->getContentSize().height, 28.f * 1.5f);
+}
+
+// A text from a file may be of any length or number of lines: its picture stays within 4096
+// pixels a side (the rest, far off any screen, cut off) and the text within 8 KiB, with a line.
+TEST_F(TextTest, FontLabelOfAHugeTextIsCutToOnePictureOfBoundedSize) {
+    std::string lines;
+    for (int i = 0; i < 3000; ++i) lines += "line\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        float size, wrap, density;
+    } cases[] = {
+        {"one long line", std::string(20000, 'W'), 400.f, 0.f, 1.f},
+        {"one long line on a 2x screen", std::string(20000, 'W'), 400.f, 0.f, 2.f},
+        {"many lines", lines, 100.f, 0.f, 1.f},
+        {"one word wrapped at every letter", std::string(100000, 'W'), 50.f, 1.f, 1.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FontRenderer::destroyInstance(); // forgets what it logged
+        TextureCache::getInstance()->setPixelsPerUnit(c.density);
+        LogCapture log;
+        Label* label = Label::createWithTTF(c.text, "", c.size, c.wrap);
+        ASSERT_NE(label->getTexture(), nullptr);
+        EXPECT_LE(label->getTexture()->getPixelWidth(), 4096);
+        EXPECT_LE(label->getTexture()->getPixelHeight(), 4096);
+        EXPECT_GT(label->getTexture()->getPixelWidth(), 0);
+        EXPECT_LE(label->getContentSize().width * c.density, 4096.f);
+        EXPECT_LE(label->getContentSize().height * c.density, 4096.f);
+        EXPECT_GE(log.lines.size(), 1u);
+        EXPECT_LE(log.lines.size(), 2u);
+    }
+    TextureCache::getInstance()->setPixelsPerUnit(1.f);
 }
 
 TEST_F(TextTest, FontNamesResolveThroughResourcesThenSystemFontsThenTheDefault) {
