@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/platform/ChildProcesses.h"
 #include "engine/platform/CommandLine.h"
 
 namespace {
@@ -27,6 +28,12 @@ LevelBotJudge::~LevelBotJudge() { cancel(); }
 bool LevelBotJudge::start() {
     if (m_started) return !m_finished;
     m_started = true;
+    if (!engine::ChildProcesses::available()) {
+        // Nothing to play in: no attempt is made, so none is counted as lost.
+        m_error = "this platform cannot start the bot's processes";
+        m_finished = true;
+        return false;
+    }
     const engine::CommandLine* cl = engine::CommandLine::current();
     for (int i = 0; i < 2; ++i) {
         BalanceRunner::Options o;

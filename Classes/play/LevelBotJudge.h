@@ -33,7 +33,8 @@ public:
     LevelBotJudge(const LevelBotJudge&) = delete;
     LevelBotJudge& operator=(const LevelBotJudge&) = delete;
 
-    /// Starts the children; false when nothing can be played (`error()` says why).
+    /// Starts the children; false when nothing can be played (`error()` says why), also where
+    /// the platform starts no processes (engine::ChildProcesses, the browser build).
     bool start();
     /// One look at the children without waiting; true while they play.
     bool poll();

@@ -21,6 +21,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/base/Log.h"
 #include "engine/input/KeyDispatcher.h"
+#include "engine/platform/ChildProcesses.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -59,6 +60,9 @@ constexpr int NEW_KIND_CHANCE = 20;
 constexpr const char* TRY_FILE = "editor_try.json";
 // What the bot plays when asked (the same folder).
 constexpr const char* JUDGE_FILE = "editor_bot.json";
+// Said when the bot is asked where it cannot play: it plays in processes of its own, and only
+// the browser build has none.
+constexpr const char* BOT_UNAVAILABLE = "The bot cannot play in the browser";
 constexpr const char* FONT = "DejaVuSans-Bold";
 const Color3B TEXT_LIGHT(255, 246, 230);
 
@@ -291,7 +295,10 @@ void LevelEditorScene::buildTopBar() {
     };
     float x = 62.f;
     for (const Entry& e : entries) {
-        addButton(m_root, e.name, e.title, Vec2(x, y), size, e.tap, e.picture);
+        Button* b = addButton(m_root, e.name, e.title, Vec2(x, y), size, e.tap, e.picture);
+        // Where the bot cannot play (a web page starts no processes) its button shows greyed;
+        // a tap says why.
+        if (std::string(e.name) == "editor_bot" && !ChildProcesses::available()) b->setBright(false);
         x += 119.f;
     }
     m_statusLabel = addLabel(m_root, "", Vec2(320.f, m_height - 108.f), 22.f, 600.f);
@@ -792,6 +799,10 @@ LevelEditorScene::~LevelEditorScene() = default;
 bool LevelEditorScene::isBotPlaying() const { return m_judge && !m_judge->finished(); }
 
 bool LevelEditorScene::askBot() {
+    if (!ChildProcesses::available()) {
+        setStatus(BOT_UNAVAILABLE);
+        return false;
+    }
     if (isBotPlaying()) {
         setStatus("The bot is still playing this level");
         return false;

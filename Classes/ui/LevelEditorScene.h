@@ -28,7 +28,9 @@ class LevelBotJudge;
 /// Top bar: Back, Undo ("editor_undo"), Redo ("editor_redo"), Save ("editor_save"), Try
 /// ("editor_try"), Ask the bot ("editor_bot") and a status line. While the bot plays the level
 /// in the background (LevelBotJudge, polled once a frame) a bar shows how far it is; then the
-/// status gives its wins and suggested star scores, which "editor_bot_use" puts into the level. The grid in the middle is the board's own: the same cell
+/// status gives its wins and suggested star scores, which "editor_bot_use" puts into the level.
+/// The bot plays in processes of its own: where there are none (the browser build,
+/// engine::ChildProcesses) its button shows greyed and a tap says so on the status line. The grid in the middle is the board's own: the same cell
 /// geometry and pictures, 13 rows at a time, scrolled over all 200 rows ("editor_up",
 /// "editor_down"). Below it two pages: Paint — a palette button "palette_<key>" for every bubble
 /// kind, cover and floor tile of the catalogues, the eraser, a fill for the cursor's row and
@@ -80,7 +82,7 @@ public:
     /// Runs the checks and plays the level at once; false when a check fails.
     bool tryLevel();
     /// Runs the checks and lets the bot play the level in the background; false when a check
-    /// fails or the bot is already playing.
+    /// fails, the bot is already playing or cannot play on this platform.
     bool askBot();
     /// The bot's suggested star scores into the level (one undo step); false without any.
     bool useBotStars();

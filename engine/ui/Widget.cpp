@@ -125,6 +125,7 @@ void Widget::describe(std::string& jsonMembers) const {
     Node::describe(jsonMembers);
     appendJsonMember(jsonMembers, "touchEnabled", m_touchEnabled ? "true" : "false");
     if (!m_enabled) appendJsonMember(jsonMembers, "enabled", "false");
+    if (!m_bright) appendJsonMember(jsonMembers, "bright", "false");
 }
 
 } // namespace engine

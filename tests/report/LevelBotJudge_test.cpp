@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "TestEnvironment.h"
+#include "engine/platform/ChildProcesses.h"
 #include "engine/platform/CommandLine.h"
 #include "play/AutoPlayer.h"
 #include "play/BalanceRunner.h"
@@ -60,6 +61,20 @@ TEST(LevelBotJudge, AFileThatIsNoLevelGivesLostAttemptsAndNoSuggestion) {
     EXPECT_EQ(judge.expert().lost, static_cast<int>(LevelBotJudge::SEEDS));
     EXPECT_FALSE(judge.hasSuggestion());
     EXPECT_NE(judge.summary().find("no win"), std::string::npos);
+}
+
+TEST(LevelBotJudge, WhereNoProcessCanStartItRefusesAtOnceAndCountsNothingAsLost) {
+    const std::string level = quorbel_test::fixturePath("report/LeveMesag/Level_1.json");
+    engine::ChildProcesses::setAvailable(false);
+    LevelBotJudge judge(level, QUORBEL_PROGRAM, 2);
+    const bool started = judge.start();
+    engine::ChildProcesses::restore();
+    EXPECT_FALSE(started);
+    EXPECT_NE(judge.error().find("cannot start"), std::string::npos) << judge.error();
+    EXPECT_FALSE(judge.poll());
+    EXPECT_EQ(judge.expert().attempts + judge.expert().lost + judge.casual().attempts + judge.casual().lost, 0);
+    EXPECT_FALSE(judge.hasSuggestion());
+    EXPECT_TRUE(engine::ChildProcesses::available()); // the desktop's own answer is back
 }
 
 TEST(LevelBotJudge, CancellingEndsTheChildrenAndKeepsWhatCameBack) {

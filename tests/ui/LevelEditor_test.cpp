@@ -14,6 +14,7 @@
 #include "data/LevelWriter.h"
 #include "data/QuorbelCSVData.h"
 #include "data/UpQuorbelCSV.h"
+#include "engine/platform/ChildProcesses.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
@@ -43,6 +44,10 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         LevelEditorModel::destroyInstance();
+    }
+    void TearDown() override {
+        engine::ChildProcesses::restore();
+        UiTest::TearDown();
     }
     static std::string text(const LevelEditorModel& m) { return LevelWriter::toText(m.level()); }
 
@@ -416,4 +421,34 @@ TEST_F(LevelEditorTest, TheBotIsNotAskedAboutALevelThatCannotBePlayed) {
     EXPECT_FALSE(e->isBotPlaying());
     EXPECT_FALSE(e->useBotStars()); // nothing to use before the bot has played
     EXPECT_FALSE(UIUtil::isShown(control("editor_bot_use")));
+}
+
+TEST_F(LevelEditorTest, WithoutChildProcessesTheBotButtonIsGreyedAndATapSaysWhy) {
+    // As in the browser build: the platform starts no processes.
+    engine::ChildProcesses::setAvailable(false);
+    LevelEditorScene* e = openEditor();
+    ASSERT_NE(control("editor_bot"), nullptr);
+    EXPECT_FALSE(control("editor_bot")->isBright());
+    EXPECT_TRUE(control("editor_try")->isBright());
+    // A level the bot could play anywhere else.
+    e->chooseBrush(RED);
+    for (int c = 0; c < 11; ++c) tapAt(e->cellWorldPosition(RowCol(0, c)));
+    e->chooseBrush(TILE);
+    tapAt(e->cellWorldPosition(RowCol(0, 5)));
+    const std::string judged = (std::filesystem::path(engine::UserDefault::directory()) / "editor_bot.json").string();
+    for (int press = 0; press < 2; ++press) {
+        tap(control("editor_bot"));
+        EXPECT_EQ(e->statusText(), "The bot cannot play in the browser");
+        EXPECT_FALSE(e->isBotPlaying());
+        runFrames(3);
+        EXPECT_EQ(e->statusText(), "The bot cannot play in the browser");
+        EXPECT_FALSE(UIUtil::isShown(findNamed(running(), "editor_bot_progress")));
+        EXPECT_FALSE(UIUtil::isShown(control("editor_bot_use")));
+        EXPECT_FALSE(e->useBotStars());
+    }
+    EXPECT_FALSE(std::filesystem::exists(judged)); // nothing was written for it to play
+    // The rest of the editor goes on: Try still plays the level.
+    tap(control("editor_try"));
+    runSeconds(3.f);
+    EXPECT_NE(UIUtil::findPlayLayer(), nullptr);
 }
