@@ -5,7 +5,8 @@ Serves the build folder (make web) on loopback, opens quorbel.html in Debian's C
 390 x 844 phone viewport with touch, and drives it through the DevTools protocol over a pipe
 (--remote-debugging-pipe: no extra packages). It waits for the start screen, taps Play and
 level 1 with touch events, fires a shot, takes screenshots, reloads the page and checks that the
-progress kept in IndexedDB came back.
+progress kept in IndexedDB came back, then opens the level editor, paints a few bubbles and asks
+the bot, which cannot play in a page and says so.
 
     python3 web/browser_test.py [--build build-web] [--out build-web/test] [--chromium PATH] [--scale 3]
 
@@ -408,7 +409,43 @@ def play(tools, url, out, figures):
     if any(k in changed for k in played):
         raise Failure("after the reload the store has other values for %s" % ", ".join(k for k in played if k in changed))
     figures["kept_entries"] = len(kept)
+
+    ask_bot(game, figures)
     return game
+
+
+def ask_bot(game, figures):
+    """The level editor in the page: a few bubbles painted, then Ask the bot. A page starts no
+    processes for the bot to play in, so its button shows greyed and a tap says so at once."""
+    def named(dump, name):
+        return game.find(dump, lambda n: n.get("name") == name)
+
+    time.sleep(1.0)  # the start screen's buttons settle after the reload
+    dump = game.scene()
+    game.tap_node(dump, named(dump, "btn_create"))
+    bot = game.wait("the level editor's Ask bot button", lambda d: named(d, "editor_bot"), timeout=20)
+    if bot.get("bright", True):
+        raise Failure("the editor's Ask bot button is not greyed in the browser")
+    for brush, cells in (("palette_hong", ("cell_0_0", "cell_0_1", "cell_0_2", "cell_0_3")), ("palette_star", ("cell_0_1",))):
+        for name in (brush,) + cells:
+            dump = game.scene()
+            game.tap_node(dump, named(dump, name))
+            time.sleep(0.15)
+    dump = game.scene()
+    frame = dump["frame"]
+    game.tap_node(dump, named(dump, "editor_bot"))
+    said = game.wait("the editor's status after Ask bot",
+                     lambda d: (named(d, "editor_status") or {}).get("text") != named(dump, "editor_status").get("text")
+                     and named(d, "editor_status").get("text"), timeout=10)
+    time.sleep(1.0)
+    dump = game.scene()
+    if said != "The bot cannot play in the browser" or named(dump, "editor_bot_progress"):
+        game.screenshot("bot")
+        raise Failure("Ask bot in the browser gave %r" % said)
+    if dump["frame"] - frame < 20:
+        raise Failure("the page stood still after Ask bot (%d frames)" % (dump["frame"] - frame))
+    figures["ask_bot"] = "%s (greyed button; %d frames in the next ~1 s)" % (said, dump["frame"] - frame)
+    game.screenshot("6-ask-bot")
 
 
 def main():
