@@ -121,7 +121,10 @@ bool configureGameHeadless(engine::HeadlessLoop& loop, const engine::CommandLine
         std::fprintf(stderr, "quorbel: %s\n", error.c_str());
         return false;
     }
-    AutoPlayer::prepareStore(commandLine); // a fresh temporary store unless --savedir
+    if (AutoPlayer::prepareStore(commandLine).empty()) { // a fresh temporary store unless --savedir
+        std::fprintf(stderr, "quorbel: cannot make a temporary folder for the bot's store (give --savedir)\n");
+        return false;
+    }
     if (commandLine.has("play-file")) {
         // The bot enters its one level itself; the level is the file's.
         const std::string file = playFileFlag(commandLine);

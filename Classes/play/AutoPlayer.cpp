@@ -135,22 +135,40 @@ bool AutoPlayer::readFlags(const engine::CommandLine& commandLine, Options& opti
     return true;
 }
 
+namespace {
+
+/// The temporary store of a bot run without --savedir, removed when the program ends.
+std::string& temporaryStoreDir() {
+    static std::string dir;
+    return dir;
+}
+
+void removeTemporaryStore() {
+    if (temporaryStoreDir().empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(temporaryStoreDir(), ignored);
+    temporaryStoreDir().clear();
+}
+
+} // namespace
+
 std::string AutoPlayer::prepareStore(const engine::CommandLine& commandLine) {
     engine::UserDefault::destroyInstance();
     if (!commandLine.options().saveDir.empty()) {
         engine::UserDefault::setDirectory(commandLine.options().saveDir);
         return commandLine.options().saveDir;
     }
+    // A fresh directory per run, named without the game's random stream (which the seed
+    // alone decides), and gone when the program ends: the seed alone decides what the bot sees.
     std::error_code ec;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    std::filesystem::path dir;
-    // A fresh directory per run: the seed alone decides what the bot sees.
-    for (int i = 0; i < 1000; ++i) {
-        dir = base / ("quorbel-autoplay-" + std::to_string(engine::Random::nextInt31()));
-        if (std::filesystem::create_directory(dir, ec)) break;
-    }
-    engine::UserDefault::setDirectory(dir.string());
-    return dir.string();
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "quorbel-autoplay-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) return std::string(); // never the player's own store
+    static bool removedAtExit = false;
+    removeTemporaryStore(); // a second bot run in one process starts afresh too
+    if (!removedAtExit) removedAtExit = std::atexit(removeTemporaryStore) == 0;
+    temporaryStoreDir() = pattern;
+    engine::UserDefault::setDirectory(pattern);
+    return pattern;
 }
 
 // ---------------------------------------------------------------------------- output

@@ -88,7 +88,8 @@ class AutoPlayer {
     /// malformed range or an unknown strength.
     static bool readFlags(const engine::CommandLine& commandLine, Options& options, std::string& error);
     /// Before the game launches: without --savedir the store goes to a fresh temporary
-    /// directory, so a bot run never touches the player's progress. Returns the directory used.
+    /// directory, removed when the program ends, so a bot run never touches the player's
+    /// progress. Returns the directory used; empty when no temporary directory can be made.
     static std::string prepareStore(const engine::CommandLine& commandLine);
 
     /// `out` receives the JSON lines (std::cout in the runner).
