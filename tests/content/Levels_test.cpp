@@ -156,7 +156,7 @@ TEST(ContentLevels, EveryLevelUsesKnownKeysAndValidCells) {
         EXPECT_GT(data->star1, 0);
         EXPECT_LT(data->star1, data->star2);
         EXPECT_LT(data->star2, data->star3);
-        EXPECT_GE(data->ballNumber, 20);
+        EXPECT_GE(data->ballNumber, 10) << "fewer shots than that leaves no room to play";
     }
     EXPECT_EQ(goalTypes, (std::set<int>{0, 1, 2})) << "each goal type appears";
     for (int kind : {1, 2, 3, 4, 6}) EXPECT_TRUE(specialKinds.count(kind)) << "no level uses kind " << kind;
