@@ -402,6 +402,7 @@ void AutoPlayer::onFrame(engine::FrameControl& control) {
             m_given = m_lastBallNumber;
             m_goalMet = false;
             m_scoreAtGoal = 0;
+            m_finishPoints = -1;
             m_shotsAtGoal = 0;
             m_planPending = false;
             m_skillSpent = false;
@@ -441,6 +442,9 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
         m_scoreAtGoal = layer->getScore();
         m_shotsAtGoal = balls;
     }
+    if (m_goalMet)
+        if (CircleMapLayer* board = layer->getMapLayer(); board && board->getRemoveProb())
+            m_finishPoints = board->getRemoveProb()->getFinishPoints();
 
     if (m_attemptDone) {
         if (m_frame >= m_nextActionFrame) {
@@ -710,7 +714,9 @@ void AutoPlayer::finishAttempt(CirsetOutLayer* layer, bool timedOut) {
         if (!a.won) a.stars = 0;
     }
     if (m_goalMet && a.won) {
-        a.bonus = std::max(0, a.score - m_scoreAtGoal);
+        // The finishing sequence's own points when the board counted them, else all that came
+        // after the goal.
+        a.bonus = m_finishPoints >= 0 ? std::min(m_finishPoints, a.score) : std::max(0, a.score - m_scoreAtGoal);
         a.shotsLeft = m_shotsAtGoal;
     }
     m_attempts.push_back(a);

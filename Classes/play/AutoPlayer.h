@@ -29,8 +29,9 @@ class Widget;
 ///     {"level":3,"won":true,"shots":17,"score":2450,"stars":2,"frames":3120,"fps":2210.5,
 ///      "bonus":1200,"shotsLeft":13,"given":30,"bot":"expert","seed":1}
 ///
-/// "bonus" is the score gained after the goal was met (the finishing sequence: the top row
-/// removed so everything falls, the leftover shots thrown as bonus balls), "shotsLeft" the shots
+/// "bonus" is the score of the finishing sequence (what falls once the top row is removed, and
+/// the leftover shots thrown as bonus balls; what the last shot cut loose lands meanwhile and is
+/// play), "shotsLeft" the shots
 /// left when it was met (0 on a loss), "given" the shots the level gave, revive grants included.
 ///
 /// It plans each shot with ShotPlanner on a copy of the grid (BotGrid): every direction a finger
@@ -171,6 +172,7 @@ class AutoPlayer {
     // The goal met: score and shots left at that moment.
     bool m_goalMet = false;
     int m_scoreAtGoal = 0;
+    int m_finishPoints = -1;  ///< the board's finishing-sequence points (-1: no board seen)
     int m_shotsAtGoal = 0;
     int m_given = 0;
     // A plan under way: after its swap or skill tap, the shot at `m_planAngle` follows.

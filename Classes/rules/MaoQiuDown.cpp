@@ -113,8 +113,8 @@ void MaoQiuDown::removeMaoQiu() {
                      [this]() { removeFromParentAndCleanup(true); });
 }
 
-void MaoQiuDown::addScore(Circles* bubble) {
-    if (!bubble || !board) return;
+int MaoQiuDown::addScore(Circles* bubble) {
+    if (!bubble || !board) return 0;
     const int n = bubble->getNum() + 1;
     bubble->setNum(n);
     const int combo = board->getRemoveProb() ? board->getRemoveProb()->getComboCount() : 0;
@@ -123,4 +123,5 @@ void MaoQiuDown::addScore(Circles* bubble) {
     host->addBigScore(points, holder->getPosition());
     host->musicCollideMao(this);
     playMovement(animation, formatPattern("%s_Hit", {animationName(level)}));
+    return points;
 }

@@ -36,8 +36,9 @@ public:
     void changeToHong();
     /// Destroys the body, plays "_Remove" and leaves when it completes.
     void removeMaoQiu();
-    /// A bubble struck the ball: n-th hit scores n x base (x 2 from the fourth on).
-    void addScore(Circles* bubble);
+    /// A bubble struck the ball: n-th hit scores n x base (x 2 from the fourth on). Returns the
+    /// points given.
+    int addScore(Circles* bubble);
     /// Base points by level and combo count.
     static int basePoints(int level, int comboCount);
     /// Points of the n-th hit on a ball of that base.

@@ -315,6 +315,7 @@ void RemoveProb::FallBall(const std::vector<RowCol>& list) {
             FallBall(checkFallBubble());
             continue;
         }
+        if (releasingForFinish) finishing.push_back(b.get());
         const int kind = b->getKind();
         if (BubbleKind::vanishesWhenCutLoose(kind)) {
             // The special kinds vanish in place instead of falling.
@@ -580,7 +581,10 @@ void RemoveProb::disposeGatherBall() {
         if (!jar || !bubble) continue;
         board->removeFromBoardBubbles(bubble);
         bubble->removeBubbleLater();
-        if (board->gatherCircle) board->gatherCircle->playTubeBall(jar->getTag());
+        if (board->gatherCircle) {
+            board->gatherCircle->playTubeBall(jar->getTag());
+            if (isFinishing(bubble)) finishPoints += GatherCircle::jarPoints(jar->getTag());
+        }
     }
 }
 
@@ -594,7 +598,14 @@ void RemoveProb::disposeMaoQiuBall() {
     engine::Node* holder = (nA && nA->getTag() == TAG_FLUFF) ? nA : nB;
     Circles* bubble = CollisionListener::bubbleOf(holder == nA ? nB : nA);
     if (!holder || holder->getTag() != TAG_FLUFF || !bubble) return;
-    if (auto* ball = dynamic_cast<MaoQiuDown*>(holder->getParent())) ball->addScore(bubble);
+    if (auto* ball = dynamic_cast<MaoQiuDown*>(holder->getParent())) {
+        const int points = ball->addScore(bubble);
+        if (isFinishing(bubble)) finishPoints += points;
+    }
+}
+
+bool RemoveProb::isFinishing(const Circles* bubble) const {
+    return completed && std::find(finishing.begin(), finishing.end(), bubble) != finishing.end();
 }
 
 void RemoveProb::disposeMusic() {
@@ -650,7 +661,9 @@ void RemoveProb::completiong() {
     clerReadyBubble();
     host->musicFireEndBubbleSpark();
     // With the top row gone, every bubble falls toward the jars.
+    releasingForFinish = true;
     FallBall(checkFallBubble());
+    releasingForFinish = false;
     scheduleOnce([this](float dt) { checkUpdate(dt); }, 0.2f, "check_update");
 }
 
@@ -674,6 +687,7 @@ void RemoveProb::checkThrowBubbleUpdate(float) {
         // Each leftover shot is thrown as a bonus ball that falls into the jars.
         host->reduceBubble(1);
         Circles* b = Circles::createReadyBubble(board);
+        finishing.push_back(b);
         b->initBody(world, board->readyAnchorBody, RowCol(-1, -1), true, 1);
         if (b->getArmature()) b->getArmature()->setPosition(board->getReadyPos(1));
         // On the board layer, not the bubble layer: a thrown ball is not in the grid, so its

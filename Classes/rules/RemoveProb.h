@@ -94,6 +94,10 @@ public:
     int getComboCount() const { return comboCount; }
     void setComboCount(int n) { comboCount = n; }
     bool isCompleted() const { return completed; }
+    /// Points the finishing sequence brought: the bubbles that fell into the jars (or struck a
+    /// fluff ball) once the top row was taken away, and the leftover shots thrown as bonus
+    /// balls. What the goal's last shot cut loose is still falling then, and counts as play.
+    int getFinishPoints() const { return finishPoints; }
 
     CircleMapLayer* board = nullptr;       // not owned (the parent)
     b2World* world = nullptr;
@@ -113,8 +117,15 @@ protected:
     void breakGem(Circles* gem, Circles* breaker);
     void removeFlyingShot(Circles* shot);
 
+    bool isFinishing(const Circles* bubble) const;
+
     int comboCount = 0;
     bool completed = false;
     // The search of checkFallBubble, kept between calls so a landing does not grow it anew.
     mutable std::vector<RowCol> m_supported;
+    /// The bubbles the finishing sequence let go (compared by address only: from then on every
+    /// new bubble is a bonus ball, one of them too).
+    std::vector<const Circles*> finishing;
+    bool releasingForFinish = false;
+    int finishPoints = 0;
 };

@@ -267,4 +267,29 @@ TEST(RemoveProb, LevelCompleteDropsEverythingAndThrowsTheLeftoverShots) {
     EXPECT_EQ(b.game.bubbleBodyCount(), 0);
 }
 
+
+TEST(RemoveProb, TheFinishingSequenceCountsWhatItLetsGoNotWhatWasFalling) {
+    // Left, greens hanging from the reds at (0, 0), (0, 1); right, a block only the finishing
+    // sequence brings down.
+    for (const bool cutFirst : {false, true}) {
+        SCOPED_TRACE(cutFirst ? "the last shot cut the greens loose" : "nothing in the air");
+        Board b({
+            "RR.....BYBY",
+            "GGG....YBYB",
+        });
+        b.game.layer->shotsLeft = 2;
+        if (cutFirst) b.settle("hong", {0, 2}); // the reds pop, the greens fall
+        b.game.layer->clearCalls();
+        b.rules()->completiong();
+        ASSERT_TRUE(b.game.until([&]() { return b.game.layer->count("gameOver") > 0; }, 1200));
+        int after = 0; // every jar and fluff point from the goal on
+        for (const auto& c : b.game.layer->callsNamed("addBigScore")) after += c.value;
+        EXPECT_GT(b.rules()->getFinishPoints(), 0);
+        if (cutFirst)
+            EXPECT_LT(b.rules()->getFinishPoints(), after) << "the greens landed meanwhile: play, not finish";
+        else
+            EXPECT_EQ(b.rules()->getFinishPoints(), after);
+    }
+}
+
 } // namespace
