@@ -16,8 +16,9 @@ Two rounds of the balance report (standard library only; the game and assetgen m
 
 With few shots left the bots spend a skill to finish the goal, which no calibration attempt does,
 so the measured rates come out above the calibration targets: the targets sit SKILL_BOOST below
-the wanted rates, and --refine corrects the shots from both rounds of a log and measures again the
-levels whose shots changed.
+the wanted rates, and --refine corrects the shots from every measurement of a log (a count measured
+is taken as measured, another one read off the calibration shifted by the nearest measurement) and
+measures again the levels whose shots changed; a few refine rounds settle most levels.
 
     tools/tune_levels.py [--levels 1-100] [--seeds 1-10] [--jobs 8] [--log FILE] [--write]
     tools/tune_levels.py --from-log FILE [--write]      # both rounds from a log, no play
@@ -29,9 +30,11 @@ it the proposal is printed only. The per-level table and a per-chapter summary g
 (--summary FILE also writes them as Markdown). --build DIR takes the game, assetgen and the
 resource tree from another build (the default is build/).
 
-Wanted casual win rates rise and fall within each chapter: its first level is easy, its last is a
-peak (a hard level, about 30 %, from chapter 2 on), and from chapter 6 on its fifth level is a
-peak too; the rates fall from 90 % and more in chapter 1 to about 50 % in chapters 9 and 10.
+Wanted casual win rates rise and fall within each chapter: its first level is easy, its last is
+its hardest; the hard levels (PEAKS, a casual rate of 25-34 %) are those where the expert still
+wins on 8 seeds of 10 with the same shots, and the level after one is a breather; the rates fall
+from 90 % and more in chapter 1 to about 50 % in chapters 9 and 10. Every measurement plays on
+fresh stores (the bots spend skills).
 """
 import argparse
 import csv
@@ -56,14 +59,26 @@ OFFSETS = [15, 8, 3, -3, -8, 6, 0, -5, -10, None]   # None: the chapter's peak
 MIN_SHOTS = 10
 
 
+# The hard levels (a casual win rate of 25-34 %): only where the expert still wins on 8 seeds of
+# 10 with the same shots, which the bots' shot distributions allow on some levels only (mostly
+# gems and deep boards, where the aim has to be exact).
+PEAKS = {40, 58, 70, 83, 90, 97}
+
+
 def aim(level):
     """The casual bot's wanted win rate (percent) for a level."""
     c, p = (level - 1) // 10, (level - 1) % 10
     if c == 0:
         return [100, 100, 100, 95, 95, 95, 90, 90, 90, 90][p]
-    if OFFSETS[p] is None or (c >= 5 and p == 4):
+    if level in PEAKS:
         return 30
-    return max(45, min(100, CHAPTER_BASE[c] + SKILL_BOOST + OFFSETS[p]))
+    if OFFSETS[p] is None or (c >= 5 and p == 4):
+        rate = 40   # the chapter's hardest where it has no hard level there, short of hard
+    else:
+        rate = max(45, min(100, CHAPTER_BASE[c] + SKILL_BOOST + OFFSETS[p]))
+    if level - 1 in PEAKS:
+        rate = max(rate, 60)   # a breather after a hard level
+    return rate
 
 
 def target(level):
@@ -118,16 +133,28 @@ class Runner:
     def play(self, datadir, levels, seeds, bot, phase=""):
         s1, s2 = seeds
         extra = ["--bot", bot] if self.has_bots else []
-        contiguous = levels == list(range(levels[0], levels[-1] + 1))
-        if self.has_report and contiguous:
-            cmds = [[self.game, "--headless", "--autoplay", "--datadir", datadir, "--levels", "%d-%d" % (levels[0], levels[-1]),
-                     "--seeds", "%d-%d" % (s1, s2), "--jobs", str(self.jobs)] + extra]
-            seeds_of = [None]
+        # Runs of consecutive levels, each through one balance report: its children play on
+        # fresh stores, so no attempt spends the skills another one needs.
+        runs = []
+        for level in levels:
+            if runs and level == runs[-1][-1] + 1:
+                runs[-1].append(level)
+            else:
+                runs.append([level])
+        stores = []
+        if self.has_report:
+            cmds = [[self.game, "--headless", "--autoplay", "--datadir", datadir, "--levels", "%d-%d" % (r[0], r[-1]),
+                     "--seeds", "%d-%d" % (s1, s2), "--jobs", str(self.jobs)] + extra for r in runs]
+            seeds_of = [None] * len(cmds)
         else:
-            # One child per level and seed, as the report runs them.
-            cmds = [[self.game, "--headless", "--autoplay", "--datadir", datadir, "--levels", "%d-%d" % (l, l), "--seed", str(s)] + extra
-                    for l in levels for s in range(s1, s2 + 1)]
-            seeds_of = [s for l in levels for s in range(s1, s2 + 1)]
+            # One child per level and seed, as the report runs them, each on a store of its own.
+            cmds, seeds_of = [], []
+            for l in levels:
+                for s in range(s1, s2 + 1):
+                    stores.append(tempfile.mkdtemp(prefix="quorbel-tune-store-"))
+                    cmds.append([self.game, "--headless", "--autoplay", "--datadir", datadir, "--levels", "%d-%d" % (l, l),
+                                 "--seed", str(s), "--savedir", stores[-1]] + extra)
+                    seeds_of.append(s)
 
         def run(cmd):
             out = subprocess.run(cmd, capture_output=True, text=True).stdout
@@ -135,7 +162,7 @@ class Runner:
 
         results = []
         log = open(self.log, "a") if self.log else None
-        with ThreadPoolExecutor(1 if len(cmds) == 1 else self.jobs) as pool:
+        with ThreadPoolExecutor(1 if self.has_report else self.jobs) as pool:
             for seed, lines in zip(seeds_of, pool.map(run, cmds)):
                 for a in lines:
                     if seed is not None and "seed" not in a:
@@ -145,6 +172,8 @@ class Runner:
                         log.write(json.dumps(dict(a, phase=phase, bot=a.get("bot", bot))) + "\n")
         if log:
             log.close()
+        for store in stores:
+            shutil.rmtree(store, ignore_errors=True)
         return results
 
 
@@ -292,7 +321,8 @@ def propose_shots(level, casual, expert, nseeds):
 
 def set_stars(r, c, e):
     """Star scores from the measured wins: one below every win, two at the casual median win, three
-    at the casual 80th percentile or the expert's median win, whichever is higher."""
+    at the casual 90th percentile or the expert's 40th, whichever is higher: a casual win seldom
+    earns three, most of the expert's do."""
     cs = [a["score"] for a in c if a.get("won")]
     es = [a["score"] for a in e if a.get("won")]
     every = cs + es
@@ -300,30 +330,91 @@ def set_stars(r, c, e):
         return
     s1 = round_to(0.9 * min(every))
     s2 = round_to(statistics.median(cs) if cs else percentile(es, 0.25))
-    s3 = round_to(max(percentile(cs, 0.8) if cs else 0, statistics.median(es) if es else 0))
+    s3 = round_to(max(percentile(cs, 0.9) if cs else 0, percentile(es, 0.4) if es else 0))
     s2 = max(s2, s1 + 50)
     s3 = max(s3, s2 + 50)
     r.update({"star1": s1, "star2": s2, "star3": s3})
 
 
-def refine_shots(level, shots, calibration, measured, nseeds):
-    """Shots corrected by what the measurement showed: the wins it found beyond those the
-    calibration predicted for `shots` (a skill at the end) are assumed to stay for nearby counts."""
+def is_peak(level):
+    """A hard level of the plan."""
+    return level in PEAKS
+
+
+def measured_points(path, levels):
+    """Every measurement a log holds: {bot: {level: {shots given: wins}}} for the shot counts
+    measured on every seed (the last line of a seed counting)."""
+    last = {}
+    with open(path) as f:
+        for line in f:
+            a = json.loads(line)
+            if a["level"] not in levels:
+                continue
+            if a.get("phase") == "calibration":
+                # A new calibration is a new board: what was measured before it is gone.
+                for k in [k for k in last if k[0] == a["bot"] and k[1] == a["level"]]:
+                    del last[k]
+            elif a.get("phase") == "measurement" and "given" in a:
+                last[(a["bot"], a["level"], a["given"], a.get("seed"))] = a
+    seeds, wins = {}, {}
+    for (bot, level, given, _), a in last.items():
+        k = (bot, level, given)
+        seeds[k] = seeds.get(k, 0) + 1
+        wins[k] = wins.get(k, 0) + (1 if a.get("won") else 0)
+    most = max(seeds.values(), default=0)
+    out = {"casual": {}, "expert": {}}
+    for (bot, level, given), n in seeds.items():
+        if n == most:
+            out.setdefault(bot, {}).setdefault(level, {})[given] = wins[(bot, level, given)]
+    return out
+
+
+def refine_shots(level, shots, calibration, points, nseeds):
+    """Shots corrected by what the measurements showed. The calibration tells, for every shot
+    count, how many attempts would have met the goal; in a measurement the bots also spend their
+    skills in the last shots, worth a few shots more. A shot count measured already is taken as
+    measured; another one from the calibration, shifted by what the nearest measurement showed.
+    The count chosen puts the casual wins nearest the wanted rate (a peak exactly at the hard
+    band, 25-34 %; never under 25 %, chapter 1 never under 90 %) while the expert wins on at
+    least 8 of 10 seeds (9 where that costs nothing)."""
     def count(bot, n):
         return sum(1 for a in calibration[bot].get(level, []) if shots_needed(a) is not None and shots_needed(a) <= n)
-    wins = {bot: sum(1 for a in measured[bot].get(level, []) if a.get("won")) for bot in ("casual", "expert")}
-    boost = {bot: max(0, wins[bot] - count(bot, shots)) for bot in ("casual", "expert")}
-    want_c = math.ceil(aim(level) * nseeds / 100)
-    want_e = math.ceil(0.9 * nseeds)
-    best = None
+
+    def predict(bot, n):
+        known = points.get(bot, {}).get(level, {})
+        if n in known:
+            return known[n]
+        if not known:
+            return count(bot, n)
+        g = min(known, key=lambda x: (abs(x - n), x))
+        k = min(range(1 - g, 60), key=lambda k: (abs(count(bot, g + k) - known[g]), abs(k)))
+        c = count(bot, n + k)
+        # Never against the measurements on either side.
+        lower = [known[x] for x in known if x < n]
+        upper = [known[x] for x in known if x > n]
+        if lower:
+            c = max(c, max(lower))
+        if upper:
+            c = min(c, min(upper))
+        return c
+
+    want = math.ceil(aim(level) * nseeds / 100)
+    low = math.ceil(0.25 * nseeds)
+    if level <= 10:
+        low = math.ceil(0.9 * nseeds)
+    elif is_peak(level):
+        want = low
+    else:
+        low = max(low, math.floor(0.35 * nseeds) + 1)   # not hard
+    e_need = math.ceil(0.8 * nseeds)
+    best, best_key = None, None
     for n in range(MIN_SHOTS, 3 * shots + 30):
-        if count("casual", n) + boost["casual"] >= want_c and count("expert", n) + boost["expert"] >= want_e:
-            best = n
-            break
-    if best is None:
-        return shots
-    # Never below what the expert needs; a peak level never below a quarter of casual wins.
-    return max(MIN_SHOTS, best)
+        c, e = predict("casual", n), predict("expert", n)
+        measured = n in points.get("casual", {}).get(level, {}) and n in points.get("expert", {}).get(level, {})
+        key = (e < e_need, c < low, abs(c - want), e < e_need + 1, not measured, n)
+        if best_key is None or key < best_key:
+            best, best_key = n, key
+    return max(MIN_SHOTS, best) if best is not None else shots
 
 
 def main():
@@ -350,10 +441,11 @@ def main():
     if args.refine:
         calibration = from_log(args.refine, "calibration", levels)
         measured = from_log(args.refine, "measurement", levels)
+        points = measured_points(args.refine, levels)
         changed = []
         for level in levels:
             old = rows[level]["shots"]
-            new = refine_shots(level, old, calibration, measured, nseeds)
+            new = refine_shots(level, old, calibration, points, nseeds)
             if new != old:
                 print("level %d: %d shots -> %d" % (level, old, new), file=sys.stderr)
                 rows[level].update({"shots": new, "star1": 1, "star2": 2, "star3": 3})

@@ -10,19 +10,20 @@ using P = Pattern;
 using S = Spread;
 using T = TilePlace;
 
-// 1-10 First shots: aim, match three, cut bubbles loose; collect a colour.
+// 1-10 First shots: aim, match three, cut bubbles loose; collect a colour. The small boards ask
+// for every bubble of the colour, high up, so the play, not the finishing sequence, makes the score.
 std::vector<LevelPlan> firstShots() {
     return {
-        {.shape = "block", .rows = 6, .colors = "RYB", .seed = 101, .goalType = 1, .shots = 20, .clump = 0.6, .note = "aiming and matching"},
-        {.shape = "pyramid", .rows = 8, .colors = "RYB", .seed = 202, .goalType = 1, .shots = 20, .pattern = P::Stripes, .band = 2, .clump = 0.75, .goalColor = 'B', .note = "cut the stem and it all drops"},
-        {.shape = "funnel", .rows = 8, .colors = "RYBG", .seed = 303, .goalType = 1, .shots = 24, .clump = 0.65, .goalColor = 'Y', .note = "swap the two bubbles"},
-        {.shape = "block", .rows = 8, .colors = "RYG", .seed = 404, .goalType = 1, .shots = 24, .pattern = P::Columns, .band = 2, .clump = 0.7, .goalColor = 'G'},
-        {.shape = "heart", .rows = 13, .colors = "RYB", .seed = 505, .goalType = 1, .shots = 26, .pattern = P::Zones, .clump = 0.7},
-        {.shape = "wave", .rows = 9, .colors = "RYBG", .seed = 606, .goalType = 1, .shots = 26, .clump = 0.65, .goalColor = 'G'},
-        {.shape = "mushroom", .rows = 11, .colors = "RYBG", .seed = 707, .goalType = 1, .shots = 28, .pattern = P::Zones, .clump = 0.7, .goalColor = 'B'},
-        {.shape = "block", .rows = 8, .colors = "RGB", .seed = 808, .goalType = 1, .shots = 28, .pattern = P::Checker, .band = 2, .clump = 0.8, .goalColor = 'G'},
-        {.shape = "hourglass", .rows = 10, .colors = "RYBG", .seed = 909, .goalType = 1, .shots = 28, .clump = 0.65, .goalColor = 'R', .note = "the lower half hangs by a waist"},
-        {.shape = "columns", .rows = 11, .colors = "RYBG", .seed = 1010, .goalType = 1, .shots = 30, .pattern = P::Zones, .clump = 0.6, .goalColor = 'Y'},
+        {.shape = "block", .rows = 6, .colors = "RYB", .seed = 101, .goalType = 1, .shots = 20, .clump = 0.6, .goalShare = 100, .goalRows = 1.0, .note = "aiming and matching"},
+        {.shape = "pyramid", .rows = 8, .colors = "RYB", .seed = 202, .goalType = 1, .shots = 20, .pattern = P::Stripes, .band = 2, .clump = 0.75, .goalColor = 'B', .goalShare = 100, .goalRows = 0.35, .note = "cut the stem and it all drops"},
+        {.shape = "funnel", .rows = 8, .colors = "RYBG", .seed = 303, .goalType = 1, .shots = 24, .clump = 0.65, .goalColor = 'Y', .goalShare = 100, .goalRows = 0.35, .note = "swap the two bubbles"},
+        {.shape = "block", .rows = 8, .colors = "RYG", .seed = 404, .goalType = 1, .shots = 24, .pattern = P::Columns, .band = 2, .clump = 0.7, .goalColor = 'G', .goalShare = 100, .goalRows = 0.35},
+        {.shape = "heart", .rows = 13, .colors = "RYB", .seed = 505, .goalType = 1, .shots = 26, .pattern = P::Zones, .clump = 0.7, .goalShare = 100, .goalRows = 0.35},
+        {.shape = "wave", .rows = 9, .colors = "RYBG", .seed = 606, .goalType = 1, .shots = 26, .clump = 0.65, .goalColor = 'G', .goalShare = 100, .goalRows = 0.35},
+        {.shape = "mushroom", .rows = 11, .colors = "RYBG", .seed = 707, .goalType = 1, .shots = 28, .pattern = P::Zones, .clump = 0.7, .goalColor = 'B', .goalShare = 100, .goalRows = 0.35},
+        {.shape = "diamond", .rows = 9, .colors = "RGB", .seed = 808, .goalType = 1, .shots = 28, .pattern = P::Checker, .band = 2, .clump = 0.8, .goalColor = 'G', .goalShare = 100, .goalRows = 0.35},
+        {.shape = "hourglass", .rows = 10, .colors = "RYBG", .seed = 909, .goalType = 1, .shots = 28, .clump = 0.65, .goalColor = 'R', .goalShare = 100, .goalRows = 0.35, .note = "the lower half hangs by a waist"},
+        {.shape = "columns", .rows = 11, .colors = "RYBG", .seed = 1010, .goalType = 1, .shots = 30, .pattern = P::Zones, .clump = 0.6, .goalColor = 'Y', .goalShare = 70},
     };
 }
 
@@ -142,14 +143,14 @@ std::vector<LevelPlan> clouds() {
 std::vector<LevelPlan> theDeep() {
     return {
         {.shape = "beads", .rows = 62, .colors = "RYBG", .seed = 8101, .goalType = 0, .shots = 40, .pattern = P::Zones, .clump = 0.7, .tiles = 7, .note = "balls on a rope, a long way down"},
-        {.shape = "spine", .rows = 64, .colors = "RYBG", .seed = 8202, .goalType = 1, .shots = 40, .pattern = P::Zones, .clump = 0.7, .goalColor = 'Y', .goalShare = 25, .air = 5},
+        {.shape = "spine", .rows = 64, .colors = "RYBG", .seed = 8202, .goalType = 1, .shots = 40, .pattern = P::Zones, .clump = 0.7, .goalColor = 'Y', .goalShare = 40, .air = 5},
         {.shape = "zigzag", .rows = 66, .colors = "RYBGO", .seed = 8303, .goalType = 2, .shots = 42, .clump = 0.7, .rocks = 6, .gems = 3, .gemsFrom = 0.5},
         {.shape = "towers", .rows = 60, .colors = "RYBGO", .seed = 8404, .goalType = 0, .shots = 42, .pattern = P::Zones, .clump = 0.65, .lightning = 6, .tiles = 8},
-        {.shape = "beads", .rows = 70, .colors = "RYBGO", .seed = 8505, .goalType = 1, .shots = 44, .pattern = P::Stripes, .band = 3, .clump = 0.65, .goalColor = 'O', .goalShare = 25, .blackHoles = 3},
+        {.shape = "beads", .rows = 70, .colors = "RYBGO", .seed = 8505, .goalType = 1, .shots = 44, .pattern = P::Stripes, .band = 3, .clump = 0.65, .goalColor = 'O', .goalShare = 55, .blackHoles = 3},
         {.shape = "block", .rows = 60, .colors = "RYBG", .seed = 8606, .goalType = 0, .shots = 44, .pattern = P::Columns, .band = 2, .clump = 0.75, .air = 8, .tiles = 8},
         {.shape = "diamond", .rows = 66, .colors = "RYBGO", .seed = 8707, .goalType = 2, .shots = 44, .pattern = P::Rings, .band = 3, .clump = 0.65, .clouds = 10, .gems = 3, .gemsFrom = 0.6},
         {.shape = "spine", .rows = 72, .colors = "RYBGP", .seed = 8808, .goalType = 0, .shots = 46, .pattern = P::Zones, .clump = 0.65, .rocks = 8, .tiles = 8},
-        {.shape = "zigzag", .rows = 76, .colors = "RYBGP", .seed = 8909, .goalType = 1, .shots = 46, .pattern = P::Diagonal, .band = 3, .clump = 0.65, .goalColor = 'P', .goalShare = 25, .lightning = 6},
+        {.shape = "zigzag", .rows = 76, .colors = "RYBGP", .seed = 8909, .goalType = 1, .shots = 46, .pattern = P::Diagonal, .band = 3, .clump = 0.65, .goalColor = 'P', .goalShare = 55, .lightning = 6},
         {.shape = "beads", .rows = 80, .colors = "RYBGOP", .seed = 9010, .goalType = 2, .shots = 50, .pattern = P::Zones, .clump = 0.6, .rocks = 6, .blackHoles = 3, .gems = 3, .gemsFrom = 0.55, .note = "the deepest rope"},
     };
 }
@@ -157,15 +158,15 @@ std::vector<LevelPlan> theDeep() {
 // 91-100 Rainbow: six and seven colours, everything at once.
 std::vector<LevelPlan> rainbow() {
     return {
-        {.shape = "block", .rows = 9, .colors = "RYBGOC", .seed = 9101, .goalType = 1, .shots = 32, .clump = 0.75, .goalColor = 'C', .note = "six colours"},
-        {.shape = "diamond", .rows = 12, .colors = "RYBGOC", .seed = 9202, .goalType = 0, .shots = 34, .pattern = P::Rings, .band = 1, .clump = 0.7, .air = 5, .tiles = 7},
-        {.shape = "butterfly", .rows = 11, .colors = "RYBGOP", .seed = 9303, .goalType = 2, .shots = 34, .pattern = P::Zones, .clump = 0.7, .lightning = 4, .gems = 2, .gemsFrom = 0.3},
+        {.shape = "block", .rows = 9, .colors = "RYBGOC", .seed = 9101, .goalType = 2, .shots = 32, .clump = 0.75, .gems = 2, .gemsFrom = 0.3, .note = "six colours"},
+        {.shape = "diamond", .rows = 12, .colors = "RYBGOC", .seed = 9202, .goalType = 0, .shots = 34, .pattern = P::Rings, .band = 1, .clump = 0.5, .air = 5, .tiles = 7},
+        {.shape = "butterfly", .rows = 11, .colors = "RYBGOP", .seed = 9303, .goalType = 2, .shots = 34, .pattern = P::Zones, .clump = 0.5, .lightning = 4, .gems = 3, .gemsFrom = 0.3},
         {.shape = "block", .rows = 12, .colors = "RYBGOC", .seed = 9404, .goalType = 0, .shots = 36, .pattern = P::Stripes, .band = 2, .clump = 0.7, .rocks = 6, .clouds = 8, .tiles = 8, .tilePlace = T::Top},
-        {.shape = "chains", .rows = 62, .colors = "RYBGOC", .seed = 9505, .goalType = 1, .shots = 40, .pattern = P::Zones, .clump = 0.7, .goalColor = 'O', .goalShare = 35, .air = 4, .note = "three long chains"},
+        {.shape = "chains", .rows = 62, .colors = "RYBGOC", .seed = 9505, .goalType = 1, .shots = 40, .pattern = P::Zones, .clump = 0.7, .goalColor = 'O', .goalShare = 45, .air = 4, .note = "three long chains"},
         {.shape = "block", .rows = 12, .colors = "RYBGOCP", .seed = 9606, .goalType = 2, .shots = 36, .pattern = P::Checker, .band = 2, .clump = 0.75, .blackHoles = 2, .gems = 2, .gemsFrom = 0.3},
         {.shape = "hourglass", .rows = 14, .colors = "RYBGOCP", .seed = 9707, .goalType = 0, .shots = 36, .clump = 0.7, .air = 4, .lightning = 4, .tiles = 8},
-        {.shape = "mushroom", .rows = 11, .colors = "RYBGOCP", .seed = 9808, .goalType = 1, .shots = 36, .pattern = P::Zones, .clump = 0.7, .goalColor = 'P', .rocks = 5, .clouds = 8},
-        {.shape = "wave", .rows = 14, .colors = "RYBGOCP", .seed = 9909, .goalType = 0, .shots = 38, .pattern = P::Diagonal, .band = 2, .clump = 0.7, .blackHoles = 2, .clouds = 8, .tiles = 8, .tilePlace = T::Top},
+        {.shape = "mushroom", .rows = 11, .colors = "RYBGOCP", .seed = 9808, .goalType = 2, .shots = 36, .pattern = P::Zones, .clump = 0.5, .rocks = 5, .clouds = 8, .gems = 2, .gemsFrom = 0.25},
+        {.shape = "wave", .rows = 14, .colors = "RYBGOCP", .seed = 9909, .goalType = 0, .shots = 38, .pattern = P::Diagonal, .band = 2, .clump = 0.5, .blackHoles = 2, .clouds = 8, .tiles = 8, .tilePlace = T::Top},
         {.shape = "towers", .rows = 64, .colors = "RYBGOCP", .seed = 10010, .goalType = 2, .shots = 48, .pattern = P::Zones, .clump = 0.65, .air = 5, .lightning = 5, .rocks = 5, .blackHoles = 2, .clouds = 8, .gems = 3, .gemsFrom = 0.5, .note = "everything at once"},
     };
 }

@@ -102,6 +102,32 @@ void paint(const LevelPlan& p, const LevelShape& shape, Grid& grid, DetRandom& r
         }
 }
 
+// Collect goals: the goal colour only in the upper rows (`goalRows` of the height). Lower cells
+// of that colour take the colour of a neighbour already painted, or another of the level's
+// colours, so the board has to be dug out to reach the goal and little is left to fall when it
+// is met.
+void keepGoalColourHigh(const LevelPlan& p, const std::string& goalKey, Grid& grid, DetRandom& rnd) {
+    const int rows = static_cast<int>(grid.size());
+    const int from = std::max(2, static_cast<int>(std::lround(p.goalRows * rows)));
+    std::vector<std::string> others;
+    for (char l : p.colors)
+        if (keyForLetter(l) != goalKey) others.push_back(keyForLetter(l));
+    if (others.empty()) return;
+    for (int r = from; r < rows; ++r)
+        for (int c = 0; c < kGridColumns - (r % 2); ++c) {
+            Cell& cell = grid[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            if (cell.key != goalKey) continue;
+            std::vector<std::string> near;
+            for (const auto& nb : gridNeighbours(r, c)) {
+                if (nb.first >= rows) continue;
+                const std::string& k = grid[static_cast<size_t>(nb.first)][static_cast<size_t>(nb.second)].key;
+                if (!k.empty() && k != goalKey) near.push_back(k);
+            }
+            cell.key = !near.empty() && rnd.next() < p.clump ? near[static_cast<size_t>(rnd.next() * near.size())]
+                                                             : others[static_cast<size_t>(rnd.next() * others.size())];
+        }
+}
+
 bool ordinaryCell(const Grid& grid, int r, int c) {
     if (r < 0 || r >= static_cast<int>(grid.size()) || !gridCell(r, c)) return false;
     const Cell& cell = grid[static_cast<size_t>(r)][static_cast<size_t>(c)];
@@ -109,12 +135,13 @@ bool ordinaryCell(const Grid& grid, int r, int c) {
 }
 
 // Gems cover a cell and its ring of six, all inside the shape. The first sits at `gemsFrom` of
-// the height, the others step down toward the bottom, alternating sides.
+// the height, the others step down toward `gemsTo`, alternating sides.
 void placeGems(const LevelPlan& p, Grid& grid) {
     const int rows = static_cast<int>(grid.size());
     const int preferred[] = {5, 2, 8, 4, 6, 3, 7};
+    const double lowest = std::min(0.8, std::max(p.gemsTo, p.gemsFrom + 0.15));
     for (int g = 0; g < p.gems; ++g) {
-        const double share = p.gems == 1 ? p.gemsFrom : p.gemsFrom + (0.8 - p.gemsFrom) * g / (p.gems - 1);
+        const double share = p.gems == 1 ? p.gemsFrom : p.gemsFrom + (lowest - p.gemsFrom) * g / (p.gems - 1);
         const int wantRow = std::clamp(static_cast<int>(std::lround(share * (rows - 1))), 1, std::max(1, rows - 2));
         const int wantCol = preferred[g % 7];
         bool done = false;
@@ -192,10 +219,14 @@ std::vector<std::pair<int, int>> placeTiles(const LevelPlan& p, const Grid& grid
     else if (p.tilePlace == TilePlace::Top)
         for (int r = std::min(rows - 1, std::max(1, rows / 8)); r < rows; ++r) order.push_back(r);
     else {
-        // Every few rows from the top down to the bottom, then whatever is left.
-        const int step = std::max(1, rows / std::max(1, (p.tiles + 1) / 2));
-        for (int r = rows - 1; r >= 1; r -= step) order.push_back(r);
-        for (int r = rows - 1; r >= 0; --r) order.push_back(r);
+        // Every few rows of the upper three fifths, then whatever is left there, then the rest:
+        // a star low down would be freed by the first shots and leave most of the board to the
+        // finishing sequence.
+        const int high = std::max(2, rows * 3 / 5);
+        const int step = std::max(1, (high - 1) / std::max(1, (p.tiles + 1) / 2));
+        for (int r = high - 1; r >= 1; r -= step) order.push_back(r);
+        for (int r = high - 1; r >= 1; --r) order.push_back(r);
+        for (int r = high; r < rows; ++r) order.push_back(r);
     }
     const int perRow = p.tilePlace == TilePlace::Spread ? 2 : 3;
     for (int r : order) {
@@ -219,6 +250,10 @@ BuiltLevel LevelBuilder::build(const TuningRow* tuning) const {
     const LevelShape shape = LevelShape::make(p.shape, p.rows);
     Grid grid(static_cast<size_t>(shape.rows()), std::vector<Cell>(kGridColumns));
     paint(p, shape, grid, rnd);
+    const std::string goalKey = p.goalType == 0 ? std::string(kTileKey)
+                                : p.goalType == 2 ? std::string(kGemKey)
+                                                  : keyForLetter(p.goalColor ? p.goalColor : p.colors[0]);
+    if (p.goalType == 1) keepGoalColourHigh(p, goalKey, grid, rnd);
     placeGems(p, grid);
     placeSpecials(p.air, p.airSpread, p.shelfAt, "kongqi", false, grid, rnd);
     placeSpecials(p.lightning, p.lightningSpread, p.shelfAt, "shandian", false, grid, rnd);
@@ -228,9 +263,6 @@ BuiltLevel LevelBuilder::build(const TuningRow* tuning) const {
 
     BuiltLevel out;
     out.rows = shape.rows();
-    const std::string goalKey = p.goalType == 0 ? std::string(kTileKey)
-                                : p.goalType == 2 ? std::string(kGemKey)
-                                                  : keyForLetter(p.goalColor ? p.goalColor : p.colors[0]);
     int goalColorCount = 0;
     for (int r = 0; r < shape.rows(); ++r)
         for (int c = 0; c < kGridColumns - (r % 2); ++c) {

@@ -29,7 +29,7 @@ enum class Spread {
 enum class TilePlace {
     Bottom,  ///< the lowest rows, spread across the width
     Top,     ///< the upper rows: the board has to be dug out to reach them
-    Spread,  ///< spread over the whole height
+    Spread,  ///< spread over the upper three fifths (what lies lower falls with them)
 };
 
 struct LevelPlan {
@@ -45,16 +45,20 @@ struct LevelPlan {
     /// pattern colour (other patterns): higher gives bigger groups, so an easier level.
     double clump = 0.55;
     char goalColor = 0;    ///< collect goals: the colour letter (0: the first of `colors`)
-    /// Collect goals: percent of that colour on the board to remove (popped or cut loose): most of
-    /// it, so that little of the board is left to fall in the finishing sequence, but not the
-    /// last few, which may hang where no shot reaches them.
-    int goalShare = 65;
+    /// Collect goals: percent of that colour on the board to remove (popped or cut loose): nearly
+    /// all of it, so that little of the board is left to fall in the finishing sequence and the
+    /// score comes from the play, but not the last few, which may hang where no shot reaches them.
+    int goalShare = 88;
+    /// Collect goals: the goal colour lies only in this upper share of the rows.
+    double goalRows = 0.5;
     int air = 0, lightning = 0, rocks = 0, blackHoles = 0, clouds = 0, tiles = 0, gems = 0;
     Spread airSpread = Spread::Scatter, lightningSpread = Spread::Scatter, rockSpread = Spread::Scatter,
            holeSpread = Spread::Scatter, cloudSpread = Spread::Scatter;
     double shelfAt = 0.6;  ///< Spread::Shelf: the row as a share of the height
     TilePlace tilePlace = TilePlace::Spread;
-    /// Gems: where the highest one sits, as a share of the height (they step down from there).
+    /// Gems: where the highest one sits, as a share of the height; they step down from there to
+    /// `gemsTo` (at least a little below `gemsFrom`), so the board has to be dug out to reach them.
     double gemsFrom = 0.35;
+    double gemsTo = 0.5;
     std::string note = {};  ///< what the level teaches or asks, for the plan list
 };
