@@ -22,6 +22,10 @@
 //   bodies       mean bubble bodies alive; grid the bubbles the level starts with
 //
 //     build/bench/frame_bench --benchmark_counters_tabular=true
+//
+// QUORBEL_ALLOC_SITES=1 also prints where the allocations of frames at rest and in flight come
+// from: each distinct call stack with its count, as addresses in this program for addr2line
+//     addr2line -f -C -i -e build/bench/frame_bench 0x...
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +33,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +41,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <map>
 
 #include <box2d/box2d.h>
 
@@ -59,24 +68,49 @@
 
 namespace {
 std::atomic<unsigned long long> g_allocations{0};
+
+// Call stacks of allocations while g_tracing is set, in storage made before the trace starts.
+constexpr int TRACE_DEPTH = 14;
+constexpr int TRACE_CAP = 20000;
+struct TraceEntry {
+    void* frames[TRACE_DEPTH];
+    int depth;
+};
+TraceEntry* g_trace = nullptr;
+std::atomic<int> g_traceCount{0};
+thread_local bool g_inTrace = false;
+bool g_tracing = false;
+
+void traceAllocation() {
+    if (!g_tracing || g_inTrace || !g_trace) return;
+    const int i = g_traceCount.fetch_add(1, std::memory_order_relaxed);
+    if (i >= TRACE_CAP) return;
+    g_inTrace = true;
+    g_trace[i].depth = backtrace(g_trace[i].frames, TRACE_DEPTH);
+    g_inTrace = false;
+}
 }
 
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    traceAllocation();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    traceAllocation();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    traceAllocation();
     return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    traceAllocation();
     return std::malloc(n ? n : 1);
 }
 // These pair with the operator new above, which take their memory from malloc.
@@ -207,10 +241,15 @@ Figures playLevel(int rows) {
         const bool atRest = ready && !board->isAnyMoving();
         // In the air before the frame and still in the air after it: the landing frame is not flight.
         Circles* inAir = board->getShotBubble();
+        const int traced0 = g_traceCount.load(std::memory_order_relaxed);
+        g_tracing = g_trace && (atRest || inAir);
         const unsigned long long a0 = g_allocations.load(std::memory_order_relaxed);
         const auto t0 = WallClock::now();
         d->mainLoop(1.f / 60.f);
         const double us = std::chrono::duration<double, std::micro>(WallClock::now() - t0).count();
+        g_tracing = false;
+        const bool flight = inAir && board->getShotBubble() == inAir && inAir->getRowIndex() == -1;
+        if (g_trace && !atRest && !flight) g_traceCount.store(std::min(traced0, TRACE_CAP));
         const double allocs = static_cast<double>(g_allocations.load(std::memory_order_relaxed) - a0);
         const double stepUs = static_cast<double>(board->getWorld()->GetProfile().step) * 1000.0;
         f.outsideUs.push_back(std::max(0.0, us - stepUs));
@@ -220,7 +259,7 @@ Figures playLevel(int rows) {
             f.idleAllocs.push_back(allocs);
             f.idleUs.push_back(f.outsideUs.back());
         }
-        if (inAir && board->getShotBubble() == inAir && inAir->getRowIndex() == -1) {
+        if (flight) {
             f.flightAllocs.push_back(allocs);
             f.flightUs.push_back(f.outsideUs.back());
         }
@@ -237,9 +276,42 @@ Figures playLevel(int rows) {
     return f;
 }
 
+void printAllocationSites(int rows) {
+    std::map<std::vector<uintptr_t>, int> sites;
+    const int n = std::min(g_traceCount.load(), TRACE_CAP);
+    for (int i = 0; i < n; ++i) {
+        std::vector<uintptr_t> key;
+        // Frame 0 is traceAllocation, 1 the operator new.
+        for (int k = 2; k < g_trace[i].depth; ++k) {
+            Dl_info info{};
+            const auto a = reinterpret_cast<uintptr_t>(g_trace[i].frames[k]);
+            key.push_back(dladdr(g_trace[i].frames[k], &info) && info.dli_fbase
+                              ? a - reinterpret_cast<uintptr_t>(info.dli_fbase) - 1
+                              : a);
+        }
+        ++sites[key];
+    }
+    std::vector<std::pair<int, std::vector<uintptr_t>>> sorted;
+    for (auto& [k, c] : sites) sorted.emplace_back(c, k);
+    std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::printf("allocation sites, %d rows: %d allocations in frames at rest or in flight\n", rows, n);
+    for (auto& [c, k] : sorted) {
+        std::printf("%6d ", c);
+        for (uintptr_t a : k) std::printf(" 0x%lx", static_cast<unsigned long>(a));
+        std::printf("\n");
+    }
+    g_traceCount.store(0);
+}
+
 void BM_LevelFrame(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     Figures f;
+    static const bool traceSites = std::getenv("QUORBEL_ALLOC_SITES") != nullptr;
+    if (traceSites && !g_trace) {
+        void* warm[2];
+        backtrace(warm, 2); // loads the unwinder before any frame is traced
+        g_trace = new TraceEntry[TRACE_CAP];
+    }
     for (auto _ : state) {
         f = playLevel(rows);
         state.SetIterationTime(mean(f.outsideUs) * 1e-6);
@@ -259,6 +331,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["bodies"] = mean(f.bodies);
     state.counters["grid"] = f.grid;
     state.counters["shots"] = f.shots;
+    if (g_trace) printAllocationSites(rows);
 }
 BENCHMARK(BM_LevelFrame)->Arg(20)->Arg(60)->Arg(120)->Arg(200)->UseManualTime()->Iterations(1)->Unit(
     benchmark::kMicrosecond);

@@ -35,7 +35,10 @@ void playMovementThen(engine::Armature* armature, const std::string& movement, e
     }
     if (owner) {
         const float delay = (armature && hasMovement(armature, movement)) ? timeout : 0.f;
-        owner->scheduleOnce([finish](float) { finish(); }, delay, "board_anim_" + movement);
+        // The timer's key is built in storage kept from call to call.
+        static std::string key;
+        key.assign("board_anim_").append(movement);
+        owner->scheduleOnce([finish](float) { finish(); }, delay, key);
     } else if (!hasMovement(armature, movement)) {
         finish();
     }

@@ -613,15 +613,15 @@ void Circles::removeStep() {
     if (data.armatureName == "qev_cat" && host) host->musicCatSave();
     if (data.kind == BubbleKind::GEM && host) host->musicGemBreak();
 
-    auto eventsSeen = std::make_shared<bool>(false);
-    armature->getAnimation()->setFrameEventCallFunc(
-        [this, eventsSeen](engine::Bone*, const std::string&, int, int) {
-            *eventsSeen = true;
-            if (BoardHost* h = board ? board->getBoardHost() : nullptr) h->showRemoveBubble(this);
-        });
-    playMovementThen(armature, removeName, this, [this, eventsSeen]() {
+    // The callbacks hold nothing but this bubble (no storage of their own to allocate).
+    popEventsSeen = false;
+    armature->getAnimation()->setFrameEventCallFunc([this](engine::Bone*, const std::string&, int, int) {
+        popEventsSeen = true;
+        if (BoardHost* h = board ? board->getBoardHost() : nullptr) h->showRemoveBubble(this);
+    });
+    playMovementThen(armature, removeName, this, [this]() {
         // A removal animation without frame events still reports the removal once.
-        if (!*eventsSeen)
+        if (!popEventsSeen)
             if (BoardHost* h = board ? board->getBoardHost() : nullptr) h->showRemoveBubble(this);
         leaveBoard();
     });

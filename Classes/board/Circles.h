@@ -197,4 +197,5 @@ protected:
     bool jointed = false;
     engine::Armature* armature = nullptr;     // child, tag 8888, z 2
     engine::Armature* overlay = nullptr;      // child of armature, tag 1, z 6000
+    bool popEventsSeen = false;               // the pop animation reported a frame event
 };

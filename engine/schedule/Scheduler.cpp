@@ -69,10 +69,38 @@ struct Scheduler::Impl {
         return std::find(pausedTargets.begin(), pausedTargets.end(), target) != pausedTargets.end();
     }
 
+    // Timers taken off the list, kept for the next ones scheduled (a pop sequence schedules a
+    // few per bubble): their storage and key buffers are reused instead of allocated anew.
+    static constexpr size_t kSpareTimers = 64;
+    std::vector<std::unique_ptr<Timer>> spareTimers;
+
+    Impl() { spareTimers.reserve(kSpareTimers); }
+
     void compactTimers() {
         if (timerDepth > 0 || !timersDirty) return;
         timersDirty = false;
-        std::erase_if(timers, [](const auto& t) { return t->removed; });
+        size_t kept = 0;
+        for (size_t i = 0; i < timers.size(); ++i) {
+            if (!timers[i]->removed) {
+                if (kept != i) timers[kept] = std::move(timers[i]);
+                ++kept;
+                continue;
+            }
+            std::unique_ptr<Timer> t = std::move(timers[i]);
+            t->callback = nullptr;
+            if (spareTimers.size() < kSpareTimers) spareTimers.push_back(std::move(t));
+        }
+        timers.resize(kept);
+    }
+
+    std::unique_ptr<Timer> newTimer() {
+        if (spareTimers.empty()) return std::make_unique<Timer>();
+        std::unique_ptr<Timer> t = std::move(spareTimers.back());
+        spareTimers.pop_back();
+        std::string key = std::move(t->key);
+        *t = Timer{};
+        t->key = std::move(key);
+        return t;
     }
 
     static bool runs(const UpdateEntry& u) { return !u.removed && !u.paused && !u.suspended; }
@@ -273,7 +301,7 @@ void Scheduler::schedule(std::function<void(float)> callback, void* target, floa
             m.timersDirty = true;
         }
     }
-    auto t = std::make_unique<Timer>();
+    std::unique_ptr<Timer> t = m.newTimer();
     t->target = target;
     t->key = key;
     t->callback = std::move(callback);
