@@ -73,9 +73,14 @@ void ArmatureAnimation::play(const std::string& movementName, int durationTo, in
     wake();
     m_armature->cancelCatchUp(); // from the first frame: nothing to make up
     m_movement = movement;
-    m_movementID = movementName;
-    // The bone of each track, looked up once per play rather than on every frame.
+    // The bone of each track, looked up once per play rather than on every frame; room for the
+    // movement with the most tracks, so later plays fill the same storage.
     m_trackBones.clear();
+    if (m_trackBones.capacity() < movement->tracks.size()) {
+        size_t most = 0;
+        for (const ArmatureMovementData& m : data->movements) most = std::max(most, m.tracks.size());
+        m_trackBones.reserve(most);
+    }
     for (const ArmatureTrack& track : movement->tracks) m_trackBones.push_back(m_armature->getBone(track.bone));
     m_frame = 0.f;
     m_loop = loop < 0 ? movement->loop : loop > 0;
@@ -85,6 +90,11 @@ void ArmatureAnimation::play(const std::string& movementName, int durationTo, in
     m_startPending = true;
     ++m_generation;
     applyPose(0.f);
+}
+
+const std::string& ArmatureAnimation::getCurrentMovementID() const {
+    static const std::string none;
+    return m_movement ? m_movement->name : none;
 }
 
 void ArmatureAnimation::playWithIndex(int index, int durationTo, int loop) {
@@ -179,17 +189,10 @@ bool ArmatureAnimation::raiseMovementEvent(MovementEventType type) {
     const unsigned generation = m_generation;
     const bool wasRunning = m_armature->isRunning();
     const std::shared_ptr<const MovementCallback> callback = m_movementCallback;
-    // The callback may play another movement: it gets the name as it was. Nested events (an
-    // armature stepped from its own callback) take their own copy.
-    if (m_raiseDepth == 0) {
-        m_eventMovementID = m_movementID;
-        ++m_raiseDepth;
-        (*callback)(m_armature, type, m_eventMovementID);
-        --m_raiseDepth;
-    } else {
-        const std::string id = m_movementID;
-        (*callback)(m_armature, type, id);
-    }
+    // The callback may play another movement: it gets the name as it was, which the armature's
+    // data holds for as long as the armature lives.
+    const std::string& id = m_movement->name;
+    (*callback)(m_armature, type, id);
     return stillCurrent(generation) && !(wasRunning && !m_armature->isRunning());
 }
 

@@ -43,7 +43,8 @@ public:
     bool isPaused() const { return m_paused; }
     bool isComplete() const { return m_complete; }
     /// The movement last started ("" when none).
-    const std::string& getCurrentMovementID() const { return m_movementID; }
+    /// The name of the movement last played (empty before the first).
+    const std::string& getCurrentMovementID() const;
     /// Current position in frames.
     float getCurrentFrame() const;
     int getMovementCount() const;
@@ -81,7 +82,6 @@ private:
     const ArmatureMovementData* m_movement = nullptr;
     /// The bone of each of m_movement's tracks (nullptr where the armature has none).
     std::vector<Bone*> m_trackBones;
-    std::string m_movementID;
     float m_frame = 0.f;
     bool m_loop = false;
     bool m_playing = false;
@@ -94,10 +94,6 @@ private:
     // may replace itself while it runs.
     std::shared_ptr<const MovementCallback> m_movementCallback;
     std::shared_ptr<const FrameCallback> m_frameCallback;
-    /// The movement's name as passed to a movement callback (reused storage); depth of the
-    /// callbacks running.
-    std::string m_eventMovementID;
-    int m_raiseDepth = 0;
 };
 
 } // namespace engine
