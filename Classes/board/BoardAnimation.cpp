@@ -5,6 +5,8 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/ArmatureData.h"
+#include "engine/base/BlockPool.h"
+#include "engine/base/PoolAllocator.h"
 
 bool hasMovement(const engine::Armature* armature, const std::string& movement) {
     if (!armature || !armature->getArmatureData()) return false;
@@ -17,30 +19,52 @@ bool playMovement(engine::Armature* armature, const std::string& movement) {
     return true;
 }
 
+namespace {
+// `done` shared between the completion event and the fallback timer: whichever comes first runs it.
+using PendingDone = std::function<void()>;
+
+void finishOnce(const std::shared_ptr<PendingDone>& pending) {
+    if (!*pending) return;
+    auto f = std::move(*pending);
+    *pending = nullptr;
+    f();
+}
+
+// The two callbacks are classes with their memory from the block pool (a pop makes both for
+// every bubble of the group).
+struct FinishOnComplete {
+    std::shared_ptr<PendingDone> pending;
+    const std::string* movement; // held by the armature's data, which outlives its callbacks
+    void operator()(engine::Armature*, engine::MovementEventType type, const std::string& id) const {
+        if (type == engine::MovementEventType::COMPLETE && id == *movement) finishOnce(pending);
+    }
+    static void* operator new(std::size_t bytes) { return engine::BlockPool::allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) { engine::BlockPool::release(p, bytes); }
+};
+
+struct FinishOnTimer {
+    std::shared_ptr<PendingDone> pending;
+    void operator()(float) const { finishOnce(pending); }
+    static void* operator new(std::size_t bytes) { return engine::BlockPool::allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) { engine::BlockPool::release(p, bytes); }
+};
+} // namespace
+
 void playMovementThen(engine::Armature* armature, const std::string& movement, engine::Node* owner,
                       std::function<void()> done, float timeout) {
-    // Shared between the completion event and the fallback timer: whichever comes first runs it.
-    auto pending = std::make_shared<std::function<void()>>(std::move(done));
-    auto finish = [pending]() {
-        if (!*pending) return;
-        auto f = std::move(*pending);
-        *pending = nullptr;
-        f();
-    };
+    auto pending = std::allocate_shared<PendingDone>(engine::PoolAllocator<PendingDone>(), std::move(done));
     if (armature && playMovement(armature, movement)) {
-        armature->getAnimation()->setMovementEventCallFunc(
-            [finish, movement](engine::Armature*, engine::MovementEventType type, const std::string& id) {
-                if (type == engine::MovementEventType::COMPLETE && id == movement) finish();
-            });
+        const std::string& name = armature->getArmatureData()->findMovement(movement)->name;
+        armature->getAnimation()->setMovementEventCallFunc(FinishOnComplete{pending, &name});
     }
     if (owner) {
         const float delay = (armature && hasMovement(armature, movement)) ? timeout : 0.f;
         // The timer's key is built in storage kept from call to call.
         static std::string key;
         key.assign("board_anim_").append(movement);
-        owner->scheduleOnce([finish](float) { finish(); }, delay, key);
+        owner->scheduleOnce(FinishOnTimer{pending}, delay, key);
     } else if (!hasMovement(armature, movement)) {
-        finish();
+        finishOnce(pending);
     }
 }
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureData.h"
 #include "engine/armature/Bone.h"
 #include "engine/base/Log.h"
 #include "engine/base/OnceNames.h"
+#include "engine/base/PoolAllocator.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Director.h"
 
@@ -76,10 +78,11 @@ void ArmatureAnimation::play(const std::string& movementName, int durationTo, in
     // The bone of each track, looked up once per play rather than on every frame; room for the
     // movement with the most tracks, so later plays fill the same storage.
     m_trackBones.clear();
-    if (m_trackBones.capacity() < movement->tracks.size()) {
+    // (The first play, where the armature is made, takes that room.)
+    if (m_trackBones.capacity() < std::max<size_t>(1, movement->tracks.size())) {
         size_t most = 0;
         for (const ArmatureMovementData& m : data->movements) most = std::max(most, m.tracks.size());
-        m_trackBones.reserve(most);
+        if (most > m_trackBones.capacity()) m_trackBones.reserve(most);
     }
     for (const ArmatureTrack& track : movement->tracks) m_trackBones.push_back(m_armature->getBone(track.bone));
     m_frame = 0.f;
@@ -133,12 +136,17 @@ void ArmatureAnimation::setSpeedScale(float scale) {
 
 void ArmatureAnimation::setMovementEventCallFunc(MovementCallback callback) {
     wake();
-    m_movementCallback = callback ? std::make_shared<const MovementCallback>(std::move(callback)) : nullptr;
+    // The shared holders come from the block pool: a pop sets both callbacks on each bubble.
+    m_movementCallback = callback ? std::allocate_shared<const MovementCallback>(
+                                        PoolAllocator<MovementCallback>(), std::move(callback))
+                                  : nullptr;
 }
 
 void ArmatureAnimation::setFrameEventCallFunc(FrameCallback callback) {
     wake();
-    m_frameCallback = callback ? std::make_shared<const FrameCallback>(std::move(callback)) : nullptr;
+    m_frameCallback = callback ? std::allocate_shared<const FrameCallback>(PoolAllocator<FrameCallback>(),
+                                                                          std::move(callback))
+                               : nullptr;
 }
 
 bool ArmatureAnimation::needsFrames() const {

@@ -1,5 +1,6 @@
 list(APPEND QUORBEL_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AutoreleasePool.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BlockPool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JsonText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JsonValues.cpp

@@ -1,11 +1,14 @@
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "CoreTest.h"
+#include "engine/base/BlockPool.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/base/OnceNames.h"
+#include "engine/base/PoolAllocator.h"
 #include "engine/base/Random.h"
 
 using namespace engine;
@@ -65,6 +68,25 @@ TEST_F(BaseTest, RefPtrHoldsAReference) {
     EXPECT_TRUE(journal.empty());
     copy = nullptr;
     EXPECT_EQ(journal, std::vector<std::string>{"held:deleted"});
+}
+
+TEST(BlockPoolTest, ABlockGivenBackIsTheNextOfItsSizeAndLargeOnesAreNotKept) {
+    // Sizes in the same 16-byte step share blocks.
+    void* a = BlockPool::allocate(40);
+    const size_t spare = BlockPool::spareBlocks(40);
+    BlockPool::release(a, 40);
+    EXPECT_EQ(BlockPool::spareBlocks(40), spare + 1);
+    void* b = BlockPool::allocate(48);
+    EXPECT_EQ(b, a);
+    EXPECT_EQ(BlockPool::spareBlocks(40), spare);
+    BlockPool::release(b, 48);
+
+    void* big = BlockPool::allocate(1000);
+    BlockPool::release(big, 1000);
+    EXPECT_EQ(BlockPool::spareBlocks(1000), 0u);
+
+    auto shared = std::allocate_shared<std::string>(PoolAllocator<std::string>(), "held in a pooled block");
+    EXPECT_EQ(*shared, "held in a pooled block");
 }
 
 TEST(RandomTest, SeedGivesTheSameSequenceOnEveryPlatform) {

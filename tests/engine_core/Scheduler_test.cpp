@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,34 @@ TEST_F(SchedulerTest, IntervalRepeatAndDelayCountFrameByFrame) {
         EXPECT_EQ(got, c.expectedFrames) << c.what;
         const bool endless = c.repeat < 0;
         EXPECT_EQ(s.isScheduled("t", &key), endless) << c.what;
+    }
+}
+
+TEST_F(SchedulerTest, TimersMadeWhereFinishedOnesWereStartAfreshAndFreeWhatTheyHeld) {
+    // One scheduler for every case, each case's timers gone before the next: the new timers take
+    // the old ones' storage, and count their calls and delays from nothing.
+    const TimerCase cases[] = {
+        {"three calls 0.05 s apart", 0.05f, 2, 0.f, 20, {3, 6, 9}},
+        {"once after 0.07 s", 0.f, 0, 0.07f, 20, {5}},
+        {"delay then every frame, three calls", 0.f, 2, 0.1f, 20, {6, 7, 8}},
+        {"every 0.1 s is every sixth frame", 0.1f, -1, 0.f, 19, {6, 12, 18}},
+        {"once at once", 0.f, 0, 0.f, 5, {1}},
+    };
+    Scheduler s;
+    int key = 0;
+    for (const TimerCase& c : cases) {
+        int frame = 0;
+        std::vector<int> got;
+        auto held = std::make_shared<int>(0);
+        s.schedule([&, held](float) { got.push_back(frame); }, &key, c.interval, c.repeat, c.delay, false,
+                   c.repeat < 0 ? "a much longer key than the others, for its own storage" : "t");
+        for (frame = 1; frame <= c.framesRun; ++frame)
+            s.update(kFrame);
+        EXPECT_EQ(got, c.expectedFrames) << c.what;
+        s.unscheduleAllForTarget(&key);
+        s.update(kFrame);
+        EXPECT_EQ(held.use_count(), 1) << c.what;
+        EXPECT_EQ(s.timerCount(), 0u) << c.what;
     }
 }
 

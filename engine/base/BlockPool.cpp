@@ -1,0 +1,77 @@
+#include "engine/base/BlockPool.h"
+
+#include <mutex>
+#include <new>
+
+namespace engine {
+
+namespace {
+constexpr std::size_t kStep = 16;
+constexpr std::size_t kClasses = 16;      // blocks of 16, 32, ... 256 bytes
+constexpr std::size_t kKeptPerClass = 512; // more than that goes back to the heap
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct Pools {
+    std::mutex lock;
+    FreeBlock* free[kClasses] = {};
+    std::size_t count[kClasses] = {};
+};
+
+// Never destroyed: blocks may be released while the program's statics are torn down.
+Pools& pools() {
+    static Pools* p = new Pools();
+    return *p;
+}
+
+// The class of a size, or kClasses when it is too large to keep.
+std::size_t classOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kStep; }
+} // namespace
+
+void* BlockPool::allocate(std::size_t bytes) {
+    const std::size_t c = classOf(bytes);
+    if (c >= kClasses) return ::operator new(bytes);
+    Pools& p = pools();
+    {
+        std::lock_guard<std::mutex> hold(p.lock);
+        if (FreeBlock* b = p.free[c]) {
+            p.free[c] = b->next;
+            --p.count[c];
+            return b;
+        }
+    }
+    return ::operator new((c + 1) * kStep);
+}
+
+void BlockPool::release(void* block, std::size_t bytes) noexcept {
+    if (!block) return;
+    const std::size_t c = classOf(bytes);
+    if (c >= kClasses) {
+        ::operator delete(block);
+        return;
+    }
+    Pools& p = pools();
+    {
+        std::lock_guard<std::mutex> hold(p.lock);
+        if (p.count[c] < kKeptPerClass) {
+            auto* b = static_cast<FreeBlock*>(block);
+            b->next = p.free[c];
+            p.free[c] = b;
+            ++p.count[c];
+            return;
+        }
+    }
+    ::operator delete(block);
+}
+
+std::size_t BlockPool::spareBlocks(std::size_t bytes) {
+    const std::size_t c = classOf(bytes);
+    if (c >= kClasses) return 0;
+    Pools& p = pools();
+    std::lock_guard<std::mutex> hold(p.lock);
+    return p.count[c];
+}
+
+} // namespace engine
