@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Node.h"
@@ -55,9 +55,15 @@ struct Scheduler::Impl {
     // long level keeps thousands of resting armatures suspended; the update pass walks the set
     // bits instead of every entry.
     std::vector<uint64_t> active;
-    // The targets with a live entry (at most one each): taking a node off the stage asks for
-    // every node under it, and most of them never had an update to find.
-    std::unordered_set<const Node*> targets;
+    // The targets with a live entry (at most one each), with that entry's place in the order:
+    // taking a node off the stage asks for every node under it, and most of them never had an
+    // update to find; the others find theirs by a binary search instead of a walk through the
+    // thousands of entries of a long level.
+    struct Place {
+        int priority;
+        uint64_t order;
+    };
+    std::unordered_map<const Node*, Place> targets;
     std::vector<void*> pausedTargets;
     uint64_t nextOrder = 0;
     int timerDepth = 0;
@@ -122,6 +128,21 @@ struct Scheduler::Impl {
         active.assign((updates.size() + 63) / 64, 0);
         for (size_t i = 0; i < updates.size(); ++i)
             if (runs(updates[i])) active[i / 64] |= uint64_t{1} << (i % 64);
+    }
+
+    // The live entry of `target`, in `updates` or `pendingUpdates`; nullptr when it has none.
+    UpdateEntry* liveEntry(const Node* target) {
+        const auto found = targets.find(target);
+        if (found == targets.end()) return nullptr;
+        UpdateEntry probe;
+        probe.priority = found->second.priority;
+        probe.order = found->second.order;
+        const auto at = std::lower_bound(updates.begin(), updates.end(), probe, updateBefore);
+        if (at != updates.end() && at->order == probe.order)
+            return !at->removed && at->target == target ? &*at : nullptr;
+        for (UpdateEntry& u : pendingUpdates)
+            if (!u.removed && u.target == target) return &u;
+        return nullptr;
     }
 
     void insertUpdate(const UpdateEntry& e) {
@@ -235,23 +256,17 @@ void Scheduler::updateUpdates(float dt) {
 void Scheduler::scheduleUpdate(Node* target, int priority) {
     if (!target) return;
     Impl& m = *m_impl;
-    auto live = [&](const UpdateEntry& u) { return !u.removed && u.target == target; };
-    if (m.targets.contains(target)) {
-        for (auto* list : {&m.updates, &m.pendingUpdates}) {
-            for (UpdateEntry& u : *list) {
-                if (!live(u)) continue;
-                if (u.priority == priority) return; // already scheduled as asked
-                u.removed = true;
-                m.updatesDirty = true;
-                m.sync(u);
-            }
-        }
+    if (UpdateEntry* u = m.liveEntry(target)) {
+        if (u->priority == priority) return; // already scheduled as asked
+        u->removed = true;
+        m.updatesDirty = true;
+        m.sync(*u);
     }
-    m.targets.insert(target);
     UpdateEntry e;
     e.target = target;
     e.priority = priority;
     e.order = m.nextOrder++;
+    m.targets[target] = Impl::Place{priority, e.order};
     e.paused = m.isPaused(target);
     if (m.updateDepth > 0) {
         m.pendingUpdates.push_back(e);
@@ -264,29 +279,21 @@ void Scheduler::scheduleUpdate(Node* target, int priority) {
 
 void Scheduler::unscheduleUpdate(Node* target) {
     Impl& m = *m_impl;
-    if (m.targets.erase(target) == 0) return;
-    for (auto* list : {&m.updates, &m.pendingUpdates}) {
-        for (UpdateEntry& u : *list) {
-            if (!u.removed && u.target == target) {
-                u.removed = true;
-                m.updatesDirty = true;
-                m.sync(u);
-            }
-        }
-    }
+    UpdateEntry* u = m.liveEntry(target);
+    if (m.targets.erase(target) == 0 || !u) return;
+    u->removed = true;
+    m.updatesDirty = true;
+    m.sync(*u);
     // The entry leaves the list at the next compaction (the end of the update pass at the
     // latest): a pop that takes many nodes away moves the list once, not once per node.
 }
 
 void Scheduler::setUpdateSuspended(Node* target, bool suspended) {
     Impl& m = *m_impl;
-    if (!m.targets.contains(target)) return;
-    for (auto* list : {&m.updates, &m.pendingUpdates})
-        for (UpdateEntry& u : *list)
-            if (!u.removed && u.target == target) {
-                u.suspended = suspended;
-                m.sync(u);
-            }
+    if (UpdateEntry* u = m.liveEntry(target)) {
+        u->suspended = suspended;
+        m.sync(*u);
+    }
 }
 
 void Scheduler::schedule(std::function<void(float)> callback, void* target, float interval, int repeat,
