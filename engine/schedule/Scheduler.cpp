@@ -123,10 +123,14 @@ struct Scheduler::Impl {
             active[i / 64] &= ~bit;
     }
 
-    // After entries of `updates` moved: every bit anew.
-    void rebuildActive() {
-        active.assign((updates.size() + 63) / 64, 0);
-        for (size_t i = 0; i < updates.size(); ++i)
+    // After the entries of `updates` from `first` on moved: their bits anew (a level that
+    // schedules thousands of armatures one after the other adds each at the end).
+    void rebuildActive(size_t first = 0) {
+        first = std::min(first, updates.size());
+        active.resize((updates.size() + 63) / 64);
+        if (first % 64 != 0) active[first / 64] &= (uint64_t{1} << (first % 64)) - 1;
+        for (size_t w = (first + 63) / 64; w < active.size(); ++w) active[w] = 0;
+        for (size_t i = first; i < updates.size(); ++i)
             if (runs(updates[i])) active[i / 64] |= uint64_t{1} << (i % 64);
     }
 
@@ -145,25 +149,30 @@ struct Scheduler::Impl {
         return nullptr;
     }
 
-    void insertUpdate(const UpdateEntry& e) {
+    // Returns the index the entry took.
+    size_t insertUpdate(const UpdateEntry& e) {
         auto at = std::upper_bound(updates.begin(), updates.end(), e, updateBefore);
-        updates.insert(at, e);
+        const auto placed = updates.insert(at, e); // may move the list: begin() only after it
+        return static_cast<size_t>(placed - updates.begin());
     }
 
     void compactUpdates() {
         if (updateDepth > 0) return;
         bool moved = false;
+        size_t first = updates.size(); // the first entry that moved
         if (updatesDirty) {
             updatesDirty = false;
+            const auto gone = std::find_if(updates.begin(), updates.end(), [](const UpdateEntry& u) { return u.removed; });
+            first = static_cast<size_t>(gone - updates.begin());
             moved = std::erase_if(updates, [](const UpdateEntry& u) { return u.removed; }) > 0;
         }
         if (!pendingUpdates.empty()) {
             for (const UpdateEntry& e : pendingUpdates)
-                if (!e.removed) insertUpdate(e);
+                if (!e.removed) first = std::min(first, insertUpdate(e));
             pendingUpdates.clear();
             moved = true;
         }
-        if (moved) rebuildActive();
+        if (moved) rebuildActive(first);
     }
 
     // Calls the timer as often as it is due; marks it removed once its calls are used up.
@@ -272,8 +281,7 @@ void Scheduler::scheduleUpdate(Node* target, int priority) {
         m.pendingUpdates.push_back(e);
     } else {
         m.compactUpdates();
-        m.insertUpdate(e);
-        m.rebuildActive();
+        m.rebuildActive(m.insertUpdate(e));
     }
 }
 
