@@ -607,7 +607,10 @@ void Circles::removeStep() {
     }
 
     // The pop animation.
-    const std::string removeName = movementName(getDrawnArmatureName(), "Remove");
+    // The pop's movement name, built in storage kept from pop to pop (only read until
+    // playMovementThen below returns).
+    static std::string removeName;
+    removeName.assign(getDrawnArmatureName()).append("_Remove");
     armature->setPosition(cellLayerPosition());
     if (IsFunction && overlay) playMovement(overlay, "qev_yunduo_Remove");
     if (data.armatureName == "qev_cat" && host) host->musicCatSave();
