@@ -51,7 +51,13 @@ int currentLevel() { return UserData::sharedUserData()->currentLevel; }
 
 CirsetOutLayer::CirsetOutLayer() = default;
 
-CirsetOutLayer::~CirsetOutLayer() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+CirsetOutLayer::~CirsetOutLayer() {
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    // A star still in flight calls back into this layer when it lands (the star outlives its
+    // slots: its flight holds it). The slots are still here, so the stars are.
+    for (engine::Armature* star : m_starArms)
+        if (star) star->stopAllActions();
+}
 
 CirsetOutLayer* CirsetOutLayer::create(int level, engine::Node* scene, b2World* world) {
     auto* layer = new CirsetOutLayer();

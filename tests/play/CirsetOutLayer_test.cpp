@@ -630,6 +630,7 @@ TEST_F(CirsetOutLayerTest, ALevelWithoutShotsOrWithoutAReadableFileEnds) {
         SetUp();
         if (*text) writeResource("LeveMesag/Level_177.json", text);
         CirsetOutLayer* broken = start(177);
+        engine::RefPtr<CirsetOutLayer> held(broken); // looked at after its scene has gone
         EXPECT_TRUE(broken->isLevelFileMissing());
         engine::Scene* playScene = engine::Director::getInstance()->getRunningScene();
         broken->update(1.f / 60.f);
