@@ -105,7 +105,13 @@ void Director::replaceScene(Scene* scene) {
     }
     if (scene == m_nextScene) return;
     scene->retain();
-    if (m_nextScene) m_nextScene->release();
+    if (m_nextScene) {
+        // A scene that was to come in and never ran is cleaned up as a scene that ran: the
+        // actions started while it was built (which hold their nodes, and the callbacks in them
+        // the layers around those nodes) end with it.
+        if (m_nextScene != m_runningScene) m_nextScene->cleanup();
+        m_nextScene->release();
+    }
     m_nextScene = scene;
 }
 

@@ -29,7 +29,8 @@ public:
     static void reset();
 
     void runWithScene(Scene* scene);
-    /// Takes effect at the end of the current frame (or at once when nothing runs yet).
+    /// Takes effect at the end of the current frame (or at once when nothing runs yet). A scene
+    /// still waiting to come in that another one replaces is cleaned up and let go.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return m_runningScene; }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CoreTest.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/render/NullRenderer.h"
@@ -146,6 +147,36 @@ TEST_F(DirectorTest, AFrameRunsTimersActionsUpdatesThenSceneChangeThenPool) {
     frames(1);
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(director()->getScheduler()->updateCount(), 0u);
+}
+
+TEST_F(DirectorTest, ASceneReplacedBeforeItCameInIsCleanedUp) {
+    director()->runWithScene(Scene::create());
+    // A scene built with an action under way on one of its nodes, then replaced in the same
+    // frame before it ever ran (a level that leaves at once).
+    Scene* skipped = Scene::create();
+    JournalNode* n = JournalNode::create("skipped", &journal);
+    skipped->addChild(n);
+    n->runAction(Sequence::create({DelayTime::create(0.05f), CallFunc::create([this] { journal.push_back("late"); })}));
+    n->schedule([this](float) { journal.push_back("tick"); }, 0.f, "t");
+    director()->replaceScene(skipped);
+    Scene* next = Scene::create();
+    director()->replaceScene(next);
+    frames(10);
+    EXPECT_EQ(director()->getRunningScene(), next);
+    EXPECT_EQ(journal, (std::vector<std::string>{"skipped:deleted"})); // no tick, no late call, no enter
+    EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), 0u);
+
+    // Asking twice for the same scene, or for the running one, keeps it whole.
+    RefPtr<Node> kept = Node::create();
+    next->addChild(kept.get());
+    kept->runAction(RepeatForever::create(RotateBy::create(1, 1)));
+    director()->replaceScene(next);
+    director()->replaceScene(next);
+    Scene* last = Scene::create();
+    director()->replaceScene(last);
+    EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActionsInTarget(kept.get()), 1u);
+    frames(1);
+    EXPECT_EQ(director()->getRunningScene(), last);
 }
 
 TEST_F(DirectorTest, AStoppedLoopRunsNoFramesAndTheClockFollowsTheFrames) {

@@ -9,6 +9,7 @@
 
 #include "PlayTestSupport.h"
 #include "app/SoleScene.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/Bone.h"
@@ -639,6 +640,38 @@ TEST_F(CirsetOutLayerTest, ALevelWithoutShotsOrWithoutAReadableFileEnds) {
         EXPECT_TRUE(GlobalData::sharedGlobalData()->getGiftOrGame()); // the loading screen opens the map
         EXPECT_EQ(broken->getChildByTag(CirsetOutLayer::TAG_RESULT_DIALOG), nullptr);
     }
+}
+
+TEST_F(CirsetOutLayerTest, StarsStillFlyingWhenTheLevelIsLeftBeforeItShowedStopWithIt) {
+    // The way --level opens an unreadable level from the start screen: the play scene waits to
+    // come in, its first frame leaves for the map, and it is replaced before it ever ran. Without
+    // star scores the stars are earned at the first HUD refresh and their flights are under way.
+    engine::Director* director = engine::Director::getInstance();
+    director->runWithScene(engine::Scene::create());
+    UserData::sharedUserData()->currentLevel = 177;
+    engine::Scene* scene = engine::Scene::create();
+    CirsetOutLayer* layer = CirsetOutLayer::create(177, scene, nullptr);
+    scene->addChild(layer);
+    director->replaceScene(scene);
+    ASSERT_TRUE(layer->isLevelFileMissing());
+    ASSERT_GT(layer->getStarsFlying(), 0);
+    // The flying stars, held here past their layer.
+    engine::ActionManager* actions = director->getActionManager();
+    std::vector<engine::RefPtr<engine::Node>> flying;
+    for (const char* name : {"main_star1_1", "main_star2_1", "main_star3_1"})
+        if (engine::Widget* slot = layer->getHudWidget(name))
+            for (engine::Node* child : slot->getChildren())
+                if (dynamic_cast<engine::Armature*>(child) && actions->getNumberOfRunningActionsInTarget(child) > 0)
+                    flying.emplace_back(child);
+    ASSERT_EQ(flying.size(), static_cast<size_t>(layer->getStarsFlying()));
+
+    layer->update(1.f / 60.f);
+    director->mainLoop(1.f / 60.f);
+    EXPECT_NE(director->getRunningScene(), scene);
+    // The flights ended with the scene, long before they would have landed...
+    for (const auto& star : flying) EXPECT_EQ(actions->getNumberOfRunningActionsInTarget(star.get()), 0u);
+    // ...so past the time they take, none lands on the layer that went with its scene.
+    for (int frame = 0; frame < 300; ++frame) director->mainLoop(1.f / 60.f);
 }
 
 TEST_F(CirsetOutLayerTest, EverySoundCuePlaysItsEffect) {
