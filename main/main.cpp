@@ -9,6 +9,7 @@
 //     std::unique_ptr<engine::Application> createGameApplication(const engine::CommandLine& commandLine);
 // With --demo NAME a demo runs instead.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -52,8 +53,10 @@ std::unique_ptr<engine::Application> chooseApplication(const engine::CommandLine
 } // namespace
 
 int main(int argc, char** argv) {
-    // A child run that only tells whether OpenGL here is drawn by the CPU (see SdlRenderer).
-    if (argc == 2 && std::strcmp(argv[1], "--probe-gl") == 0) return engine::SdlRenderer::runGlProbe();
+    // A child run that only tells whether OpenGL here is drawn by the CPU (see SdlRenderer). Its
+    // exit status is the answer: it ends at once, so that no exit-time work (a leak check that
+    // finds the GL driver's own allocations, in a sanitizer build) can change it.
+    if (argc == 2 && std::strcmp(argv[1], "--probe-gl") == 0) std::_Exit(engine::SdlRenderer::runGlProbe());
 #ifndef __EMSCRIPTEN__
     engine::SdlRenderer::setGlProbeProgram("/proc/self/exe"); // a browser has no child runs
 #endif
