@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/BGMControl.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
@@ -37,6 +38,8 @@ void Environment::SetUp() {
     engine::UserDefault::setDirectory(makeTempDir("quorbel-store"));
     engine::Clock::useManual(0);
     engine::Random::seed(1);
+    // As the start-up handler does: the play globals switch the sounds on at a first start.
+    BGMControl::installPlayGlobalsSounds();
 }
 
 void Environment::TearDown() {

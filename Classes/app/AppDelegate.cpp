@@ -28,6 +28,8 @@
 #define QUORBEL_ANALYTICS_KEY ""
 #endif
 
+AppDelegate::AppDelegate() { BGMControl::installPlayGlobalsSounds(); }
+
 AppDelegate::~AppDelegate() {
     engine::FocusRing::destroyInstance();
     if (engine::KeyDispatcher* keys = engine::Director::getInstance()->getKeyDispatcher()) keys->removeHandler(this);

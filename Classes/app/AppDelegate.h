@@ -6,7 +6,9 @@
 /// Its destructor tears the game's singletons down (destroyGameSingletons).
 class AppDelegate : public engine::Application {
 public:
-    AppDelegate() = default;
+    /// Gives the play globals their sounds at once: whatever makes them first, the first start
+    /// switches the music on as it always did.
+    AppDelegate();
     ~AppDelegate() override;
 
     /// Frees every singleton of the game's shell, data and progress code, in the order the game

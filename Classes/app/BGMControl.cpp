@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/SharedInstance.h"
 #include "engine/storage/FileUtils.h"
+#include "progress/GlobalData.h"
 #include "progress/UserData.h"
 
 namespace {
@@ -40,6 +41,16 @@ BGMControl* BGMControl::sharedSoundControl() {
 }
 
 void BGMControl::destroyInstance() { engine::SharedInstance<BGMControl>::destroy(); }
+
+void BGMControl::installPlayGlobalsSounds() {
+    auto& hooks = GlobalData::soundHooks();
+    hooks.switchSoundsOn = [] {
+        auto* sound = sharedSoundControl();
+        sound->SetIsSoundOn(true);
+        sound->SetIsMusicOn(true);
+    };
+    hooks.playEffect = [](const std::string& name) { sharedSoundControl()->playEffect(name); };
+}
 
 int64_t BGMControl::getCurrentTime() { return engine::Clock::nowMs(); }
 

@@ -31,6 +31,9 @@ public:
     static BGMControl* sharedSoundControl();
     /// Start-up teardown (and tests). Also empties the effect queue and the last-play map.
     static void destroyInstance();
+    /// Gives the play globals their sounds (GlobalData::soundHooks): the first start's two
+    /// switches on, and the effects they play by name. The start-up handler calls it first.
+    static void installPlayGlobalsSounds();
 
     void InitData();
     /// Loads "voice/voice.json" (entries of the wrong type read as defaults, one log line).

@@ -6,9 +6,12 @@
 #include "data/CsvNumber.h"
 #include "data/HCSVFile.h"
 #include "engine/base/SharedInstance.h"
-#include "progress/GlobalData.h"
 
 namespace {
+std::string& pointFilePath() {
+    static std::string path = KelvoCSVData::DEFAULT_FILE;
+    return path;
+}
 } // namespace
 
 KelvoCSVData::KelvoCSVData() = default;
@@ -20,9 +23,13 @@ KelvoCSVData* KelvoCSVData::ShareLevelMapData() {
 
 void KelvoCSVData::destroyInstance() { engine::SharedInstance<KelvoCSVData>::destroy(); }
 
+const std::string& KelvoCSVData::filePath() { return pointFilePath(); }
+
+void KelvoCSVData::setFilePath(const std::string& path) { pointFilePath() = path; }
+
 void KelvoCSVData::initData() {
     if (m_csv) return;
-    initData(GlobalData::sharedGlobalData()->getLevelPointFilePath());
+    initData(filePath());
 }
 
 void KelvoCSVData::initData(const std::string& path) {

@@ -23,14 +23,20 @@ struct UserLevelData {
 /// The map points, a process-wide singleton. Its row count is the game's number of map points.
 class KelvoCSVData : public engine::Ref {
 public:
-    /// Created and loaded on first call, from GlobalData::getLevelPointFilePath().
+    static constexpr const char* DEFAULT_FILE = "DataCSV/Point.csv";
+
+    /// Created and loaded on first call, from filePath().
     static KelvoCSVData* ShareLevelMapData();
+    /// The map-point file that creation and initData() read: "DataCSV/Point.csv" unless set
+    /// (the play globals set it back to that at their start; the fuzz target sets its input).
+    static const std::string& filePath();
+    static void setFilePath(const std::string& path);
     /// Start-up teardown (and tests).
     static void destroyInstance();
 
-    /// Loads the map-point file once per run; later calls do nothing.
+    /// Loads filePath() once per run; later calls do nothing.
     void initData();
-    /// Loads from the given resource file (tests and GlobalData); same once-only rule.
+    /// Loads from the given resource file (tests); same once-only rule.
     void initData(const std::string& path);
     bool isLoaded() const { return m_csv != nullptr; }
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <iterator>
 
-#include "app/BGMControl.h"
 #include "data/KelvoCSVData.h"
 #include "data/UiConfigDec.h"
 #include "engine/base/SharedInstance.h"
@@ -38,14 +37,23 @@ int addClamped(int a, int b) {
 } // namespace
 
 GlobalData* GlobalData::sharedGlobalData() {
-    // Published before initData: the map-point reader asks this object for its path.
+    // Published before initData: what initData calls may ask for this object again.
     return engine::SharedInstance<GlobalData>::get([](GlobalData& data) { data.initData(); });
 }
 
 void GlobalData::destroyInstance() { engine::SharedInstance<GlobalData>::destroy(); }
 
+GlobalData::SoundHooks& GlobalData::soundHooks() {
+    static SoundHooks hooks;
+    return hooks;
+}
+
+const std::string& GlobalData::getLevelPointFilePath() const { return KelvoCSVData::filePath(); }
+
+void GlobalData::setLevelPointFilePath(const std::string& path) { KelvoCSVData::setFilePath(path); }
+
 void GlobalData::resetFields() {
-    m_levelPointFilePath = "DataCSV/Point.csv";
+    KelvoCSVData::setFilePath(KelvoCSVData::DEFAULT_FILE);
     m_giftBubbleNum = 0;
     m_giftShow = false;
     m_giftOrGame = false;
@@ -69,7 +77,7 @@ void GlobalData::initData() {
     m_levelFileCount = config->getMaxConfigLevel("LeveMesag/Level_%d.json");
 
     auto* points = KelvoCSVData::ShareLevelMapData();
-    points->initData(m_levelPointFilePath);
+    points->initData(KelvoCSVData::filePath());
     const int mapPoints = static_cast<int>(points->GetUserLevelData().size());
     auto* record = UserData::sharedUserData();
     // One write of the store for what a start records (the whole seeding on the first one);
@@ -93,9 +101,7 @@ void GlobalData::seedFirstStart(int mapPoints) {
     SetUserGold(config->initgold);
     for (const auto& s : config->initskill) SetXXSkillNum(s.skillth, s.num);
     record->SetUnlockLevel(m_levelFileCount > 0 ? 1 : 0, true);
-    auto* sound = BGMControl::sharedSoundControl();
-    sound->SetIsSoundOn(true);
-    sound->SetIsMusicOn(true);
+    if (const auto& switchOn = soundHooks().switchSoundsOn) switchOn();
     record->SetLevelDataInited(true);
 }
 
@@ -148,7 +154,7 @@ void GlobalData::ShopSuccess(const std::string& productId) {
         if (k >= shop.size()) return;
         SetUserGold(addClamped(GetUserGold(), shop[k].goldnumber));
         engine::NotificationCenter::getInstance()->postNotification(pack.notification);
-        BGMControl::sharedSoundControl()->playEffect("buy");
+        if (const auto& play = soundHooks().playEffect) play("buy");
         OpJni::onEvent(pack.event, pack.event, 1);
         return;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,16 @@ class GlobalData {
 public:
     /// Created on first call: published first, then initData() runs.
     static GlobalData* sharedGlobalData();
+
+    /// What the play globals ask of the game's sound: the first start switches the music and the
+    /// effects on (the music starts then), a credited coin pack plays the effect "buy". The
+    /// start-up handler installs the game's own (BGMControl::installPlayGlobalsSounds) before
+    /// anything makes the play globals; unset ones do nothing.
+    struct SoundHooks {
+        std::function<void()> switchSoundsOn;
+        std::function<void(const std::string&)> playEffect;
+    };
+    static SoundHooks& soundHooks();
     /// Start-up teardown (and tests, to start again on a fresh store).
     static void destroyInstance();
 
@@ -38,8 +49,9 @@ public:
     void ShopSuccess(const std::string& productId);
 
     // --- values handed between screens ---
-    const std::string& getLevelPointFilePath() const { return m_levelPointFilePath; }
-    void setLevelPointFilePath(const std::string& path) { m_levelPointFilePath = path; }
+    /// The map points' file (KelvoCSVData::filePath, set back to its default at each start).
+    const std::string& getLevelPointFilePath() const;
+    void setLevelPointFilePath(const std::string& path);
     int getGiftBubbleNum() const { return m_giftBubbleNum; }
     void setGiftBubbleNum(int n) { m_giftBubbleNum = n; }
     bool getGiftShow() const { return m_giftShow; }
@@ -82,7 +94,6 @@ private:
     void seedFirstStart(int mapPoints);
     USER_SKILL* findSkill(int skill);
 
-    std::string m_levelPointFilePath;
     int m_giftBubbleNum = 0;
     bool m_giftShow = false;
     bool m_giftOrGame = false;

@@ -8,8 +8,8 @@
 
 namespace {
 
-// The map points are found through the play globals' path ("DataCSV/Point.csv"), so each test
-// starts the globals afresh on its temporary resource root.
+// The map points are read from "DataCSV/Point.csv" on each test's temporary resource root; each
+// test starts from no shared instance.
 class MapPoints : public ::testing::Test {
 protected:
     void SetUp() override { destroyAll(); }

@@ -13,7 +13,6 @@
 #include "data/QuorbelCSVData.h"
 #include "data/UpQuorbelCSV.h"
 #include "engine/storage/FileUtils.h"
-#include "progress/GlobalData.h"
 
 namespace {
 
@@ -55,11 +54,12 @@ QUORBEL_FUZZ_TARGET(csv) {
     auto* overlays = UpQuorbelCSV::SharedUpDate();
     overlays->initData(name);
     for (const auto& row : overlays->GetUpDate()) (void)expandArmatureFiles(row.armatureFile, row.armatureFileCount);
-    // The map points (their reader's shared instance is made on the play globals' path).
+    // The map points (their reader's shared instance loads the file it was told to).
     KelvoCSVData::destroyInstance();
-    GlobalData::sharedGlobalData()->setLevelPointFilePath(name);
+    KelvoCSVData::setFilePath(name);
     (void)KelvoCSVData::ShareLevelMapData()->GetUserLevelDataByID(1);
     KelvoCSVData::destroyInstance();
+    KelvoCSVData::setFilePath(KelvoCSVData::DEFAULT_FILE);
     QuorbelCSVData::destroyInstance();
     DownQuorbelCSV::destroyInstance();
     UpQuorbelCSV::destroyInstance();
