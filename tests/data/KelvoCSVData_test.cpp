@@ -3,6 +3,7 @@
 #include "data/KelvoCSVData.h"
 #include "data/ShellTestSupport.h"
 #include "data/UiConfigDec.h"
+#include "engine/storage/UserDefault.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
 
@@ -14,7 +15,10 @@ class MapPoints : public ::testing::Test {
 protected:
     void SetUp() override { destroyAll(); }
     void TearDown() override { destroyAll(); }
-    static void destroyAll() { shell_test::resetShellSingletons(); }
+    static void destroyAll() {
+        shell_test::resetShellSingletons();
+        KelvoCSVData::setFilePath(KelvoCSVData::DEFAULT_FILE);
+    }
     shell_test::TempResources res;
 };
 
@@ -47,6 +51,24 @@ TEST_F(MapPoints, UnknownLevelGivesTheLastRowAndAMissingFileNoPoints) {
     points = KelvoCSVData::ShareLevelMapData();
     EXPECT_TRUE(points->GetUserLevelData().empty());
     EXPECT_EQ(points->GetUserLevelDataByID(1).level, 0);
+}
+
+TEST_F(MapPoints, TheReaderLoadsTheFileItIsToldAndLeavesThePlayGlobalsAlone) {
+    engine::UserDefault::destroyInstance();
+    engine::UserDefault::setDirectory(quorbel_test::makeTempDir("quorbel-points-store"));
+    res.write("DataCSV/Point.csv", "level,x,y,kept,page\n1,1,1,0,1\n");
+    res.write("DataCSV/Other.csv", "level,x,y,kept,page\n1,1,1,0,1\n2,2,2,0,1\n");
+    KelvoCSVData::setFilePath("DataCSV/Other.csv");
+    EXPECT_EQ(KelvoCSVData::ShareLevelMapData()->GetUserLevelData().size(), 2u);
+    // Asking for the points made no play globals: nothing seeded the fresh record.
+    EXPECT_FALSE(UserData::sharedUserData()->GetLevelDataInited());
+
+    // A start of the play globals puts the default file back and loads it.
+    KelvoCSVData::destroyInstance();
+    GlobalData::sharedGlobalData();
+    EXPECT_EQ(KelvoCSVData::filePath(), KelvoCSVData::DEFAULT_FILE);
+    EXPECT_EQ(KelvoCSVData::ShareLevelMapData()->GetUserLevelData().size(), 1u);
+    EXPECT_TRUE(UserData::sharedUserData()->GetLevelDataInited());
 }
 
 } // namespace
