@@ -10,6 +10,19 @@ constexpr std::size_t kStep = 16;
 constexpr std::size_t kClasses = 16;      // blocks of 16, 32, ... 256 bytes
 constexpr std::size_t kKeptPerClass = 512; // more than that goes back to the heap
 
+// Under AddressSanitizer every block goes back to the heap, so a use after release is still found.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepBlocks = false;
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+
 struct FreeBlock {
     FreeBlock* next;
 };
@@ -27,7 +40,10 @@ Pools& pools() {
 }
 
 // The class of a size, or kClasses when it is too large to keep.
-std::size_t classOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kStep; }
+std::size_t classOf(std::size_t bytes) {
+    if (!kKeepBlocks) return kClasses;
+    return bytes == 0 ? 0 : (bytes - 1) / kStep;
+}
 } // namespace
 
 void* BlockPool::allocate(std::size_t bytes) {
@@ -65,6 +81,8 @@ void BlockPool::release(void* block, std::size_t bytes) noexcept {
     }
     ::operator delete(block);
 }
+
+bool BlockPool::keepsBlocks() { return kKeepBlocks; }
 
 std::size_t BlockPool::spareBlocks(std::size_t bytes) {
     const std::size_t c = classOf(bytes);

@@ -12,6 +12,8 @@ public:
     static void* allocate(std::size_t bytes);
     /// `bytes` is the size passed to allocate().
     static void release(void* block, std::size_t bytes) noexcept;
+    /// False in a build with AddressSanitizer: there every block goes back to the heap at once.
+    static bool keepsBlocks();
     /// Blocks of `bytes` waiting for reuse (tests).
     static std::size_t spareBlocks(std::size_t bytes);
 };

@@ -71,6 +71,10 @@ TEST_F(BaseTest, RefPtrHoldsAReference) {
 }
 
 TEST(BlockPoolTest, ABlockGivenBackIsTheNextOfItsSizeAndLargeOnesAreNotKept) {
+    auto shared = std::allocate_shared<std::string>(PoolAllocator<std::string>(), "held in a pooled block");
+    EXPECT_EQ(*shared, "held in a pooled block");
+    if (!BlockPool::keepsBlocks()) GTEST_SKIP() << "a sanitizer build hands every block back to the heap";
+
     // Sizes in the same 16-byte step share blocks.
     void* a = BlockPool::allocate(40);
     const size_t spare = BlockPool::spareBlocks(40);
@@ -84,9 +88,6 @@ TEST(BlockPoolTest, ABlockGivenBackIsTheNextOfItsSizeAndLargeOnesAreNotKept) {
     void* big = BlockPool::allocate(1000);
     BlockPool::release(big, 1000);
     EXPECT_EQ(BlockPool::spareBlocks(1000), 0u);
-
-    auto shared = std::allocate_shared<std::string>(PoolAllocator<std::string>(), "held in a pooled block");
-    EXPECT_EQ(*shared, "held in a pooled block");
 }
 
 TEST(RandomTest, SeedGivesTheSameSequenceOnEveryPlatform) {
