@@ -113,6 +113,11 @@ void keepGoalColourHigh(const LevelPlan& p, const std::string& goalKey, Grid& gr
     for (char l : p.colors)
         if (keyForLetter(l) != goalKey) others.push_back(keyForLetter(l));
     if (others.empty()) return;
+    for (int r = 0; r < std::min(p.goalTop, rows); ++r)
+        for (int c = 0; c < kGridColumns - (r % 2); ++c) {
+            Cell& cell = grid[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            if (!cell.key.empty() && colorIdForKey(cell.key) > 0) cell.key = goalKey;
+        }
     for (int r = from; r < rows; ++r)
         for (int c = 0; c < kGridColumns - (r % 2); ++c) {
             Cell& cell = grid[static_cast<size_t>(r)][static_cast<size_t>(c)];

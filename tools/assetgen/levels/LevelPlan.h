@@ -51,6 +51,9 @@ struct LevelPlan {
     int goalShare = 88;
     /// Collect goals: the goal colour lies only in this upper share of the rows.
     double goalRows = 0.5;
+    /// Collect goals: this many top rows are all of the goal colour, so the goal is met only
+    /// when the shots reach the top, and what hangs from those rows falls in the play.
+    int goalTop = 0;
     int air = 0, lightning = 0, rocks = 0, blackHoles = 0, clouds = 0, tiles = 0, gems = 0;
     Spread airSpread = Spread::Scatter, lightningSpread = Spread::Scatter, rockSpread = Spread::Scatter,
            holeSpread = Spread::Scatter, cloudSpread = Spread::Scatter;
