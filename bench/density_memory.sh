@@ -20,23 +20,8 @@ fi
 command -v Xvfb >/dev/null 2>&1 || { echo "density_memory.sh: Xvfb is not installed" >&2; exit 2; }
 
 WORK=$(mktemp -d)
-XVFB_PID=""
-APP_PID=""
-cleanup() {
-    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT INT TERM
-
-# A display number nobody uses.
-N=79
-while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
-Xvfb ":$N" -screen 0 "$SCREEN" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-i=0
-while [ ! -e "/tmp/.X11-unix/X$N" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
-export DISPLAY=":$N"
+. "$(dirname "$0")/xvfb_server.sh"
+start_xvfb 79 "$SCREEN"
 
 # rss SIZE ARGS...: VmRSS in MB of the game after WAIT seconds, in a fresh store each time.
 rss() {

@@ -28,24 +28,8 @@ command -v Xvfb >/dev/null 2>&1 || { echo "window.sh: Xvfb is not installed" >&2
 
 TICKS=$(getconf CLK_TCK)
 WORK=$(mktemp -d)
-XVFB_PID=""
-APP_PID=""
-
-cleanup() {
-    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT INT TERM
-
-# A display number nobody uses.
-N=90
-while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
-Xvfb ":$N" -screen 0 "$SCREEN" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-i=0
-while [ ! -e "/tmp/.X11-unix/X$N" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
-export DISPLAY=":$N"
+. "$(dirname "$0")/xvfb_server.sh"
+start_xvfb 90 "$SCREEN"
 
 # utime + stime of a process, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
