@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 
 namespace {
@@ -117,11 +118,8 @@ bool SessionRecord::prepareReplay(engine::CommandLine& cl) {
     if (doc.HasParseError() || !doc.IsObject()) return fail(path, "the store line is not a JSON object");
     std::error_code ec;
     if (o.saveDir.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "quorbel-replay-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (!mkdtemp(buf.data())) return fail(path, "cannot make a temporary folder for its store");
-        o.saveDir = buf.data();
+        o.saveDir = engine::FileUtils::makeTemporaryDirectory("quorbel-replay");
+        if (o.saveDir.empty()) return fail(path, "cannot make a temporary folder for its store");
         ELOG_INFO("quorbel: replaying %s with its store in %s", path.c_str(), o.saveDir.c_str());
     }
     std::filesystem::create_directories(o.saveDir, ec);

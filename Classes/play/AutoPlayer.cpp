@@ -27,6 +27,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Widget.h"
 #include "play/BotGrid.h"
@@ -160,9 +161,8 @@ std::string AutoPlayer::prepareStore(const engine::CommandLine& commandLine) {
     }
     // A fresh directory per run, named without the game's random stream (which the seed
     // alone decides), and gone when the program ends: the seed alone decides what the bot sees.
-    std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "quorbel-autoplay-XXXXXX").string();
-    if (ec || !::mkdtemp(pattern.data())) return std::string(); // never the player's own store
+    const std::string pattern = engine::FileUtils::makeTemporaryDirectory("quorbel-autoplay");
+    if (pattern.empty()) return std::string(); // never the player's own store
     static bool removedAtExit = false;
     removeTemporaryStore(); // a second bot run in one process starts afresh too
     if (!removedAtExit) removedAtExit = std::atexit(removeTemporaryStore) == 0;

@@ -414,9 +414,8 @@ bool BalanceRunner::begin() {
             m_units.push_back(Unit{level, static_cast<uint32_t>(seed), false, {}});
 
     if (m_options.saveDir.empty()) {
-        std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "quorbel-report-XXXXXX").string();
-        if (ec || !::mkdtemp(pattern.data())) {
+        const std::string pattern = engine::FileUtils::makeTemporaryDirectory("quorbel-report");
+        if (pattern.empty()) {
             m_err << "quorbel: no temporary directory for the children's stores: " << std::strerror(errno) << "\n";
             return false;
         }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/base/Log.h"
@@ -114,6 +115,13 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) c
 
 std::string FileUtils::getWritablePath() const {
     return UserDefault::directory();
+}
+
+std::string FileUtils::makeTemporaryDirectory(const std::string& prefix) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / (prefix + "-XXXXXX")).string();
+    if (ec || !::mkdtemp(pattern.data())) return std::string();
+    return pattern;
 }
 
 } // namespace engine

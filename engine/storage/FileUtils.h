@@ -28,6 +28,9 @@ public:
     static bool isSafeResourceName(const std::string& name);
     /// The user's writable data directory (the store's directory), with a trailing '/'.
     std::string getWritablePath() const;
+    /// A new empty directory "<system temporary folder>/<prefix>-XXXXXX" with a name of its
+    /// own (no random draw of the game's); "" when none can be made.
+    static std::string makeTemporaryDirectory(const std::string& prefix);
 
 private:
     FileUtils();

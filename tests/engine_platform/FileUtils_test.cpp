@@ -100,3 +100,17 @@ TEST_F(FileUtilsTest, WritablePathIsTheStoreDirectory) {
     engine::UserDefault::setDirectory(dir);
     EXPECT_EQ(FileUtils::getInstance()->getWritablePath(), dir + "/");
 }
+
+TEST(FileUtilsTemporary, EachCallMakesANewEmptyDirectoryWithThePrefix) {
+    const std::string a = engine::FileUtils::makeTemporaryDirectory("quorbel-test");
+    const std::string b = engine::FileUtils::makeTemporaryDirectory("quorbel-test");
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    EXPECT_NE(a, b);
+    for (const std::string& dir : {a, b}) {
+        EXPECT_TRUE(std::filesystem::is_directory(dir));
+        EXPECT_TRUE(std::filesystem::is_empty(dir));
+        EXPECT_EQ(std::filesystem::path(dir).filename().string().rfind("quorbel-test-", 0), 0u);
+        std::filesystem::remove_all(dir);
+    }
+}
