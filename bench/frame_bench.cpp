@@ -12,9 +12,11 @@
 //   step_us      mean physics step, µs
 //   allocs       mean heap allocations per frame (operator new, every size)
 //   idle_allocs  the same for frames with no shot in the air and the board at rest
-//   flight_allocs  the same for frames with a shot in the air that allocate nothing for it
-//                (the flight itself: the frame it lands in makes a bubble and is not counted)
+//   flight_allocs  the same for frames with a shot in the air before and after the frame
 //   idle_us, flight_us  mean cost outside the physics step of those two kinds of frame
+//   fire_allocs, land_allocs  mean allocations of the frames of an event: the frame whose touch
+//                fires a shot (the touch is handled inside the frame, as in the window), and
+//                the frame a shot lands in (it makes the bubble the shot leaves, pops, falls)
 //   rest_allocs  heap allocations per frame once the shots stop and the board has settled
 //                (REST_FRAMES frames after REST_FRAMES frames of settling): the level standing
 //                on screen, its armatures idle, the launcher loaded
@@ -22,6 +24,9 @@
 //   bodies       mean bubble bodies alive; grid the bubbles the level starts with
 //
 //     build/bench/frame_bench --benchmark_counters_tabular=true
+//
+// callgrind can count the play frames alone (not the level's building or its opening scroll):
+//     valgrind --tool=callgrind --toggle-collect='*measuredFrame*' build/bench/frame_bench --benchmark_filter=/200/
 //
 // QUORBEL_ALLOC_SITES=1 also prints where the allocations of frames at rest and in flight come
 // from: each distinct call stack with its count, as addresses in this program for addr2line
@@ -188,11 +193,23 @@ double median(std::vector<double> v) {
 
 struct Figures {
     std::vector<double> outsideUs, stepUs, allocs, idleAllocs, bodies;
-    std::vector<double> idleUs, flightUs, flightAllocs;
+    std::vector<double> idleUs, flightUs, flightAllocs, fireAllocs, landAllocs;
     double restAllocs = 0.0;
     int grid = 0;
     int shots = 0;
 };
+
+/// One play frame as the window runs it: the finger's events (a tap that fires, if any), then
+/// the Director's frame. Not inlined, so callgrind can collect these frames alone.
+__attribute__((noinline)) void measuredFrame(engine::Director* d, const engine::Vec2* fireAt) {
+    if (fireAt) {
+        engine::TouchDispatcher* touches = d->getTouchDispatcher();
+        touches->touchBegan(0, *fireAt);
+        touches->touchMoved(0, *fireAt);
+        touches->touchEnded(0, *fireAt);
+    }
+    d->mainLoop(1.f / 60.f);
+}
 
 Figures playLevel(int rows) {
     engine::Log::setLevel(engine::LogLevel::Warn);
@@ -226,29 +243,28 @@ Figures playLevel(int rows) {
 
     for (int frame = 0; frame < INTRO_CAP && !board->isBoardReady(); ++frame) d->mainLoop(1.f / 60.f);
 
-    engine::TouchDispatcher* touches = d->getTouchDispatcher();
     for (int frame = 0; frame < PLAY_FRAMES; ++frame) {
         const bool ready = board->getReadyBubble() && !board->isLauncherBusy() && !board->getMovePlan()->scrolling &&
                            !board->getShotBubble();
-        if (ready && frame % 20 == 0) {
+        const bool fire = ready && frame % 20 == 0;
+        engine::Vec2 target;
+        if (fire) {
             const float a = static_cast<float>(0.35 + engine::Random::next01() * (3.14159 - 0.7));
-            const engine::Vec2 t = board->getReadyPos(1) + engine::Vec2(std::cos(a), std::sin(a)) * 400.f;
-            touches->touchBegan(0, t);
-            touches->touchMoved(0, t);
-            touches->touchEnded(0, t);
+            target = board->getReadyPos(1) + engine::Vec2(std::cos(a), std::sin(a)) * 400.f;
             ++f.shots;
         }
-        const bool atRest = ready && !board->isAnyMoving();
+        const bool atRest = ready && !fire && !board->isAnyMoving();
         // In the air before the frame and still in the air after it: the landing frame is not flight.
         Circles* inAir = board->getShotBubble();
         const int traced0 = g_traceCount.load(std::memory_order_relaxed);
         g_tracing = g_trace && (atRest || inAir);
         const unsigned long long a0 = g_allocations.load(std::memory_order_relaxed);
         const auto t0 = WallClock::now();
-        d->mainLoop(1.f / 60.f);
+        measuredFrame(d, fire ? &target : nullptr);
         const double us = std::chrono::duration<double, std::micro>(WallClock::now() - t0).count();
         g_tracing = false;
         const bool flight = inAir && board->getShotBubble() == inAir && inAir->getRowIndex() == -1;
+        const bool landed = inAir && !flight;
         if (g_trace && !atRest && !flight) g_traceCount.store(std::min(traced0, TRACE_CAP));
         const double allocs = static_cast<double>(g_allocations.load(std::memory_order_relaxed) - a0);
         const double stepUs = static_cast<double>(board->getWorld()->GetProfile().step) * 1000.0;
@@ -263,6 +279,8 @@ Figures playLevel(int rows) {
             f.flightAllocs.push_back(allocs);
             f.flightUs.push_back(f.outsideUs.back());
         }
+        if (fire) f.fireAllocs.push_back(allocs);
+        if (landed) f.landAllocs.push_back(allocs);
         int bodies = 0;
         for (b2Body* b = board->getWorld()->GetBodyList(); b; b = b->GetNext())
             bodies += CollisionListener::bubbleOf(CollisionListener::nodeOf(b)) != nullptr;
@@ -323,6 +341,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["idle_allocs"] = mean(f.idleAllocs);
     state.counters["flight_allocs"] = mean(f.flightAllocs);
     state.counters["rest_allocs"] = f.restAllocs;
+    state.counters["fire_allocs"] = mean(f.fireAllocs);
+    state.counters["land_allocs"] = mean(f.landAllocs);
     state.counters["idle_us"] = mean(f.idleUs);
     state.counters["flight_us"] = mean(f.flightUs);
     state.counters["alloc_frames"] =
