@@ -31,6 +31,7 @@
 // QUORBEL_ALLOC_SITES=1 also prints where the allocations of frames at rest and in flight come
 // from: each distinct call stack with its count, as addresses in this program for addr2line
 //     addr2line -f -C -i -e build/bench/frame_bench 0x...
+// QUORBEL_ALLOC_SITES=fire traces the frames that fire a shot instead, =land those a shot lands in.
 
 #include <benchmark/benchmark.h>
 
@@ -85,6 +86,9 @@ TraceEntry* g_trace = nullptr;
 std::atomic<int> g_traceCount{0};
 thread_local bool g_inTrace = false;
 bool g_tracing = false;
+/// Which frames the trace keeps.
+enum class TraceFrames { Steady, Fire, Land };
+TraceFrames g_traceFrames = TraceFrames::Steady;
 
 void traceAllocation() {
     if (!g_tracing || g_inTrace || !g_trace) return;
@@ -257,7 +261,11 @@ Figures playLevel(int rows) {
         // In the air before the frame and still in the air after it: the landing frame is not flight.
         Circles* inAir = board->getShotBubble();
         const int traced0 = g_traceCount.load(std::memory_order_relaxed);
-        g_tracing = g_trace && (atRest || inAir);
+        // A landing is only known after the frame: every frame with a shot in the air is traced,
+        // and the kept stacks are cut back below when the frame was not of the kind asked for.
+        g_tracing = g_trace && (g_traceFrames == TraceFrames::Steady ? (atRest || inAir)
+                                : g_traceFrames == TraceFrames::Fire ? fire
+                                                                     : inAir != nullptr);
         const unsigned long long a0 = g_allocations.load(std::memory_order_relaxed);
         const auto t0 = WallClock::now();
         measuredFrame(d, fire ? &target : nullptr);
@@ -265,7 +273,10 @@ Figures playLevel(int rows) {
         g_tracing = false;
         const bool flight = inAir && board->getShotBubble() == inAir && inAir->getRowIndex() == -1;
         const bool landed = inAir && !flight;
-        if (g_trace && !atRest && !flight) g_traceCount.store(std::min(traced0, TRACE_CAP));
+        const bool kept = g_traceFrames == TraceFrames::Steady ? (atRest || flight)
+                          : g_traceFrames == TraceFrames::Fire ? fire
+                                                               : landed;
+        if (g_trace && !kept) g_traceCount.store(std::min(traced0, TRACE_CAP));
         const double allocs = static_cast<double>(g_allocations.load(std::memory_order_relaxed) - a0);
         const double stepUs = static_cast<double>(board->getWorld()->GetProfile().step) * 1000.0;
         f.outsideUs.push_back(std::max(0.0, us - stepUs));
@@ -312,7 +323,10 @@ void printAllocationSites(int rows) {
     std::vector<std::pair<int, std::vector<uintptr_t>>> sorted;
     for (auto& [k, c] : sites) sorted.emplace_back(c, k);
     std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
-    std::printf("allocation sites, %d rows: %d allocations in frames at rest or in flight\n", rows, n);
+    std::printf("allocation sites, %d rows: %d allocations in %s\n", rows, n,
+                g_traceFrames == TraceFrames::Steady ? "frames at rest or in flight"
+                : g_traceFrames == TraceFrames::Fire ? "frames that fire a shot"
+                                                     : "frames a shot lands in");
     for (auto& [c, k] : sorted) {
         std::printf("%6d ", c);
         for (uintptr_t a : k) std::printf(" 0x%lx", static_cast<unsigned long>(a));
@@ -324,8 +338,10 @@ void printAllocationSites(int rows) {
 void BM_LevelFrame(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     Figures f;
-    static const bool traceSites = std::getenv("QUORBEL_ALLOC_SITES") != nullptr;
+    static const char* traceSites = std::getenv("QUORBEL_ALLOC_SITES");
     if (traceSites && !g_trace) {
+        const std::string which = traceSites;
+        g_traceFrames = which == "fire" ? TraceFrames::Fire : which == "land" ? TraceFrames::Land : TraceFrames::Steady;
         void* warm[2];
         backtrace(warm, 2); // loads the unwinder before any frame is traced
         g_trace = new TraceEntry[TRACE_CAP];

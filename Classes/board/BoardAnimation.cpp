@@ -1,6 +1,7 @@
 #include "board/BoardAnimation.h"
 
 #include <memory>
+#include <string_view>
 
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
@@ -69,3 +70,21 @@ void playMovementThen(engine::Armature* armature, const std::string& movement, e
 }
 
 std::string movementName(const std::string& name, const std::string& suffix) { return name + "_" + suffix; }
+
+const std::string* findMovementName(const engine::Armature* armature, const std::string& name, const char* suffix) {
+    if (!armature || !armature->getArmatureData() || !suffix) return nullptr;
+    const std::string_view tail(suffix);
+    for (const engine::ArmatureMovementData& m : armature->getArmatureData()->movements) {
+        const std::string& n = m.name;
+        if (n.size() == name.size() + 1 + tail.size() && n.compare(0, name.size(), name) == 0 &&
+            n[name.size()] == '_' && n.compare(name.size() + 1, tail.size(), tail) == 0)
+            return &m.name;
+    }
+    return nullptr;
+}
+
+const std::string* playMovement(engine::Armature* armature, const std::string& name, const char* suffix) {
+    const std::string* movement = findMovementName(armature, name, suffix);
+    if (movement) armature->getAnimation()->play(*movement);
+    return movement;
+}

@@ -25,3 +25,11 @@ void playMovementThen(engine::Armature* armature, const std::string& movement, e
 
 /// "<name>_<suffix>" built without format strings.
 std::string movementName(const std::string& name, const std::string& suffix);
+
+/// The armature's own name of its movement "<name>_<suffix>" (held by the armature's data, which
+/// outlives the armature), or null when it has none. Compares the pieces: no name is built.
+const std::string* findMovementName(const engine::Armature* armature, const std::string& name, const char* suffix);
+
+/// Plays "<name>_<suffix>" when the armature has it (as playMovement, without building the
+/// name); its name as the armature's data holds it, or null (nothing changes) otherwise.
+const std::string* playMovement(engine::Armature* armature, const std::string& name, const char* suffix);

@@ -88,6 +88,7 @@ CircleMapLayer::~CircleMapLayer() {
     delete world;
     world = nullptr;
     boardBubbles.clear();
+    readyStock.clear(); // never in the scene, no bodies
 }
 
 CircleMapLayer* CircleMapLayer::create(int levelNumber, engine::Node* scene, b2World* physicsWorld) {
@@ -156,6 +157,7 @@ bool CircleMapLayer::init(int levelNumber, engine::Node* scene, b2World* physics
 
     GlobalData* g = GlobalData::sharedGlobalData();
     if (g->getFixedHeightLayout()) setPosition(visibleSize().width / 2.f - g->getDesignWidth() / 2.f, 0.f);
+    readyStock.topUp();
     return true;
 }
 
@@ -369,6 +371,7 @@ void CircleMapLayer::destroyBody(b2Body* body) {
 // per frame
 
 void CircleMapLayer::update(float dt) {
+    const Circles* const shotBefore = shotBubble.get(); // compared below, never used
     world->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
 
     Circles* fireball = nullptr;
@@ -392,6 +395,9 @@ void CircleMapLayer::update(float dt) {
 
     movePlan->update(dt);
     removeProb->update(dt);
+    // The shot landed or left in this frame, an event like the fire: the stock of ready bubbles
+    // is made up here, so the reload of the next shot (while it flies) makes nothing.
+    if (shotBefore && shotBubble.get() != shotBefore) readyStock.topUp();
     aimLine->upLine();
     upExchangeReadyBubble(dt);
     upReadyBubble(dt);
@@ -458,7 +464,9 @@ engine::Vec2 CircleMapLayer::getReadyPos(int index) const {
 }
 
 Circles* CircleMapLayer::makeReadyBubble(int index) {
-    Circles* b = Circles::createReadyBubble(this);
+    const std::string* key = Circles::drawReadyKey(this);
+    Circles* b = key ? readyStock.take(*key) : nullptr;
+    if (!b) b = Circles::createReadyBubble(key, this);
     b->initBody(world, readyAnchorBody, RowCol(-1, -1), false, index);
     addChild(b, Z_READY_BUBBLE);
     return b;
@@ -481,6 +489,7 @@ void CircleMapLayer::initReadyBubble() {
     auto* pause = engine::DelayTime::create(0.5f);
     pause->setTag(ACTION_TAG_READY_MOVE);
     readyBubble->runAction(pause);
+    readyStock.topUp(); // the opening scroll ended, or shots were bought: an event
 }
 
 void CircleMapLayer::createReadyBubble() {
@@ -520,8 +529,9 @@ void CircleMapLayer::upReadyBubble(float) {
     }
 
     // The kinds on the board change as it is cleared: a ready kind no longer useful is replaced.
-    const std::vector<std::string> keys = Circles::readyCandidateKeys(this);
-    if (std::find(keys.begin(), keys.end(), b->getKey()) == keys.end() && !b->getIsSkill()) {
+    const std::vector<const std::string*>& keys = Circles::readyCandidateKeyRefs(this);
+    const bool useful = std::any_of(keys.begin(), keys.end(), [b](const std::string* k) { return *k == b->getKey(); });
+    if (!useful && !b->getIsSkill()) {
         b->removeBubble2();
         readyBubble = makeReadyBubble(1);
         readyBubble->playRound();
@@ -733,6 +743,8 @@ bool CircleMapLayer::fireAt(const engine::Vec2& t) {
     host->reduceBubble(1);
     if (host->getLaveBubbleNum() == 0) removeProb->checkGameOver();
     createReadyBubble();
+    // Normally full since the last landing; a kind short of one reload's need is made up now.
+    readyStock.topUp(ReadyBubbleStock::PER_RELOAD);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "board/BubbleGrid.h"
+#include "board/ReadyBubbleStock.h"
 #include "data/RowCol.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
@@ -192,6 +193,8 @@ public:
     Circles* getReadyBubble() const { return readyBubble.get(); }     ///< the bubble in the launcher, or null
     Circles* getWaitingBubble() const { return waitingBubble.get(); } ///< the waiting bubble, or null when one shot is left
     Circles* getShotBubble() const { return shotBubble.get(); }       ///< the last shot fired, until it settles or leaves
+    /// Ready bubbles made ahead for the reloads (owned; see ReadyBubbleStock).
+    ReadyBubbleStock& getReadyStock() { return readyStock; }
     int getLevel() const { return level; }
 
     /// Test hooks: move the field's scroll, or say where the next shot settles, directly.
@@ -206,7 +209,8 @@ protected:
     void createPhysicsFrame();
     /// Step 2 of the frame: pictures follow bodies; returns the fireball and flying shot seen.
     void syncBodies(Circles*& fireball, Circles*& flying);
-    /// Creates a ready bubble of a chosen kind at ready position `index`, added at z 4999.
+    /// Creates a ready bubble of a chosen kind at ready position `index`, added at z 4999: the
+    /// kind is drawn as for a new bubble, and a stocked bubble of that kind is used when there is one.
     Circles* makeReadyBubble(int index);
     bool touchIsFirstFinger(engine::Touch* touch) const;
     /// Where shots leave from: the ready bubble's body, else ready position 1 (board pixels).
@@ -254,6 +258,7 @@ private:
     engine::RefPtr<Circles> readyBubble;   ///< the bubble in the launcher (a child of this layer), or null
     engine::RefPtr<Circles> waitingBubble; ///< the waiting bubble, or null when one shot is left
     engine::RefPtr<Circles> shotBubble;    ///< the last shot fired, until it settles or leaves
+    ReadyBubbleStock readyStock{this};     ///< made up at the board's set-up and at events
     bool touchEnabled = false;             ///< set with boardReady
 
     int level = 0;

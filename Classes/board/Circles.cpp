@@ -13,6 +13,7 @@
 #include "data/UpQuorbelCSV.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
+#include "engine/base/BlockPool.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "rules/GB2ShapeCache.h"
@@ -67,6 +68,16 @@ Circles* Circles::createReadyBubble(CircleMapLayer* board) {
     return b;
 }
 
+Circles* Circles::createReadyBubble(const std::string* key, CircleMapLayer* board) {
+    auto* b = new Circles();
+    if (!b->initReadyBubbleOfKind(key, board)) {
+        b->release();
+        return nullptr;
+    }
+    b->autorelease();
+    return b;
+}
+
 bool Circles::initWithCell(const LEVELDATA& levelCell, CircleMapLayer* owner) {
     if (!Node::init()) return false;
     data = QuorbelCSVData::SharedBubbleDate()->GetBubbleDateByKey(levelCell.key);
@@ -94,15 +105,15 @@ bool catalogueHasKey(const std::string& key) {
     return std::any_of(all.begin(), all.end(), [&](const BUBBLE_DATA& d) { return d.key == key; });
 }
 
+bool listed(const std::vector<const std::string*>& keys, const std::string& key) {
+    return std::any_of(keys.begin(), keys.end(), [&](const std::string* k) { return *k == key; });
+}
+
 /// The keys a new ready bubble may take: the level's chance entries whose key hangs in the
 /// eight rows above the first empty row, else every entry. Entries naming no catalogue kind
 /// are left out (the catalogue would answer them with its last row).
-std::vector<std::string> readyCandidates(const CircleMapLayer* board) {
-    std::vector<ObjChance> chances = KelvoJsonData::getInstance()->chanceList;
-    for (auto& c : chances) c.found = false;
-    chances.erase(std::remove_if(chances.begin(), chances.end(),
-                                 [](const ObjChance& c) { return !catalogueHasKey(c.Key); }),
-                  chances.end());
+void readyCandidates(const CircleMapLayer* board, std::vector<const std::string*>& keys) {
+    const std::vector<ObjChance>& chances = KelvoJsonData::getInstance()->chanceList;
 
     // The bottom row: the first row from the top without any bubble.
     int bottom = 0;
@@ -117,65 +128,82 @@ std::vector<std::string> readyCandidates(const CircleMapLayer* board) {
         }
     }
 
-    std::vector<std::string> keys;
-    for (auto& entry : chances) {
-        for (int r = bottom - 1; r >= std::max(bottom - 8, 0) && !entry.found; --r) {
+    bool anyUsable = false;
+    for (const ObjChance& entry : chances) {
+        if (!catalogueHasKey(entry.Key)) continue;
+        anyUsable = true;
+        bool found = false;
+        for (int r = bottom - 1; r >= std::max(bottom - 8, 0) && !found; --r) {
             for (int c = 0; c < gridRowLength(r); ++c) {
                 const Circles* b = board->getBubble(r, c);
                 if (b && b->getKey() == entry.Key) {
-                    entry.found = true;
-                    keys.push_back(entry.Key);
+                    found = true;
+                    keys.push_back(&entry.Key);
                     break;
                 }
             }
         }
     }
-    if (keys.empty())
-        for (const auto& entry : chances) keys.push_back(entry.Key);
-    return keys;
+    if (keys.empty() && anyUsable)
+        for (const ObjChance& entry : chances)
+            if (catalogueHasKey(entry.Key)) keys.push_back(&entry.Key);
 }
 
 /// When the level's chance list offers nothing usable: the ordinary kinds hanging on the
 /// board (in row-major order), else the first ordinary kind of the catalogue.
-std::vector<std::string> fallbackCandidates(const CircleMapLayer* board) {
-    std::vector<std::string> keys;
+void fallbackCandidates(const CircleMapLayer* board, std::vector<const std::string*>& keys) {
     if (board) {
         for (int r = 0; r < GRID_ROW_COUNT; ++r)
             for (int c = 0; c < gridRowLength(r); ++c) {
                 const Circles* b = board->getBubble(r, c);
-                if (b && b->getKind() == BubbleKind::ORDINARY && std::find(keys.begin(), keys.end(), b->getKey()) == keys.end())
-                    keys.push_back(b->getKey());
+                if (b && b->getKind() == BubbleKind::ORDINARY && !listed(keys, b->getKey())) keys.push_back(&b->getKey());
             }
     }
     if (keys.empty()) {
         for (const auto& d : QuorbelCSVData::SharedBubbleDate()->GetBubbleDate())
             if (d.kind == BubbleKind::ORDINARY) {
-                keys.push_back(d.key);
+                keys.push_back(&d.key);
                 break;
             }
     }
-    return keys;
 }
 
 } // namespace
 
-std::vector<std::string> Circles::readyCandidateKeys(const CircleMapLayer* board) {
-    std::vector<std::string> keys = readyCandidates(board);
-    if (keys.empty()) keys = fallbackCandidates(board);
+const std::vector<const std::string*>& Circles::readyCandidateKeyRefs(const CircleMapLayer* board) {
+    // Kept from call to call: the reload asks for the candidates while a shot flies.
+    static std::vector<const std::string*> keys;
+    if (keys.capacity() < 32) keys.reserve(32);
+    keys.clear();
+    readyCandidates(board, keys);
+    if (keys.empty()) fallbackCandidates(board, keys);
     return keys;
 }
 
-bool Circles::initReadyBubble(CircleMapLayer* owner) {
+std::vector<std::string> Circles::readyCandidateKeys(const CircleMapLayer* board) {
+    std::vector<std::string> keys;
+    for (const std::string* k : readyCandidateKeyRefs(board)) keys.push_back(*k);
+    return keys;
+}
+
+const std::string* Circles::drawReadyKey(const CircleMapLayer* board) {
+    const std::vector<const std::string*>& keys = readyCandidateKeyRefs(board);
+    if (keys.empty()) return nullptr;
+    int index = static_cast<int>(engine::Random::next01() * static_cast<double>(keys.size()));
+    if (index >= static_cast<int>(keys.size())) index = 0;
+    return keys[static_cast<size_t>(index)];
+}
+
+bool Circles::initReadyBubble(CircleMapLayer* owner) { return initReadyBubbleOfKind(drawReadyKey(owner), owner); }
+
+bool Circles::initReadyBubbleOfKind(const std::string* key, CircleMapLayer* owner) {
     if (!Node::init()) return false;
     board = owner;
-    const std::vector<std::string> keys = readyCandidateKeys(owner);
-    if (keys.empty()) {
+    if (!key) {
         ELOG_WARN("Circles: no bubble kind for a ready bubble (empty chance list and catalogue)");
         data = BUBBLE_DATA();
     } else {
-        int index = static_cast<int>(engine::Random::next01() * static_cast<double>(keys.size()));
-        if (index >= static_cast<int>(keys.size())) index = 0;
-        data = QuorbelCSVData::SharedBubbleDate()->GetBubbleDateByKey(keys[static_cast<size_t>(index)]);
+        data = QuorbelCSVData::SharedBubbleDate()->GetBubbleDateByKey(*key);
     }
     cell = LEVELDATA();
     setRowColIndex(-1, -1);
@@ -197,6 +225,12 @@ std::string Circles::getDrawnArmatureName() const {
     return data.armatureName;
 }
 
+const std::string& Circles::drawnArmatureName() const {
+    if (data.displayMode != "1") return data.armatureName;
+    drawnName = formatPattern(data.armatureName, {data.cellColor});
+    return drawnName;
+}
+
 engine::Vec2 Circles::cellLayerPosition() const {
     if (RowIndex == -1 && ColumnIndex == -1) return armature ? armature->getPosition() : engine::Vec2();
     return board->getPosByRowAndCol(RowIndex, ColumnIndex) - engine::Vec2(0.f, board->getScrollY());
@@ -212,17 +246,25 @@ void Circles::initBody(b2World* physicsWorld, b2Body* anchor, RowCol gridCell, b
     readyIndex = index;
     setRowColIndex(gridCell.row, gridCell.col);
 
-    const bool shaped = data.displayMode == "1";
-    if (shaped && data.partIndex != 0) return; // a part of a larger object drawn by its part 0
+    if (!drawsPicture()) return;
+    makePicture();
+    createBody();
 
+    if (cell.F != "N") addFunction();
+}
+
+bool Circles::drawsPicture() const {
+    // A part of a larger object is drawn by its part 0.
+    return !(data.displayMode == "1" && data.partIndex != 0);
+}
+
+void Circles::makePicture() {
+    if (armature || !drawsPicture()) return; // a stocked bubble made its picture already
     armature = engine::Armature::create(getDrawnArmatureName());
     armature->setTag(TAG_BUBBLE);
     armature->setUserData(this); // CollisionListener::bubbleOf finds the bubble without a cast
     addChild(armature, Z_ARMATURE);
     playStatic();
-    createBody();
-
-    if (cell.F != "N") addFunction();
 }
 
 void Circles::createBody() {
@@ -339,29 +381,41 @@ void Circles::showBody2() {
 // ---------------------------------------------------------------------------------------------
 // appearance
 
-void Circles::playStatic() { playMovement(armature, movementName(getDrawnArmatureName(), "Static")); }
+void Circles::playStatic() { playMovement(armature, drawnArmatureName(), "Static"); }
 
 void Circles::playRound() {
     if (IsHuoQiuMoving) return;
-    playMovement(armature, movementName(getDrawnArmatureName(), "Round"));
+    playMovement(armature, drawnArmatureName(), "Round");
 }
 
 void Circles::playMoving() {
     IsHuoQiuMoving = true;
     IsMoving = true;
-    playMovement(armature, movementName(getDrawnArmatureName(), "Moving"));
+    playMovement(armature, drawnArmatureName(), "Moving");
 }
 
-void Circles::playArmature(const std::string& movement) {
+namespace {
+/// Back to the Static movement once `played` completes. The names are the armature data's own
+/// (it outlives the armature and its callbacks); the memory comes from the block pool.
+struct BackToStatic {
+    engine::Armature* arm;
+    const std::string* played;
+    const std::string* staticName; // null: the armature has no Static movement
+    void operator()(engine::Armature*, engine::MovementEventType type, const std::string& id) const {
+        if (type == engine::MovementEventType::COMPLETE && id == *played && staticName)
+            arm->getAnimation()->play(*staticName);
+    }
+    static void* operator new(std::size_t bytes) { return engine::BlockPool::allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) { engine::BlockPool::release(p, bytes); }
+};
+} // namespace
+
+void Circles::playArmature(const char* movement) {
     if (IsHuoQiuMoving || !armature) return;
-    const std::string name = movementName(getDrawnArmatureName(), movement);
-    if (!playMovement(armature, name)) return;
-    const std::string staticName = movementName(getDrawnArmatureName(), "Static");
-    engine::Armature* arm = armature;
-    arm->getAnimation()->setMovementEventCallFunc(
-        [arm, name, staticName](engine::Armature*, engine::MovementEventType type, const std::string& id) {
-            if (type == engine::MovementEventType::COMPLETE && id == name) playMovement(arm, staticName);
-        });
+    const std::string* played = playMovement(armature, drawnArmatureName(), movement);
+    if (!played) return;
+    armature->getAnimation()->setMovementEventCallFunc(
+        BackToStatic{armature, played, findMovementName(armature, drawnArmatureName(), "Static")});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -610,7 +664,7 @@ void Circles::removeStep() {
     // The pop's movement name, built in storage kept from pop to pop (only read until
     // playMovementThen below returns).
     static std::string removeName;
-    removeName.assign(getDrawnArmatureName()).append("_Remove");
+    removeName.assign(drawnArmatureName()).append("_Remove");
     armature->setPosition(cellLayerPosition());
     if (IsFunction && overlay) playMovement(overlay, "qev_yunduo_Remove");
     if (data.armatureName == "qev_cat" && host) host->musicCatSave();

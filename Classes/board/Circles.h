@@ -43,6 +43,9 @@ public:
     static Circles* create(const BUBBLE_DATA& record, CircleMapLayer* board);
     /// A new ready bubble whose kind is chosen by initReadyBubble.
     static Circles* createReadyBubble(CircleMapLayer* board);
+    /// A new ready bubble of the kind `key` (its catalogue record; null: an empty record, as
+    /// initReadyBubble gives when there is no kind at all). No picture nor body yet.
+    static Circles* createReadyBubble(const std::string* key, CircleMapLayer* board);
 
     virtual bool initWithCell(const LEVELDATA& cell, CircleMapLayer* board);
     virtual bool initWithData(const BUBBLE_DATA& record, CircleMapLayer* board);
@@ -51,14 +54,28 @@ public:
     /// when the list names no catalogue kind at all, the kinds hanging on the board, else the
     /// first ordinary kind of the catalogue.
     virtual bool initReadyBubble(CircleMapLayer* board);
+    /// The set-up of a ready bubble of a kind already drawn (see createReadyBubble(key, board)).
+    bool initReadyBubbleOfKind(const std::string* key, CircleMapLayer* board);
     /// The candidate keys of that choice (the reload step checks the ready bubble against them).
     static std::vector<std::string> readyCandidateKeys(const CircleMapLayer* board);
+    /// The same list in storage kept from call to call (a reload asks while a shot flies): the
+    /// keys point into the level's chance list, the board's bubbles or the catalogue, and the
+    /// list holds until the next call.
+    static const std::vector<const std::string*>& readyCandidateKeyRefs(const CircleMapLayer* board);
+    /// The kind of a new ready bubble, drawn as initReadyBubble draws it (one random number,
+    /// when there is any candidate at all): the key, or null when there is none. Read it before
+    /// the board changes.
+    static const std::string* drawReadyKey(const CircleMapLayer* board);
     const char* typeName() const override { return "Circles"; }
 
     /// Picture, body and joints. `cell` (-1, -1) makes a ready bubble at ready position
     /// `readyIndex`; otherwise a bubble at the cell (its picture in the bubble layer).
+    /// A bubble whose picture was made ahead (makePicture) keeps that picture.
     void initBody(b2World* world, b2Body* anchorBody, RowCol cell, bool fullBody, int readyIndex);
-
+    /// The picture alone, as initBody makes it (the animation node playing Static), without a
+    /// body: what the board's stock of ready bubbles makes ahead. Nothing for a part of a larger
+    /// object, or when the picture exists.
+    void makePicture();
     // ------------------------------------------------------------------ properties
 #define CIRCLES_PROPERTY(type, name, initial)                                                                \
 public:                                                                                                       \
@@ -125,7 +142,7 @@ public:
     /// Sets IsHuoQiuMoving and IsMoving, plays the Moving movement.
     void playMoving();
     /// Plays the movement A_X, then returns to Static.
-    void playArmature(const std::string& movement);
+    void playArmature(const char* movement);
 
     // ------------------------------------------------------------------ special kinds
     void changeToHuoQiu();
@@ -185,6 +202,10 @@ protected:
     /// Plays a special bubble's end movement and leaves when it completes.
     void playEndAndLeave(const std::string& movement);
     engine::Vec2 cellLayerPosition() const;
+    /// False for a part of a larger object (drawn by its part 0).
+    bool drawsPicture() const;
+    /// getDrawnArmatureName without a copy (a shaped kind's name is built into drawnName).
+    const std::string& drawnArmatureName() const;
 
     BUBBLE_DATA data;
     LEVELDATA cell;
@@ -198,4 +219,5 @@ protected:
     engine::Armature* armature = nullptr;     // child, tag 8888, z 2
     engine::Armature* overlay = nullptr;      // child of armature, tag 1, z 6000
     bool popEventsSeen = false;               // the pop animation reported a frame event
+    mutable std::string drawnName;            // a shaped kind's drawn name, built on demand
 };

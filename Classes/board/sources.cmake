@@ -7,4 +7,5 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Circles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MovePlanLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlanShow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReadyBubbleStock.cpp
 )
