@@ -316,6 +316,7 @@ void CircleMapLayer::placeBubble(Circles* bubble, const RowCol& cell) {
         ELOG_WARN("CircleMapLayer: bubble kept out of the grid at row %d, column %d", cell.row, cell.col);
         return;
     }
+    noteGridRowChanged(cell.row);
     if (!bubbleGrid[cell.row][cell.col]) ++rowFill[cell.row];
     bubbleGrid[cell.row][cell.col] = bubble;
     bubble->setRowColIndex(cell.row, cell.col);
@@ -325,15 +326,24 @@ void CircleMapLayer::placeBubble(Circles* bubble, const RowCol& cell) {
 
 void CircleMapLayer::clearGridCell(int row, int col) {
     if (isGridCell(row, col) && bubbleGrid[row][col]) {
+        noteGridRowChanged(row);
         bubbleGrid[row][col].reset();
         --rowFill[row];
     }
+}
+
+void CircleMapLayer::noteGridRowChanged(int row) {
+    if (row < 0 || row > hangingCutRow) return;
+    int r = row - 1;
+    while (r >= 0 && rowFill[r] != gridRowLength(r)) --r;
+    hangingCutRow = r;
 }
 
 void CircleMapLayer::clearGridCellOf(Circles* bubble) {
     if (!bubble) return;
     const int r = bubble->getRowIndex(), c = bubble->getColumnIndex();
     if (isGridCell(r, c) && bubbleGrid[r][c].get() == bubble) {
+        noteGridRowChanged(r);
         bubbleGrid[r][c].reset();
         --rowFill[r];
     }

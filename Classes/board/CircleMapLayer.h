@@ -118,6 +118,16 @@ public:
     void clearGridCellOf(Circles* bubble);
     /// Takes a bubble out of `boardBubbles` (no-op when absent).
     void removeFromBoardBubbles(Circles* bubble);
+    /// Where the falling search may start: the deepest full row such that every bubble in it and
+    /// in the rows above it is live and hangs from the ceiling through those rows alone, so that
+    /// nothing done below it can cut any of them loose; -1 while no such row is known. The
+    /// falling search (RemoveProb::checkFallBubble) finds it and sets it.
+    int getHangingCutRow() const { return hangingCutRow; }
+    void setHangingCutRow(int row) { hangingCutRow = row; }
+    /// A cell of `row` changed (a bubble came or went, or began to leave): a cut at or below that
+    /// row no longer holds, and the next full row above it becomes the cut (its rows were all
+    /// live and hanging through themselves, and a full row cannot be passed round).
+    void noteGridRowChanged(int row);
     bool isInBoardBubbles(const Circles* bubble) const;
     /// Stores a tile in `tileGrid` at its cell (skipped with one log line outside the grid).
     void placeTile(QuorbelDown* tile, int row, int col);
@@ -236,6 +246,7 @@ private:
     engine::RefPtr<QuorbelDown> tileGrid[GRID_ROW_COUNT][GRID_COL_COUNT];
     /// Bubbles in each grid row, kept by placeBubble and the clearing calls.
     int rowFill[GRID_ROW_COUNT] = {};
+    int hangingCutRow = -1; ///< see getHangingCutRow
     /// Tiles placed so far (the scroll controller places new ones even when the board stands).
     int tilesPlaced = 0;
     /// Every bubble placed in the grid, in order of placement (retained).

@@ -218,6 +218,16 @@ void Circles::setRowColIndex(int row, int col) {
     ColumnIndex = col;
 }
 
+void Circles::setIsWaitRemove(bool value) {
+    if (value && !IsWaitRemove && board) board->noteGridRowChanged(RowIndex);
+    IsWaitRemove = value;
+}
+
+void Circles::setIsRemoving(bool value) {
+    if (value && !IsRemoving && board) board->noteGridRowChanged(RowIndex);
+    IsRemoving = value;
+}
+
 int Circles::getColorNumber() const { return std::atoi(data.colorId.c_str()); }
 
 std::string Circles::getDrawnArmatureName() const {
@@ -571,7 +581,7 @@ void Circles::makeLoose(float friction, float restitution, float density) {
 
 void Circles::fallBubble() {
     Isfall = true;
-    IsRemoving = true;
+    setIsRemoving(true);
     removeJoint();
     removeYunduo();
     if (!body) return;
@@ -591,7 +601,7 @@ void Circles::fallBubble() {
 
 void Circles::fallBubble2() {
     Isfall = true;
-    IsRemoving = true;
+    setIsRemoving(true);
     removeJoint();
     removeYunduo();
     if (!body) return;
@@ -611,7 +621,7 @@ void Circles::removeBubble() {
     if (board && KelvoJsonData::getInstance()->levelType == GoalType::TILES) {
         if (QuorbelDown* tile = board->getTile(RowIndex, ColumnIndex)) tile->playHit();
     }
-    IsWaitRemove = true;
+    setIsWaitRemove(true);
     scheduleOnce([this](float) { removeStep(); }, static_cast<float>(IRemoveIndex) * REMOVE_INTERVAL, "remove_step");
 }
 
@@ -645,7 +655,7 @@ void Circles::removeStep() {
         body->SetTransform(b2Vec2(c.x * PTM_SCALE, c.y * PTM_SCALE), body->GetAngle());
     }
     IsWaitRemove = false;
-    IsRemoving = true;
+    setIsRemoving(true);
     if (data.kind == BubbleKind::LIGHTNING) IsShanDianRemoving = true;
     else removeBody();
 
@@ -693,7 +703,7 @@ void Circles::leaveBoard() {
 }
 
 void Circles::removeBubble2() {
-    IsRemoving = true;
+    setIsRemoving(true);
     // Every bubble's body goes before it leaves the scene, a lightning bubble's too: the body's
     // user data points at this bubble's picture.
     leaveBoard();
@@ -719,14 +729,14 @@ void Circles::playEndAndLeave(const std::string& movement) {
 
 void Circles::removeHuoQiu() {
     if (IsRemoving) return;
-    IsRemoving = true;
+    setIsRemoving(true);
     playEndAndLeave("qev_fireball_Remove");
     if (BoardHost* host = board ? board->getBoardHost() : nullptr) host->musicFlameBubble();
 }
 
 void Circles::removeZhaDan() {
     if (IsRemoving) return;
-    IsRemoving = true;
+    setIsRemoving(true);
     playEndAndLeave("qev_zhadan_Remove");
     if (BoardHost* host = board ? board->getBoardHost() : nullptr) host->musicBombExplode();
 }

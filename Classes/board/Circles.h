@@ -101,8 +101,6 @@ private:                                                                        
     CIRCLES_PROPERTY(bool, IsCaiQiu, false)           ///< rainbow
     CIRCLES_PROPERTY(bool, IsShanDianRemoving, false) ///< lightning removal under way; body kept until its animation ends
     CIRCLES_PROPERTY(int, IRemoveIndex, 0)            ///< place in the pop sequence (0.07 s each)
-    CIRCLES_PROPERTY(bool, IsWaitRemove, false)       ///< removal scheduled, not yet run
-    CIRCLES_PROPERTY(bool, IsRemoving, false)         ///< removal or fall under way
     CIRCLES_PROPERTY(bool, IsRemove, false)           ///< a rainbow's removal is under way
     CIRCLES_PROPERTY(bool, IsSleep, false)            ///< the board puts the body to sleep every frame
     CIRCLES_PROPERTY(bool, IsShow, true)              ///< the body exists (false after concealBody)
@@ -110,6 +108,19 @@ private:                                                                        
     CIRCLES_PROPERTY(bool, IsHuoQiuMoving, false)     ///< the moving animation started: no idle flourishes
     CIRCLES_PROPERTY(bool, IsNeedRemove, false)
     CIRCLES_PROPERTY(bool, IsReadyShow, true)         ///< the picture is shown
+
+public:
+    /// Removal scheduled, not yet run. A bubble that starts to leave tells the board (its cell
+    /// no longer holds anything up: CircleMapLayer::noteGridRowChanged).
+    bool getIsWaitRemove() const { return IsWaitRemove; }
+    void setIsWaitRemove(bool value);
+    /// Removal or fall under way; told to the board as above.
+    bool getIsRemoving() const { return IsRemoving; }
+    void setIsRemoving(bool value);
+
+private:
+    bool IsWaitRemove = false;
+    bool IsRemoving = false;
     CIRCLES_PROPERTY(bool, IsSkill, false)            ///< turned into a fireball, bomb or rainbow
 #undef CIRCLES_PROPERTY
 

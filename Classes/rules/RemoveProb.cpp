@@ -266,15 +266,22 @@ std::vector<RowCol> RemoveProb::checkFallBubble() const {
     supported.clear();
     static const ReachTable blank = ReachTable::blank();
     ReachTable seen = blank;
-    for (int c = 0; c < GRID_COL_COUNT; ++c) {
-        if (isLive(board->getBubble(0, c))) {
-            supported.emplace_back(0, c);
-            seen.at(0, c) = true;
+    // The rows down to the board's cut hang through themselves alone, so nothing changed below
+    // them can have cut any of them loose: the search starts from the cut's bubbles and goes
+    // only below it. Without a cut it starts from the ceiling.
+    const int cut = std::clamp(board->getHangingCutRow(), -1, GRID_ROW_COUNT - 1);
+    const int top = std::max(cut, 0);
+    for (int r = 0; r < top; ++r) seen.closed[static_cast<size_t>(r) + 1].fill(true);
+    for (int c = 0; c < gridRowLength(top); ++c) {
+        if (isLive(board->getBubble(top, c))) {
+            supported.emplace_back(top, c);
+            seen.at(top, c) = true;
         }
     }
     std::vector<RowCol> result;
     if (supported.empty()) {
         // Nothing hangs from the ceiling any more: everything falls.
+        board->setHangingCutRow(-1);
         for (int r = 0; r < GRID_ROW_COUNT; ++r)
             for (int c = 0; c < gridRowLength(r); ++c)
                 if (isLive(board->bubbleGrid[r][c].get())) result.emplace_back(r, c);
@@ -299,11 +306,22 @@ std::vector<RowCol> RemoveProb::checkFallBubble() const {
         reach(r - 1, d);
         reach(r + 1, d);
     }
-    for (int r = 0; r < GRID_ROW_COUNT; ++r) {
+    // What falls, in row order; on the way, the deepest full row with everything down to it
+    // reached becomes the cut (a full row cannot be passed round, so its rows hang through
+    // themselves).
+    int newCut = cut;
+    bool allReached = true;
+    for (int r = top; r < GRID_ROW_COUNT; ++r) {
         if (board->rowFill[r] == 0) continue;
-        for (int c = 0; c < gridRowLength(r); ++c)
-            if (board->bubbleGrid[r][c] && !seen.at(r, c)) result.emplace_back(r, c);
+        for (int c = 0; c < gridRowLength(r); ++c) {
+            if (board->bubbleGrid[r][c] && !seen.at(r, c)) {
+                result.emplace_back(r, c);
+                allReached = false;
+            }
+        }
+        if (allReached && board->rowFill[r] == gridRowLength(r)) newCut = r;
     }
+    board->setHangingCutRow(newCut);
     return result;
 }
 

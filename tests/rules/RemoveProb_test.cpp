@@ -109,6 +109,100 @@ TEST(RemoveProb, TheSupportSearch) {
     EXPECT_EQ(b.rules()->checkFallBubble(), (std::vector<RowCol>{{1, 0}, {2, 1}, {2, 3}}));
 }
 
+/// What no longer hangs, found the plain way: a search from the live bubbles of row 0 over live
+/// neighbours; everything live when row 0 has none.
+std::vector<RowCol> fallenByFullSearch(const Board& b) {
+    auto live = [&](int r, int c) {
+        const Circles* x = isGridCell(r, c) ? b.at(r, c) : nullptr;
+        return x && !x->getIsWaitRemove() && !x->getIsRemoving();
+    };
+    std::vector<std::vector<bool>> seen(GRID_ROW_COUNT, std::vector<bool>(GRID_COL_COUNT, false));
+    std::vector<RowCol> open;
+    for (int c = 0; c < gridRowLength(0); ++c)
+        if (live(0, c)) {
+            seen[0][static_cast<size_t>(c)] = true;
+            open.emplace_back(0, c);
+        }
+    std::vector<RowCol> fallen;
+    if (open.empty()) {
+        for (int r = 0; r < GRID_ROW_COUNT; ++r)
+            for (int c = 0; c < gridRowLength(r); ++c)
+                if (live(r, c)) fallen.emplace_back(r, c);
+        return fallen;
+    }
+    while (!open.empty()) {
+        const RowCol at = open.back();
+        open.pop_back();
+        const int d = at.row % 2 ? at.col + 1 : at.col - 1;
+        for (const RowCol n : {RowCol(at.row, at.col - 1), RowCol(at.row, at.col + 1), RowCol(at.row - 1, at.col),
+                               RowCol(at.row + 1, at.col), RowCol(at.row - 1, d), RowCol(at.row + 1, d)}) {
+            if (!live(n.row, n.col) || seen[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)]) continue;
+            seen[static_cast<size_t>(n.row)][static_cast<size_t>(n.col)] = true;
+            open.push_back(n);
+        }
+    }
+    for (int r = 0; r < GRID_ROW_COUNT; ++r)
+        for (int c = 0; c < gridRowLength(r); ++c)
+            if (b.at(r, c) && !seen[static_cast<size_t>(r)][static_cast<size_t>(c)]) fallen.emplace_back(r, c);
+    return fallen;
+}
+
+TEST(RemoveProb, TheSupportSearchFromADeepFullRowFindsWhatTheWholeSearchFinds) {
+    // Full rows with a few holes, then a long run of cells taken away, put back, marked as
+    // leaving and let fall at random: the search that starts below a full row must always give
+    // the whole search's answer, in the same order.
+    std::vector<std::string> rows;
+    for (int r = 0; r < 16; ++r) {
+        std::string row(static_cast<size_t>(gridRowLength(r)), 'R');
+        for (size_t c = 0; c < row.size(); ++c) row[c] = "RBGY"[(c / 2 + static_cast<size_t>(r)) % 4];
+        if (r % 5 == 3) row[static_cast<size_t>(r) % row.size()] = '.';
+        rows.push_back(row);
+    }
+    Board b(rows);
+    CircleMapLayer* board = b.game.board;
+    std::vector<std::pair<RowCol, engine::RefPtr<Circles>>> taken;
+    unsigned seed = 12345;
+    auto next = [&](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    int deepCuts = 0;
+    for (int step = 0; step < 400; ++step) {
+        const int r = static_cast<int>(next(16));
+        const int c = static_cast<int>(next(static_cast<unsigned>(gridRowLength(r))));
+        Circles* at = b.at(r, c);
+        switch (next(4)) {
+        case 0:
+        case 1:
+            if (at) {
+                taken.emplace_back(RowCol(r, c), at);
+                board->clearGridCell(r, c);
+            }
+            break;
+        case 2:
+            if (!taken.empty()) {
+                const size_t i = next(static_cast<unsigned>(taken.size()));
+                if (!b.at(taken[i].first.row, taken[i].first.col)) board->placeBubble(taken[i].second.get(), taken[i].first);
+                taken.erase(taken.begin() + static_cast<long>(i));
+            }
+            break;
+        default:
+            if (at && next(3) == 0) at->setIsWaitRemove(true);
+            break;
+        }
+        const std::vector<RowCol> expected = fallenByFullSearch(b);
+        ASSERT_EQ(b.rules()->checkFallBubble(), expected) << "step " << step;
+        deepCuts += board->getHangingCutRow() > 0;
+        // Usually what fell leaves the grid, as it does in play; now and then it stays a while.
+        if (next(4) != 0)
+            for (const RowCol& cell : expected) {
+                taken.emplace_back(cell, b.at(cell.row, cell.col));
+                board->clearGridCell(cell.row, cell.col);
+            }
+    }
+    EXPECT_GT(deepCuts, 50); // the search did start below the ceiling
+}
+
 TEST(RemoveProb, CutOffSpecialKindsVanishWhileOrdinaryBubblesFall) {
     // Everything below row 0 hangs from the reds at (0, 4), (0, 5).
     Board b({
