@@ -420,12 +420,14 @@ void CircleMapLayer::syncBodies(Circles*& fireball, Circles*& flying) {
         if (!node) continue;
         b->SetSleepingAllowed(true);
         Circles* bubble = CollisionListener::bubbleOf(node);
-        // A ready bubble in its swap or reload move: the picture leads, the body follows.
-        if (runsReadyMove(node) || runsReadyMove(bubble)) continue;
+        // A ready bubble in its swap or reload move: the picture leads, the body follows. Only
+        // the launcher's bubbles run that move (a shot may still be finishing it); a bubble in the
+        // grid was made there and never does.
+        const bool fromLauncher = !bubble || bubble->getRowIndex() == -1;
+        if (fromLauncher && (runsReadyMove(node) || runsReadyMove(bubble))) continue;
 
         const b2Vec2 p = b->GetPosition();
         if (bubble) {
-            node->setVisible(true);
             if (bubble->getRowIndex() != -1) node->setPosition(p.x * PTM_RATIO, p.y * PTM_RATIO - scrollY);
             else node->setPosition(p.x * PTM_RATIO, p.y * PTM_RATIO);
 
@@ -450,6 +452,8 @@ void CircleMapLayer::syncBodies(Circles*& fireball, Circles*& flying) {
                     }
                 }
             }
+            // Set once a frame: showing an armature brings its bones up to date, which a hidden
+            // one need not do.
             node->setVisible(levelComplete || bubble->getIsReadyShow());
         } else {
             node->setPosition(p.x * PTM_RATIO, p.y * PTM_RATIO);

@@ -70,6 +70,10 @@ struct Scheduler::Impl {
     int updateDepth = 0;
     bool timersDirty = false;
     bool updatesDirty = false;
+    // The first entry of `updates` marked removed since the last compaction (size() when none
+    // is): in a long level the armatures that go are near the end of thousands of entries, and
+    // the compaction starts there instead of walking the whole list.
+    size_t firstRemoved = 0;
 
     bool isPaused(void* target) const {
         return std::find(pausedTargets.begin(), pausedTargets.end(), target) != pausedTargets.end();
@@ -156,16 +160,29 @@ struct Scheduler::Impl {
         return static_cast<size_t>(placed - updates.begin());
     }
 
+    // Marks an entry (of `updates` or `pendingUpdates`) removed; it leaves at the next compaction.
+    void markRemoved(UpdateEntry& u) {
+        u.removed = true;
+        updatesDirty = true;
+        const std::less<const UpdateEntry*> before;
+        if (!updates.empty() && !before(&u, updates.data()) && before(&u, updates.data() + updates.size()))
+            firstRemoved = std::min(firstRemoved, static_cast<size_t>(&u - updates.data()));
+        sync(u);
+    }
+
     void compactUpdates() {
         if (updateDepth > 0) return;
         bool moved = false;
         size_t first = updates.size(); // the first entry that moved
         if (updatesDirty) {
             updatesDirty = false;
-            const auto gone = std::find_if(updates.begin(), updates.end(), [](const UpdateEntry& u) { return u.removed; });
-            first = static_cast<size_t>(gone - updates.begin());
-            moved = std::erase_if(updates, [](const UpdateEntry& u) { return u.removed; }) > 0;
+            first = std::min(firstRemoved, updates.size());
+            const auto gone = std::remove_if(updates.begin() + static_cast<std::ptrdiff_t>(first), updates.end(),
+                                             [](const UpdateEntry& u) { return u.removed; });
+            moved = gone != updates.end();
+            updates.erase(gone, updates.end());
         }
+        firstRemoved = updates.size();
         if (!pendingUpdates.empty()) {
             for (const UpdateEntry& e : pendingUpdates)
                 if (!e.removed) first = std::min(first, insertUpdate(e));
@@ -267,9 +284,7 @@ void Scheduler::scheduleUpdate(Node* target, int priority) {
     Impl& m = *m_impl;
     if (UpdateEntry* u = m.liveEntry(target)) {
         if (u->priority == priority) return; // already scheduled as asked
-        u->removed = true;
-        m.updatesDirty = true;
-        m.sync(*u);
+        m.markRemoved(*u);
     }
     UpdateEntry e;
     e.target = target;
@@ -289,9 +304,7 @@ void Scheduler::unscheduleUpdate(Node* target) {
     Impl& m = *m_impl;
     UpdateEntry* u = m.liveEntry(target);
     if (m.targets.erase(target) == 0 || !u) return;
-    u->removed = true;
-    m.updatesDirty = true;
-    m.sync(*u);
+    m.markRemoved(*u);
     // The entry leaves the list at the next compaction (the end of the update pass at the
     // latest): a pop that takes many nodes away moves the list once, not once per node.
 }
@@ -394,10 +407,7 @@ void Scheduler::unscheduleAll() {
     for (auto& t : m.timers)
         t->removed = true;
     for (auto* list : {&m.updates, &m.pendingUpdates})
-        for (UpdateEntry& u : *list) {
-            u.removed = true;
-            m.sync(u);
-        }
+        for (UpdateEntry& u : *list) m.markRemoved(u);
     m.timersDirty = m.updatesDirty = true;
     m.targets.clear();
     m.pausedTargets.clear();
