@@ -2,8 +2,8 @@
 // heap allocation counted.
 //
 // Each run fills a level of the given number of rows, lets the opening scroll end, then plays
-// scripted shots (one whenever the launcher is ready, at most every 20 frames) for PLAY_FRAMES
-// frames. A frame is Director::mainLoop: timers, actions, every per-frame update (the board's
+// scripted shots for PLAY_FRAMES frames: whenever the launcher is ready (at most every 20
+// frames) the finger goes down, aims for AIM_FRAMES frames and lifts to fire. A frame is Director::mainLoop: timers, actions, every per-frame update (the board's
 // physics frame, armatures, the scroll) and the release pool. Box2D times its own step
 // (b2World::GetProfile), so the cost outside the physics step is the frame minus that.
 //
@@ -14,6 +14,8 @@
 //   idle_allocs  the same for frames with no shot in the air and the board at rest
 //   flight_allocs  the same for frames with a shot in the air before and after the frame
 //   idle_us, flight_us  mean cost outside the physics step of those two kinds of frame
+//   aim_allocs, aim_us  the same for the frames the finger is down before a shot (the aim line
+//                is drawn, following the finger)
 //   fire_allocs, land_allocs  mean allocations of the frames of an event: the frame whose touch
 //                fires a shot (the touch is handled inside the frame, as in the window), and
 //                the frame a shot lands in (it makes the bubble the shot leaves, pops, falls)
@@ -138,6 +140,7 @@ using WallClock = std::chrono::steady_clock;
 constexpr int PLAY_FRAMES = 1500;
 constexpr int INTRO_CAP = 4000; // frames the opening scroll may take at most
 constexpr int REST_FRAMES = 300;
+constexpr int AIM_FRAMES = 10; // frames the finger is down before each shot
 
 /// The play layer stand-in: unlimited shots, no HUD.
 class FrameHost : public engine::Layer, public SilentBoardHost {
@@ -164,6 +167,12 @@ public:
     CircleMapLayer* board = nullptr;
 };
 
+/// The run's own folder for its level files and store (removed at exit).
+const std::string& benchRoot() {
+    static const std::string root = engine::FileUtils::makeTemporaryDirectory("quorbel-frame-bench");
+    return root;
+}
+
 std::string denseLevel(int rows) {
     const char* keys[] = {"hong", "lan", "lv", "huang"};
     std::ostringstream o;
@@ -171,6 +180,10 @@ std::string denseLevel(int rows) {
     bool first = true;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < (r % 2 ? 10 : 11); ++c) {
+            // The last ten rows are lace, one cell in three open, so that every length has room
+            // for the shots to settle where they touch: the grid has 200 rows, and below a level
+            // of 200 full rows a shot could only go to a free cell far up at the top.
+            if (r >= rows - 10 && (c + r) % 3 == 0) continue;
             // Runs of two of a kind, so shots pop groups now and then.
             const char* key = keys[(c / 2 + r) % 4];
             o << (first ? "" : ",") << "{\"key\":\"" << key << "\",\"x\":" << r << ",\"y\":" << c
@@ -197,20 +210,28 @@ double median(std::vector<double> v) {
 
 struct Figures {
     std::vector<double> outsideUs, stepUs, allocs, idleAllocs, bodies;
-    std::vector<double> idleUs, flightUs, flightAllocs, fireAllocs, landAllocs;
+    std::vector<double> idleUs, flightUs, flightAllocs, fireAllocs, landAllocs, aimUs, aimAllocs;
     double restAllocs = 0.0;
     int grid = 0;
     int shots = 0;
 };
 
-/// One play frame as the window runs it: the finger's events (a tap that fires, if any), then
-/// the Director's frame. Not inlined, so callgrind can collect these frames alone.
-__attribute__((noinline)) void measuredFrame(engine::Director* d, const engine::Vec2* fireAt) {
-    if (fireAt) {
-        engine::TouchDispatcher* touches = d->getTouchDispatcher();
-        touches->touchBegan(0, *fireAt);
-        touches->touchMoved(0, *fireAt);
-        touches->touchEnded(0, *fireAt);
+/// What the finger does in a frame: it goes down above the launcher, moves while the player
+/// aims, and lifts to fire.
+enum class Finger { None, Down, Move, Up };
+
+/// One play frame as the window runs it: the finger's events, then the Director's frame. Not
+/// inlined, so callgrind can collect these frames alone.
+__attribute__((noinline)) void measuredFrame(engine::Director* d, Finger finger, const engine::Vec2& at) {
+    engine::TouchDispatcher* touches = d->getTouchDispatcher();
+    switch (finger) {
+    case Finger::Down: touches->touchBegan(0, at); break;
+    case Finger::Move: touches->touchMoved(0, at); break;
+    case Finger::Up:
+        touches->touchMoved(0, at);
+        touches->touchEnded(0, at);
+        break;
+    case Finger::None: break;
     }
     d->mainLoop(1.f / 60.f);
 }
@@ -218,7 +239,7 @@ __attribute__((noinline)) void measuredFrame(engine::Director* d, const engine::
 Figures playLevel(int rows) {
     engine::Log::setLevel(engine::LogLevel::Warn);
     const int level = 9800 + rows;
-    const std::string root = (std::filesystem::temp_directory_path() / "quorbel-frame-bench").string();
+    const std::string& root = benchRoot();
     std::filesystem::create_directories(root + "/LeveMesag");
     std::ofstream(root + "/LeveMesag/Level_" + std::to_string(level) + ".json") << denseLevel(rows);
     engine::FileUtils::getInstance()->setResourceRoots({root, QUORBEL_DEFAULT_RESOURCE_ROOT});
@@ -247,17 +268,29 @@ Figures playLevel(int rows) {
 
     for (int frame = 0; frame < INTRO_CAP && !board->isBoardReady(); ++frame) d->mainLoop(1.f / 60.f);
 
+    int aimFrame = -1; // frames since the finger went down; -1 while it is up
+    float aimAngle = 0.f;
     for (int frame = 0; frame < PLAY_FRAMES; ++frame) {
         const bool ready = board->getReadyBubble() && !board->isLauncherBusy() && !board->getMovePlan()->scrolling &&
                            !board->getShotBubble();
-        const bool fire = ready && frame % 20 == 0;
-        engine::Vec2 target;
-        if (fire) {
-            const float a = static_cast<float>(0.35 + engine::Random::next01() * (3.14159 - 0.7));
-            target = board->getReadyPos(1) + engine::Vec2(std::cos(a), std::sin(a)) * 400.f;
-            ++f.shots;
+        Finger finger = Finger::None;
+        if (aimFrame < 0 && ready && frame % 20 == 0) {
+            aimAngle = static_cast<float>(0.35 + engine::Random::next01() * (3.14159 - 0.7));
+            aimFrame = 0;
+            finger = Finger::Down;
+        } else if (aimFrame >= 0) {
+            finger = ++aimFrame < AIM_FRAMES ? Finger::Move : Finger::Up;
         }
-        const bool atRest = ready && !fire && !board->isAnyMoving();
+        engine::Vec2 target;
+        if (finger != Finger::None) {
+            // The aim sweeps a little towards its last direction while the finger is down.
+            const float a = aimAngle - 0.15f + 0.15f * static_cast<float>(aimFrame) / AIM_FRAMES;
+            target = board->getReadyPos(1) + engine::Vec2(std::cos(a), std::sin(a)) * 400.f;
+        }
+        const bool aiming = finger == Finger::Down || finger == Finger::Move;
+        const bool fire = finger == Finger::Up;
+        if (fire) aimFrame = -1;
+        const bool atRest = ready && finger == Finger::None && !board->isAnyMoving();
         // In the air before the frame and still in the air after it: the landing frame is not flight.
         Circles* inAir = board->getShotBubble();
         const int traced0 = g_traceCount.load(std::memory_order_relaxed);
@@ -268,7 +301,7 @@ Figures playLevel(int rows) {
                                                                      : inAir != nullptr);
         const unsigned long long a0 = g_allocations.load(std::memory_order_relaxed);
         const auto t0 = WallClock::now();
-        measuredFrame(d, fire ? &target : nullptr);
+        measuredFrame(d, finger, target);
         const double us = std::chrono::duration<double, std::micro>(WallClock::now() - t0).count();
         g_tracing = false;
         const bool flight = inAir && board->getShotBubble() == inAir && inAir->getRowIndex() == -1;
@@ -290,7 +323,14 @@ Figures playLevel(int rows) {
             f.flightAllocs.push_back(allocs);
             f.flightUs.push_back(f.outsideUs.back());
         }
-        if (fire) f.fireAllocs.push_back(allocs);
+        if (fire) {
+            f.fireAllocs.push_back(allocs);
+            f.shots += board->getShotBubble() != nullptr;
+        }
+        if (aiming) {
+            f.aimAllocs.push_back(allocs);
+            f.aimUs.push_back(f.outsideUs.back());
+        }
         if (landed) f.landAllocs.push_back(allocs);
         int bodies = 0;
         for (b2Body* b = board->getWorld()->GetBodyList(); b; b = b->GetNext())
@@ -359,6 +399,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["rest_allocs"] = f.restAllocs;
     state.counters["fire_allocs"] = mean(f.fireAllocs);
     state.counters["land_allocs"] = mean(f.landAllocs);
+    state.counters["aim_allocs"] = mean(f.aimAllocs);
+    state.counters["aim_us"] = mean(f.aimUs);
     state.counters["idle_us"] = mean(f.idleUs);
     state.counters["flight_us"] = mean(f.flightUs);
     state.counters["alloc_frames"] =
@@ -374,4 +416,11 @@ BENCHMARK(BM_LevelFrame)->Arg(20)->Arg(60)->Arg(120)->Arg(200)->UseManualTime()-
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!benchRoot().empty()) std::filesystem::remove_all(benchRoot());
+    return 0;
+}

@@ -278,8 +278,12 @@ engine::Vec2 CircleMapLayer::GetRowColByPos(int x, int y, const engine::Vec2&) c
 bool CircleMapLayer::GetRowColIsNullByPos(float x, float y) const {
     const engine::Vec2 point(x, y);
     NeighbourCells around;
-    for (const auto& ref : boardBubbles) {
-        const Circles* b = ref.get();
+    // Only a placed bubble on its springs blocks the line, and a bubble on springs has a body:
+    // the world's bodies (the rows near the launcher) are far fewer than the bubbles placed in a
+    // long level, and the aim line asks for each of its dots in every frame of aiming.
+    for (b2Body* body = world ? world->GetBodyList() : nullptr; body; body = body->GetNext()) {
+        const Circles* b = CollisionListener::bubbleOf(CollisionListener::nodeOf(body));
+        if (!b || b->getBoardListEntries() == 0) continue;
         if (b->getKind() == BubbleKind::AIR || !b->isJointed() || !b->getArmature()) continue;
         const engine::Vec2 pos = b->getArmature()->getPosition() + engine::Vec2(0.f, scrollY);
         if (pos.distance(point) < AIM_CLEARANCE) return false;
@@ -316,11 +320,16 @@ void CircleMapLayer::placeBubble(Circles* bubble, const RowCol& cell) {
         ELOG_WARN("CircleMapLayer: bubble kept out of the grid at row %d, column %d", cell.row, cell.col);
         return;
     }
-    noteGridRowChanged(cell.row);
+    // A bubble that comes cuts nothing loose: the falling search's cut holds when the cell was
+    // empty and the newcomer hangs itself, from the ceiling or from a live neighbour (whose rows
+    // hang through themselves). A bubble it takes the place of is one that goes.
+    if (cell.row <= hangingCutRow && (bubbleGrid[cell.row][cell.col] || !hangsOnArrival(bubble, cell)))
+        noteGridRowChanged(cell.row);
     if (!bubbleGrid[cell.row][cell.col]) ++rowFill[cell.row];
     bubbleGrid[cell.row][cell.col] = bubble;
     bubble->setRowColIndex(cell.row, cell.col);
     boardBubbles.emplace_back(bubble);
+    bubble->setBoardListEntries(bubble->getBoardListEntries() + 1);
     if (movePlan && movePlan->planShow) movePlan->planShow->notePlacedInRow(cell.row);
 }
 
@@ -330,6 +339,17 @@ void CircleMapLayer::clearGridCell(int row, int col) {
         bubbleGrid[row][col].reset();
         --rowFill[row];
     }
+}
+
+bool CircleMapLayer::hangsOnArrival(const Circles* bubble, const RowCol& cell) const {
+    auto live = [](const Circles* b) { return b && !b->getIsWaitRemove() && !b->getIsRemoving(); };
+    if (!live(bubble)) return false;
+    if (cell.row == 0) return true;
+    NeighbourCells around;
+    GetAround(cell.row, cell.col, around);
+    for (const RowCol& n : around)
+        if (live(getBubble(n.row, n.col))) return true;
+    return false;
 }
 
 void CircleMapLayer::noteGridRowChanged(int row) {
@@ -352,7 +372,9 @@ void CircleMapLayer::clearGridCellOf(Circles* bubble) {
 void CircleMapLayer::removeFromBoardBubbles(Circles* bubble) {
     auto it = std::find_if(boardBubbles.begin(), boardBubbles.end(),
                            [bubble](const engine::RefPtr<Circles>& b) { return b.get() == bubble; });
-    if (it != boardBubbles.end()) boardBubbles.erase(it);
+    if (it == boardBubbles.end()) return;
+    bubble->setBoardListEntries(bubble->getBoardListEntries() - 1);
+    boardBubbles.erase(it);
 }
 
 bool CircleMapLayer::isInBoardBubbles(const Circles* bubble) const {

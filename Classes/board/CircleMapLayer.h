@@ -128,6 +128,9 @@ public:
     /// row no longer holds, and the next full row above it becomes the cut (its rows were all
     /// live and hanging through themselves, and a full row cannot be passed round).
     void noteGridRowChanged(int row);
+    /// Whether a bubble entering an empty cell hangs there at once: live, and in row 0 or next
+    /// to a live bubble.
+    bool hangsOnArrival(const Circles* bubble, const RowCol& cell) const;
     bool isInBoardBubbles(const Circles* bubble) const;
     /// Stores a tile in `tileGrid` at its cell (skipped with one log line outside the grid).
     void placeTile(QuorbelDown* tile, int row, int col);

@@ -143,6 +143,10 @@ public:
     engine::Armature* getOverlay() const { return overlay; }
     CircleMapLayer* getBoard() const { return board; }
     bool isJointed() const { return jointed; }
+    /// How many times the board's list of placed bubbles holds this bubble (kept by
+    /// CircleMapLayer::placeBubble and removeFromBoardBubbles).
+    int getBoardListEntries() const { return boardListEntries; }
+    void setBoardListEntries(int entries) { boardListEntries = entries; }
     bool isFullBody() const { return fullBody; }
     int getReadyIndex() const { return readyIndex; }
     void setReadyIndex(int index) { readyIndex = index; }
@@ -227,6 +231,7 @@ protected:
     b2Body* anchorBody = nullptr;             // not owned
     b2Body* body = nullptr;                   // destroyed through the board
     bool jointed = false;
+    int boardListEntries = 0;
     engine::Armature* armature = nullptr;     // child, tag 8888, z 2
     engine::Armature* overlay = nullptr;      // child of armature, tag 1, z 6000
     bool popEventsSeen = false;               // the pop animation reported a frame event
