@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+
+#include "engine/base/BlockPool.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -25,6 +28,12 @@ public:
     Node* getOriginalTarget() const { return m_originalTarget; }
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
+
+    /// Actions are made and dropped by the dozen in play (every reload and swap runs a few):
+    /// their memory comes from the block pool. A Ref is only ever deleted through its virtual
+    /// destructor, so the size handed back is the one asked for.
+    static void* operator new(std::size_t bytes) { return BlockPool::allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { BlockPool::release(block, bytes); }
 
 protected:
     Action() = default;

@@ -7,6 +7,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include "engine/base/PoolAllocator.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -28,7 +29,36 @@ struct Element {
 struct ActionManager::Impl {
     // Elements in the order their targets first got an action (a stable stepping order).
     std::vector<std::unique_ptr<Element>> elements;
-    std::unordered_map<const Node*, Element*> byTarget;
+    // The map's nodes come from the block pool: a node gets an element with its first action
+    // and loses it with its last, many times a second in play.
+    std::unordered_map<const Node*, Element*, std::hash<const Node*>, std::equal_to<const Node*>,
+                       PoolAllocator<std::pair<const Node* const, Element*>>>
+        byTarget;
+    // Elements dropped by a sweep, kept (with their slot storage) for the next targets.
+    static constexpr size_t kSpareElements = 64;
+    std::vector<std::unique_ptr<Element>> spareElements;
+
+    // Room made with the manager, so the first actions of a scene take nothing from the heap
+    // for the bookkeeping either.
+    static constexpr size_t kMadeAhead = 16;
+    static constexpr size_t kSlotRoom = 4;
+
+    Impl() {
+        elements.reserve(kSpareElements);
+        graveyard.reserve(kSpareElements);
+        spareElements.reserve(kSpareElements);
+        for (size_t i = 0; i < kMadeAhead; ++i) {
+            spareElements.push_back(std::make_unique<Element>());
+            spareElements.back()->slots.reserve(kSlotRoom);
+        }
+    }
+
+    std::unique_ptr<Element> newElement() {
+        if (spareElements.empty()) return std::make_unique<Element>();
+        std::unique_ptr<Element> e = std::move(spareElements.back());
+        spareElements.pop_back();
+        return e;
+    }
     std::vector<Action*> graveyard; // removed during an update, released after it
     int depth = 0;
     bool dirty = false;
@@ -68,13 +98,25 @@ struct ActionManager::Impl {
                 for (Slot& s : e->slots)
                     s.fresh = false;
             }
-            std::erase_if(elements, [this](const std::unique_ptr<Element>& e) {
-                if (!e->slots.empty()) return false;
+            size_t kept = 0;
+            for (size_t i = 0; i < elements.size(); ++i) {
+                std::unique_ptr<Element>& e = elements[i];
+                if (!e->slots.empty()) {
+                    if (kept != i) elements[kept] = std::move(e);
+                    ++kept;
+                    continue;
+                }
                 byTarget.erase(e->target);
                 --e->target->m_actionHolders;
                 e->target->autorelease();
-                return true;
-            });
+                if (spareElements.size() < kSpareElements) {
+                    // Empty already; taken again as a new one (its slot storage kept).
+                    e->target = nullptr;
+                    e->paused = e->dirty = false;
+                    spareElements.push_back(std::move(e));
+                }
+            }
+            elements.resize(kept);
         }
         if (!graveyard.empty()) {
             // Releasing may run destructors that remove more actions: work on a swapped batch.
@@ -135,7 +177,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     Impl& m = *m_impl;
     Element* e = m.find(target);
     if (!e) {
-        auto owned = std::make_unique<Element>();
+        std::unique_ptr<Element> owned = m.newElement();
         e = owned.get();
         e->target = target;
         e->paused = paused;

@@ -26,6 +26,8 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 
 bool Sequence::initWithActions(FiniteTimeAction* const* actions, size_t count) {
     double total = 0.0;
+    m_actions.reserve(count);
+    m_starts.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         FiniteTimeAction* a = actions[i];
         if (!a) {

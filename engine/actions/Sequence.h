@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/PoolAllocator.h"
 
 namespace engine {
 
@@ -26,8 +27,9 @@ protected:
     ~Sequence() override;
     bool initWithActions(FiniteTimeAction* const* actions, size_t count);
 
-    std::vector<FiniteTimeAction*> m_actions; // retained
-    std::vector<double> m_starts;             // start time of each part, seconds
+    // Both from the block pool, as the sequence itself.
+    std::vector<FiniteTimeAction*, PoolAllocator<FiniteTimeAction*>> m_actions; // retained
+    std::vector<double, PoolAllocator<double>> m_starts; // start time of each part, seconds
     size_t m_next = 0;                        // first part not finished yet
     bool m_currentStarted = false;            // m_actions[m_next] has been started
 };

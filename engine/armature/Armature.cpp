@@ -98,6 +98,10 @@ bool Armature::initWithName(const std::string& name) {
         if (m_boneOrder.size() == before) break; // cannot happen: cycles were cut above
     }
 
+    // Room for the longest movement's track bones now, rather than on a first play in the middle
+    // of a level.
+    m_animation->makeRoomForTracks();
+
     // The content box: the displays at rest, in armature space.
     m_origin = Vec2();
     updateBoneTransforms();
@@ -165,6 +169,17 @@ void Armature::updateBoneTransforms() {
         bone->setScale(local.scaleX, local.scaleY);
         bone->setOpacity(static_cast<uint8_t>(std::clamp(std::lround(local.opacity), 0L, 255L)));
         bone->setVisible(local.visible);
+    }
+}
+
+void Armature::prepareDisplays(const std::string& movement) {
+    const ArmatureMovementData* m = m_data ? m_data->findMovement(movement) : nullptr;
+    if (!m) return;
+    for (const ArmatureTrack& track : m->tracks) {
+        Bone* bone = getBone(track.bone);
+        if (!bone) continue;
+        for (const ArmatureKey& key : track.keys)
+            if (key.display) bone->prepareDisplay(*key.display);
     }
 }
 

@@ -48,6 +48,9 @@ public:
     /// when it is shown again.
     void poseChanged();
     void setVisible(bool visible) override;
+    /// Makes ahead the displays `movement` will show (Bone::prepareDisplay for each picture of
+    /// its tracks), so that playing it later makes no sprite. Unknown names do nothing.
+    void prepareDisplays(const std::string& movement);
 
 protected:
     Armature();

@@ -78,12 +78,7 @@ void ArmatureAnimation::play(const std::string& movementName, int durationTo, in
     // The bone of each track, looked up once per play rather than on every frame; room for the
     // movement with the most tracks, so later plays fill the same storage.
     m_trackBones.clear();
-    // (The first play, where the armature is made, takes that room.)
-    if (m_trackBones.capacity() < std::max<size_t>(1, movement->tracks.size())) {
-        size_t most = 0;
-        for (const ArmatureMovementData& m : data->movements) most = std::max(most, m.tracks.size());
-        if (most > m_trackBones.capacity()) m_trackBones.reserve(most);
-    }
+    if (m_trackBones.capacity() < std::max<size_t>(1, movement->tracks.size())) makeRoomForTracks();
     for (const ArmatureTrack& track : movement->tracks) m_trackBones.push_back(m_armature->getBone(track.bone));
     m_frame = 0.f;
     m_loop = loop < 0 ? movement->loop : loop > 0;
@@ -93,6 +88,14 @@ void ArmatureAnimation::play(const std::string& movementName, int durationTo, in
     m_startPending = true;
     ++m_generation;
     applyPose(0.f);
+}
+
+void ArmatureAnimation::makeRoomForTracks() {
+    const ArmatureData* data = m_armature->getArmatureData();
+    if (!data) return;
+    size_t most = 0;
+    for (const ArmatureMovementData& m : data->movements) most = std::max(most, m.tracks.size());
+    if (most > m_trackBones.capacity()) m_trackBones.reserve(most);
 }
 
 const std::string& ArmatureAnimation::getCurrentMovementID() const {

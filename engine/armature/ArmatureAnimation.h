@@ -32,6 +32,9 @@ public:
     /// used: a movement starts from its own first pose. `loop`: -1 = the movement's own setting,
     /// 0 = once, > 0 = looping. An unknown name logs once and leaves the current state as it is.
     void play(const std::string& movementName, int durationTo = -1, int loop = -1);
+    /// Makes room for the track bones of the armature's longest movement (its armature does
+    /// when it is made; a play makes room then if it was not made).
+    void makeRoomForTracks();
     /// The movement at `index` in file order; an index out of range logs once and plays nothing.
     void playWithIndex(int index, int durationTo = -1, int loop = -1);
     /// Stops at the current pose.

@@ -71,6 +71,13 @@ void Bone::changeDisplayByPicture(const std::string& pictureName) {
     changeDisplayWithIndex(static_cast<int>(m_displays.size()) - 1);
 }
 
+void Bone::prepareDisplay(const std::string& pictureName) {
+    if (pictureName.empty()) return;
+    for (const auto& slot : m_displays)
+        if (slot.picture == pictureName) return;
+    m_displays.push_back({RefPtr<Node>(Sprite::create(pictureName)), pictureName});
+}
+
 Node* Bone::getDisplayRenderNode() const { return m_shown; }
 
 void Bone::showCurrentDisplay() {

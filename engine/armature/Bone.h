@@ -34,6 +34,9 @@ public:
     /// Shows the slot whose file picture is `pictureName` (adding a sprite slot for it when
     /// none); "" shows nothing.
     void changeDisplayByPicture(const std::string& pictureName);
+    /// Adds the sprite slot changeDisplayByPicture would add for `pictureName`, without showing
+    /// it (nothing when the slot exists or the name is ""): a later change to it makes nothing.
+    void prepareDisplay(const std::string& pictureName);
     int getDisplayIndex() const { return m_displayIndex; }
     int getDisplayCount() const { return static_cast<int>(m_displays.size()); }
     /// The node that draws the bone now, or nullptr.

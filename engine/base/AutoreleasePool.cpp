@@ -9,6 +9,11 @@ AutoreleasePool& AutoreleasePool::instance() {
     return pool;
 }
 
+AutoreleasePool::AutoreleasePool() {
+    m_objects.reserve(kRoom);
+    m_releasing.reserve(kRoom);
+}
+
 void AutoreleasePool::add(Ref* object) {
     if (object) m_objects.push_back(object);
 }

@@ -11,6 +11,8 @@ class Ref;
 class AutoreleasePool {
 public:
     static AutoreleasePool& instance();
+    /// Both buffers start with room for a busy frame's objects.
+    AutoreleasePool();
     void add(Ref* object);
     /// Releases every pooled object once (objects pooled during the clear wait for the next one).
     /// A clear called from a destructor inside a clear does nothing.
@@ -20,6 +22,7 @@ public:
 private:
     std::vector<Ref*> m_objects;
     std::vector<Ref*> m_releasing; // the batch being released by clear()
+    static constexpr size_t kRoom = 1024;
     bool m_clearing = false;
 };
 

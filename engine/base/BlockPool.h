@@ -16,6 +16,10 @@ public:
     static bool keepsBlocks();
     /// Blocks of `bytes` waiting for reuse (tests).
     static std::size_t spareBlocks(std::size_t bytes);
+    /// Makes blocks until every size has at least `count` waiting (at most the number kept),
+    /// for a moment when allocating is fine: a game makes up the pool when a level has been
+    /// built, since building one takes many blocks for good. Nothing in a sanitizer build.
+    static void keepAtLeast(std::size_t count);
 };
 
 } // namespace engine

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+
+#include "engine/base/BlockPool.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
 
@@ -14,6 +17,10 @@ public:
     Vec2 getStartLocation() const { return m_start; }
     /// Moves the touch: the old location becomes the previous one.
     void setLocation(const Vec2& location);
+
+    /// One is made for every finger put down: the memory comes from the block pool.
+    static void* operator new(std::size_t bytes) { return BlockPool::allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { BlockPool::release(block, bytes); }
 
 private:
     Touch() = default;

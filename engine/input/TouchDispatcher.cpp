@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/PoolAllocator.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -25,10 +26,13 @@ struct HoverEntry {
     bool removed = false;
 };
 
+// Handler serials, in delivery order. Every touch makes and copies a list: from the block pool.
+using Claimers = std::vector<uint64_t, PoolAllocator<uint64_t>>;
+
 struct TouchState {
     int id = 0;
-    Touch* touch = nullptr;         // retained
-    std::vector<uint64_t> claimers; // handler serials, in delivery order
+    Touch* touch = nullptr; // retained
+    Claimers claimers;
 };
 } // namespace
 
@@ -91,7 +95,7 @@ struct TouchDispatcher::Impl {
         touch->retain(); // alive through the callbacks even if the touch ends inside one
         touch->setLocation(point);
         // The claimers are copied: a callback may begin, end or cancel touches.
-        std::vector<uint64_t> claimers = state->claimers;
+        Claimers claimers = state->claimers;
         if (phase != Phase::Moved) endTouch(id);
         ++depth;
         for (uint64_t serial : claimers) {
@@ -116,7 +120,9 @@ struct TouchDispatcher::Impl {
     }
 };
 
-TouchDispatcher::TouchDispatcher() : m_impl(std::make_unique<Impl>()) {}
+TouchDispatcher::TouchDispatcher() : m_impl(std::make_unique<Impl>()) {
+    m_impl->touches.reserve(10); // fingers
+}
 
 TouchDispatcher::~TouchDispatcher() {
     clear();
@@ -190,7 +196,7 @@ void TouchDispatcher::touchBegan(int id, const Vec2& designPoint) {
     touch->retain(); // ours, through the callbacks (one may end the touch)
 
     ++m.depth;
-    std::vector<uint64_t> claimers;
+    Claimers claimers;
     // Only handlers present when the touch began are asked; the list does not move meanwhile
     // (additions wait in `pending`, removals are marks).
     const size_t count = m.handlers.size();

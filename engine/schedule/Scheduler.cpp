@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/PoolAllocator.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -63,7 +64,11 @@ struct Scheduler::Impl {
         int priority;
         uint64_t order;
     };
-    std::unordered_map<const Node*, Place> targets;
+    // Its nodes come from the block pool: every armature coming on stage (a reload, a pop
+    // effect) adds one and takes it away when it goes.
+    std::unordered_map<const Node*, Place, std::hash<const Node*>, std::equal_to<const Node*>,
+                       PoolAllocator<std::pair<const Node* const, Place>>>
+        targets;
     std::vector<void*> pausedTargets;
     uint64_t nextOrder = 0;
     int timerDepth = 0;
@@ -84,7 +89,19 @@ struct Scheduler::Impl {
     static constexpr size_t kSpareTimers = 64;
     std::vector<std::unique_ptr<Timer>> spareTimers;
 
-    Impl() { spareTimers.reserve(kSpareTimers); }
+    // A few are made with the scheduler, with room for a board's keys ("board_anim_" and a
+    // movement name), so that the first pops of a level take theirs from here too.
+    static constexpr size_t kTimersMadeAhead = 16;
+    static constexpr size_t kKeyRoom = 48;
+
+    Impl() {
+        spareTimers.reserve(kSpareTimers);
+        timers.reserve(kSpareTimers);
+        for (size_t i = 0; i < kTimersMadeAhead; ++i) {
+            spareTimers.push_back(std::make_unique<Timer>());
+            spareTimers.back()->key.reserve(kKeyRoom);
+        }
+    }
 
     void compactTimers() {
         if (timerDepth > 0 || !timersDirty) return;

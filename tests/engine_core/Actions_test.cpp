@@ -5,6 +5,7 @@
 
 #include "CoreTest.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/BlockPool.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -410,6 +411,51 @@ TEST_F(ActionsTest, ActionsKeepTheirTargetAlive) {
     frames(10); // the pool let go at frame 1; the action manager still holds it
     EXPECT_EQ(journal, (std::vector<std::string>{"done", "n:deleted"}));
     EXPECT_EQ(liveSinceStart(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActionsTest, AnActionMadeInTheMemoryOfAFinishedOneStartsAsNew) {
+    RefPtr<Node> n = Node::create();
+    n->setPosition(0, 0);
+    Action* first = MoveBy::create(0.2f, Vec2(10, 0));
+    first->setTag(5);
+    n->runAction(first);
+    const void* firstMemory = first;
+    frames(14);
+    ASSERT_EQ(n->getNumberOfRunningActions(), 0u);
+    ASSERT_FLOAT_EQ(n->getPositionX(), 10);
+    frames(1); // the finished move is released after the frame it ended in
+
+    // Actions take their memory from the block pool: the next move of that size gets the
+    // block the finished one gave back, and must not inherit anything from it.
+    Action* second = MoveBy::create(0.1f, Vec2(0, 5));
+    if (BlockPool::keepsBlocks()) {
+        EXPECT_EQ(static_cast<const void*>(second), firstMemory);
+    }
+    EXPECT_EQ(second->getTag(), Action::INVALID_TAG);
+    EXPECT_EQ(second->getTarget(), nullptr);
+    EXPECT_FALSE(second->isDone());
+    n->runAction(second);
+    EXPECT_EQ(n->getActionByTag(5), nullptr);
+    frames(3);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 10);
+    EXPECT_GT(n->getPositionY(), 0);
+    EXPECT_LT(n->getPositionY(), 5);
+    frames(5);
+    EXPECT_FLOAT_EQ(n->getPositionY(), 5);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+
+    // A sequence made again after one ran to its end runs its own parts, each once.
+    int calls = 0;
+    for (int round = 0; round < 2; ++round) {
+        n->runAction(Sequence::create({DelayTime::create(0.05f), CallFunc::create([&] { ++calls; })}));
+        frames(10);
+        EXPECT_EQ(calls, round + 1);
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    }
 }
 
 } // namespace

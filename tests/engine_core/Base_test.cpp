@@ -90,6 +90,17 @@ TEST(BlockPoolTest, ABlockGivenBackIsTheNextOfItsSizeAndLargeOnesAreNotKept) {
     EXPECT_EQ(BlockPool::spareBlocks(1000), 0u);
 }
 
+TEST(BlockPoolTest, KeepAtLeastMakesUpEverySizeForTheBlocksTakenSince) {
+    if (!BlockPool::keepsBlocks()) GTEST_SKIP() << "a sanitizer build hands every block back to the heap";
+    BlockPool::keepAtLeast(40);
+    std::vector<void*> taken;
+    for (int i = 0; i < 50; ++i) taken.push_back(BlockPool::allocate(100));
+    EXPECT_LT(BlockPool::spareBlocks(100), 40u);
+    BlockPool::keepAtLeast(40);
+    for (size_t bytes : {1u, 16u, 17u, 100u, 256u}) EXPECT_GE(BlockPool::spareBlocks(bytes), 40u) << bytes;
+    for (void* b : taken) BlockPool::release(b, 100);
+}
+
 TEST(RandomTest, SeedGivesTheSameSequenceOnEveryPlatform) {
     // Fixed outputs of the generator: a change here breaks every recorded seeded run.
     Random::seed(1);
