@@ -7,7 +7,7 @@
 #include "board/BoardHost.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
-#include "data/NamePattern.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 
@@ -46,18 +46,31 @@ void AimLine::makeDots(const std::string& picture) {
     }
 }
 
-void AimLine::removeDots() {
-    for (engine::Sprite* dot : dots) dot->removeFromParent();
-    dots.clear();
-}
-
 void AimLine::changeColor(Circles* bubble) {
     Drawing = false;
-    removeDots();
-    std::string picture = RED_DOT;
+    // "line/<armatureName>.png", built in storage kept from call to call (every shot changes
+    // the colour).
     if (bubble && !bubble->getIsCaiQiu() && !bubble->getIsZhaDan() && !bubble->getIsHuoQiu())
-        picture = formatPattern("line/%s.png", {bubble->getData().armatureName});
-    makeDots(picture);
+        nextPicture.assign("line/").append(bubble->getData().armatureName).append(".png");
+    else
+        nextPicture.assign(RED_DOT);
+    if (dots.empty()) {
+        makeDots(nextPicture);
+        return;
+    }
+    // The dots stay and take the new picture, hidden at the origin as new ones would be.
+    for (engine::Sprite* dot : dots) {
+        dot->stopAllActions();
+        if (dot->getPictureName() != nextPicture) dot->setTexture(nextPicture);
+        dot->setVisible(false);
+        dot->setPosition(0.f, 0.f);
+    }
+    dotPicture = nextPicture;
+}
+
+void AimLine::preparePicture(const std::string& armatureName) {
+    nextPicture.assign("line/").append(armatureName).append(".png");
+    engine::TextureCache::getInstance()->addImage(nextPicture);
 }
 
 float AimLine::reflectOnce(float x) {

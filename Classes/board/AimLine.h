@@ -39,9 +39,13 @@ public:
 
     /// Binds the line to its board and creates the first 21 red dots on it.
     void SetMapLayer(CircleMapLayer* board);
-    /// Hides the line and recreates the dots in the colour of `bubble` ("line/qev_hong.png" for
-    /// rainbow, bomb and fireball, else "line/<armatureName>.png").
+    /// Hides the line and gives its dots the colour of `bubble` ("line/qev_hong.png" for
+    /// rainbow, bomb and fireball, else "line/<armatureName>.png"): the same dots, hidden at
+    /// the origin, as new ones would be.
     void changeColor(Circles* bubble);
+    /// Looks the dots' picture for bubbles drawn by `armatureName` up now (the board does for
+    /// the kinds its launcher may hold), so that changeColor finds it cached.
+    void preparePicture(const std::string& armatureName);
     /// Per-frame refresh.
     void upLine();
     /// Position of dot i (with the creeping offset), reflected once.
@@ -66,7 +70,6 @@ protected:
     AimLine() = default;
     ~AimLine() override;
     void makeDots(const std::string& picture);
-    void removeDots();
     void hideFrom(int first);
     engine::Vec2 contentPosAlong(const engine::Vec2& from, const engine::Vec2& to) const;
 
@@ -77,5 +80,6 @@ protected:
     int dotCount = DOT_COUNT - 1;
     int dotOffset = 0;
     std::string dotPicture;
+    std::string nextPicture; // changeColor's working name, kept for its storage
     CircleMapLayer* board = nullptr;   // not owned
 };

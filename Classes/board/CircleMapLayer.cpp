@@ -14,8 +14,10 @@
 #include "board/SilentBoardHost.h"
 #include "data/GameNumbers.h"
 #include "data/KelvoJsonData.h"
+#include "data/QuorbelCSVData.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
+#include "engine/base/BlockPool.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
@@ -34,6 +36,8 @@ namespace {
 constexpr float RAD_TO_DEG = 57.29578f;
 /// Clearance of a board point from a hanging bubble for the aim line, pixels.
 constexpr float AIM_CLEARANCE = 51.5f;
+/// Blocks of each size the block pool has waiting when play starts: more than a big pop takes.
+constexpr std::size_t BLOCKS_KEPT_FOR_PLAY = 64;
 
 const char* const SHAPE_FILES[] = {
     "crash/bubble.plist",          "crash/gem.plist",
@@ -158,6 +162,14 @@ bool CircleMapLayer::init(int levelNumber, engine::Node* scene, b2World* physics
     GlobalData* g = GlobalData::sharedGlobalData();
     if (g->getFixedHeightLayout()) setPosition(visibleSize().width / 2.f - g->getDesignWidth() / 2.f, 0.f);
     readyStock.topUp();
+    // The aim line's pictures of the launcher's kinds are looked up now, not at the shots.
+    const auto& catalogue = QuorbelCSVData::SharedBubbleDate()->GetBubbleDate();
+    for (const ObjChance& entry : KelvoJsonData::getInstance()->chanceList)
+        for (const BUBBLE_DATA& row : catalogue)
+            if (row.key == entry.Key) {
+                aimLine->preparePicture(row.armatureName);
+                break;
+            }
     return true;
 }
 
@@ -525,7 +537,10 @@ void CircleMapLayer::initReadyBubble() {
     auto* pause = engine::DelayTime::create(0.5f);
     pause->setTag(ACTION_TAG_READY_MOVE);
     readyBubble->runAction(pause);
-    readyStock.topUp(); // the opening scroll ended, or shots were bought: an event
+    // The opening scroll ended, or shots were bought: an event. The stock is made up, and the
+    // block pool, which the level's thousands of scheduled armatures may have drained.
+    readyStock.topUp();
+    engine::BlockPool::keepAtLeast(BLOCKS_KEPT_FOR_PLAY);
 }
 
 void CircleMapLayer::createReadyBubble() {

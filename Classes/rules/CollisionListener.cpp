@@ -50,6 +50,10 @@ void CollisionListener::recordContactCell(const engine::Node* flyingNode) {
     board->contactCell = board->GetRowColByPos(static_cast<int>(p.x), static_cast<int>(p.y));
 }
 
+CollisionListener::CollisionListener() {
+    for (auto& q : queues) q.reserve(QUEUE_ROOM);
+}
+
 void CollisionListener::BeginContact(b2Contact* contact) {
     b2Fixture* fA = contact->GetFixtureA();
     b2Fixture* fB = contact->GetFixtureB();

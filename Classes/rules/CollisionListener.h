@@ -49,7 +49,8 @@ public:
         QUEUE_COUNT
     };
 
-    CollisionListener() = default;
+    /// Each queue has room for a busy frame's contacts from the start (no growing in play).
+    CollisionListener();
     ~CollisionListener() override = default;
 
     void BeginContact(b2Contact* contact) override;
@@ -82,5 +83,6 @@ private:
     CircleMapLayer* board = nullptr;     // not owned
     engine::Node* gameScene = nullptr;   // not owned, unused by the rules
     engine::Node* gameLayer = nullptr;   // not owned, unused by the rules
+    static constexpr size_t QUEUE_ROOM = 64;
     std::array<std::vector<Contact>, QUEUE_COUNT> queues;
 };

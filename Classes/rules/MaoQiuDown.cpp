@@ -24,11 +24,12 @@ MaoQiuDown* MaoQiuDown::create(int slotIndex, CircleMapLayer* layer) {
     return m;
 }
 
-std::string MaoQiuDown::animationName(int lvl) {
+const std::string& MaoQiuDown::animationName(int lvl) {
+    static const std::string lan = "qev_maoqiu_lan", huang = "qev_maoqiu_huang", hong = "qev_maoqiu_hong";
     switch (lvl) {
-    case 2: return "qev_maoqiu_huang";
-    case 3: return "qev_maoqiu_hong";
-    default: return "qev_maoqiu_lan";
+    case 2: return huang;
+    case 3: return hong;
+    default: return lan;
     }
 }
 
@@ -75,6 +76,8 @@ bool MaoQiuDown::init(int slotIndex, CircleMapLayer* layer) {
 
     watchAnimation();
     playMovement(animation, "qev_maoqiu_lan_Add");
+    // A hit shows pictures the ball does not show yet: made now, not at the hit.
+    animation->prepareDisplays(movementName(animationName(level), "Hit"));
     return true;
 }
 
@@ -84,7 +87,7 @@ void MaoQiuDown::watchAnimation() {
     animation->getAnimation()->setMovementEventCallFunc(
         [this](engine::Armature*, engine::MovementEventType type, const std::string&) {
             if (type != engine::MovementEventType::COMPLETE || removing) return;
-            playMovement(animation, formatPattern("%s_Static", {animationName(level)}));
+            playMovement(animation, animationName(level), "Static");
         });
 }
 
@@ -95,6 +98,7 @@ void MaoQiuDown::replaceAnimation(int newLevel, const std::string& movement) {
     holder->addChild(animation, 2, TAG_ANIMATION);
     watchAnimation();
     playMovement(animation, movement);
+    animation->prepareDisplays(movementName(animationName(level), "Hit"));
 }
 
 void MaoQiuDown::addLevel() {
@@ -122,6 +126,6 @@ int MaoQiuDown::addScore(Circles* bubble) {
     BoardHost* host = board->getBoardHost();
     host->addBigScore(points, holder->getPosition());
     host->musicCollideMao(this);
-    playMovement(animation, formatPattern("%s_Hit", {animationName(level)}));
+    playMovement(animation, animationName(level), "Hit");
     return points;
 }

@@ -44,7 +44,7 @@ public:
     /// Points of the n-th hit on a ball of that base.
     static int hitPoints(int n, int base);
     /// Animation name of a level ("qev_maoqiu_lan", "_huang", "_hong").
-    static std::string animationName(int level);
+    static const std::string& animationName(int level);
 
     b2Body* getBody() const { return body; }
     engine::Sprite* getHolder() const { return holder; }
