@@ -55,6 +55,11 @@ bool Armature::initWithName(const std::string& name) {
             ELOG_WARN("Armature \"%s\" is not in any registered animation file; it stays empty", name.c_str());
         return false;
     }
+    // Room first: an armature is made for every bubble of a level, and for each new one in play.
+    const size_t boneCount = m_data->bones.size();
+    reserveChildren(boneCount);
+    m_bones.reserve(boneCount);
+    m_boneOrder.reserve(boneCount);
     for (const ArmatureBoneData& boneData : m_data->bones) {
         Bone* bone = Bone::create(boneData.name);
         bone->setupFromData(this, boneData);
@@ -85,7 +90,9 @@ bool Armature::initWithName(const std::string& name) {
         m_parentIndex[i] = static_cast<int>(std::find(m_bones.begin(), m_bones.end(), parent) - m_bones.begin());
     }
     m_boneOrder.clear();
-    std::vector<char> placed(m_bones.size(), 0);
+    // Kept from armature to armature (one game thread).
+    static std::vector<char> placed;
+    placed.assign(m_bones.size(), 0);
     while (m_boneOrder.size() < m_bones.size()) {
         const size_t before = m_boneOrder.size();
         for (size_t i = 0; i < m_bones.size(); ++i) {

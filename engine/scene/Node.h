@@ -40,6 +40,8 @@ public:
     Node* getChildByName(const std::string& name) const;
     const std::vector<Node*>& getChildren() const;
     size_t getChildrenCount() const { return m_children.size(); }
+    /// Room for `count` children, for a node about to get them (an armature its bones).
+    void reserveChildren(size_t count) { m_children.reserve(count); }
     Node* getParent() const { return m_parent; }
     /// Removes from the parent; with clean-up the node's actions and timers stop, recursively.
     /// A node removed inside its own callback lives on until the end of the frame.
