@@ -137,7 +137,9 @@ void RemoveProb::disposeContactBall() {
     if (act == Act::None) return;
 
     const RowCol cell = truncatedCell(board->contactCell);
-    const BUBBLE_DATA data = shot->getData();
+    // The shot's own record: `shot` holds the bubble to the end of this function, and leaving
+    // the board changes no record.
+    const BUBBLE_DATA& data = shot->getData();
     const bool rainbow = shot->getIsCaiQiu();
     const bool bomb = !rainbow && shot->getIsZhaDan();
     removeFlyingShot(shot.get());
@@ -193,6 +195,7 @@ Circles* RemoveProb::fixationNewBubble(const BUBBLE_DATA& data, const RowCol& ce
 std::vector<RowCol> RemoveProb::findSameBubble(Circles* bubble) const {
     std::vector<RowCol> group;
     if (!bubble) return group;
+    group.reserve(16); // most groups: one allocation
     const std::string& key = bubble->getKey();
     CellSet seen;
     group.push_back(bubble->getRowCol());
