@@ -32,6 +32,7 @@ AimLine::~AimLine() = default;
 
 void AimLine::SetMapLayer(CircleMapLayer* layer) {
     board = layer;
+    obstacles.reserve(512); // a board's bodies, and the cells round its gems, fit without growing
     makeDots(RED_DOT);
 }
 
@@ -116,6 +117,7 @@ void AimLine::upLine() {
     const float topLimit = vh - board->getBoardHost()->getUpPannelSize().height - 35.f;
     const float a = (CuePoint - BallPoint).angle();
     const engine::Vec2 dir(std::cos(a), std::sin(a));
+    board->collectAimObstacles(obstacles);
     for (int i = 0; i < DOT_COUNT && i < static_cast<int>(dots.size()); ++i) {
         engine::Vec2 p = BallPoint + dir * (DOT_SPACING * static_cast<float>(i));
         if (p.y > topLimit) {
@@ -132,7 +134,7 @@ void AimLine::upLine() {
             return;
         }
         if (p.x < REFLECT_LOW) p.x = 2.f * REFLECT_LOW - p.x;
-        if (!board->GetRowColIsNullByPos(p.x, p.y)) {
+        if (!CircleMapLayer::keepsClearOf(obstacles, p)) {
             hideFrom(i - 1);
             return;
         }
@@ -147,11 +149,12 @@ engine::Vec2 AimLine::contentPosAlong(const engine::Vec2& from, const engine::Ve
     const float a = (to - from).angle();
     const engine::Vec2 dir(std::cos(a), std::sin(a));
     engine::Vec2 last = from;
+    board->collectAimObstacles(obstacles);
     for (int i = 0; i < DOT_COUNT; ++i) {
         engine::Vec2 p = from + dir * (DOT_SPACING * static_cast<float>(i));
         if (p.x >= 720.f || p.x < 0.f) break;
         p.x = reflectOnce(p.x);
-        if (!board->GetRowColIsNullByPos(p.x, p.y)) break;
+        if (!CircleMapLayer::keepsClearOf(obstacles, p)) break;
         last = p;
     }
     const RowCol cell = board->nearestFreeCell(static_cast<int>(last.x), static_cast<int>(last.y));

@@ -73,6 +73,8 @@ protected:
     void hideFrom(int first);
     engine::Vec2 contentPosAlong(const engine::Vec2& from, const engine::Vec2& to) const;
 
+    /// What the line keeps clear of, collected once per line (storage kept between frames).
+    mutable std::vector<engine::Vec2> obstacles;
     engine::Vec2 BallPoint;
     engine::Vec2 CuePoint;
     bool Drawing = false;

@@ -288,23 +288,37 @@ engine::Vec2 CircleMapLayer::GetRowColByPos(int x, int y) const {
 engine::Vec2 CircleMapLayer::GetRowColByPos(int x, int y, const engine::Vec2&) const { return GetRowColByPos(x, y); }
 
 bool CircleMapLayer::GetRowColIsNullByPos(float x, float y) const {
-    const engine::Vec2 point(x, y);
+    std::vector<engine::Vec2> obstacles;
+    collectAimObstacles(obstacles);
+    return keepsClearOf(obstacles, engine::Vec2(x, y));
+}
+
+void CircleMapLayer::collectAimObstacles(std::vector<engine::Vec2>& out) const {
+    out.clear();
     NeighbourCells around;
     // Only a placed bubble on its springs blocks the line, and a bubble on springs has a body:
     // the world's bodies (the rows near the launcher) are far fewer than the bubbles placed in a
-    // long level, and the aim line asks for each of its dots in every frame of aiming.
+    // long level.
     for (b2Body* body = world ? world->GetBodyList() : nullptr; body; body = body->GetNext()) {
         const Circles* b = CollisionListener::bubbleOf(CollisionListener::nodeOf(body));
         if (!b || b->getBoardListEntries() == 0) continue;
         if (b->getKind() == BubbleKind::AIR || !b->isJointed() || !b->getArmature()) continue;
-        const engine::Vec2 pos = b->getArmature()->getPosition() + engine::Vec2(0.f, scrollY);
-        if (pos.distance(point) < AIM_CLEARANCE) return false;
+        out.push_back(b->getArmature()->getPosition() + engine::Vec2(0.f, scrollY));
         if (b->getData().armatureFileCount > 0 || b->getKind() == BubbleKind::GEM) {
             around.clear();
             GetAround(b->getRowIndex(), b->getColumnIndex(), around);
-            for (const RowCol& c : around)
-                if (getPosByRowAndCol(c.row, c.col).distance(point) < AIM_CLEARANCE) return false;
+            for (const RowCol& c : around) out.push_back(getPosByRowAndCol(c.row, c.col));
         }
+    }
+}
+
+bool CircleMapLayer::keepsClearOf(const std::vector<engine::Vec2>& obstacles, const engine::Vec2& p) {
+    // Far points are passed on their squared distance; a near one is measured as a distance.
+    constexpr float FAR = (AIM_CLEARANCE + 1.f) * (AIM_CLEARANCE + 1.f);
+    for (const engine::Vec2& o : obstacles) {
+        const engine::Vec2 d = o - p;
+        if (d.x * d.x + d.y * d.y > FAR) continue;
+        if (o.distance(p) < AIM_CLEARANCE) return false;
     }
     return true;
 }
@@ -402,6 +416,7 @@ void CircleMapLayer::placeTile(QuorbelDown* tile, int row, int col) {
     }
     tileGrid[row][col] = tile;
     tile->setRowColIndex(row, col);
+    tileCells.emplace_back(row, col);
     ++tilesPlaced;
 }
 
@@ -486,9 +501,10 @@ void CircleMapLayer::syncBodies(Circles*& fireball, Circles*& flying) {
                     }
                 }
             }
-            // Set once a frame: showing an armature brings its bones up to date, which a hidden
-            // one need not do.
-            node->setVisible(levelComplete || bubble->getIsReadyShow());
+            // Set only when it changes: showing an armature brings its bones up to date, which a
+            // shown one always is.
+            const bool shown = levelComplete || bubble->getIsReadyShow();
+            if (node->isVisible() != shown) node->setVisible(shown);
         } else {
             node->setPosition(p.x * PTM_RATIO, p.y * PTM_RATIO);
         }

@@ -94,6 +94,13 @@ public:
     /// True when the board point is clear of every jointed, non-air bubble by 51.5 pixels
     /// (and of the cells around bubbles drawn over several cells).
     bool GetRowColIsNullByPos(float x, float y) const;
+    /// The points the aim line keeps clear of (by AIM_CLEARANCE): the picture of every placed
+    /// bubble on its springs but air, and round a bubble drawn over several cells, or a gem, the
+    /// centres of the cells about it. `out` is cleared first; its storage is reused.
+    void collectAimObstacles(std::vector<engine::Vec2>& out) const;
+    /// Whether `p` keeps clear of every point of `obstacles` (GetRowColIsNullByPos's answer for
+    /// the obstacles collected at that moment).
+    static bool keepsClearOf(const std::vector<engine::Vec2>& obstacles, const engine::Vec2& p);
     /// The grid bubble at a cell, or null (also for cells outside the grid).
     Circles* getBubble(int row, int col) const;
     Circles* getBubble(const RowCol& cell) const { return getBubble(cell.row, cell.col); }
@@ -252,6 +259,8 @@ private:
     int hangingCutRow = -1; ///< see getHangingCutRow
     /// Tiles placed so far (the scroll controller places new ones even when the board stands).
     int tilesPlaced = 0;
+    /// The cell of every tile placed, in order (a cell placed twice is here twice).
+    std::vector<RowCol> tileCells;
     /// Every bubble placed in the grid, in order of placement (retained).
     std::vector<engine::RefPtr<Circles>> boardBubbles;
     engine::Layer* bubbleLayer = nullptr;  ///< child at z 5000 holding the grid bubbles

@@ -95,10 +95,9 @@ void MovePlanLayer::update(float dt) {
         m_tilesScrollY = board->scrollY;
         m_tilesBoardHeight = boardHeight;
         m_tilesPlaced = board->tilesPlaced;
-        for (int r = 0; r < GRID_ROW_COUNT; ++r)
-            for (int c = 0; c < gridRowLength(r); ++c)
-                if (QuorbelDown* tile = board->tileGrid[r][c].get())
-                    tile->setPosition(board->getPosByRowAndCol(r, c));
+        for (const RowCol& cell : board->tileCells)
+            if (QuorbelDown* tile = board->tileGrid[cell.row][cell.col].get())
+                tile->setPosition(board->getPosByRowAndCol(cell.row, cell.col));
     }
 
     planShow->up_update(dt);

@@ -27,10 +27,6 @@ void hideArmature(Circles* b) {
 
 } // namespace
 
-engine::Node* CollisionListener::nodeOf(const b2Body* body) {
-    return body ? reinterpret_cast<engine::Node*>(const_cast<b2Body*>(body)->GetUserData().pointer) : nullptr;
-}
-
 Circles* CollisionListener::bubbleOf(const engine::Node* node) {
     if (!node || node->getTag() != TAG_BUBBLE) return nullptr;
     // A bubble's picture names its bubble; it is that bubble's while it hangs under it.

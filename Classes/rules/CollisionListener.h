@@ -70,7 +70,9 @@ public:
     void clearAll();
 
     /// The user-data node of a body, or null.
-    static engine::Node* nodeOf(const b2Body* body);
+    static engine::Node* nodeOf(const b2Body* body) {
+        return body ? reinterpret_cast<engine::Node*>(const_cast<b2Body*>(body)->GetUserData().pointer) : nullptr;
+    }
     /// The bubble whose animation node `node` is (tag 8888 and a bubble parent), or null.
     static Circles* bubbleOf(const engine::Node* node);
 

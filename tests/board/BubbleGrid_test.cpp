@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <vector>
 
 #include "board/BubbleGrid.h"
@@ -75,3 +78,49 @@ TEST(BubbleGrid, CellCentres) {
 }
 
 } // namespace
+
+TEST(BubbleGrid, TheNearestFreeCellIsTheOneAWholeGridScanFinds) {
+    // Random boards (full, sparse, empty, one free cell), scrolls, window heights, row bands and
+    // points — on cell centres, between them, off the grid — against the plain scan of every
+    // cell in row-major order with the later of equally near cells winning.
+    unsigned seed = 7;
+    auto next = [&](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    std::vector<std::vector<bool>> taken(GRID_ROW_COUNT, std::vector<bool>(GRID_COL_COUNT));
+    for (int round = 0; round < 3000; ++round) {
+        const unsigned fill = next(5); // 0: empty ... 4: full but one
+        for (int r = 0; r < GRID_ROW_COUNT; ++r)
+            for (int c = 0; c < GRID_COL_COUNT; ++c) taken[r][c] = fill == 4 || next(4) < fill;
+        if (fill == 4) taken[next(GRID_ROW_COUNT)][0] = false;
+        const float height = 800.f + static_cast<float>(next(1200));
+        const float scrollY = static_cast<float>(next(12000)) - 600.f;
+        const int first = next(3) == 0 ? static_cast<int>(next(GRID_ROW_COUNT)) : 0;
+        const int last = next(3) == 0 ? std::min(GRID_ROW_COUNT - 1, first + static_cast<int>(next(40))) : GRID_ROW_COUNT - 1;
+        int x = static_cast<int>(next(800)) - 40, y = static_cast<int>(next(14000)) - 1000;
+        if (next(3) == 0) { // a cell's centre, or the middle between two cells
+            const engine::Vec2 a = cellCentre(static_cast<int>(next(GRID_ROW_COUNT)), static_cast<int>(next(10)), height, scrollY);
+            const engine::Vec2 b = cellCentre(static_cast<int>(next(GRID_ROW_COUNT)), static_cast<int>(next(10)), height, scrollY);
+            const bool middle = next(2) == 0;
+            x = static_cast<int>(middle ? (a.x + b.x) / 2.f : a.x);
+            y = static_cast<int>(middle ? (a.y + b.y) / 2.f : a.y);
+        }
+        auto isFree = [&](int r, int c) { return !taken[r][c]; };
+        float best = FLT_MAX;
+        RowCol expected(0, 0);
+        for (int r = first; r <= last; ++r)
+            for (int c = 0; c < gridRowLength(r); ++c) {
+                if (!isFree(r, c)) continue;
+                const engine::Vec2 p = cellCentre(r, c, height, scrollY);
+                const float dx = p.x - static_cast<float>(x), dy = p.y - static_cast<float>(y);
+                const float d = std::sqrt(dx * dx + dy * dy);
+                if (d <= best) {
+                    best = d;
+                    expected = RowCol(r, c);
+                }
+            }
+        ASSERT_EQ(nearestFreeCellIn(isFree, x, y, height, scrollY, first, last), expected)
+            << "round " << round << " at (" << x << ", " << y << ") rows " << first << "-" << last;
+    }
+}
