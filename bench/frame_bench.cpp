@@ -23,7 +23,8 @@
 //                (REST_FRAMES frames after REST_FRAMES frames of settling): the level standing
 //                on screen, its armatures idle, the launcher loaded
 //   alloc_frames share of frames that allocate at all
-//   bodies       mean bubble bodies alive; grid the bubbles the level starts with
+//   bodies       mean bubble bodies alive (awake: of them awake); grid the bubbles the level
+//                starts with
 //
 //     build/bench/frame_bench --benchmark_counters_tabular=true
 //
@@ -209,7 +210,7 @@ double median(std::vector<double> v) {
 }
 
 struct Figures {
-    std::vector<double> outsideUs, stepUs, allocs, idleAllocs, bodies;
+    std::vector<double> outsideUs, stepUs, allocs, idleAllocs, bodies, awake;
     std::vector<double> idleUs, flightUs, flightAllocs, fireAllocs, landAllocs, aimUs, aimAllocs;
     double restAllocs = 0.0;
     int grid = 0;
@@ -332,10 +333,14 @@ Figures playLevel(int rows) {
             f.aimUs.push_back(f.outsideUs.back());
         }
         if (landed) f.landAllocs.push_back(allocs);
-        int bodies = 0;
+        int bodies = 0, awake = 0;
         for (b2Body* b = board->getWorld()->GetBodyList(); b; b = b->GetNext())
-            bodies += CollisionListener::bubbleOf(CollisionListener::nodeOf(b)) != nullptr;
+            if (CollisionListener::bubbleOf(CollisionListener::nodeOf(b))) {
+                ++bodies;
+                awake += b->IsAwake();
+            }
         f.bodies.push_back(bodies);
+        f.awake.push_back(awake);
     }
     for (int frame = 0; frame < REST_FRAMES; ++frame) d->mainLoop(1.f / 60.f);
     const unsigned long long r0 = g_allocations.load(std::memory_order_relaxed);
@@ -407,6 +412,7 @@ void BM_LevelFrame(benchmark::State& state) {
         static_cast<double>(std::count_if(f.allocs.begin(), f.allocs.end(), [](double a) { return a > 0; })) /
         std::max<size_t>(1, f.allocs.size());
     state.counters["bodies"] = mean(f.bodies);
+    state.counters["awake"] = mean(f.awake);
     state.counters["grid"] = f.grid;
     state.counters["shots"] = f.shots;
     if (g_trace) printAllocationSites(rows);

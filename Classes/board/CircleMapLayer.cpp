@@ -300,7 +300,7 @@ void CircleMapLayer::collectAimObstacles(std::vector<engine::Vec2>& out) const {
     // the world's bodies (the rows near the launcher) are far fewer than the bubbles placed in a
     // long level.
     for (b2Body* body = world ? world->GetBodyList() : nullptr; body; body = body->GetNext()) {
-        const Circles* b = CollisionListener::bubbleOf(CollisionListener::nodeOf(body));
+        const Circles* b = Circles::ofPicture(CollisionListener::nodeOf(body));
         if (!b || b->getBoardListEntries() == 0) continue;
         if (b->getKind() == BubbleKind::AIR || !b->isJointed() || !b->getArmature()) continue;
         out.push_back(b->getArmature()->getPosition() + engine::Vec2(0.f, scrollY));
@@ -352,6 +352,7 @@ void CircleMapLayer::placeBubble(Circles* bubble, const RowCol& cell) {
     if (cell.row <= hangingCutRow && (bubbleGrid[cell.row][cell.col] || !hangsOnArrival(bubble, cell)))
         noteGridRowChanged(cell.row);
     if (!bubbleGrid[cell.row][cell.col]) ++rowFill[cell.row];
+    bottomRow = std::max(bottomRow, cell.row);
     bubbleGrid[cell.row][cell.col] = bubble;
     bubble->setRowColIndex(cell.row, cell.col);
     boardBubbles.emplace_back(bubble);
@@ -364,7 +365,13 @@ void CircleMapLayer::clearGridCell(int row, int col) {
         noteGridRowChanged(row);
         bubbleGrid[row][col].reset();
         --rowFill[row];
+        noteRowEmptied(row);
     }
+}
+
+void CircleMapLayer::noteRowEmptied(int row) {
+    if (row != bottomRow || rowFill[row] > 0) return;
+    while (bottomRow >= 0 && rowFill[bottomRow] == 0) --bottomRow;
 }
 
 bool CircleMapLayer::hangsOnArrival(const Circles* bubble, const RowCol& cell) const {
@@ -392,15 +399,17 @@ void CircleMapLayer::clearGridCellOf(Circles* bubble) {
         noteGridRowChanged(r);
         bubbleGrid[r][c].reset();
         --rowFill[r];
+        noteRowEmptied(r);
     }
 }
 
 void CircleMapLayer::removeFromBoardBubbles(Circles* bubble) {
-    auto it = std::find_if(boardBubbles.begin(), boardBubbles.end(),
+    // From the end: what goes is mostly what came last (the rows near the launcher, the shots).
+    auto it = std::find_if(boardBubbles.rbegin(), boardBubbles.rend(),
                            [bubble](const engine::RefPtr<Circles>& b) { return b.get() == bubble; });
-    if (it == boardBubbles.end()) return;
+    if (it == boardBubbles.rend()) return;
     bubble->setBoardListEntries(bubble->getBoardListEntries() - 1);
-    boardBubbles.erase(it);
+    boardBubbles.erase(std::next(it).base());
 }
 
 bool CircleMapLayer::isInBoardBubbles(const Circles* bubble) const {
@@ -468,7 +477,7 @@ void CircleMapLayer::syncBodies(Circles*& fireball, Circles*& flying) {
         engine::Node* node = CollisionListener::nodeOf(b);
         if (!node) continue;
         b->SetSleepingAllowed(true);
-        Circles* bubble = CollisionListener::bubbleOf(node);
+        Circles* bubble = Circles::ofPicture(node);
         // A ready bubble in its swap or reload move: the picture leads, the body follows. Only
         // the launcher's bubbles run that move (a shot may still be finishing it); a bubble in the
         // grid was made there and never does.

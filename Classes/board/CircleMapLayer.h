@@ -130,11 +130,15 @@ public:
     /// nothing done below it can cut any of them loose; -1 while no such row is known. The
     /// falling search (RemoveProb::checkFallBubble) finds it and sets it.
     int getHangingCutRow() const { return hangingCutRow; }
+    /// The lowest row (the highest index) holding a bubble; -1 for an empty grid.
+    int getBottomRow() const { return bottomRow; }
     void setHangingCutRow(int row) { hangingCutRow = row; }
     /// A cell of `row` changed (a bubble came or went, or began to leave): a cut at or below that
     /// row no longer holds, and the next full row above it becomes the cut (its rows were all
     /// live and hanging through themselves, and a full row cannot be passed round).
     void noteGridRowChanged(int row);
+    /// After a cell of `row` was emptied: the bottom row moves up past rows left empty.
+    void noteRowEmptied(int row);
     /// Whether a bubble entering an empty cell hangs there at once: live, and in row 0 or next
     /// to a live bubble.
     bool hangsOnArrival(const Circles* bubble, const RowCol& cell) const;
@@ -257,6 +261,7 @@ private:
     /// Bubbles in each grid row, kept by placeBubble and the clearing calls.
     int rowFill[GRID_ROW_COUNT] = {};
     int hangingCutRow = -1; ///< see getHangingCutRow
+    int bottomRow = -1;     ///< see getBottomRow
     /// Tiles placed so far (the scroll controller places new ones even when the board stands).
     int tilesPlaced = 0;
     /// The cell of every tile placed, in order (a cell placed twice is here twice).

@@ -218,6 +218,8 @@ void Circles::setRowColIndex(int row, int col) {
     ColumnIndex = col;
 }
 
+Circles* Circles::ofPictureElsewhere(const engine::Node* node) { return dynamic_cast<Circles*>(node->getParent()); }
+
 void Circles::setIsWaitRemove(bool value) {
     if (value && !IsWaitRemove && board) board->noteGridRowChanged(RowIndex);
     IsWaitRemove = value;

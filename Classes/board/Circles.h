@@ -7,6 +7,7 @@
 #include "data/RowCol.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Node.h"
+#include "rules/PhysicsDefs.h"
 
 class b2World;
 class b2Body;
@@ -143,6 +144,14 @@ public:
     engine::Armature* getOverlay() const { return overlay; }
     CircleMapLayer* getBoard() const { return board; }
     bool isJointed() const { return jointed; }
+    /// The bubble whose picture `node` is (an animation node tagged TAG_BUBBLE whose parent is the
+    /// bubble), or null. Inline: the board asks for every body in every frame.
+    static Circles* ofPicture(const engine::Node* node) {
+        if (!node || node->getTag() != TAG_BUBBLE) return nullptr;
+        // A bubble's picture names its bubble; it is that bubble's while it hangs under it.
+        if (auto* own = static_cast<Circles*>(node->getUserData()); own && node->getParent() == own) return own;
+        return ofPictureElsewhere(node);
+    }
     /// How many times the board's list of placed bubbles holds this bubble (kept by
     /// CircleMapLayer::placeBubble and removeFromBoardBubbles).
     int getBoardListEntries() const { return boardListEntries; }
@@ -232,6 +241,8 @@ protected:
     b2Body* body = nullptr;                   // destroyed through the board
     bool jointed = false;
     int boardListEntries = 0;
+    /// ofPicture's answer for a picture that no longer hangs under its own bubble.
+    static Circles* ofPictureElsewhere(const engine::Node* node);
     engine::Armature* armature = nullptr;     // child, tag 8888, z 2
     engine::Armature* overlay = nullptr;      // child of armature, tag 1, z 6000
     bool popEventsSeen = false;               // the pop animation reported a frame event

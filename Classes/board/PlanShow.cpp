@@ -33,11 +33,7 @@ bool PlanShow::init(CircleMapLayer* owner, MovePlanLayer* plan) {
     return true;
 }
 
-int PlanShow::bottomRow() const {
-    for (int r = GRID_ROW_COUNT - 1; r >= 0; --r)
-        if (board->rowFill[r] > 0) return r;
-    return -1;
-}
+int PlanShow::bottomRow() const { return board->getBottomRow(); }
 
 float PlanShow::getLowestY() {
     float result = 9999.f;

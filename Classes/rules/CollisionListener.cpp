@@ -27,12 +27,7 @@ void hideArmature(Circles* b) {
 
 } // namespace
 
-Circles* CollisionListener::bubbleOf(const engine::Node* node) {
-    if (!node || node->getTag() != TAG_BUBBLE) return nullptr;
-    // A bubble's picture names its bubble; it is that bubble's while it hangs under it.
-    if (auto* own = static_cast<Circles*>(node->getUserData()); own && node->getParent() == own) return own;
-    return dynamic_cast<Circles*>(node->getParent());
-}
+Circles* CollisionListener::bubbleOf(const engine::Node* node) { return Circles::ofPicture(node); }
 
 void CollisionListener::queueContact(Queue q, b2Contact* contact) {
     b2Fixture* a = contact->GetFixtureA();

@@ -314,7 +314,7 @@ std::vector<RowCol> RemoveProb::checkFallBubble() const {
     // themselves).
     int newCut = cut;
     bool allReached = true;
-    for (int r = top; r < GRID_ROW_COUNT; ++r) {
+    for (int r = top; r <= board->getBottomRow(); ++r) {
         if (board->rowFill[r] == 0) continue;
         for (int c = 0; c < gridRowLength(r); ++c) {
             if (board->bubbleGrid[r][c] && !seen.at(r, c)) {

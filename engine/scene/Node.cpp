@@ -177,16 +177,18 @@ void Node::childRemoved(Node* child, bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child) return;
-    auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end()) return;
+    // Searched from the end, where the children that came last are: a node holding thousands
+    // of children mostly loses recent ones.
+    auto found = std::find(m_children.rbegin(), m_children.rend(), child);
+    if (found == m_children.rend()) return;
     // Keep it alive to the end of the frame: it may be removing itself from its own callback.
     child->retain();
     child->autorelease();
     childRemoved(child, cleanup);
     // onExit may have changed the list: find the child again.
-    it = std::find(m_children.begin(), m_children.end(), child);
-    if (it != m_children.end()) {
-        m_children.erase(it);
+    found = std::find(m_children.rbegin(), m_children.rend(), child);
+    if (found != m_children.rend()) {
+        m_children.erase(std::next(found).base());
         child->release();
     }
 }

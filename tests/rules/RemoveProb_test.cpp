@@ -150,7 +150,7 @@ std::vector<RowCol> fallenByFullSearch(const Board& b) {
 TEST(RemoveProb, TheSupportSearchFromADeepFullRowFindsWhatTheWholeSearchFinds) {
     // Full rows with a few holes, then a long run of cells taken away, put back, marked as
     // leaving and let fall at random: the search that starts below a full row must always give
-    // the whole search's answer, in the same order.
+    // the whole search's answer, in the same order; the board's bottom row follows every change.
     std::vector<std::string> rows;
     for (int r = 0; r < 16; ++r) {
         std::string row(static_cast<size_t>(gridRowLength(r)), 'R');
@@ -192,6 +192,11 @@ TEST(RemoveProb, TheSupportSearchFromADeepFullRowFindsWhatTheWholeSearchFinds) {
         }
         const std::vector<RowCol> expected = fallenByFullSearch(b);
         ASSERT_EQ(b.rules()->checkFallBubble(), expected) << "step " << step;
+        int bottom = -1;
+        for (int row = 0; row < GRID_ROW_COUNT; ++row)
+            for (int col = 0; col < gridRowLength(row); ++col)
+                if (b.at(row, col)) bottom = row;
+        ASSERT_EQ(board->getBottomRow(), bottom) << "step " << step;
         deepCuts += board->getHangingCutRow() > 0;
         // Usually what fell leaves the grid, as it does in play; now and then it stays a while.
         if (next(4) != 0)
