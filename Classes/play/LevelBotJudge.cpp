@@ -140,10 +140,15 @@ void LevelBotJudge::conclude() {
 int LevelBotJudge::suggestedStar(int stars) const { return stars >= 1 && stars <= 3 ? m_suggested[stars - 1] : 0; }
 
 std::string LevelBotJudge::summary() const {
+    const int lost = m_expert.lost + m_casual.lost;
+    // Runs that gave no line are no lost games: they are told apart, not counted as defeats.
+    if (m_expert.attempts + m_casual.attempts == 0 && lost > 0)
+        return "The bot could not play it: none of its " + std::to_string(lost) + " runs gave a result";
     auto wins = [](const char* who, const Tally& t) {
-        return std::string(who) + " " + std::to_string(t.wins) + "/" + std::to_string(t.attempts + t.lost);
+        return std::string(who) + " " + std::to_string(t.wins) + "/" + std::to_string(t.attempts);
     };
     std::string s = "Wins: " + wins("expert", m_expert) + ", " + wins("casual", m_casual);
+    if (lost > 0) s += " (" + std::to_string(lost) + (lost == 1 ? " run" : " runs") + " gave no result)";
     if (hasSuggestion())
         s += "; stars " + std::to_string(m_suggested[0]) + " / " + std::to_string(m_suggested[1]) + " / " +
              std::to_string(m_suggested[2]);

@@ -50,7 +50,9 @@ public:
     int suggestedStar(int stars) const;
     bool hasSuggestion() const { return m_suggested[0] > 0; }
     const std::string& error() const { return m_error; }
-    /// One line for the player: the wins of each strength and the suggested star scores.
+    /// One line for the player: the wins of each strength out of the attempts that gave a
+    /// result, the runs that gave none, and the suggested star scores; or that the bot could
+    /// not play the level at all when no run gave a result.
     std::string summary() const;
 
 private:

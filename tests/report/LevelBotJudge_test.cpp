@@ -60,7 +60,8 @@ TEST(LevelBotJudge, AFileThatIsNoLevelGivesLostAttemptsAndNoSuggestion) {
     ASSERT_TRUE(judge.finished());
     EXPECT_EQ(judge.expert().lost, static_cast<int>(LevelBotJudge::SEEDS));
     EXPECT_FALSE(judge.hasSuggestion());
-    EXPECT_NE(judge.summary().find("no win"), std::string::npos);
+    // Runs that gave nothing are not games the bot lost.
+    EXPECT_EQ(judge.summary(), "The bot could not play it: none of its 20 runs gave a result");
 }
 
 TEST(LevelBotJudge, WhereNoProcessCanStartItRefusesAtOnceAndCountsNothingAsLost) {
