@@ -360,6 +360,8 @@ TEST_F(FullRun, PauseDialogSlidersResumeBackKeyAndRestart) {
 }
 
 TEST_F(FullRun, ALevelOpenedFromTheCommandLineHasItsMusicAsFromItsButton) {
+    // Only this run's calls: tests before it in the same program played music too.
+    engine::AudioEngine::getInstance()->clearRecordedCalls();
     Driver d;
     d.directLevel = 4;
     d.add("level 4 is ready", [] { return playLayer() && playLayer()->isAllInited(); }, [] {

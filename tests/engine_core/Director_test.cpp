@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -95,7 +96,9 @@ TEST_F(DirectorTest, AnEmptyFrameSizeFallsBackToTheDesignSize) {
     Log::setSink({});
     EXPECT_EQ(director()->getVisibleSize(), Size(720, 1280));
     EXPECT_FLOAT_EQ(director()->getContentScale(), 1.f);
-    EXPECT_EQ(lines.size(), 1u);
+    // One line of the Director's (the texture cache may add its own when the density changed
+    // since an earlier test).
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Director:", 0) == 0; }), 1);
 }
 
 // Notes every step of a frame, to check their order.
