@@ -375,7 +375,7 @@ void CircleMapLayer::noteRowEmptied(int row) {
 }
 
 bool CircleMapLayer::hangsOnArrival(const Circles* bubble, const RowCol& cell) const {
-    auto live = [](const Circles* b) { return b && !b->getIsWaitRemove() && !b->getIsRemoving(); };
+    auto live = [](const Circles* b) { return b && b->isLive(); };
     if (!live(bubble)) return false;
     if (cell.row == 0) return true;
     NeighbourCells around;
@@ -395,12 +395,7 @@ void CircleMapLayer::noteGridRowChanged(int row) {
 void CircleMapLayer::clearGridCellOf(Circles* bubble) {
     if (!bubble) return;
     const int r = bubble->getRowIndex(), c = bubble->getColumnIndex();
-    if (isGridCell(r, c) && bubbleGrid[r][c].get() == bubble) {
-        noteGridRowChanged(r);
-        bubbleGrid[r][c].reset();
-        --rowFill[r];
-        noteRowEmptied(r);
-    }
+    if (isGridCell(r, c) && bubbleGrid[r][c].get() == bubble) clearGridCell(r, c);
 }
 
 void CircleMapLayer::removeFromBoardBubbles(Circles* bubble) {

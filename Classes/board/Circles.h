@@ -118,6 +118,8 @@ public:
     /// Removal or fall under way; told to the board as above.
     bool getIsRemoving() const { return IsRemoving; }
     void setIsRemoving(bool value);
+    /// Neither waiting for its removal nor leaving: it holds up what hangs from it.
+    bool isLive() const { return !IsWaitRemove && !IsRemoving; }
 
 private:
     bool IsWaitRemove = false;

@@ -245,7 +245,7 @@ int AutoPlayer::fallCountAfter(const CircleMapLayer* board, const std::vector<Ro
     auto live = [&](const RowCol& c) {
         if (!c.inGrid() || gone[c.row][c.col]) return false;
         const Circles* b = board->getBubble(c);
-        return b && !b->getIsWaitRemove() && !b->getIsRemoving();
+        return b && b->isLive();
     };
     bool held[GRID_ROW_COUNT][GRID_COL_COUNT] = {};
     std::vector<RowCol> queue;

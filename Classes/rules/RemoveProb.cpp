@@ -48,7 +48,7 @@ struct ReachTable {
 
 RowCol truncatedCell(const engine::Vec2& cell) { return RowCol(static_cast<int>(cell.x), static_cast<int>(cell.y)); }
 
-bool isLive(const Circles* b) { return b && !b->getIsWaitRemove() && !b->getIsRemoving(); }
+bool isLive(const Circles* b) { return b && b->isLive(); }
 
 } // namespace
 
