@@ -100,10 +100,13 @@ void AutoPlayer::registerFlags(engine::CommandLine& commandLine) {
     commandLine.addFlag("levels", "A-B", "with --autoplay: the levels to play (default: every level file)");
     commandLine.addFlag("revive", "", "with --autoplay: accept revive offers instead of declining them");
     commandLine.addFlag(
-        "bot", "expert|casual",
-        "with --autoplay: the bot's strength: expert (default, its best play, one bubble ahead) or "
+        "bot", "expert|casual|random",
+        "with --autoplay: the bot's strength: expert (default, its best play, one bubble ahead), "
         "casual (a person: aim error of 1.5 degrees standard deviation, at most one bounce, "
-        "no look-ahead)");
+        "no look-ahead) or random (a direction drawn at random, no swap, no skill)");
+    commandLine.addFlag("stock", "empty|start|full",
+                        "with --autoplay: the skill stock every attempt begins with: none, a new player's, or 2 "
+                        "of each skill (default: the record's own, spent from level to level)");
 }
 
 bool AutoPlayer::readFlags(const engine::CommandLine& commandLine, Options& options, std::string& error) {
@@ -126,8 +129,22 @@ bool AutoPlayer::readFlags(const engine::CommandLine& commandLine, Options& opti
         const std::string bot = commandLine.value("bot");
         if (bot == "casual")
             options.strength = Strength::Casual;
+        else if (bot == "random")
+            options.strength = Strength::Random;
         else if (bot != "expert")
-            error = "--bot wants expert or casual";
+            error = "--bot wants expert, casual or random";
+    }
+    options.stock = Stock::Record;
+    if (commandLine.has("stock")) {
+        const std::string stock = commandLine.value("stock");
+        if (stock == "empty")
+            options.stock = Stock::Empty;
+        else if (stock == "start")
+            options.stock = Stock::Start;
+        else if (stock == "full")
+            options.stock = Stock::Full;
+        else if (stock != "record")
+            error = "--stock wants empty, start or full";
     }
     if (commandLine.has("play-file")) {
         options.playFile = true;
@@ -173,6 +190,39 @@ std::string AutoPlayer::prepareStore(const engine::CommandLine& commandLine) {
 
 // ---------------------------------------------------------------------------- output
 
+const char* AutoPlayer::strengthName(Strength strength) {
+    switch (strength) {
+    case Strength::Casual: return "casual";
+    case Strength::Random: return "random";
+    case Strength::Expert: break;
+    }
+    return "expert";
+}
+
+const char* AutoPlayer::stockName(Stock stock) {
+    switch (stock) {
+    case Stock::Empty: return "empty";
+    case Stock::Start: return "start";
+    case Stock::Full: return "full";
+    case Stock::Record: break;
+    }
+    return "record";
+}
+
+void AutoPlayer::applyStock(Stock stock) {
+    if (stock == Stock::Record) return;
+    const UiConfigDec* config = UiConfigDec::getInstance();
+    const int slots[3] = {config->mainskill.first, config->mainskill.second, config->mainskill.three};
+    for (const int skill : slots) {
+        int count = 0;
+        if (stock == Stock::Full) count = FULL_STOCK;
+        if (stock == Stock::Start)
+            for (const INITSKILL& given : config->initskill)
+                if (given.skillth == skill) count = std::max(0, given.num);
+        GlobalData::sharedGlobalData()->SetXXSkillNum(skill, count);
+    }
+}
+
 std::string AutoPlayer::Attempt::json() const {
     char fpsText[32];
     std::snprintf(fpsText, sizeof fpsText, "%.1f", fps);
@@ -181,8 +231,8 @@ std::string AutoPlayer::Attempt::json() const {
                     ",\"stars\":" + std::to_string(stars) + ",\"frames\":" + std::to_string(frames) +
                     ",\"fps\":" + fpsText;
     s += ",\"bonus\":" + std::to_string(bonus) + ",\"shotsLeft\":" + std::to_string(shotsLeft) +
-         ",\"given\":" + std::to_string(given) + ",\"bot\":\"" +
-         (strength == Strength::Casual ? "casual" : "expert") + "\",\"seed\":" + std::to_string(seed);
+         ",\"given\":" + std::to_string(given) + ",\"bot\":\"" + strengthName(strength) + "\",\"stock\":\"" +
+         stockName(stock) + "\",\"seed\":" + std::to_string(seed);
     if (timedOut) s += ",\"timeout\":true";
     return s + "}";
 }
@@ -367,6 +417,7 @@ CirsetOutLayer* AutoPlayer::findPlayLayer() const {
 
 void AutoPlayer::enterLevel(int level) {
     UserData::sharedUserData()->currentLevel = level;
+    applyStock(m_options.stock);
     GlobalData::sharedGlobalData()->setGiftOrGame(false);
     // As a level button does: through the loading screen, which builds the play scene.
     engine::Director::getInstance()->replaceScene(PlayDialogs::loadingScene());
@@ -553,6 +604,9 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
     Circles* ready = board->getReadyBubble();
     const engine::Vec2 from = board->getReadyPos(1);
     auto fire = [&](float angle) {
+        if (m_options.strength == Strength::Random)
+            angle = ShotPlanner::ANGLE_MIN +
+                    static_cast<float>(engine::Random::next01()) * (ShotPlanner::ANGLE_MAX - ShotPlanner::ANGLE_MIN);
         if (m_options.strength == Strength::Casual)
             angle += static_cast<float>(normalError(CASUAL_AIM_ERROR_DEG));
         angle = std::clamp(angle, ShotPlanner::ANGLE_MIN, ShotPlanner::ANGLE_MAX);
@@ -562,6 +616,11 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
         m_shotPending = true;
         press(pointOnScreen(board->convertToWorldSpace(from), board->convertToWorldSpace(target)));
     };
+    // The floor player plans nothing: it fires what it holds, anywhere.
+    if (m_options.strength == Strength::Random) {
+        fire(90.f);
+        return;
+    }
     // The second half of a plan: after its swap or its skill, the planned shot.
     if (m_planPending) {
         const bool skillLoaded = m_planSkill == 0 || ready->getIsSkill();
@@ -699,6 +758,7 @@ void AutoPlayer::finishAttempt(CirsetOutLayer* layer, bool timedOut) {
     a.fps = wall > 0.0 ? static_cast<double>(a.frames) / wall : 0.0;
     a.timedOut = timedOut;
     a.strength = m_options.strength;
+    a.stock = m_options.stock;
     a.seed = m_options.seed;
     a.given = m_given;
     if (timedOut) {

@@ -22,16 +22,16 @@ class Widget;
 } // namespace engine
 
 /// The bot of the headless runner (`quorbel --headless --autoplay --levels A-B [--seed S]
-/// [--bot expert|casual] [--revive]`): it plays each level of the range to its end through the
+/// [--bot expert|casual|random] [--stock empty|start|full] [--revive]`): it plays each level of the range to its end through the
 /// touches a player makes — aim and release above the launcher, tap the launcher base to swap,
 /// tap a skill icon, tap the dialogs' buttons — and prints one JSON line per level attempt:
 ///
 ///     {"level":3,"won":true,"shots":17,"score":2450,"stars":2,"frames":3120,"fps":2210.5,
-///      "bonus":1200,"shotsLeft":13,"given":30,"bot":"expert","seed":1}
+///      "bonus":1200,"shotsLeft":13,"given":30,"bot":"expert","stock":"record","seed":1}
 ///
 /// "bonus" is the score of the finishing sequence (what falls once the top row is removed, and
 /// the leftover shots thrown as bonus balls; what the last shot cut loose lands meanwhile and is
-/// play), "shotsLeft" the shots
+/// play), "stock" the skill stock each attempt began with (Stock), "shotsLeft" the shots
 /// left when it was met (0 on a loss), "given" the shots the level gave, revive grants included.
 ///
 /// It plans each shot with ShotPlanner on a copy of the grid (BotGrid): every direction a finger
@@ -49,7 +49,15 @@ class Widget;
 /// to its taps for a long time (then it logs and calls what the button would have called).
 class AutoPlayer {
   public:
-    enum class Strength { Expert, Casual };
+    enum class Strength { Expert, Casual, Random };
+    /// The skill stock (bombs, fireballs, rainbows) an attempt begins with:
+    /// - Record (the default): the record's own, spent from attempt to attempt as a player spends
+    ///   it (a fresh store holds a new player's stock);
+    /// - Empty: none; Start: a new player's ("initskill" of the game's configuration);
+    /// - Full: FULL_STOCK of each.
+    /// Every stock but Record is written into the record before each attempt.
+    enum class Stock { Record, Empty, Start, Full };
+    static constexpr int FULL_STOCK = 2;
     /// The casual bot's aim error: standard deviation of a normal error, degrees.
     static constexpr double CASUAL_AIM_ERROR_DEG = 1.5;
 
@@ -59,6 +67,7 @@ class AutoPlayer {
         int firstLevel = 1;
         int lastLevel = 1;   ///< 0: up to the last level file
         bool revive = false; ///< accept revive offers (three shots for coins) instead of declining
+        Stock stock = Stock::Record;
         bool playFile = false; ///< --play-file: the one level is the file's, played as level 0
         /// Frames one attempt may take before it is given up (and reported as lost).
         int64_t maxFramesPerLevel = 60 * 60 * 15;
@@ -77,16 +86,25 @@ class AutoPlayer {
         int shotsLeft = 0; ///< shots left when the goal was met; 0 on a loss
         int given = 0;     ///< shots the level gave, revive grants included
         Strength strength = Strength::Expert;
+        Stock stock = Stock::Record;
         uint32_t seed = 1;
         bool timedOut = false;
         std::string json() const;
     };
 
-    /// Registers --autoplay, --levels A-B, --bot expert|casual and --revive with the command line.
+    /// The names of the flags' values, as printed in the lines.
+    static const char* strengthName(Strength strength);
+    static const char* stockName(Stock stock);
+    /// Sets the record's stock of the three skills the play screen offers to `stock` (nothing
+    /// for Record).
+    static void applyStock(Stock stock);
+
+    /// Registers --autoplay, --levels A-B, --bot expert|casual|random, --stock and --revive with
+    /// the command line.
     static void registerFlags(engine::CommandLine& commandLine);
     /// True when --autoplay was given; fills the options from the flags (--level N is A = B = N;
     /// neither: every level file) and the seed of the run. Returns true with `error` set for a
-    /// malformed range or an unknown strength.
+    /// malformed range, an unknown strength or an unknown stock.
     static bool readFlags(const engine::CommandLine& commandLine, Options& options, std::string& error);
     /// Before the game launches: without --savedir the store goes to a fresh temporary
     /// directory, removed when the program ends, so a bot run never touches the player's

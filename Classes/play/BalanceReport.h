@@ -13,11 +13,15 @@
 ///     in no rate, only in the "lost" column);
 ///   - shots used of the shots given: over won attempts (how much of the level a win needed);
 ///   - stars: over every reported attempt, 0 for a loss;
+///   - three stars: attempts won with three stars / reported attempts;
 ///   - bonus share (finishing-sequence points / score): over won attempts.
+/// Every win rate comes with its 90 % interval (Wilson's score interval).
 class BalanceReport {
 public:
     /// A level whose win rate is below this is "hard".
     static constexpr double HARD_WIN_RATE = 0.35;
+    /// The normal quantile of a two-sided 90 % interval.
+    static constexpr double INTERVAL_Z = 1.6448536269514722;
     static constexpr int CHAPTER_LEVELS = 10;
 
     /// One attempt, read from a line such as
@@ -35,6 +39,8 @@ public:
         int bonus = -1;
         int shotsLeft = -1;
         int given = -1;
+        std::string bot;   ///< "bot" of the line; empty when missing
+        std::string stock; ///< "stock" of the line; empty when missing
         std::string line; ///< the line as it came, without its end of line
     };
 
@@ -44,6 +50,8 @@ public:
         int wins = 0;
         int lost = 0;
         double winRate = 0.0;    ///< NaN without a reported attempt
+        double winLow = 0.0, winHigh = 0.0; ///< its 90 % interval; NaN without a reported attempt
+        double threeStars = 0.0; ///< share of the reported attempts won with three stars; NaN without one
         double shots = 0.0;      ///< median shots used by the won attempts; NaN without a win
         int given = 0;           ///< shots the level gives (the first known); 0 when unknown
         double shotShare = 0.0;  ///< median shots / given of the won attempts; NaN when none is known
@@ -61,6 +69,8 @@ public:
         int wins = 0;
         int lost = 0;
         double winRate = 0.0;    ///< over the chapter's reported attempts
+        double winLow = 0.0, winHigh = 0.0; ///< its 90 % interval
+        double threeStars = 0.0; ///< share of its reported attempts won with three stars
         double stars = 0.0;      ///< median over the chapter's reported attempts
         double bonusShare = 0.0; ///< median over the chapter's won attempts
         int hardLevels = 0;
@@ -71,6 +81,9 @@ public:
     /// "score" and "stars". Returns false (attempt untouched) otherwise. A field of the wrong
     /// type counts as missing; negative counts are refused.
     static bool parseLine(const std::string& line, Attempt& attempt);
+    /// Wilson's score interval of `wins` in `attempts` at INTERVAL_Z (90 %): `low` and `high`
+    /// in [0, 1]; both NaN for no attempt.
+    static void winInterval(int wins, int attempts, double& low, double& high);
     /// The median; the mean of the middle two for an even count; NaN for none.
     static double median(std::vector<double> values);
 

@@ -182,6 +182,7 @@ bool BalanceRunner::readFlags(const engine::CommandLine& commandLine, Options& o
     }
     o.dataDir = commandLine.options().dataDir;
     if (commandLine.has("bot")) o.bot = commandLine.value("bot");
+    if (commandLine.has("stock")) o.stock = commandLine.value("stock");
     if (commandLine.has("play-file")) {
         std::error_code ec;
         const std::filesystem::path file = std::filesystem::absolute(commandLine.value("play-file"), ec);
@@ -222,6 +223,7 @@ std::vector<std::string> BalanceRunner::childArguments(const Options& options, i
         args.insert(args.end(), {"--levels", range});
     args.insert(args.end(), {"--seed", std::to_string(seed)});
     if (!options.bot.empty()) args.insert(args.end(), {"--bot", options.bot});
+    if (!options.stock.empty()) args.insert(args.end(), {"--stock", options.stock});
     if (options.revive) args.push_back("--revive");
     if (!options.dataDir.empty()) args.insert(args.end(), {"--datadir", options.dataDir});
     if (!saveDir.empty()) args.insert(args.end(), {"--savedir", saveDir});
@@ -516,7 +518,8 @@ int BalanceRunner::end() {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_began).count();
     const size_t attempts = m_report.attempts().size();
     m_out << "\n" << m_report.tablesText();
-    const std::string bot = m_options.bot.empty() ? "" : ", bot " + m_options.bot;
+    std::string bot = m_options.bot.empty() ? "" : ", bot " + m_options.bot;
+    if (!m_options.stock.empty()) bot += ", stock " + m_options.stock;
     const std::string what = m_options.playFile.empty()
                                  ? "levels " + std::to_string(m_options.firstLevel) + "-" + std::to_string(m_lastLevel)
                                  : "file " + m_options.playFile;

@@ -13,10 +13,10 @@ class CommandLine;
 } // namespace engine
 
 /// The balance report (`quorbel --headless --autoplay --levels A-B --seeds S1-S2 [--bot X]
-/// [--jobs N]`): every level of the range on every seed, each pair (a unit) played by a child
+/// [--stock K] [--jobs N]`): every level of the range on every seed, each pair (a unit) played by a child
 /// process of this same program running the bot alone on it:
 ///
-///     quorbel --headless --autoplay --levels L-L --seed S [--bot X] [--revive] [--datadir D] --savedir T
+///     quorbel --headless --autoplay --levels L-L --seed S [--bot X] [--stock K] [--revive] [--datadir D] --savedir T
 ///
 /// where T is a fresh store of that unit's own, removed when the child is done (with --savedir
 /// and --jobs 1, that store instead, shared by the units one after the other). At most N
@@ -38,6 +38,7 @@ public:
         uint32_t lastSeed = 1;
         int jobs = 1;
         std::string bot;  ///< passed on as --bot when not empty
+        std::string stock; ///< passed on as --stock when not empty
         bool revive = false;
         std::string dataDir;
         std::string saveDir; ///< only with jobs == 1

@@ -23,7 +23,8 @@ class AutoPlayerTest : public PlayTest {
   protected:
     std::vector<AutoPlayer::Attempt> play(int first, int last, uint32_t seed, bool revive,
                                           std::string* lines = nullptr, int shotsLimit = -1,
-                                          AutoPlayer::Strength strength = AutoPlayer::Strength::Expert) {
+                                          AutoPlayer::Strength strength = AutoPlayer::Strength::Expert,
+                                          AutoPlayer::Stock stock = AutoPlayer::Stock::Record) {
         engine::RunOptions options;
         options.headless = true;
         options.mute = true;
@@ -35,6 +36,7 @@ class AutoPlayerTest : public PlayTest {
         bot.revive = revive;
         bot.seed = seed;
         bot.strength = strength;
+        bot.stock = stock;
         std::ostringstream out;
         AutoPlayer player(bot, out);
         engine::HeadlessLoop loop(options);
@@ -66,6 +68,7 @@ class AutoPlayerTest : public PlayTest {
 
 TEST(AutoPlayerFlags, LevelRanges) {
     using S = AutoPlayer::Strength;
+    using K = AutoPlayer::Stock;
     struct Case {
         std::vector<std::string> args;
         bool autoplay;
@@ -74,6 +77,7 @@ TEST(AutoPlayerFlags, LevelRanges) {
         bool revive;
         S strength = S::Expert;
         uint32_t seed = 1;
+        K stock = K::Record;
     } cases[] = {
         {{"--headless"}, false, true, 0, 0, false},
         {{"--headless", "--autoplay"}, true, true, 1, 0, false}, // 0: every level file
@@ -86,6 +90,12 @@ TEST(AutoPlayerFlags, LevelRanges) {
         {{"--autoplay", "--bot", "casual", "--seed", "9"}, true, true, 1, 0, false, S::Casual, 9},
         {{"--autoplay", "--bot", "expert"}, true, true, 1, 0, false, S::Expert},
         {{"--autoplay", "--bot", "clever"}, true, false, 0, 0, false},
+        {{"--autoplay", "--bot", "random", "--stock", "empty"}, true, true, 1, 0, false, S::Random, 1, K::Empty},
+        {{"--autoplay", "--stock", "start"}, true, true, 1, 0, false, S::Expert, 1, K::Start},
+        {{"--autoplay", "--stock", "full"}, true, true, 1, 0, false, S::Expert, 1, K::Full},
+        {{"--autoplay", "--stock", "record"}, true, true, 1, 0, false, S::Expert, 1, K::Record},
+        {{"--autoplay", "--stock", "lots"}, true, false, 0, 0, false},
+        {{"--autoplay", "--stock", ""}, true, false, 0, 0, false},
     };
     for (const Case& c : cases) {
         engine::CommandLine cl;
@@ -104,7 +114,46 @@ TEST(AutoPlayerFlags, LevelRanges) {
         EXPECT_EQ(o.revive, c.revive);
         EXPECT_EQ(o.strength, c.strength);
         EXPECT_EQ(o.seed, c.seed);
+        EXPECT_EQ(o.stock, c.stock) << args.back();
     }
+}
+
+// Every stock but the record's own is written into the record before each attempt; the record's
+// own is left as it is. "Start" follows the configuration's first-start stock, whatever it holds.
+TEST_F(AutoPlayerTest, EachStockSetsTheThreePlaySkills) {
+    UiConfigDec::getInstance()->loadConfigText(R"({"levelCount": 3,
+        "initskill": [{"skillth": 0, "num": 3}, {"skillth": 2, "num": 1}, {"skillth": 4, "num": 5}],
+        "mainskill": {"first": 0, "second": 1, "three": 2}})", "ui_cfg.json");
+    ASSERT_EQ(UiConfigDec::getInstance()->initskill.size(), 3u);
+    using K = AutoPlayer::Stock;
+    struct Case {
+        K stock;
+        int expected[3];
+    } cases[] = {
+        {K::Full, {2, 2, 2}},
+        {K::Empty, {0, 0, 0}},
+        {K::Start, {3, 0, 1}},
+        {K::Record, {3, 0, 1}}, // what the case before left
+    };
+    GlobalData* globals = GlobalData::sharedGlobalData();
+    globals->SetXXSkillNum(4, 9);
+    for (const Case& c : cases) {
+        AutoPlayer::applyStock(c.stock);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(globals->GetXXSkillNum(k), c.expected[k]) << AutoPlayer::stockName(c.stock) << k;
+        EXPECT_EQ(globals->GetXXSkillNum(4), 9); // not a skill of the play screen
+    }
+}
+
+// The floor player: random directions, never a swap nor a skill, and its line says so.
+TEST_F(AutoPlayerTest, TheRandomBotFiresEverythingItHoldsAndNoSkill) {
+    writeLevel(2, 1, 10, "hong", 100, 200, 300, 30);
+    std::string lines;
+    const auto attempts = play(2, 2, 5, false, &lines, 6, AutoPlayer::Strength::Random, AutoPlayer::Stock::Full);
+    ASSERT_EQ(attempts.size(), 1u) << lines;
+    EXPECT_FALSE(attempts[0].won) << lines;
+    EXPECT_EQ(attempts[0].shots, 6) << lines; // every shot it was given
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(GlobalData::sharedGlobalData()->GetXXSkillNum(k), AutoPlayer::FULL_STOCK);
+    EXPECT_NE(lines.find("\"bot\":\"random\",\"stock\":\"full\",\"seed\":5}"), std::string::npos) << lines;
 }
 
 TEST_F(AutoPlayerTest, AimPointsArePulledOntoTheScreenAlongTheirLine) {
@@ -152,7 +201,7 @@ TEST_F(AutoPlayerTest, PlaysAShortLevelToAWin) {
     const std::string fps = lines.substr(lines.find(",\"fps\":"));
     EXPECT_EQ(fps.substr(fps.find(",\"bonus\"")),
               ",\"bonus\":" + std::to_string(a.bonus) + ",\"shotsLeft\":" + std::to_string(a.shotsLeft) +
-                  ",\"given\":" + std::to_string(a.given) + ",\"bot\":\"expert\",\"seed\":7}\n");
+                  ",\"given\":" + std::to_string(a.given) + ",\"bot\":\"expert\",\"stock\":\"record\",\"seed\":7}\n");
 }
 
 TEST_F(AutoPlayerTest, RunsOutOfShotsToALoss) {

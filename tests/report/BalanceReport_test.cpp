@@ -54,6 +54,16 @@ TEST(BalanceReportLine, ReadsTheFieldsItFindsAndRefusesBrokenLines) {
         EXPECT_FALSE(a.lost);
         EXPECT_EQ(a.line, c.line);
     }
+    // The player and the stock the attempt began with, when the line names them.
+    Attempt named;
+    ASSERT_TRUE(BalanceReport::parseLine(
+        R"({"level":4,"won":true,"shots":3,"score":1,"stars":1,"bot":"random","stock":"empty","seed":3})", named));
+    EXPECT_EQ(named.bot, "random");
+    EXPECT_EQ(named.stock, "empty");
+    Attempt unnamed;
+    ASSERT_TRUE(BalanceReport::parseLine(R"({"level":4,"won":true,"shots":3,"score":1,"stars":1,"bot":7})", unnamed));
+    EXPECT_EQ(unnamed.bot, "");
+    EXPECT_EQ(unnamed.stock, "");
     const char* refused[] = {
         "",
         "not a line",
@@ -81,6 +91,34 @@ TEST(BalanceReportMedian, MiddleValueOrMeanOfTheMiddleTwo) {
     EXPECT_DOUBLE_EQ(BalanceReport::median({4.0, 1.0, 3.0, 2.0}), 2.5);
     EXPECT_DOUBLE_EQ(BalanceReport::median({0.0, 0.0, 3.0, 3.0}), 1.5);
     EXPECT_DOUBLE_EQ(BalanceReport::median({5.0, 5.0, 5.0, 1.0, 9.0}), 5.0);
+}
+
+// Wilson's score interval at 90 %: never outside [0, 1], closed at the end the wins reach, and
+// narrowing as the attempts grow.
+TEST(BalanceReportInterval, WilsonScoreAtNinetyPercent) {
+    struct Case {
+        int wins, attempts;
+        double low, high;
+    };
+    const Case cases[] = {
+        {5, 10, 0.2693, 0.7307},  // symmetric about one half
+        {0, 10, 0.0, 0.2129},     // z^2/n / (1 + z^2/n)
+        {10, 10, 0.7871, 1.0},
+        {27, 30, 0.7745, 0.9593}, // 90 % of 30 seeds: the true rate may still be 77 %
+        {1, 12, 0.0188, 0.3012},
+        {1, 1, 0.2699, 1.0},
+    };
+    for (const Case& c : cases) {
+        double low = -1, high = -1;
+        BalanceReport::winInterval(c.wins, c.attempts, low, high);
+        EXPECT_NEAR(low, c.low, 1e-4) << c.wins << "/" << c.attempts;
+        EXPECT_NEAR(high, c.high, 1e-4) << c.wins << "/" << c.attempts;
+    }
+    for (auto [wins, attempts] : {std::pair{0, 0}, std::pair{3, 2}, std::pair{-1, 4}}) {
+        double low = 0, high = 0;
+        BalanceReport::winInterval(wins, attempts, low, high);
+        EXPECT_TRUE(std::isnan(low) && std::isnan(high)) << wins << "/" << attempts;
+    }
 }
 
 class BalanceReportTables : public ::testing::Test {
@@ -124,18 +162,18 @@ TEST_F(BalanceReportTables, OneRowPerLevel) {
     const double NA = std::nan("");
     struct Want {
         int level, attempts, wins, lost, given;
-        double winRate, shots, shotShare, stars, bonusShare;
+        double winRate, shots, shotShare, stars, bonusShare, threeStars;
         bool hard;
     };
     const Want want[] = {
         // a loss has 0 stars whatever its line says; a win without "bonus" has a share of 0
-        {1, 4, 3, 0, 20, 0.75, 10.0, 0.5, 1.5, 0.1, false},
-        {2, 3, 2, 1, 40, 2.0 / 3.0, 20.0, 0.5, 2.0, 0.25, false},
+        {1, 4, 3, 0, 20, 0.75, 10.0, 0.5, 1.5, 0.1, 0.25, false},
+        {2, 3, 2, 1, 40, 2.0 / 3.0, 20.0, 0.5, 2.0, 0.25, 1.0 / 3.0, false},
         // shots given unknown: no shots share; under 35 % wins: hard
-        {3, 4, 1, 0, 0, 0.25, 7.0, NA, 0.0, 0.0, true},
-        {12, 1, 1, 0, 30, 1.0, 3.0, 0.1, 3.0, 0.0, false},
+        {3, 4, 1, 0, 0, 0.25, 7.0, NA, 0.0, 0.0, 0.0, true},
+        {12, 1, 1, 0, 30, 1.0, 3.0, 0.1, 3.0, 0.0, 1.0, false},
         // nothing but a lost attempt: no figures, and not hard
-        {13, 0, 0, 1, 0, NA, NA, NA, NA, NA, false},
+        {13, 0, 0, 1, 0, NA, NA, NA, NA, NA, NA, false},
     };
     auto same = [](double got, double expected) {
         return std::isnan(expected) ? std::isnan(got) : std::fabs(got - expected) < 1e-9;
@@ -154,6 +192,10 @@ TEST_F(BalanceReportTables, OneRowPerLevel) {
         EXPECT_TRUE(same(r.shotShare, w.shotShare)) << r.shotShare;
         EXPECT_TRUE(same(r.stars, w.stars)) << r.stars;
         EXPECT_TRUE(same(r.bonusShare, w.bonusShare)) << r.bonusShare;
+        EXPECT_TRUE(same(r.threeStars, w.threeStars)) << r.threeStars;
+        double low = NA, high = NA;
+        BalanceReport::winInterval(w.wins, w.attempts, low, high);
+        EXPECT_TRUE(same(r.winLow, low) && same(r.winHigh, high)) << r.winLow << " " << r.winHigh;
         EXPECT_EQ(r.hard, w.hard);
     }
     EXPECT_EQ(report.lostCount(), 2);
@@ -175,6 +217,10 @@ TEST_F(BalanceReportTables, ChaptersOfTenLevelsPoolTheirAttempts) {
     EXPECT_DOUBLE_EQ(first.stars, 1.0);
     // bonus shares of the six wins: 0 0 0 0.1 0.5 0.5
     EXPECT_DOUBLE_EQ(first.bonusShare, 0.05);
+    // three-star wins: one on level 1, one on level 2
+    EXPECT_DOUBLE_EQ(first.threeStars, 2.0 / 11.0);
+    EXPECT_NEAR(first.winLow, 0.3151, 1e-4);
+    EXPECT_NEAR(first.winHigh, 0.7579, 1e-4);
     EXPECT_EQ(first.hardLevels, 1);
 
     const auto& second = rows[1];
@@ -206,13 +252,14 @@ TEST_F(BalanceReportTables, PrintedTablesMarkHardLevelsAndMissingFigures) {
         for (std::string s; in >> s;) w.push_back(s);
         return w;
     };
-    EXPECT_EQ(words(rows[0]), (std::vector<std::string>{"1", "4", "3", "0", "75", "%", "10.0", "20", "50", "%", "1.5",
-                                                          "10", "%"}));
-    EXPECT_EQ(words(rows[2]), (std::vector<std::string>{"3", "4", "1", "0", "25", "%", "7.0", "-", "-", "0.0", "0",
-                                                          "%", "hard"}));
-    EXPECT_EQ(words(rows[4]), (std::vector<std::string>{"13", "0", "0", "1", "-", "-", "-", "-", "-", "-"}));
-    EXPECT_EQ(words(rows[5]), (std::vector<std::string>{"1", "(1-10)", "3", "11", "6", "1", "55", "%", "1.0", "5", "%",
-                                                          "1"}));
+    using W = std::vector<std::string>;
+    EXPECT_EQ(words(rows[0]),
+              (W{"1", "4", "3", "0", "75", "%", "36-94", "%", "10.0", "20", "50", "%", "1.5", "25", "%", "10", "%"}));
+    EXPECT_EQ(words(rows[2]),
+              (W{"3", "4", "1", "0", "25", "%", "6-64", "%", "7.0", "-", "-", "0.0", "0", "%", "0", "%", "hard"}));
+    EXPECT_EQ(words(rows[4]), (W{"13", "0", "0", "1", "-", "-", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(words(rows[5]),
+              (W{"1", "(1-10)", "3", "11", "6", "1", "55", "%", "32-76", "%", "1.0", "18", "%", "5", "%", "1"}));
     EXPECT_EQ(words(rows[6]).at(1), "(11-20)");
 }
 

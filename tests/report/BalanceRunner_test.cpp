@@ -70,7 +70,7 @@ TEST(BalanceRunnerFlags, AReportNeedsAutoplayAndSeedsAndOneStorePerChild) {
 
     engine::CommandLine cl = commandLine();
     ASSERT_TRUE(cl.parse({"--headless", "--autoplay", "--levels", "3-9", "--seeds", "2-11", "--jobs", "6", "--revive",
-                          "--datadir", "/data"}));
+                          "--datadir", "/data", "--bot", "random", "--stock", "empty"}));
     BalanceRunner::Options o;
     std::string error;
     ASSERT_TRUE(BalanceRunner::readFlags(cl, o, error));
@@ -85,7 +85,7 @@ TEST(BalanceRunnerFlags, AReportNeedsAutoplayAndSeedsAndOneStorePerChild) {
     o.executable = "/bin/quorbel";
     EXPECT_EQ(BalanceRunner::childArguments(o, 4, 7, "/tmp/store"),
               (std::vector<std::string>{"/bin/quorbel", "--headless", "--autoplay", "--levels", "4-4", "--seed", "7",
-                                        "--revive", "--datadir", "/data", "--savedir", "/tmp/store"}));
+                                        "--bot", "random", "--stock", "empty", "--revive", "--datadir", "/data", "--savedir", "/tmp/store"}));
 
     // Without --jobs: one child per core.
     engine::CommandLine plain = commandLine();
