@@ -1,9 +1,10 @@
-// Catalogues, configuration, sound list, map points and shape files.
+// Catalogues, configuration, map chapters, sound list, map points and shape files.
 #include "TextContent.h"
 
 #include "JarShapes.h"
 #include "Palette.h"
 #include "SoundList.h"
+#include "levels/Chapters.h"
 
 #include <cmath>
 #include <cstdio>
@@ -88,6 +89,14 @@ constexpr int TUTORIAL_TEXT_SIZE = 27;
 
 Json guidePage(const std::string& pic, int size, const std::string& text) {
     return Json::object({{"picname", pic}, {"fontsize", size}, {"noticestr", text}});
+}
+
+// The map's chapters: name, idea and level range of each, in map order.
+int mapChapters(const std::string& root) {
+    Json list = Json::array();
+    for (const ChapterPlan& c : chapterPlans())
+        list.push(Json::object({{"name", c.name}, {"idea", c.idea}, {"first", c.first}, {"last", c.last}}));
+    return writeTextFile(root, "UI/map_chapters.json", Json::object({{"chapters", list}}).dump()) ? 0 : 1;
 }
 
 int configuration(const std::string& root) {
@@ -373,6 +382,7 @@ int writeTextContent(const std::string& root) {
     failures += mapPoints(root);
     failures += soundTable(root);
     failures += configuration(root);
+    failures += mapChapters(root);
     failures += shapes(root);
     failures += writeLevels(root);
     failures += writeArmatures(root);

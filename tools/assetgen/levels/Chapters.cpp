@@ -171,14 +171,49 @@ std::vector<LevelPlan> rainbow() {
     };
 }
 
+/// The chapters in map order: the name and idea the map shows over the chapter's levels.
+struct ChapterSource {
+    const char* name;
+    const char* idea;
+    std::vector<LevelPlan> (*levels)();
+};
+const ChapterSource CHAPTERS[] = {
+    {"First shots", "Aim, match three, cut bubbles loose", firstShots},
+    {"Stars below", "Free the gold stars under the bubbles", starsBelow},
+    {"Rocks", "Rocks fall when a bubble beside them pops", rocks},
+    {"Air", "Shots fly through air bubbles", air},
+    {"Lightning", "A lightning bubble clears its row", lightning},
+    {"Gems", "Break a gem with its own colour", gems},
+    {"Black holes", "They swallow two shots and break on the third", blackHoles},
+    {"Clouds", "Clouds hide the colour under them", clouds},
+    {"The deep", "Long boards that scroll a long way", theDeep},
+    {"Rainbow", "Six and seven colours, everything at once", rainbow},
+};
+
 }  // namespace
 
 const std::vector<LevelPlan>& levelPlans() {
     static const std::vector<LevelPlan> all = [] {
         std::vector<LevelPlan> plans;
-        for (auto part : {firstShots(), starsBelow(), rocks(), air(), lightning(), gems(), blackHoles(), clouds(), theDeep(), rainbow()})
+        for (const ChapterSource& chapter : CHAPTERS) {
+            const std::vector<LevelPlan> part = chapter.levels();
             plans.insert(plans.end(), part.begin(), part.end());
+        }
         return plans;
+    }();
+    return all;
+}
+
+const std::vector<ChapterPlan>& chapterPlans() {
+    static const std::vector<ChapterPlan> all = [] {
+        std::vector<ChapterPlan> chapters;
+        int first = 1;
+        for (const ChapterSource& chapter : CHAPTERS) {
+            const int count = static_cast<int>(chapter.levels().size());
+            chapters.push_back({chapter.name, chapter.idea, first, first + count - 1});
+            first += count;
+        }
+        return chapters;
     }();
     return all;
 }
