@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -44,6 +45,22 @@ private:
 };
 
 int toMixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+
+// On the mixer's thread: a voice's samples go to the limiter's bus at the channel's volume and
+// leave silence for SDL_mixer to add to the stream.
+void toBus(int channel, void* samples, int bytes, void* limiter) {
+    const Mix_Chunk* chunk = Mix_GetChunk(channel);
+    const float gain = static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME *
+                       static_cast<float>(chunk ? chunk->volume : MIX_MAX_VOLUME) / MIX_MAX_VOLUME;
+    const size_t count = static_cast<size_t>(std::max(bytes, 0)) / sizeof(int16_t);
+    static_cast<MixLimiter*>(limiter)->addVoice(channel, static_cast<const int16_t*>(samples), count, gain);
+    std::memset(samples, 0, static_cast<size_t>(std::max(bytes, 0)));
+}
+
+void limitMix(void* limiter, Uint8* stream, int bytes) {
+    static_cast<MixLimiter*>(limiter)->finish(reinterpret_cast<int16_t*>(stream),
+                                              static_cast<size_t>(std::max(bytes, 0)) / sizeof(int16_t));
+}
 } // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(const std::string& deviceName, int channels) {
@@ -69,13 +86,20 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(const std::string& de
         return nullptr;
     }
     std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
-    backend->m_channels = Mix_AllocateChannels(std::clamp(channels, 1, 256));
+    backend->m_channels = Mix_AllocateChannels(std::clamp(channels, 1, MixLimiter::MAX_VOICES));
+    int frequency = 0, outChannels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &outChannels) != 0 && format == AUDIO_S16SYS) {
+        backend->m_limiter = std::make_unique<MixLimiter>(frequency);
+        Mix_SetPostMix(limitMix, backend->m_limiter.get());
+    }
     return backend;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
+    Mix_SetPostMix(nullptr, nullptr);
     if (m_music) Mix_FreeMusic(m_music);
     for (auto& entry : m_chunks) Mix_FreeChunk(entry.second);
     Mix_CloseAudio();
@@ -167,7 +191,19 @@ int MixerAudioBackend::channelOf(unsigned id) const {
 void MixerAudioBackend::playEffect(unsigned id, const std::string& path, const std::string& resourceName, bool loop) {
     Mix_Chunk* chunk = chunkFor(path, resourceName);
     if (!chunk) return;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = -1;
+    if (m_limiter) {
+        // A free channel gets the bus first, then the chunk: not one block of it bypasses the
+        // limiter. SDL_mixer drops a channel's effects when it stops.
+        for (int ch = 0; ch < m_channels && channel < 0; ++ch)
+            if (!Mix_Playing(ch)) channel = ch;
+        if (channel < 0) return; // every channel busy: the effect is dropped
+        Mix_RegisterEffect(channel, toBus, nullptr, m_limiter.get());
+        Mix_Volume(channel, toMixVolume(m_effectsVolume));
+        channel = Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    } else {
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
     if (channel < 0) return; // every channel busy: the effect is dropped
     Mix_Volume(channel, toMixVolume(m_effectsVolume));
     if (m_idToChannel.size() > 4096) m_idToChannel.clear(); // ids of long-finished effects

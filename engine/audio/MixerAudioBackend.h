@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/MixLimiter.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -12,7 +13,8 @@ namespace engine {
 
 /// SDL2_mixer: one music stream and `channels` effect channels on an explicitly opened device.
 /// Files are decoded by content (a WAV stream under an ".mp3" name plays). A file that cannot
-/// be loaded logs once and plays nothing.
+/// be loaded logs once and plays nothing. With a 16-bit device the effects are summed on a
+/// MixLimiter's bus and the whole mix passes its limiter, so a pile of effects never clips.
 class MixerAudioBackend : public AudioBackend {
 public:
     /// Opens the device (`deviceName` "" = the system default) at 44.1 kHz stereo; nullptr (one
@@ -54,6 +56,8 @@ private:
     std::map<unsigned, int> m_idToChannel;
     std::map<int, unsigned> m_channelToId;
     float m_effectsVolume = 1.f;
+    /// Null when the device is not 16-bit: then SDL_mixer sums the effects itself.
+    std::unique_ptr<MixLimiter> m_limiter;
 };
 
 } // namespace engine

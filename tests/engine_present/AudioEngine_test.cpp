@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "PresentTestSupport.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixLimiter.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -164,6 +166,45 @@ TEST_F(AudioEngineTest, MixerPlaysRealFilesOnTheDummyDevice) {
     EXPECT_TRUE(log.lines.size() == 1u && log.count("voice/absent.wav") == 1) << log.lines.size();
     audio()->handleDeviceLost();
     EXPECT_TRUE(audio()->isSilent());
+}
+
+TEST(MixLimiter, QuietMixesPassUntouchedLoudOnesStayBelowFullScale) {
+    // Voices of one block: how many, the level of each (a square wave), the music under them.
+    struct Case {
+        int voices;
+        int16_t level;
+        int16_t music;
+        bool untouched;
+    } cases[] = {
+        {1, 3000, 2000, true},     // one effect over the music: nothing to do
+        {4, 6000, 4000, true},     // 28000: loud, still below the ceiling
+        {6, 30000, 0, false},      // six voices near full scale: 180000 summed
+        {12, 32767, 32767, false}, // everything at full scale at once
+    };
+    for (const Case& c : cases) {
+        MixLimiter limiter(44100);
+        constexpr size_t N = 2048;
+        std::vector<int16_t> voice(N);
+        for (size_t i = 0; i < N; ++i) voice[i] = (i / 40) % 2 ? c.level : static_cast<int16_t>(-c.level);
+        int peak = 0;
+        bool same = true;
+        for (int block = 0; block < 20; ++block) {
+            std::vector<int16_t> stream(N, c.music);
+            for (int v = 0; v < c.voices; ++v) limiter.addVoice(v, voice.data(), N, 1.f);
+            limiter.finish(stream.data(), N);
+            for (size_t i = 0; i < N; ++i) {
+                peak = std::max(peak, std::abs(static_cast<int>(stream[i])));
+                same = same && stream[i] == c.music + c.voices * voice[i];
+            }
+        }
+        EXPECT_LE(peak, static_cast<int>(MixLimiter::CEILING)) << c.voices;
+        EXPECT_LT(peak, 32767) << c.voices;
+        EXPECT_EQ(same, c.untouched) << c.voices;
+        // The bus starts empty again: a silent block after the loud ones is silence.
+        std::vector<int16_t> silent(N, 0);
+        limiter.finish(silent.data(), N);
+        EXPECT_EQ(*std::max_element(silent.begin(), silent.end()), 0) << c.voices;
+    }
 }
 
 } // namespace
