@@ -126,13 +126,15 @@ bool AutoPlayer::readFlags(const engine::CommandLine& commandLine, Options& opti
     options.seed = commandLine.options().seed;
     options.strength = Strength::Expert;
     if (commandLine.has("bot")) {
+        // The report plays a list of strengths, each on every level and seed.
         const std::string bot = commandLine.value("bot");
-        if (bot == "casual")
-            options.strength = Strength::Casual;
-        else if (bot == "random")
-            options.strength = Strength::Random;
-        else if (bot != "expert")
-            error = "--bot wants expert, casual or random";
+        std::vector<Strength> strengths;
+        const bool list = commandLine.has("seeds");
+        if (!parseStrengths(bot, strengths) || (!list && strengths.size() > 1))
+            error = list ? "--bot wants expert, casual or random, or a list of them such as expert,casual,random"
+                         : "--bot wants expert, casual or random (a list goes with --seeds)";
+        else
+            options.strength = strengths.front();
     }
     options.stock = Stock::Record;
     if (commandLine.has("stock")) {
@@ -189,6 +191,26 @@ std::string AutoPlayer::prepareStore(const engine::CommandLine& commandLine) {
 }
 
 // ---------------------------------------------------------------------------- output
+
+bool AutoPlayer::parseStrengths(const std::string& text, std::vector<Strength>& strengths) {
+    strengths.clear();
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        const std::string name = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        Strength s = Strength::Expert;
+        if (name == "casual")
+            s = Strength::Casual;
+        else if (name == "random")
+            s = Strength::Random;
+        else if (name != "expert")
+            return false;
+        if (std::find(strengths.begin(), strengths.end(), s) != strengths.end()) return false;
+        strengths.push_back(s);
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
 
 const char* AutoPlayer::strengthName(Strength strength) {
     switch (strength) {

@@ -92,6 +92,9 @@ class AutoPlayer {
         std::string json() const;
     };
 
+    /// "expert,casual,random": one or more strengths by name, each once, in the order given;
+    /// false for an empty list, an unknown name or a name given twice.
+    static bool parseStrengths(const std::string& text, std::vector<Strength>& strengths);
     /// The names of the flags' values, as printed in the lines.
     static const char* strengthName(Strength strength);
     static const char* stockName(Stock stock);
@@ -104,7 +107,8 @@ class AutoPlayer {
     static void registerFlags(engine::CommandLine& commandLine);
     /// True when --autoplay was given; fills the options from the flags (--level N is A = B = N;
     /// neither: every level file) and the seed of the run. Returns true with `error` set for a
-    /// malformed range, an unknown strength or an unknown stock.
+    /// malformed range, an unknown strength or an unknown stock. With --seeds (the report) --bot
+    /// may list several strengths; `strength` is then the first.
     static bool readFlags(const engine::CommandLine& commandLine, Options& options, std::string& error);
     /// Before the game launches: without --savedir the store goes to a fresh temporary
     /// directory, removed when the program ends, so a bot run never touches the player's

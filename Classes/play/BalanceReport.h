@@ -16,10 +16,16 @@
 ///   - three stars: attempts won with three stars / reported attempts;
 ///   - bonus share (finishing-sequence points / score): over won attempts.
 /// Every win rate comes with its 90 % interval (Wilson's score interval).
+///
+/// Lines of several strengths ("bot") are kept apart: a row per level and strength, a row per
+/// chapter and strength, and then the strengths side by side per chapter, where a level is hard
+/// by the casual bot's rate (by the first strength's without a casual one).
 class BalanceReport {
 public:
     /// A level whose win rate is below this is "hard".
     static constexpr double HARD_WIN_RATE = 0.35;
+    /// Below this a level is "very hard".
+    static constexpr double VERY_HARD_WIN_RATE = 0.15;
     /// The normal quantile of a two-sided 90 % interval.
     static constexpr double INTERVAL_Z = 1.6448536269514722;
     static constexpr int CHAPTER_LEVELS = 10;
@@ -46,6 +52,7 @@ public:
 
     struct LevelRow {
         int level = 0;
+        std::string bot;  ///< the strength of its attempts ("" for lines that name none)
         int attempts = 0; ///< reported ones
         int wins = 0;
         int lost = 0;
@@ -58,10 +65,12 @@ public:
         double stars = 0.0;      ///< median over reported attempts; NaN without one
         double bonusShare = 0.0; ///< median of the won attempts; NaN without a win
         bool hard = false;
+        bool veryHard = false;
     };
 
     struct ChapterRow {
         int chapter = 0;     ///< 1: levels 1-10, 2: levels 11-20, ...
+        std::string bot;     ///< as LevelRow::bot
         int firstLevel = 0;  ///< the chapter's bounds, not only the levels played
         int lastLevel = 0;
         int levels = 0;      ///< levels of the chapter in the report
@@ -74,6 +83,7 @@ public:
         double stars = 0.0;      ///< median over the chapter's reported attempts
         double bonusShare = 0.0; ///< median over the chapter's won attempts
         int hardLevels = 0;
+        int veryHardLevels = 0;
     };
 
     /// Parses one of the bot's lines: a JSON object with at least "level" (>= 1, or 0 for a level
@@ -95,13 +105,21 @@ public:
     const std::vector<Attempt>& attempts() const { return m_attempts; }
     int lostCount() const;
 
-    /// One row per level that has an attempt, lost ones included, by level.
+    /// The strengths of the attempts: expert, casual, random, then other names, then "" (lines
+    /// naming none).
+    std::vector<std::string> bots() const;
+    /// One row per level and strength that has an attempt, lost ones included, by level then
+    /// strength (in the order of bots()).
     std::vector<LevelRow> levelRows() const;
-    /// One row per chapter that has a level in the report, by chapter.
+    /// One row per chapter and strength that has a level in the report, by chapter then strength.
     std::vector<ChapterRow> chapterRows() const;
+    /// The strength that decides which levels are hard: "casual" when it played, else the first.
+    std::string judgeBot() const;
 
-    /// The two tables as printed: a header line, a row per level (a hard level marked "hard"),
-    /// then the chapter summary.
+    /// The tables as printed: a header line, a row per level (a hard level marked "hard", a very
+    /// hard one "very hard"), then the chapter summary; with several strengths each row names
+    /// its strength, and a table of the strengths side by side per chapter follows. Last, the
+    /// hard levels by number.
     std::string tablesText() const;
 
 private:

@@ -213,8 +213,21 @@ std::string BalanceRunner::programPath() {
     return ec ? std::string("/proc/self/exe") : self.string();
 }
 
+std::vector<std::string> BalanceRunner::botNames(const Options& options) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (!options.bot.empty()) {
+        const size_t comma = options.bot.find(',', start);
+        names.push_back(options.bot.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (names.empty()) names.emplace_back(AutoPlayer::strengthName(AutoPlayer::Strength::Expert));
+    return names;
+}
+
 std::vector<std::string> BalanceRunner::childArguments(const Options& options, int level, uint32_t seed,
-                                                       const std::string& saveDir) {
+                                                       const std::string& saveDir, const std::string& bot) {
     const std::string range = std::to_string(level) + "-" + std::to_string(level);
     std::vector<std::string> args = {options.executable, "--headless", "--autoplay"};
     if (!options.playFile.empty())
@@ -222,7 +235,8 @@ std::vector<std::string> BalanceRunner::childArguments(const Options& options, i
     else
         args.insert(args.end(), {"--levels", range});
     args.insert(args.end(), {"--seed", std::to_string(seed)});
-    if (!options.bot.empty()) args.insert(args.end(), {"--bot", options.bot});
+    const std::string& strength = bot.empty() ? options.bot : bot;
+    if (!strength.empty()) args.insert(args.end(), {"--bot", strength});
     if (!options.stock.empty()) args.insert(args.end(), {"--stock", options.stock});
     if (options.revive) args.push_back("--revive");
     if (!options.dataDir.empty()) args.insert(args.end(), {"--datadir", options.dataDir});
@@ -267,11 +281,12 @@ bool BalanceRunner::start(size_t unit, Child& child) {
     if (!m_options.saveDir.empty()) {
         child.store = m_options.saveDir;
     } else {
-        child.store = m_storeRoot + "/" + std::to_string(u.level) + "-" + std::to_string(u.seed);
+        child.store = m_storeRoot + "/" + std::to_string(u.level) + "-" + std::to_string(u.seed) + "-" + u.bot;
         std::error_code ec;
         std::filesystem::create_directories(child.store, ec);
     }
-    const std::vector<std::string> args = childArguments(m_options, u.level, u.seed, child.store);
+    const std::vector<std::string> args =
+        childArguments(m_options, u.level, u.seed, child.store, m_multiBot ? u.bot : std::string());
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -309,7 +324,8 @@ bool BalanceRunner::start(size_t unit, Child& child) {
 
 void BalanceRunner::finish(Child& child, int status) {
     Unit& u = m_units[child.unit];
-    const std::string who = "level " + std::to_string(u.level) + " seed " + std::to_string(u.seed);
+    std::string who = "level " + std::to_string(u.level) + " seed " + std::to_string(u.seed);
+    if (m_multiBot) who += " bot " + u.bot;
     for (const std::string& line : splitLines(child.err))
         if (line.rfind("[info] ", 0) != 0 && line.rfind("[debug] ", 0) != 0) m_err << who << ": " << line << "\n";
     for (const std::string& line : splitLines(child.out)) {
@@ -332,6 +348,7 @@ void BalanceRunner::finish(Child& child, int status) {
         BalanceReport::Attempt lost;
         lost.level = u.level;
         lost.seed = u.seed;
+        lost.bot = u.bot;
         lost.lost = true;
         u.attempts.push_back(lost);
         m_failed = true;
@@ -411,9 +428,11 @@ bool BalanceRunner::begin() {
     }
     m_lastLevel = lastLevel;
     m_units.clear();
+    const std::vector<std::string> bots = botNames(m_options);
+    m_multiBot = bots.size() > 1;
     for (int level = m_options.firstLevel; level <= lastLevel; ++level)
         for (uint64_t seed = m_options.firstSeed; seed <= m_options.lastSeed; ++seed)
-            m_units.push_back(Unit{level, static_cast<uint32_t>(seed), false, {}});
+            for (const std::string& bot : bots) m_units.push_back(Unit{level, static_cast<uint32_t>(seed), bot, false, {}});
 
     if (m_options.saveDir.empty()) {
         const std::string pattern = engine::FileUtils::makeTemporaryDirectory("quorbel-report");

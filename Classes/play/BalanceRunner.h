@@ -21,7 +21,7 @@ class CommandLine;
 /// where T is a fresh store of that unit's own, removed when the child is done (with --savedir
 /// and --jobs 1, that store instead, shared by the units one after the other). At most N
 /// children run at a time; their output comes back through pipes. The parent plays nothing: it
-/// prints the attempt lines sorted by level then seed (each as soon as every unit before it is
+/// prints the attempt lines sorted by level, seed and strength (each as soon as every unit before it is
 /// done, so two runs print the same whatever the jobs), then BalanceReport's tables, then the
 /// wall time and attempts per second. A unit is played alone on its seed, so its line does not
 /// depend on the other units or on N.
@@ -37,7 +37,9 @@ public:
         uint32_t firstSeed = 1;
         uint32_t lastSeed = 1;
         int jobs = 1;
-        std::string bot;  ///< passed on as --bot when not empty
+        /// Passed on as --bot when not empty; a list ("expert,casual,random") plays every level
+        /// and seed once with each, a unit per strength.
+        std::string bot;
         std::string stock; ///< passed on as --stock when not empty
         bool revive = false;
         std::string dataDir;
@@ -63,9 +65,12 @@ public:
     static std::string programPath();
 
     /// A child's argument vector (the executable first) for one level and seed; `saveDir` is its
-    /// store.
+    /// store, `bot` its strength (empty: the options' own).
     static std::vector<std::string> childArguments(const Options& options, int level, uint32_t seed,
-                                                   const std::string& saveDir);
+                                                   const std::string& saveDir, const std::string& bot = std::string());
+    /// The strengths the units play: the names of Options::bot, or one empty name (the bot's
+    /// default).
+    static std::vector<std::string> botNames(const Options& options);
 
     /// `out` receives the lines and tables, `err` what went wrong (std::cout and std::cerr).
     BalanceRunner(const Options& options, std::ostream& out, std::ostream& err);
@@ -102,6 +107,7 @@ private:
     struct Unit {
         int level = 0;
         uint32_t seed = 0;
+        std::string bot; ///< its strength's name
         bool done = false;
         std::vector<BalanceReport::Attempt> attempts;
     };
@@ -130,6 +136,7 @@ private:
     std::vector<size_t> m_order; ///< units in the order they are started
     size_t m_next = 0;           ///< the next of m_order to start
     size_t m_jobs = 1;
+    bool m_multiBot = false; ///< the units play several strengths
     std::vector<Child> m_running;
     bool m_stopping = false;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -261,6 +262,77 @@ TEST_F(BalanceReportTables, PrintedTablesMarkHardLevelsAndMissingFigures) {
     EXPECT_EQ(words(rows[5]),
               (W{"1", "(1-10)", "3", "11", "6", "1", "55", "%", "32-76", "%", "1.0", "18", "%", "5", "%", "1"}));
     EXPECT_EQ(words(rows[6]).at(1), "(11-20)");
+}
+
+// Lines of several strengths: rows kept apart by strength (strongest first, whatever order the
+// lines came in), hard levels judged by the casual bot, and the three-star comparison.
+TEST(BalanceReportStrengths, RowsPerStrengthAndHardByTheCasualBot) {
+    BalanceReport report;
+    struct Line {
+        int level;
+        const char* bot;
+        bool won;
+        int stars;
+    };
+    const Line lines[] = {
+        // level 1: casual 1 of 4 (hard), expert 4 of 4 with two three-star wins
+        {1, "casual", false, 0}, {1, "casual", false, 0}, {1, "casual", false, 0}, {1, "casual", true, 3},
+        {1, "expert", true, 3}, {1, "expert", true, 3}, {1, "expert", true, 2}, {1, "expert", true, 1},
+        // level 2: the random bot wins nothing (very hard for it, but it does not judge)
+        {2, "random", false, 0}, {2, "random", false, 0}, {2, "casual", true, 2}, {2, "casual", true, 3},
+        {2, "expert", true, 3}, {2, "expert", true, 2},
+    };
+    for (const Line& l : lines) {
+        Attempt a;
+        const std::string text = "{\"level\":" + std::to_string(l.level) + ",\"won\":" + (l.won ? "true" : "false") +
+                                 ",\"shots\":5,\"score\":100,\"stars\":" + std::to_string(l.stars) + ",\"bot\":\"" +
+                                 l.bot + "\"}";
+        ASSERT_TRUE(BalanceReport::parseLine(text, a)) << text;
+        report.add(a);
+    }
+    EXPECT_EQ(report.bots(), (std::vector<std::string>{"expert", "casual", "random"}));
+    EXPECT_EQ(report.judgeBot(), "casual");
+    struct Want {
+        int level;
+        const char* bot;
+        int attempts, wins;
+        double threeStars;
+        bool hard, veryHard;
+    };
+    const Want want[] = {
+        {1, "expert", 4, 4, 0.5, false, false}, {1, "casual", 4, 1, 0.25, true, false},
+        {2, "expert", 2, 2, 0.5, false, false}, {2, "casual", 2, 2, 0.5, false, false},
+        {2, "random", 2, 0, 0.0, true, true},
+    };
+    const std::vector<BalanceReport::LevelRow> rows = report.levelRows();
+    ASSERT_EQ(rows.size(), 5u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(std::to_string(want[i].level) + " " + want[i].bot);
+        EXPECT_EQ(rows[i].level, want[i].level);
+        EXPECT_EQ(rows[i].bot, want[i].bot);
+        EXPECT_EQ(rows[i].attempts, want[i].attempts);
+        EXPECT_EQ(rows[i].wins, want[i].wins);
+        EXPECT_DOUBLE_EQ(rows[i].threeStars, want[i].threeStars);
+        EXPECT_EQ(rows[i].hard, want[i].hard);
+        EXPECT_EQ(rows[i].veryHard, want[i].veryHard);
+    }
+    const std::vector<BalanceReport::ChapterRow> chapters = report.chapterRows();
+    ASSERT_EQ(chapters.size(), 3u);
+    EXPECT_EQ(chapters[1].bot, "casual");
+    EXPECT_EQ(chapters[1].attempts, 6);
+    EXPECT_DOUBLE_EQ(chapters[1].threeStars, 2.0 / 6.0);
+    EXPECT_EQ(chapters[1].hardLevels, 1);
+    EXPECT_EQ(chapters[2].veryHardLevels, 1);
+
+    const std::string text = report.tablesText();
+    // side by side: each strength's win rate, three-star share and bonus share, then the casual
+    // bot's hard and very hard levels
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(\n1 \(1-10\)\s+100 %\s+50 %\s+0 %\s+50 %\s+33 %\s+0 %\s+0 %)"
+                                                   R"(\s+0 %\s+- +1 +0\n)")))
+        << text;
+    EXPECT_NE(text.find("more often than the casual bot on 1 of 2 levels"), std::string::npos) << text;
+    EXPECT_NE(text.find("Hard levels (casual): 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Very hard levels (casual): none\n"), std::string::npos) << text;
 }
 
 } // namespace

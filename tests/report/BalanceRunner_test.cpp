@@ -53,6 +53,11 @@ TEST(BalanceRunnerFlags, AReportNeedsAutoplayAndSeedsAndOneStorePerChild) {
         {{"--headless", "--autoplay", "--seeds", "1-2", "--jobs", "2", "--savedir", "/tmp/s"}, true, "needs --jobs 1"},
         {{"--headless", "--autoplay", "--seeds", "1-2", "--savedir", "/tmp/s", "--jobs", "1"}, true, ""},
         {{"--headless", "--autoplay", "--seeds", "7"}, true, ""},
+        {{"--headless", "--autoplay", "--seeds", "1-2", "--bot", "expert,casual,random"}, true, ""},
+        {{"--headless", "--autoplay", "--seeds", "1-2", "--bot", "casual,casual"}, true, "a list of them"},
+        {{"--headless", "--autoplay", "--seeds", "1-2", "--bot", "casual,"}, true, "a list of them"},
+        {{"--headless", "--autoplay", "--seeds", "1-2", "--bot", "expert,clever"}, true, "a list of them"},
+        {{"--headless", "--autoplay", "--seeds", "1-2", "--stock", "half"}, true, "--stock wants"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -86,6 +91,9 @@ TEST(BalanceRunnerFlags, AReportNeedsAutoplayAndSeedsAndOneStorePerChild) {
     EXPECT_EQ(BalanceRunner::childArguments(o, 4, 7, "/tmp/store"),
               (std::vector<std::string>{"/bin/quorbel", "--headless", "--autoplay", "--levels", "4-4", "--seed", "7",
                                         "--bot", "random", "--stock", "empty", "--revive", "--datadir", "/data", "--savedir", "/tmp/store"}));
+
+    // A unit of a list of strengths plays one of them.
+    EXPECT_EQ(BalanceRunner::childArguments(o, 4, 7, "/tmp/store", "casual").at(8), "casual");
 
     // Without --jobs: one child per core.
     engine::CommandLine plain = commandLine();
@@ -215,6 +223,41 @@ TEST(BalanceRunnerProgram, PlaysEveryLevelOnEverySeedInAStableOrder) {
         return v;
     };
     EXPECT_EQ(withoutFps(linesStartingWith(one.out, '{')), withoutFps(lines));
+}
+
+// Several strengths in one report: each level and seed once with each, in the order listed, every
+// unit playing as it would alone; the tables keep the strengths apart and set them side by side.
+TEST(BalanceRunnerProgram, ListedStrengthsPlayEachUnitAsItWouldAlone) {
+    const std::string data = tinyLevelTree();
+    const std::string work = quorbel_test::makeTempDir("quorbel-report-bots");
+    auto withoutFps = [](std::vector<std::string> v) {
+        for (auto& l : v) l = std::regex_replace(l, std::regex(R"("fps":[0-9.]+)"), "");
+        return v;
+    };
+    const ProgramRun both = runProgram({"--headless", "--autoplay", "--levels", "1-1", "--seeds", "1-2", "--jobs", "3",
+                                        "--bot", "random,expert", "--stock", "empty", "--datadir", data},
+                                       work);
+    EXPECT_EQ(both.exitCode, 0) << both.err;
+    const std::vector<std::string> lines = withoutFps(linesStartingWith(both.out, '{'));
+    ASSERT_EQ(lines.size(), 4u) << both.out;
+    const char* order[] = {R"("bot":"random","stock":"empty","seed":1)", R"("bot":"expert","stock":"empty","seed":1)",
+                           R"("bot":"random","stock":"empty","seed":2)", R"("bot":"expert","stock":"empty","seed":2)"};
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_NE(lines[i].find(order[i]), std::string::npos) << lines[i];
+    for (const char* bot : {"random", "expert"}) {
+        const ProgramRun alone = runProgram({"--headless", "--autoplay", "--levels", "1-1", "--seeds", "1-2", "--bot",
+                                             bot, "--stock", "empty", "--datadir", data},
+                                            work);
+        const std::vector<std::string> own = withoutFps(linesStartingWith(alone.out, '{'));
+        ASSERT_EQ(own.size(), 2u) << alone.out;
+        const size_t first = std::string(bot) == "random" ? 0 : 1;
+        EXPECT_EQ(own[0], lines[first]) << bot;
+        EXPECT_EQ(own[1], lines[first + 2]) << bot;
+    }
+    EXPECT_TRUE(std::regex_search(both.out, std::regex(R"(\n    1 expert\s+2\s)"))) << both.out;
+    EXPECT_TRUE(std::regex_search(both.out, std::regex(R"(\n    1 random\s+2\s)"))) << both.out;
+    EXPECT_NE(both.out.find("expert win  expert 3* expert bonus random win  random 3* random bonus"), std::string::npos)
+        << both.out;
+    EXPECT_NE(both.out.find("levels 1-1 x seeds 1-2, bot random,expert, stock empty"), std::string::npos) << both.out;
 }
 
 } // namespace
