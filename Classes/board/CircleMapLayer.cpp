@@ -439,7 +439,7 @@ void CircleMapLayer::update(float dt) {
 
     Circles* fireball = nullptr;
     Circles* flying = nullptr;
-    syncBodies(fireball, flying);
+    syncBodies(dt, fireball, flying);
 
     const float vh = visibleSize().height;
     if (fireball && fireball->getArmature() && fireball->getArmature()->getPositionY() > vh - 35.f &&
@@ -466,7 +466,7 @@ void CircleMapLayer::update(float dt) {
     upReadyBubble(dt);
 }
 
-void CircleMapLayer::syncBodies(Circles*& fireball, Circles*& flying) {
+void CircleMapLayer::syncBodies(float dt, Circles*& fireball, Circles*& flying) {
     bool moving = false;
     for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
         engine::Node* node = CollisionListener::nodeOf(b);
@@ -488,8 +488,10 @@ void CircleMapLayer::syncBodies(Circles*& fireball, Circles*& flying) {
             if (bubble->getIsfall()) {
                 node->setRotation(-b->GetAngle() * RAD_TO_DEG);
                 // A falling bubble that came to rest outside the jars (on a rim, on the floor)
-                // would keep the board busy for ever: once its body sleeps it is taken away.
-                if (!b->IsAwake()) bubble->removeBubbleLater();
+                // would keep the board busy for ever: once its body sleeps it is taken away, and
+                // one that never comes to rest (bouncing on a fluff ball) when its time is up.
+                bubble->setFallSeconds(bubble->getFallSeconds() + dt);
+                if (!b->IsAwake() || bubble->getFallSeconds() > Circles::LOOSE_SECONDS) bubble->removeBubbleLater();
             }
             if (bubble->getIsMoving()) moving = true;
             if (bubble->getIsHuoQiu()) fireball = bubble;

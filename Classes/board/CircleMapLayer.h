@@ -232,7 +232,7 @@ protected:
 
     void createPhysicsFrame();
     /// Step 2 of the frame: pictures follow bodies; returns the fireball and flying shot seen.
-    void syncBodies(Circles*& fireball, Circles*& flying);
+    void syncBodies(float dt, Circles*& fireball, Circles*& flying);
     /// Creates a ready bubble of a chosen kind at ready position `index`, added at z 4999: the
     /// kind is drawn as for a new bubble, and a stocked bubble of that kind is used when there is one.
     Circles* makeReadyBubble(int index);

@@ -34,6 +34,11 @@ public:
     /// Radius of a full (grid) body and of a ready bubble's small body, metres.
     static constexpr float FULL_BODY_RADIUS = 1.0f;
     static constexpr float SMALL_BODY_RADIUS = 0.5625f;
+    /// A falling bubble that has not reached a jar this long after its fall began is taken
+    /// away where it is (seconds): one that bounces on a fluff ball or on a rim for ever would
+    /// keep the board busy, and the level from ending. Falls take a few seconds, the longest
+    /// about ten.
+    static constexpr float LOOSE_SECONDS = 15.f;
     /// Delay between the pops of a group, seconds.
     static constexpr float REMOVE_INTERVAL = 0.07f;
 
@@ -106,6 +111,7 @@ private:                                                                        
     CIRCLES_PROPERTY(bool, IsSleep, false)            ///< the board puts the body to sleep every frame
     CIRCLES_PROPERTY(bool, IsShow, true)              ///< the body exists (false after concealBody)
     CIRCLES_PROPERTY(bool, Isfall, false)             ///< falling
+    CIRCLES_PROPERTY(float, FallSeconds, 0.f)         ///< how long it has been falling (the board counts)
     CIRCLES_PROPERTY(bool, IsHuoQiuMoving, false)     ///< the moving animation started: no idle flourishes
     CIRCLES_PROPERTY(bool, IsNeedRemove, false)
     CIRCLES_PROPERTY(bool, IsReadyShow, true)         ///< the picture is shown

@@ -33,3 +33,13 @@ inline constexpr int COUNT = 3;    ///< the editor cycles through the goals 0..C
 inline constexpr int LAST_LEVEL_WITHOUT_GIFT = 5;
 /// Up to this level running out of shots offers the revive and never asks for a rating.
 inline constexpr int LAST_LEVEL_WITHOUT_RATING_ASK = 3;
+
+/// The most points a score holds (eight digits, as the play screen's counter shows them): every
+/// sum of points stops there instead of wrapping around into a negative score.
+inline constexpr int MAX_SCORE = 99'999'999;
+
+/// `total` + `points`, held in [0, MAX_SCORE].
+constexpr int addPoints(int total, long long points) {
+    const long long sum = static_cast<long long>(total) + points;
+    return sum < 0 ? 0 : sum > MAX_SCORE ? MAX_SCORE : static_cast<int>(sum);
+}

@@ -237,6 +237,7 @@ public:
 
     /// Test and tool hooks: set the score or shots directly (bypassing pop-ups and sounds).
     void setScoreForTest(int value) { score = value; }
+    void setComboCountForTest(int n) { comboCount = n; }
     void setLaveBubbleNumForTest(int n) { ball_number = n; }
 
 protected:

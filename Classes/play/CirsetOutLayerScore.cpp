@@ -6,6 +6,7 @@
 
 #include "app/BGMControl.h"
 #include "app/CirSetOutScene.h"
+#include "data/GameNumbers.h"
 #include "data/UiConfigDec.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
@@ -47,12 +48,12 @@ float CirsetOutLayer::clampedLabelX(const engine::Vec2& at, float widestWidth) c
 void CirsetOutLayer::addScore(int points, const engine::Vec2& point, Circles* bubble) {
     (void)bubble;
     const int value = PlayRules::comboScore(points, comboCount, m_skills.boosterDoubleScore);
-    score += value;
+    score = addPoints(score, value);
     makeScoreLabel(value, point, false);
 }
 
 void CirsetOutLayer::addBigScore(int points, const engine::Vec2& point) {
-    score += points;
+    score = addPoints(score, points);
     makeScoreLabel(points, point, true);
 }
 

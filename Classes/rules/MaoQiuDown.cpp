@@ -42,7 +42,10 @@ int MaoQiuDown::basePoints(int lvl, int comboCount) {
     }
 }
 
-int MaoQiuDown::hitPoints(int n, int base) { return n < 4 ? n * base : n * base * 2; }
+int MaoQiuDown::hitPoints(int n, int base) {
+    if (n < 1 || n > SCORING_HITS) return 0;
+    return n < 4 ? n * base : n * base * 2;
+}
 
 bool MaoQiuDown::init(int slotIndex, CircleMapLayer* layer) {
     if (!Node::init()) return false;
@@ -124,7 +127,7 @@ int MaoQiuDown::addScore(Circles* bubble) {
     const int combo = board->getRemoveProb() ? board->getRemoveProb()->getComboCount() : 0;
     const int points = hitPoints(n, basePoints(level, combo));
     BoardHost* host = board->getBoardHost();
-    host->addBigScore(points, holder->getPosition());
+    if (points > 0) host->addBigScore(points, holder->getPosition());
     host->musicCollideMao(this);
     playMovement(animation, animationName(level), "Hit");
     return points;

@@ -36,12 +36,15 @@ public:
     void changeToHong();
     /// Destroys the body, plays "_Remove" and leaves when it completes.
     void removeMaoQiu();
-    /// A bubble struck the ball: n-th hit scores n x base (x 2 from the fourth on). Returns the
-    /// points given.
+    /// A bubble struck the ball: n-th hit scores n x base (x 2 from the fourth on), up to its
+    /// SCORING_HITS-th. Returns the points given.
     int addScore(Circles* bubble);
     /// Base points by level and combo count.
     static int basePoints(int level, int comboCount);
-    /// Points of the n-th hit on a ball of that base.
+    /// Hits of one falling bubble that score: a bubble that keeps striking the balls (one that
+    /// came to bounce on top of a ball) is not paid for more. A fall seldom strikes ten.
+    static constexpr int SCORING_HITS = 20;
+    /// Points of the n-th hit on a ball of that base; 0 after the SCORING_HITS-th.
     static int hitPoints(int n, int base);
     /// Animation name of a level ("qev_maoqiu_lan", "_huang", "_hong").
     static const std::string& animationName(int level);

@@ -604,7 +604,7 @@ void RemoveProb::disposeGatherBall() {
         bubble->removeBubbleLater();
         if (board->gatherCircle) {
             board->gatherCircle->playTubeBall(jar->getTag());
-            if (isFinishing(bubble)) finishPoints += GatherCircle::jarPoints(jar->getTag());
+            if (isFinishing(bubble)) finishPoints = addPoints(finishPoints, GatherCircle::jarPoints(jar->getTag()));
         }
     }
 }
@@ -621,7 +621,7 @@ void RemoveProb::disposeMaoQiuBall() {
     if (!holder || holder->getTag() != TAG_FLUFF || !bubble) return;
     if (auto* ball = dynamic_cast<MaoQiuDown*>(holder->getParent())) {
         const int points = ball->addScore(bubble);
-        if (isFinishing(bubble)) finishPoints += points;
+        if (isFinishing(bubble)) finishPoints = addPoints(finishPoints, points);
     }
 }
 

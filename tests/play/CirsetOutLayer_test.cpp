@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "PlayTestSupport.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/Widget.h"
 #include "platform/Analytics.h"
+#include "data/GameNumbers.h"
 #include "play/CirsetOutLayer.h"
 
 namespace {
@@ -182,6 +184,39 @@ TEST_F(CirsetOutLayerTest, SavingKeepsTheBestAndStopsAtTheLastLevelFile) {
     layer->setScoreForTest(900);
     layer->saveData(3);
     EXPECT_EQ(user->GetLevelScore(last), 900);
+}
+
+// Every way points come in stops at the most a score holds, whatever comes after: the score
+// never wraps around into a negative one, and the record keeps what the counter showed.
+TEST_F(CirsetOutLayerTest, TheScoreStopsAtItsMostInsteadOfWrappingAround) {
+    writeLevel(4, 1, 5, "hong", 100, 200, 300, 5);
+    UserData::sharedUserData()->SetUnlockLevel(4);
+    CirsetOutLayer* layer = start(4);
+    struct Case {
+        int before;
+        bool big;
+        int points, combo;
+        int after;
+    } cases[] = {
+        {MAX_SCORE - 10, true, 5, 0, MAX_SCORE - 5},
+        {MAX_SCORE - 10, true, 100, 0, MAX_SCORE},
+        {MAX_SCORE, true, std::numeric_limits<int>::max(), 0, MAX_SCORE},
+        {MAX_SCORE - 1, false, 300, 2000000, MAX_SCORE}, // a pop at a huge combo
+        {2000000000, false, 5, 0, MAX_SCORE},             // already past it (a broken record)
+        {10, true, -50, 0, 0},
+    };
+    for (const Case& c : cases) {
+        layer->setScoreForTest(c.before);
+        layer->setComboCountForTest(c.combo);
+        if (c.big)
+            layer->addBigScore(c.points, engine::Vec2(100, 300));
+        else
+            layer->addScore(c.points, engine::Vec2(100, 300), nullptr);
+        EXPECT_EQ(layer->getScore(), c.after) << c.before << " + " << c.points;
+    }
+    layer->setScoreForTest(MAX_SCORE);
+    layer->saveData(3);
+    EXPECT_EQ(UserData::sharedUserData()->GetLevelScore(4), MAX_SCORE);
 }
 
 TEST_F(CirsetOutLayerTest, NextLevelFromTheLastLevelFileGoesBackToTheMap) {

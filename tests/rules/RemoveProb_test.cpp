@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <limits>
+
 #include "board/BoardTestSupport.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
@@ -316,10 +318,17 @@ TEST(RemoveProb, FluffHitsScoreMoreEachTime) {
         {3, 4, {50, 100, 150, 400}},
         {3, 5, {100, 200, 300, 800}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        const int base = MaoQiuDown::basePoints(c.level, c.combo);
         for (int n = 1; n <= 4; ++n)
-            EXPECT_EQ(MaoQiuDown::hitPoints(n, MaoQiuDown::basePoints(c.level, c.combo)), c.points[n - 1])
+            EXPECT_EQ(MaoQiuDown::hitPoints(n, base), c.points[n - 1])
                 << "level " << c.level << " combo " << c.combo << " hit " << n;
+        // A bubble that keeps striking balls (perched on one) is paid for its first hits only.
+        const int last = MaoQiuDown::SCORING_HITS;
+        EXPECT_EQ(MaoQiuDown::hitPoints(last, base), last * base * 2);
+        for (int n : {last + 1, last + 2, 1000000, std::numeric_limits<int>::max()})
+            EXPECT_EQ(MaoQiuDown::hitPoints(n, base), 0) << n;
+    }
 
     // The count lives on the bubble: one ball struck four times by the same bubble.
     Board b({"RR.GG.YY.BB"});
@@ -366,6 +375,43 @@ TEST(RemoveProb, LevelCompleteDropsEverythingAndThrowsTheLeftoverShots) {
     EXPECT_EQ(b.game.bubbleBodyCount(), 0);
 }
 
+
+// A falling bubble that drops dead centre onto a fluff ball can keep bouncing there, never at
+// rest and never in a jar. The level still ends, and the bubble's hits stop paying after a few.
+TEST(RemoveProb, ABubblePerchedOnAFluffBallCannotHoldUpTheEndNorScoreWithoutEnd) {
+    Board b({"RRBBGGYYRRB", "BBGGYYRRBB"});
+    GatherCircle* jars = b.game.board->getGatherCircle();
+    for (int i = 0; i < GatherCircle::SLOT_COUNT; ++i) jars->addMaoQiuBall();
+    MaoQiuDown* ball = jars->getSlot(0);
+    ASSERT_NE(ball, nullptr);
+    const engine::Vec2 top = GatherCircle::slotPosition(0);
+    // Cut loose as a fall does, then held straight above the ball's centre, at rest.
+    engine::RefPtr<Circles> keep(b.at(1, 0));
+    Circles* perched = keep.get();
+    ASSERT_NE(perched, nullptr);
+    b.game.board->removeFromBoardBubbles(perched);
+    b.game.board->clearGridCell(1, 0);
+    perched->fallBubble();
+    b2Body* body = perched->GetBody();
+    ASSERT_NE(body, nullptr);
+    body->SetTransform(b2Vec2(top.x * PTM_SCALE, top.y * PTM_SCALE + 1.6f), 0.f);
+    body->SetLinearVelocity(b2Vec2(0.f, 0.f));
+    body->SetAngularVelocity(0.f);
+    b.game.layer->shotsLeft = 0;
+    b.game.layer->clearCalls();
+    b.rules()->completiong();
+    // It ends within the time a stuck bubble is given, plus the settle checks.
+    EXPECT_TRUE(b.game.until([&]() { return b.game.layer->count("gameOver") > 0; },
+                             static_cast<int>(Circles::LOOSE_SECONDS * 60.f) + 240));
+    EXPECT_GT(perched->getNum(), MaoQiuDown::SCORING_HITS) << "the fixture no longer perches a bubble";
+    EXPECT_EQ(b.game.bubbleBodyCount(), 0);
+    // What it earned on the ball: its first hits only.
+    int paid = 0, most = 0;
+    for (const auto& c : b.game.layer->callsNamed("addBigScore")) paid += c.value;
+    for (int n = 1; n <= MaoQiuDown::SCORING_HITS; ++n) most += MaoQiuDown::hitPoints(n, MaoQiuDown::basePoints(1, 0));
+    const int jarsAtMost = 21 * 1000; // every other bubble in the best jar
+    EXPECT_LE(paid, most + jarsAtMost);
+}
 
 TEST(RemoveProb, TheFinishingSequenceCountsWhatItLetsGoNotWhatWasFalling) {
     // Left, greens hanging from the reds at (0, 0), (0, 1); right, a block only the finishing
