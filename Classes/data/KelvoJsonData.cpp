@@ -1,7 +1,7 @@
 #include "data/KelvoJsonData.h"
 
-#include <fstream>
-#include <sstream>
+#include <set>
+#include <utility>
 #include <type_traits>
 
 #include <rapidjson/document.h>
@@ -28,38 +28,79 @@ void KelvoJsonData::setPlayFile(const std::string& path) { s_playFile = path; }
 
 const std::string& KelvoJsonData::playFile() { return s_playFile; }
 
-bool KelvoJsonData::readLevelFile(const std::string& path, LevelContent& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ELOG_WARN("level file \"%s\" cannot be read", path.c_str());
+bool KelvoJsonData::readLevelText(const std::string& path, std::string& text) {
+    switch (engine::FileUtils::readFileUpTo(path, MAX_FILE_BYTES, text)) {
+    case engine::FileUtils::ReadResult::Ok: return true;
+    case engine::FileUtils::ReadResult::TooLarge:
+        ELOG_WARN("level file \"%s\" is larger than %s: it is no level of the game (not read)", path.c_str(),
+                  engine::FileUtils::sizeText(MAX_FILE_BYTES).c_str());
         return false;
+    case engine::FileUtils::ReadResult::Missing:
+    case engine::FileUtils::ReadResult::Failed: break;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseLevel(text.str(), path, out);
+    ELOG_WARN("level file \"%s\" cannot be read", path.c_str());
+    return false;
+}
+
+bool KelvoJsonData::readLevelFile(const std::string& path, LevelContent& out) {
+    std::string text;
+    return readLevelText(path, text) && parseLevel(text, path, out);
 }
 
 void KelvoJsonData::InitLveleData(int level) {
+    std::string text;
     if (!s_playFile.empty()) {
-        LevelContent content;
-        std::ifstream in(s_playFile, std::ios::binary);
-        if (!in) {
-            ELOG_WARN("level file \"%s\" cannot be read; the previous level stays loaded", s_playFile.c_str());
+        if (!readLevelText(s_playFile, text)) {
+            ELOG_WARN("level file \"%s\": the previous level stays loaded", s_playFile.c_str());
             return;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (loadLevelText(text.str(), s_playFile)) loadedLevel = level;
+        if (loadLevelText(text, s_playFile)) loadedLevel = level;
         return;
     }
     const std::string name = formatPattern("LeveMesag/Level_%d.json", {level});
-    auto* files = engine::FileUtils::getInstance();
-    if (files->fullPathForFilename(name).empty()) {
+    const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(name);
+    if (path.empty()) {
         ELOG_WARN("level file \"%s\" not found; the previous level stays loaded", name.c_str());
         return;
     }
-    if (loadLevelText(files->getStringFromFile(name), name)) loadedLevel = level;
+    if (!readLevelText(path, text)) {
+        ELOG_WARN("level file \"%s\": the previous level stays loaded", name.c_str());
+        return;
+    }
+    if (loadLevelText(text, name)) loadedLevel = level;
 }
+
+namespace {
+
+/// Keeps one entry per cell (the first) and at most GRID_CELL_COUNT entries, with one line each
+/// for what it dropped. Rows and columns in the lines count from 0, as the file gives them.
+template <class List> void keepUniqueCells(List& list, const std::string& fileName, const char* member) {
+    std::set<std::pair<int, int>> taken;
+    size_t kept = 0, repeated = 0, beyond = 0;
+    std::pair<int, int> firstRepeated;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::pair<int, int> cell(list[i].x, list[i].y);
+        if (kept >= static_cast<size_t>(GRID_CELL_COUNT)) {
+            ++beyond;
+            continue;
+        }
+        if (!taken.insert(cell).second) {
+            if (repeated++ == 0) firstRepeated = cell;
+            continue;
+        }
+        if (kept != i) list[kept] = std::move(list[i]);
+        ++kept;
+    }
+    list.resize(kept);
+    if (repeated > 0)
+        ELOG_WARN("level file \"%s\": %zu later \"%s\" entries for cells already listed dropped (first: x %d, y %d)",
+                  fileName.c_str(), repeated, member, firstRepeated.first, firstRepeated.second);
+    if (beyond > 0)
+        ELOG_WARN("level file \"%s\": \"%s\" lists more cells than the grid's %d; the last %zu dropped",
+                  fileName.c_str(), member, GRID_CELL_COUNT, beyond);
+}
+
+} // namespace
 
 bool KelvoJsonData::loadLevelText(const std::string& text, const std::string& fileName) {
     return parseInto(text, fileName, *this, "; the previous level stays loaded");
@@ -135,6 +176,9 @@ bool KelvoJsonData::parseInto(const std::string& text, const std::string& fileNa
     };
     readPlacements("sub", subList);
     readPlacements("tile", tileList);
+    keepUniqueCells(bubbleList, fileName, "bubble");
+    keepUniqueCells(tileList, fileName, "tile");
+    keepUniqueCells(subList, fileName, "sub");
 
     star1 = star2 = star3 = 0;
     if (const auto* star = f.getObject(doc, "Star")) {

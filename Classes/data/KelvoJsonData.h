@@ -11,7 +11,8 @@ template <class T> class SharedInstance;
 /// One occupied cell of a level's "bubble" list. `x` is the grid row and `y` the column, kept
 /// exactly as the file says: a cell outside the 200 x 11 grid (negative, row above 199, column
 /// beyond its row's length) stays in the list, so every user must check inGrid() before it
-/// indexes a board table with it (the board skips such cells).
+/// indexes a board table with it (the board skips such cells). The reader keeps one entry per
+/// cell (the first) and at most GRID_CELL_COUNT entries.
 struct LEVELDATA {
     std::string key = "N"; ///< bubble catalogue key ("DataCSV/Circle.csv")
     int x = 0;             ///< grid row, 0 = top
@@ -23,6 +24,7 @@ struct LEVELDATA {
 
     constexpr bool inGrid() const { return isGridCell(x, y); }
     RowCol cell() const { return RowCol(x, y); }
+    bool operator==(const LEVELDATA&) const = default;
 };
 
 /// One "tile" entry (a floor tile under a cell). Same grid caveat as LEVELDATA: check inGrid().
@@ -34,6 +36,7 @@ struct DOWNDATA {
 
     constexpr bool inGrid() const { return isGridCell(x, y); }
     RowCol cell() const { return RowCol(x, y); }
+    bool operator==(const DOWNDATA&) const = default;
 };
 
 /// One "sub" entry: read and kept, used by no rule. Same grid caveat: check inGrid().
@@ -44,6 +47,7 @@ struct UPATA {
     int T = 0;
 
     constexpr bool inGrid() const { return isGridCell(x, y); }
+    bool operator==(const UPATA&) const = default;
 };
 
 /// One bubble kind the launcher may load.
@@ -51,6 +55,8 @@ struct ObjChance {
     std::string Key;    ///< bubble catalogue key
     int P = 0;          ///< kept, read by no rule (the launcher's choice is uniform)
     bool found = false; ///< the launcher's working mark; its user clears it before each use
+    /// The same entry of a file (the working mark is no part of it).
+    bool operator==(const ObjChance& o) const { return Key == o.Key && P == o.P; }
 };
 
 /// One level's contents, as a level file gives them: the level reader holds one, the level
@@ -65,12 +71,22 @@ struct LevelContent {
     int levelNumber = 0; ///< how many
     std::string levelKey;
     int ballNumber = 0;  ///< shots before bonuses
+    /// The same level, as a file gives it.
+    bool operator==(const LevelContent&) const = default;
 };
 
 /// The level reader: holds exactly one level, the last one read successfully.
 /// Members are read directly by the board, the launcher and the play layer.
+///
+/// Every list of cells ("bubble", "tile", "sub") holds each cell once: a later entry for a cell
+/// already listed is dropped, and a list stops at GRID_CELL_COUNT entries (what the grid
+/// holds), each with one log line naming the file. A level file is read up to MAX_FILE_BYTES;
+/// a larger one is no level (one line says so).
 class KelvoJsonData : public LevelContent {
 public:
+    /// The largest level file read (the shipped ones are below 20 KiB).
+    static constexpr size_t MAX_FILE_BYTES = size_t(4) << 20;
+
     static KelvoJsonData* getInstance();
     /// Start-up teardown (and tests).
     static void destroyInstance();
@@ -90,6 +106,9 @@ public:
     /// Reads a level file anywhere on disk (a path, not a resource name) into `out`; false,
     /// with one log line, when it cannot be read or is not a level.
     static bool readLevelFile(const std::string& path, LevelContent& out);
+    /// The text of a level file on disk, up to MAX_FILE_BYTES; false with one log line naming
+    /// it when it cannot be read or is larger.
+    static bool readLevelText(const std::string& path, std::string& text);
 
     /// The level file played instead of the numbered levels (a player's own level, a file given
     /// with --play-file): set before the play scene is built, cleared when the player goes back

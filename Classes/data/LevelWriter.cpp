@@ -1,5 +1,7 @@
 #include "data/LevelWriter.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,9 +59,27 @@ std::string LevelWriter::toText(const LevelContent& level) {
     return out;
 }
 
+bool LevelWriter::readsBack(const LevelContent& level, std::string& what) {
+    LevelContent back;
+    what.clear();
+    if (!KelvoJsonData::parseLevel(toText(level), "(level being written)", back)) what = "the whole file";
+    else if (back.bubbleList != level.bubbleList) what = "its bubbles";
+    else if (back.tileList != level.tileList) what = "its floor tiles";
+    else if (back.subList != level.subList) what = "its \"sub\" cells";
+    else if (back.chanceList != level.chanceList) what = "its launcher kinds";
+    else if (back.ballNumber != level.ballNumber) what = "its shots";
+    else if (!(back == level)) what = "its goal or stars";
+    return what.empty();
+}
+
 bool LevelWriter::writeFile(const LevelContent& level, const std::string& path) {
+    if (std::string what; !readsBack(level, what)) {
+        ELOG_WARN("level file \"%s\" not written: %s would not read back as they are", path.c_str(), what.c_str());
+        return false;
+    }
     const std::filesystem::path target(path);
-    const std::filesystem::path temp = target.string() + ".tmp";
+    // A name of this process's own: two games saving into one folder never share a temporary file.
+    const std::filesystem::path temp = target.string() + ".tmp." + std::to_string(::getpid());
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {

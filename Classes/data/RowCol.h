@@ -4,6 +4,8 @@
 /// (columns 0..10), odd rows 10 (columns 0..9).
 inline constexpr int GRID_ROW_COUNT = 200;
 inline constexpr int GRID_COL_COUNT = 11;
+/// Cells of the whole grid: 100 rows of 11 and 100 of 10.
+inline constexpr int GRID_CELL_COUNT = GRID_ROW_COUNT / 2 * (2 * GRID_COL_COUNT - 1);
 
 /// Cells in `row` (11 for even rows, 10 for odd rows); 0 for a row outside the grid.
 constexpr int gridRowLength(int row) {

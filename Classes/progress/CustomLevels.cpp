@@ -56,8 +56,12 @@ std::vector<int> CustomLevels::savedLevels() const {
 }
 
 int CustomLevels::nextNumber() const {
-    const std::vector<int> saved = savedLevels();
-    const int next = saved.empty() ? 1 : saved.back() + 1;
+    // The lowest free number: one file with a high number leaves every number below it free.
+    int next = 1;
+    for (int n : savedLevels()) {
+        if (n > next) break;
+        if (n == next) ++next;
+    }
     return next <= MAX_LEVELS ? next : 0;
 }
 

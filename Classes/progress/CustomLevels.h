@@ -34,7 +34,7 @@ public:
     std::string pathOf(int number) const;
     /// Numbers of the level files in the folder, in order (other files are ignored).
     std::vector<int> savedLevels() const;
-    /// The number a new level gets: one above the highest saved (1 for none); 0 when full.
+    /// The number a new level gets: the lowest not saved (1 for none); 0 when all are taken.
     int nextNumber() const;
     /// Writes `level` as number `number` (0: a new number, stored back into `number`). A level
     /// saved again starts its record afresh: its best score was made on another board. False,

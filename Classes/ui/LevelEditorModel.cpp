@@ -1,6 +1,7 @@
 #include "ui/LevelEditorModel.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "board/BubbleGrid.h"
 #include "data/DownQuorbelCSV.h"
@@ -20,15 +21,17 @@ constexpr int NEW_LEVEL_STARS[3] = {2000, 5000, 9000};
 constexpr int NEW_LEVEL_CHANCE = 25;
 constexpr int NEW_LEVEL_KINDS = 4;
 
+/// A number the reader reads back: 0 up to `hi`.
+int readable(long long value, int hi = std::numeric_limits<int>::max()) {
+    return static_cast<int>(std::clamp<long long>(value, 0, hi));
+}
+
 QuorbelCSVData* bubbleCatalogue() {
     QuorbelCSVData* c = QuorbelCSVData::SharedBubbleDate();
     c->initData();
     return c;
 }
 
-} // namespace
-
-namespace {
 } // namespace
 
 LevelEditorModel::LevelEditorModel() { reset(emptyLevel()); }
@@ -197,6 +200,7 @@ bool LevelEditorModel::paint(const RowCol& cell, const Brush& brush) {
     case Brush::Layer::Tile: {
         const DOWNDATA* t = tileAt(cell);
         if (t && t->key == brush.key) return false;
+        if (!t && m_level.tileList.size() >= static_cast<size_t>(GRID_CELL_COUNT)) return false; // what a file holds
         beforeChange();
         if (t) {
             m_level.tileList[static_cast<size_t>(tileIndex(cell))].key = brush.key;
@@ -226,6 +230,7 @@ bool LevelEditorModel::paint(const RowCol& cell, const Brush& brush) {
         const LEVELDATA* here = bubbleAt(cell);
         if (here && here->key == brush.key && here->I == 0 && here->C == m_gemColor && gemCells(cell).size() == 7)
             return false;
+        if (m_level.bubbleList.size() + parts.size() + 1 > static_cast<size_t>(GRID_CELL_COUNT)) return false;
         beforeChange();
         eraseBubble(cell);
         for (const RowCol& p : parts) eraseBubble(p);
@@ -247,6 +252,7 @@ bool LevelEditorModel::paint(const RowCol& cell, const Brush& brush) {
 
     const LEVELDATA* b = bubbleAt(cell);
     if (b && b->key == brush.key) return false;
+    if (!b && m_level.bubbleList.size() >= static_cast<size_t>(GRID_CELL_COUNT)) return false; // what a file holds
     beforeChange();
     if (b && !isGemKey(b->key)) {
         // The same entry keeps its place and its cover: only the kind changes.
@@ -310,8 +316,8 @@ void LevelEditorModel::setGoalType(int type) {
     m_level.levelType = type;
 }
 
-void LevelEditorModel::setGoalNumber(int number) {
-    number = std::max(0, number);
+void LevelEditorModel::setGoalNumber(long long value) {
+    const int number = readable(value);
     if (number == m_level.levelNumber) return;
     beforeChange();
     m_level.levelNumber = number;
@@ -323,16 +329,16 @@ void LevelEditorModel::setGoalKey(const std::string& key) {
     m_level.levelKey = key;
 }
 
-void LevelEditorModel::setShots(int shots) {
-    shots = std::max(0, shots);
+void LevelEditorModel::setShots(long long value) {
+    const int shots = readable(value, MAX_SHOTS);
     if (shots == m_level.ballNumber) return;
     beforeChange();
     m_level.ballNumber = shots;
 }
 
-void LevelEditorModel::setStar(int which, int score) {
+void LevelEditorModel::setStar(int which, long long value) {
     int* star = which == 1 ? &m_level.star1 : which == 2 ? &m_level.star2 : which == 3 ? &m_level.star3 : nullptr;
-    score = std::max(0, score);
+    const int score = readable(value);
     if (!star || *star == score) return;
     beforeChange();
     *star = score;
@@ -349,18 +355,18 @@ int LevelEditorModel::chanceOf(const std::string& key) const {
     return 0;
 }
 
-void LevelEditorModel::setLauncherKind(const std::string& key, bool on, int chance) {
+void LevelEditorModel::setLauncherKind(const std::string& key, bool on, long long chance) {
     if (on == hasLauncherKind(key) || key.empty()) return;
     beforeChange();
     auto& list = m_level.chanceList;
     if (on)
-        list.push_back(ObjChance{key, std::max(0, chance), false});
+        list.push_back(ObjChance{key, readable(chance), false});
     else
         list.erase(std::remove_if(list.begin(), list.end(), [&](const ObjChance& c) { return c.Key == key; }), list.end());
 }
 
-void LevelEditorModel::setChance(const std::string& key, int chance) {
-    chance = std::max(0, chance);
+void LevelEditorModel::setChance(const std::string& key, long long value) {
+    const int chance = readable(value);
     for (ObjChance& c : m_level.chanceList)
         if (c.Key == key) {
             if (c.P == chance) return;

@@ -86,14 +86,17 @@ public:
     void setGemColor(int color);
 
     // --- the level's settings (each a step) ---
+    // Numbers stop at what the level reader reads back: shots at MAX_SHOTS, the rest at the
+    // largest 32-bit number; none goes below 0. A stepper may hand in any sum of a value and a step.
+    static constexpr int MAX_SHOTS = 999; ///< the reader takes "BallNumber" up to 999
     void setGoalType(int type);
-    void setGoalNumber(int number);
+    void setGoalNumber(long long number);
     void setGoalKey(const std::string& key);
-    void setShots(int shots);
-    void setStar(int which, int score); ///< which: 1 to 3
+    void setShots(long long shots);
+    void setStar(int which, long long score); ///< which: 1 to 3
     /// Adds the kind to the launcher (with `chance`) or takes it out.
-    void setLauncherKind(const std::string& key, bool on, int chance = 20);
-    void setChance(const std::string& key, int chance);
+    void setLauncherKind(const std::string& key, bool on, long long chance = 20);
+    void setChance(const std::string& key, long long chance);
     bool hasLauncherKind(const std::string& key) const;
     int chanceOf(const std::string& key) const;
 

@@ -134,7 +134,10 @@ bool LevelEditorScene::startFromShippedLevel(int level) {
         return false;
     }
     LevelContent content;
-    if (!KelvoJsonData::parseLevel(files->getStringFromFile(name), name, content)) return false;
+    std::string text;
+    if (!KelvoJsonData::readLevelText(files->fullPathForFilename(name), text) ||
+        !KelvoJsonData::parseLevel(text, name, content))
+        return false;
     // A copy: saving makes it one of the player's own levels, the shipped file stays as it is.
     LevelEditorModel::sharedEditorModel()->reset(content);
     LevelEditorModel::sharedEditorModel()->title = "A copy of level " + std::to_string(level) + ": Save keeps it as yours";
@@ -409,16 +412,16 @@ void LevelEditorScene::buildLevelPage() {
     addButton(m_levelPage, "editor_goal_key_next", ">", Vec2(560.f, 300.f), pm, [this]() { stepGoalKey(1); },
               "MasterMap/ui/btn_orange_small");
     m_goalNumberLabel = stepper("editor_goal_number", Vec2(130.f, 210.f), "Goal number", [this](int d) {
-        model()->setGoalNumber(model()->level().levelNumber + d);
+        model()->setGoalNumber(static_cast<long long>(model()->level().levelNumber) + d);
         afterEdit();
     });
     m_shotsLabel = stepper("editor_shots", Vec2(360.f, 210.f), "Shots", [this](int d) {
-        model()->setShots(model()->level().ballNumber + d);
+        model()->setShots(static_cast<long long>(model()->level().ballNumber) + d);
         afterEdit();
     });
     m_chanceLabel = stepper("editor_chance", Vec2(590.f, 210.f), "Chance", [this](int d) {
         if (m_chanceKey.empty()) return;
-        model()->setChance(m_chanceKey, model()->chanceOf(m_chanceKey) + d * CHANCE_STEP);
+        model()->setChance(m_chanceKey, static_cast<long long>(model()->chanceOf(m_chanceKey)) + d * CHANCE_STEP);
         afterEdit();
     });
     for (int i = 0; i < 3; ++i) {
@@ -427,7 +430,7 @@ void LevelEditorScene::buildLevelPage() {
                                   std::to_string(which) + (which == 1 ? " star" : " stars"), [this, which](int d) {
                                       const LevelContent& l = model()->level();
                                       const int now = which == 1 ? l.star1 : which == 2 ? l.star2 : l.star3;
-                                      model()->setStar(which, now + d * STAR_STEP);
+                                      model()->setStar(which, static_cast<long long>(now) + d * STAR_STEP);
                                       afterEdit();
                                   });
     }

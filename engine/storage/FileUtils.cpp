@@ -18,19 +18,39 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-template <class Container> bool readWhole(const std::string& path, Container& out) {
+/// Reads at most `limit` bytes; TooLarge (out empty) when the file holds more.
+template <class Container> FileUtils::ReadResult readUpTo(const std::string& path, size_t limit, Container& out) {
     out.clear();
-    if (path.empty()) return false;
+    if (path.empty()) return FileUtils::ReadResult::Missing;
     FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    if (!f) return FileUtils::ReadResult::Missing;
     char buf[16384];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    bool tooLarge = false;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (out.size() + n > limit) {
+            tooLarge = true;
+            break;
+        }
         out.insert(out.end(), buf, buf + n);
-    bool ok = std::ferror(f) == 0;
+    }
+    const bool ok = std::ferror(f) == 0;
     std::fclose(f);
-    if (!ok) out.clear();
-    return ok;
+    if (!ok || tooLarge) {
+        out.clear();
+        out.shrink_to_fit();
+        return tooLarge ? FileUtils::ReadResult::TooLarge : FileUtils::ReadResult::Failed;
+    }
+    return FileUtils::ReadResult::Ok;
+}
+
+/// A resource read whole, up to MAX_RESOURCE_BYTES (a larger one is refused with one line).
+template <class Container> bool readWhole(const std::string& path, Container& out) {
+    const FileUtils::ReadResult result = readUpTo(path, FileUtils::MAX_RESOURCE_BYTES, out);
+    if (result == FileUtils::ReadResult::TooLarge)
+        ELOG_WARN("FileUtils: %s is larger than %s; read as missing", path.c_str(),
+                  FileUtils::sizeText(FileUtils::MAX_RESOURCE_BYTES).c_str());
+    return result == FileUtils::ReadResult::Ok;
 }
 
 } // namespace
@@ -115,6 +135,16 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) c
 
 std::string FileUtils::getWritablePath() const {
     return UserDefault::directory();
+}
+
+FileUtils::ReadResult FileUtils::readFileUpTo(const std::string& path, size_t limit, std::string& out) {
+    return readUpTo(path, limit, out);
+}
+
+std::string FileUtils::sizeText(size_t bytes) {
+    if (bytes >= (size_t(1) << 20) && bytes % (size_t(1) << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + " bytes";
 }
 
 std::string FileUtils::makeTemporaryDirectory(const std::string& prefix) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,17 @@ public:
     static bool isSafeResourceName(const std::string& name);
     /// The user's writable data directory (the store's directory), with a trailing '/'.
     std::string getWritablePath() const;
+    /// Resource files are read up to this size; a larger one reads as missing, with one line.
+    static constexpr size_t MAX_RESOURCE_BYTES = size_t(64) << 20;
+
+    enum class ReadResult { Ok, Missing, TooLarge, Failed };
+    /// Reads the file at `path` (a path on disk, not a resource name: a file a player hands
+    /// the game) whole into `out`, but never more than `limit` bytes: a larger file, or one
+    /// without an end (/dev/zero), stops the read at the limit and gives TooLarge with `out`
+    /// empty. Missing: it cannot be opened. No log line: the caller names what it wanted.
+    static ReadResult readFileUpTo(const std::string& path, size_t limit, std::string& out);
+    /// "4 MiB", "64 MiB", "512 KiB": a limit for a player's message.
+    static std::string sizeText(size_t bytes);
     /// A new empty directory "<system temporary folder>/<prefix>-XXXXXX" with a name of its
     /// own (no random draw of the game's); "" when none can be made.
     static std::string makeTemporaryDirectory(const std::string& prefix);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -18,6 +20,7 @@
 #include <rapidjson/writer.h>
 
 #include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
 
 namespace engine {
 
@@ -115,23 +118,20 @@ void UserDefault::load() {
     m_values.clear();
     std::error_code ec;
     std::filesystem::create_directories(directory(), ec);
-    // A temporary file left by a flush that was cut short is never the live store.
-    std::filesystem::remove(m_path + ".tmp", ec);
+    // A temporary file left by a flush that was cut short is never the live store. Each process
+    // writes its own ("settings.json.tmp.<pid>"): one of a game still running on this folder stays.
+    removeStaleTemporaryFiles();
 
-    FILE* f = std::fopen(m_path.c_str(), "rb");
-    if (!f) return; // first run: an empty store
     std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, n);
-    bool readError = std::ferror(f) != 0;
-    std::fclose(f);
+    const FileUtils::ReadResult read = FileUtils::readFileUpTo(m_path, MAX_FILE_BYTES, text);
+    if (read == FileUtils::ReadResult::Missing) return; // first run: an empty store
 
     std::string problem;
     rapidjson::Document doc;
-    if (readError) {
+    if (read == FileUtils::ReadResult::Failed) {
         problem = "read error";
+    } else if (read == FileUtils::ReadResult::TooLarge) {
+        problem = "larger than " + FileUtils::sizeText(MAX_FILE_BYTES);
     } else if (doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size()).HasParseError()) {
         problem = std::string("not JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) + " at byte " +
                   std::to_string(doc.GetErrorOffset()) + ")";
@@ -289,11 +289,31 @@ void UserDefault::setAfterFlushHook(std::function<void()> hook) {
     afterFlushHook() = std::move(hook);
 }
 
+std::string UserDefault::temporaryPath() const { return m_path + ".tmp." + std::to_string(::getpid()); }
+
+void UserDefault::removeStaleTemporaryFiles() const {
+    std::error_code ec;
+    std::filesystem::remove(m_path + ".tmp", ec); // the name of the game's earlier versions
+    const std::filesystem::path file(m_path);
+    const std::string prefix = file.filename().string() + ".tmp.";
+    std::vector<std::filesystem::path> stale;
+    for (std::filesystem::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        // Ours (a flush of this process is never under way while it loads), or a process gone.
+        if (pid == ::getpid() || pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH)) stale.push_back(it->path());
+    }
+    for (const auto& path : stale) std::filesystem::remove(path, ec);
+}
+
 bool UserDefault::flush() {
     std::error_code ec;
     std::filesystem::create_directories(directory(), ec);
     const std::string text = serialize();
-    const std::string tmp = m_path + ".tmp";
+    const std::string tmp = temporaryPath();
 
     // Write the whole store beside the live file, make it durable, then swap it in: a kill at
     // any moment leaves either the old or the new store, never a torn one.

@@ -51,9 +51,17 @@ public:
 
     using Value = std::variant<bool, int, float, std::string>;
 
+    /// The largest store file read (a store is a few KiB); a larger one is moved aside.
+    static constexpr size_t MAX_FILE_BYTES = size_t(16) << 20;
+    /// Where this process writes the store before it renames it over the file:
+    /// "settings.json.tmp.<pid>", so two games on one folder never write the same temporary file.
+    std::string temporaryPath() const;
+
 private:
     UserDefault();
     void load();
+    /// Temporary files of flushes cut short: this process's own, and those of processes gone.
+    void removeStaleTemporaryFiles() const;
     std::string serialize() const;
     std::map<std::string, Value> m_values;
     std::string m_path;

@@ -87,13 +87,14 @@ TEST(CircleMapLayer, CellsAndTilesOutsideTheGridAreSkippedWithOneLogLine) {
     EXPECT_EQ(skipLines, 1);
 }
 
-TEST(CircleMapLayer, ALaterEntryForTheSameCellTakesTheCell) {
+TEST(CircleMapLayer, ALaterEntryForATakenCellMakesNoBubble) {
+    // One bubble per cell: overlapping bodies would all be paired by the physics world.
     LevelDesc desc;
     desc.rows = {"R"};
-    desc.cells = {{"lan", 0, 0}};
+    desc.cells = {{"lan", 0, 0}, {"lan", 0, 0}};
     BoardGame game(desc);
-    EXPECT_EQ(game.at(0, 0)->getKey(), "lan");
-    EXPECT_EQ(game.board->getBoardBubbles().size(), 2u);
+    EXPECT_NE(game.at(0, 0)->getKey(), "lan");
+    EXPECT_EQ(game.board->getBoardBubbles().size(), 1u);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ const char* const kLevel4 = R"({
   "bubble": [
     {"key": "red", "x": 0, "y": 0, "T": 1, "I": 0, "C": 2, "F": "N"},
     {"key": "blue", "x": 3, "y": 4, "T": 0, "I": 1, "C": 0, "F": "cloud"},
-    {"key": "blue", "x": 3, "y": 4, "T": 0, "I": 0, "C": 0, "F": "N"}
+    {"key": "green", "x": 3, "y": 5, "T": 0, "I": 0, "C": 0, "F": "N"}
   ],
   "sub": [{"key": "s", "x": 1, "y": 1, "T": 2}],
   "tile": [{"key": "ice", "x": 5, "y": 6, "T": 0}],
@@ -35,11 +35,11 @@ TEST_F(LevelFile, ReadsEveryMemberInFileOrder) {
     EXPECT_EQ(l->chanceList[1].Key, "blue");
     EXPECT_EQ(l->chanceList[1].P, 60);
     EXPECT_FALSE(l->chanceList[1].found);
-    ASSERT_EQ(l->bubbleList.size(), 3u); // two entries on one cell both stay, in order
+    ASSERT_EQ(l->bubbleList.size(), 3u);
     EXPECT_EQ(l->bubbleList[0].C, 2);
     EXPECT_EQ(l->bubbleList[1].F, "cloud");
     EXPECT_EQ(l->bubbleList[1].I, 1);
-    EXPECT_EQ(l->bubbleList[2].cell(), RowCol(3, 4));
+    EXPECT_EQ(l->bubbleList[2].cell(), RowCol(3, 5));
     ASSERT_EQ(l->subList.size(), 1u);
     EXPECT_EQ(l->subList[0].T, 2);
     ASSERT_EQ(l->tileList.size(), 1u);
@@ -153,6 +153,58 @@ TEST_F(LevelFile, CellsOutsideTheGridAreKeptButMarked) {
     EXPECT_TRUE(level()->tileList[0].inGrid());
     EXPECT_FALSE(level()->tileList[1].inGrid());
     EXPECT_EQ(level()->tileList[1].x, 250); // kept as read
+}
+
+TEST_F(LevelFile, EachCellIsListedOnceAndNoListOutgrowsTheGrid) {
+    // One cell listed a thousand times (the first entry stays), and more distinct cells than the
+    // grid holds: each list keeps what a board can show, with one line per fault naming the file.
+    std::string repeated = R"({"key": "red", "x": 2, "y": 3, "F": "N"})";
+    for (int i = 0; i < 1000; ++i) repeated += R"(, {"key": "blue", "x": 2, "y": 3, "F": "N"})";
+    std::string many;
+    for (int i = 0; i < GRID_CELL_COUNT + 500; ++i)
+        many += std::string(i ? ", " : "") + R"({"key": "t", "x": )" + std::to_string(i / 7) + R"(, "y": )" +
+                std::to_string(i % 7) + "}";
+    res.write("LeveMesag/Level_12.json", R"({"bubble": [)" + repeated + R"(], "tile": [)" + many +
+                                             R"(], "sub": [)" + many + R"(], "LevelType": {"Key": "red"}})");
+    shell_test::LogCapture log;
+    level()->InitLveleData(12);
+    ASSERT_EQ(level()->bubbleList.size(), 1u);
+    EXPECT_EQ(level()->bubbleList[0].key, "red");
+    ASSERT_EQ(level()->tileList.size(), static_cast<size_t>(GRID_CELL_COUNT));
+    EXPECT_EQ(level()->tileList.back().x, (GRID_CELL_COUNT - 1) / 7); // the first ones, in order
+    EXPECT_EQ(level()->subList.size(), static_cast<size_t>(GRID_CELL_COUNT));
+    EXPECT_EQ(log.count("1000 later \"bubble\" entries for cells already listed dropped (first: x 2, y 3)"), 1);
+    EXPECT_EQ(log.count("\"tile\" lists more cells than the grid's 2100; the last 500 dropped"), 1);
+    EXPECT_EQ(log.count("LeveMesag/Level_12.json"), 3);
+}
+
+TEST_F(LevelFile, AFileLargerThanALevelIsNotReadAndSaysSo) {
+    // A file of 4 MiB is read; one byte more, or a file without an end, is no level and is not
+    // read into memory as a whole.
+    const std::string head = R"({"LevelType": {"Key": "k"}, "BallNumber": 7})";
+    const std::string atLimit = head + std::string(KelvoJsonData::MAX_FILE_BYTES - head.size(), ' ');
+    res.write("big/at_limit.json", atLimit);
+    res.write("big/over_limit.json", atLimit + " ");
+    struct Case {
+        std::string path;
+        bool read;
+    };
+    const std::vector<Case> cases = {{res.dir() + "/big/at_limit.json", true},
+                                     {res.dir() + "/big/over_limit.json", false},
+                                     {"/dev/zero", false}};
+    for (const Case& c : cases) {
+        shell_test::LogCapture log;
+        LevelContent content;
+        EXPECT_EQ(KelvoJsonData::readLevelFile(c.path, content), c.read) << c.path;
+        EXPECT_EQ(content.ballNumber, c.read ? 7 : 0) << c.path;
+        EXPECT_EQ(log.count("is larger than 4 MiB"), c.read ? 0 : 1) << c.path;
+        // Played as a file, the same: the previous level stays.
+        level()->ballNumber = 3;
+        KelvoJsonData::setPlayFile(c.path);
+        level()->InitLveleData(0);
+        KelvoJsonData::setPlayFile(std::string());
+        EXPECT_EQ(level()->ballNumber, c.read ? 7 : 3) << c.path;
+    }
 }
 
 } // namespace

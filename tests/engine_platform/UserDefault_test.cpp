@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +46,14 @@ protected:
         return UserDefault::getInstance();
     }
     std::string file() const { return m_dir + "/settings.json"; }
+    /// Temporary files of flushes beside the store, by name.
+    std::vector<std::string> temporaryFiles() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(m_dir))
+            if (e.path().filename().string().rfind("settings.json.tmp", 0) == 0) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     std::string m_dir;
 };
 
@@ -150,11 +160,22 @@ TEST_F(UserDefaultTest, ATemporaryFileLeftByAnInterruptedFlushIsNotTheStore) {
     auto* ud = UserDefault::getInstance();
     ud->setIntegerForKey("level", 3);
     ASSERT_TRUE(ud->flush());
-    // A kill between writing the temporary file and the rename leaves a half-written temp file.
-    writeText(file() + ".tmp", "{\"format\":\"quorbel-settings\",\"version\":1,\"entries\":{\"level\":{\"ty");
+    // A kill between writing the temporary file and the rename leaves a half-written temp file:
+    // this process's own, one of a process gone, or one of the older name. One of a game still
+    // running on the folder (our parent here) is its flush under way: it stays.
+    const std::string half = "{\"format\":\"quorbel-settings\",\"version\":1,\"entries\":{\"level\":{\"ty";
+    const std::string live = "settings.json.tmp." + std::to_string(getppid());
+    for (const std::string& name : {std::string("settings.json.tmp"), "settings.json.tmp." + std::to_string(getpid()),
+                                    std::string("settings.json.tmp.999999999"), live})
+        writeText(m_dir + "/" + name, half);
     ud = reopen();
     EXPECT_EQ(ud->getIntegerForKey("level"), 3);
-    EXPECT_FALSE(fs::exists(file() + ".tmp"));
+    EXPECT_EQ(temporaryFiles(), std::vector<std::string>{live});
+    // Our own flushes never write the other game's file.
+    EXPECT_EQ(ud->temporaryPath(), file() + ".tmp." + std::to_string(getpid()));
+    ud->setIntegerForKey("level", 5);
+    ASSERT_TRUE(ud->flush());
+    EXPECT_EQ(readText(m_dir + "/" + live), half);
 }
 
 TEST_F(UserDefaultTest, AFailureOrAKillBetweenWritingAndRenamingLeavesTheOldFileWhole) {
@@ -174,7 +195,7 @@ TEST_F(UserDefaultTest, AFailureOrAKillBetweenWritingAndRenamingLeavesTheOldFile
     UserDefault::setBeforeReplaceHook(nullptr);
     EXPECT_NE(seen.find("\"value\":4"), std::string::npos) << "the new store was complete on disk: " << seen;
     EXPECT_EQ(readText(file()), before);
-    EXPECT_FALSE(fs::exists(file() + ".tmp"));
+    EXPECT_TRUE(temporaryFiles().empty());
     EXPECT_EQ(ud->getIntegerForKey("level"), 4); // still in memory for the next flush
 
     // A kill at the same moment: the process is gone, its whole temporary file stays behind.
@@ -189,10 +210,10 @@ TEST_F(UserDefaultTest, AFailureOrAKillBetweenWritingAndRenamingLeavesTheOldFile
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 9);
-    EXPECT_TRUE(fs::exists(file() + ".tmp"));
+    EXPECT_EQ(temporaryFiles(), std::vector<std::string>{"settings.json.tmp." + std::to_string(child)});
     EXPECT_EQ(readText(file()), before);
     EXPECT_EQ(reopen()->getIntegerForKey("level"), 3);
-    EXPECT_FALSE(fs::exists(file() + ".tmp"));
+    EXPECT_TRUE(temporaryFiles().empty());
 }
 
 TEST_F(UserDefaultTest, CorruptStoreIsMovedAsideWithOneLogLine) {

@@ -65,7 +65,7 @@ TEST_F(PlayersLevels, OnlyOurOwnFileNamesCount) {
     for (const char* name : {"Level_4.json", "Level_04.json", "Level_x.json", "notes.txt", "Level_1000.json", "Level_7.json.tmp"})
         std::ofstream(std::filesystem::path(levels()->folder()) / name) << "{}";
     EXPECT_EQ(levels()->savedLevels(), (std::vector<int>{4}));
-    EXPECT_EQ(levels()->nextNumber(), 5);
+    EXPECT_EQ(levels()->nextNumber(), 1);
     // Numbers outside our numbering name no file at all.
     EXPECT_EQ(levels()->pathOf(0), "");
     EXPECT_EQ(levels()->pathOf(-1), "");
@@ -107,4 +107,29 @@ TEST_F(PlayersLevels, PlayingOneReadsItsFileInsteadOfTheNumberedLevels) {
     EXPECT_EQ(KelvoJsonData::getInstance()->ballNumber, 33);
     levels()->endPlay();
     EXPECT_TRUE(KelvoJsonData::playFile().empty());
+}
+
+TEST_F(PlayersLevels, ANewLevelTakesTheLowestFreeNumber) {
+    struct Case {
+        std::vector<int> saved;
+        int next; ///< 0: all are taken
+    };
+    std::vector<int> all;
+    for (int n = 1; n <= CustomLevels::MAX_LEVELS; ++n) all.push_back(n);
+    const std::vector<Case> cases = {
+        {{}, 1}, {{1, 2, 4}, 3}, {{CustomLevels::MAX_LEVELS}, 1}, {{2, 3}, 1}, {all, 0},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(levels()->folder());
+        std::filesystem::create_directories(levels()->folder());
+        for (int n : c.saved) std::ofstream(levels()->pathOf(n)) << "{}";
+        EXPECT_EQ(levels()->nextNumber(), c.next) << c.saved.size() << " saved";
+        std::string error;
+        int number = 0;
+        EXPECT_EQ(levels()->save(level(10), number, error), c.next != 0) << error;
+        EXPECT_EQ(number, c.next);
+        if (c.next == 0) {
+            EXPECT_NE(error.find("all are taken"), std::string::npos) << error;
+        }
+    }
 }

@@ -2,9 +2,11 @@
 // uses it — the palette, painting by drag and by keys, saving into the save folder, Try and Back.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include "UiTestSupport.h"
 #include "app/SoleScene.h"
@@ -316,6 +318,45 @@ TEST_F(LevelEditorTest, SavingChecksTheLevelThenWritesIntoTheSaveFolderOnly) {
     tap(control("editor_save"));
     EXPECT_EQ(custom->savedLevels(), std::vector<int>{1});
     EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile("LeveMesag/Level_1.json"), shipped);
+}
+
+TEST_F(LevelEditorTest, TheSteppersStopWhereTheReaderStopsSoASavedLevelReadsBackAsSaved) {
+    // 1,004 shots once read back as 0 (a level lost at its first frame); a star score stepped past
+    // the largest number wrapped round.
+    constexpr long long BIG = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        std::function<void(LevelEditorModel&)> set;
+        std::function<int(const LevelContent&)> get;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"shots 1004", [](LevelEditorModel& m) { m.setShots(1004); }, [](const LevelContent& l) { return l.ballNumber; }, 999},
+        {"shots -3", [](LevelEditorModel& m) { m.setShots(-3); }, [](const LevelContent& l) { return l.ballNumber; }, 0},
+        {"goal past the top", [](LevelEditorModel& m) { m.setGoalNumber(BIG + 1); }, [](const LevelContent& l) { return l.levelNumber; }, INT_MAX},
+        {"star past the top", [](LevelEditorModel& m) { m.setStar(3, BIG + 500); }, [](const LevelContent& l) { return l.star3; }, INT_MAX},
+        {"chance past the top", [](LevelEditorModel& m) { m.setChance(m.level().chanceList[0].Key, BIG * 2); },
+         [](const LevelContent& l) { return l.chanceList[0].P; }, INT_MAX},
+    };
+    LevelEditorScene* e = openEditor();
+    e->chooseBrush(RED);
+    for (int c = 0; c < 11; ++c) tapAt(e->cellWorldPosition(RowCol(0, c)));
+    e->chooseBrush(TILE);
+    tapAt(e->cellWorldPosition(RowCol(0, 5)));
+    for (const Case& c : cases) {
+        c.set(*e->model());
+        EXPECT_EQ(c.get(e->model()->level()), c.expected) << c.what;
+    }
+    // The shots stepper's "+" at the top stays at the top.
+    e->model()->setShots(LevelEditorModel::MAX_SHOTS);
+    e->model()->setStar(3, BIG);
+    std::string error;
+    int number = 0;
+    ASSERT_TRUE(CustomLevels::sharedCustomLevels()->save(e->model()->level(), number, error)) << error;
+    LevelContent back;
+    ASSERT_TRUE(KelvoJsonData::readLevelFile(CustomLevels::sharedCustomLevels()->pathOf(number), back));
+    EXPECT_TRUE(back == e->model()->level());
+    EXPECT_EQ(back.ballNumber, 999);
 }
 
 TEST_F(LevelEditorTest, AShippedLevelIsEditedAsACopyAndSavedUnchangedAsTheSameLevel) {
