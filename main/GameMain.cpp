@@ -1,5 +1,6 @@
 #include "GameMain.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -22,6 +23,20 @@
 #include "ui/LevelEditorScene.h"
 
 namespace {
+
+/// A value of digits only: true with its number when it fits a level number (0 to the largest
+/// int), false for a number beyond (n = -1) or for any other text (n = 0: a file name).
+bool editNumber(const std::string& value, long long& n) {
+    n = 0;
+    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) return false;
+    const size_t digits = value.size() - std::min(value.find_first_not_of('0'), value.size());
+    if (digits > 10 || std::stoll(value) > std::numeric_limits<int>::max()) {
+        n = -1;
+        return false;
+    }
+    n = std::stoll(value);
+    return true;
+}
 
 /// The start-up handler, then (with --level N) straight into that level, the way a level
 /// button does it.
@@ -54,12 +69,13 @@ public:
 private:
     /// --edit 0: a new level; --edit N: a copy of level N; --edit FILE: that file.
     void openEditor() {
-        const bool number = m_edit.find_first_not_of("0123456789") == std::string::npos && m_edit.size() < 6;
+        long long n = 0;
+        const bool number = editNumber(m_edit, n);
         bool opened = true;
-        if (number && std::stoi(m_edit) == 0)
+        if (number && n == 0)
             LevelEditorScene::startNew();
         else if (number)
-            opened = LevelEditorScene::startFromShippedLevel(std::stoi(m_edit));
+            opened = LevelEditorScene::startFromShippedLevel(static_cast<int>(n));
         else
             opened = LevelEditorScene::startFromFile(m_edit);
         if (!opened) {
@@ -90,6 +106,27 @@ std::string playFileFlag(const engine::CommandLine& commandLine) {
 
 } // namespace
 
+bool checkGameFlags(const engine::CommandLine& commandLine, std::string& error) {
+    const std::string most = std::to_string(std::numeric_limits<int>::max());
+    if (commandLine.has("level")) {
+        const std::string value = commandLine.value("level");
+        long long n = 0;
+        if (!editNumber(value, n) || n < 1) {
+            error = "--level wants a level number from 1 to " + most + ", not \"" + value + "\"";
+            return false;
+        }
+    }
+    if (commandLine.has("edit")) {
+        const std::string value = commandLine.value("edit");
+        long long n = 0;
+        if (value.empty() || (!editNumber(value, n) && n < 0)) {
+            error = "--edit wants 0 (a new level), a level number up to " + most + " or a level file, not \"" + value + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
 void registerGameFlags(engine::CommandLine& commandLine) {
     commandLine.addFlag("level", "N", "open level N directly (window and headless); with --autoplay, play only N");
     commandLine.addFlag("edit", "N|FILE", "open the level editor on a copy of level N, on FILE, or (0) on a new level");
@@ -103,14 +140,9 @@ std::unique_ptr<engine::Application> createGameApplication(const engine::Command
     if (commandLine.has("autoplay")) return std::make_unique<GameApplication>(0);
     if (commandLine.has("play-file")) return std::make_unique<GameApplication>(0, playFileFlag(commandLine));
     if (commandLine.has("edit")) return std::make_unique<GameApplication>(0, std::string(), commandLine.value("edit"));
-    long long level = commandLine.has("level") ? commandLine.intValue("level", 0) : 0;
-    // A recording's header can bring any number here: one no level number can be is no level.
-    if (commandLine.has("level") && (level < 1 || level > std::numeric_limits<int>::max())) {
-        ELOG_WARN("quorbel: --level wants a level number from 1 to %d; starting at the start screen",
-                  std::numeric_limits<int>::max());
-        level = 0;
-    }
-    return std::make_unique<GameApplication>(static_cast<int>(level));
+    // checkGameFlags has seen the number: 1 to the largest int.
+    const long long level = commandLine.has("level") ? commandLine.intValue("level", 0) : 0;
+    return std::make_unique<GameApplication>(level >= 1 && level <= std::numeric_limits<int>::max() ? static_cast<int>(level) : 0);
 }
 
 bool configureGameHeadless(engine::HeadlessLoop& loop, const engine::CommandLine& commandLine) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/platform/Application.h"
 
@@ -11,6 +12,10 @@ class HeadlessLoop;
 /// The game's flags (--level N, the bot's --autoplay, --levels A-B, --revive, and the balance
 /// report's --seeds S1-S2, --jobs N).
 void registerGameFlags(engine::CommandLine& commandLine);
+/// Every numeric game flag in range, before anything starts (window, headless, bot and report
+/// alike): --level N (1 to 2147483647), --edit N (0 to 2147483647) or a file. False with `error`
+/// saying what is wrong.
+bool checkGameFlags(const engine::CommandLine& commandLine, std::string& error);
 /// The game's start-up handler, opening a level directly when --level N is given.
 std::unique_ptr<engine::Application> createGameApplication(const engine::CommandLine& commandLine);
 /// Headless only: lets the bot drive the loop when --autoplay is given. Returns false (with a

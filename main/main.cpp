@@ -78,6 +78,11 @@ int main(int argc, char** argv) {
     }
     // A replay starts where its recording started: its seed, screen, level and store.
     if (!o.replayPath.empty() && !SessionRecord::prepareReplay(cl)) return 2;
+    // Every numeric game flag in range before anything starts, whichever way the run goes.
+    if (std::string error; !checkGameFlags(cl, error)) {
+        std::fprintf(stderr, "quorbel: %s\n", error.c_str());
+        return 2;
+    }
     engine::CommandLine::setCurrent(&cl);
 
     if (!o.dataDir.empty()) {

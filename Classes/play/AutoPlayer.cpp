@@ -1,6 +1,7 @@
 #include "play/AutoPlayer.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -74,15 +75,24 @@ engine::Widget* findWidget(engine::Node* node, const std::string& name) {
     return nullptr;
 }
 
+/// "A" or "A-B": whole decimal level numbers, 1 <= A <= B <= the largest int.
 bool parseRange(const std::string& text, int& first, int& last) {
+    auto number = [](const std::string& s, int& out) {
+        if (s.empty() || s.size() > 10 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+        const long long v = std::stoll(s);
+        if (v < 1 || v > std::numeric_limits<int>::max()) return false;
+        out = static_cast<int>(v);
+        return true;
+    };
+    const size_t dash = text.find('-');
     int a = 0, b = 0;
-    char dash = 0, extra = 0;
-    const int n = std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &extra);
-    if (n == 1)
+    if (dash == std::string::npos) {
+        if (!number(text, a)) return false;
         b = a;
-    else if (n != 3 || dash != '-')
+    } else if (!number(text.substr(0, dash), a) || !number(text.substr(dash + 1), b)) {
         return false;
-    if (a < 1 || b < a) return false;
+    }
+    if (b < a) return false;
     first = a;
     last = b;
     return true;
@@ -115,12 +125,17 @@ bool AutoPlayer::readFlags(const engine::CommandLine& commandLine, Options& opti
     options.lastLevel = 0; // every level file, counted once the game has started
     if (commandLine.has("levels")) {
         if (!parseRange(commandLine.value("levels"), options.firstLevel, options.lastLevel)) {
-            error = "--levels wants A-B with 1 <= A <= B, e.g. --levels 1-12";
+            error = "--levels wants A-B with 1 <= A <= B <= 2147483647, e.g. --levels 1-12";
             return true;
         }
     } else if (commandLine.has("level")) {
-        const long long n = commandLine.intValue("level", 1);
-        options.firstLevel = options.lastLevel = static_cast<int>(std::max(1LL, n));
+        // The same level numbers as the window opens (a number cut to an int played another level).
+        if (commandLine.value("level").find('-') != std::string::npos ||
+            !parseRange(commandLine.value("level"), options.firstLevel, options.lastLevel)) {
+            error = "--level wants a level number from 1 to " + std::to_string(std::numeric_limits<int>::max()) +
+                    ", not \"" + commandLine.value("level") + "\"";
+            return true;
+        }
     }
     options.revive = commandLine.has("revive");
     options.seed = commandLine.options().seed;

@@ -164,6 +164,13 @@ bool BalanceRunner::readFlags(const engine::CommandLine& commandLine, Options& o
         error = "--seeds wants S1-S2 with 0 <= S1 <= S2 <= 4294967295, e.g. --seeds 1-10";
         return true;
     }
+    // The work list is built whole before the first child starts: its size is checked first
+    // (a range up to the last level file is counted once the files are seen, in begin()).
+    const uint64_t levelCount = commandLine.has("play-file") ? 1
+                                : o.lastLevel >= o.firstLevel ? static_cast<uint64_t>(o.lastLevel - o.firstLevel) + 1
+                                                              : 0;
+    error = tooManyAttempts(levelCount, static_cast<uint64_t>(o.lastSeed - o.firstSeed) + 1);
+    if (!error.empty()) return true;
     const unsigned cores = std::thread::hardware_concurrency();
     o.jobs = cores > 0 ? static_cast<int>(std::min<unsigned>(cores, MAX_JOBS)) : 1;
     if (commandLine.has("jobs")) {
@@ -190,6 +197,16 @@ bool BalanceRunner::readFlags(const engine::CommandLine& commandLine, Options& o
     }
     options = o;
     return true;
+}
+
+std::string BalanceRunner::tooManyAttempts(uint64_t levels, uint64_t seeds, uint64_t strengths) {
+    // Each count is below 2^32, so the first product cannot overflow; the second comes only
+    // when the first is small.
+    const uint64_t pairs = levels * seeds;
+    if (pairs <= MAX_ATTEMPTS && pairs * strengths <= MAX_ATTEMPTS) return std::string();
+    return "the report would play " + std::to_string(levels) + " levels on " + std::to_string(seeds) + " seeds" +
+           (strengths > 1 ? " with " + std::to_string(strengths) + " bots" : std::string()) + ", more than the " +
+           std::to_string(MAX_ATTEMPTS) + " attempts it plays at most (fewer levels or seeds)";
 }
 
 bool BalanceRunner::runIfAsked(const engine::CommandLine& commandLine, int& exitCode) {
@@ -430,6 +447,13 @@ bool BalanceRunner::begin() {
     m_units.clear();
     const std::vector<std::string> bots = botNames(m_options);
     m_multiBot = bots.size() > 1;
+    const std::string tooMany = tooManyAttempts(static_cast<uint64_t>(lastLevel - m_options.firstLevel) + 1,
+                                                static_cast<uint64_t>(m_options.lastSeed - m_options.firstSeed) + 1,
+                                                bots.size());
+    if (!tooMany.empty()) {
+        m_err << "quorbel: " << tooMany << "\n";
+        return false;
+    }
     for (int level = m_options.firstLevel; level <= lastLevel; ++level)
         for (uint64_t seed = m_options.firstSeed; seed <= m_options.lastSeed; ++seed)
             for (const std::string& bot : bots) m_units.push_back(Unit{level, static_cast<uint32_t>(seed), bot, false, {}});

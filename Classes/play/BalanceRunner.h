@@ -31,6 +31,13 @@ class CommandLine;
 /// level and seed. Without --seeds the bot runs as before: one process, one seed.
 class BalanceRunner {
 public:
+    /// The most attempts (levels x seeds) one report plays: its work list is checked before it
+    /// is built.
+    static constexpr uint64_t MAX_ATTEMPTS = 1000000;
+    /// Why a report of `levels` x `seeds` x `strengths` attempts is not played (more than
+    /// MAX_ATTEMPTS), else "".
+    static std::string tooManyAttempts(uint64_t levels, uint64_t seeds, uint64_t strengths = 1);
+
     struct Options {
         int firstLevel = 1;
         int lastLevel = 0; ///< 0: up to the last level file

@@ -1,4 +1,5 @@
 #include "engine/platform/InputScript.h"
+#include "engine/storage/FileUtils.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -83,19 +84,18 @@ std::string InputScript::format(const Event& e) {
 }
 
 bool InputScript::loadFile(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        ELOG_WARN("InputScript: cannot read script %s; no scripted input", path.c_str());
+    std::string text;
+    const FileUtils::ReadResult read = FileUtils::readFileUpTo(path, MAX_FILE_BYTES, text);
+    if (read != FileUtils::ReadResult::Ok) {
+        if (read == FileUtils::ReadResult::TooLarge)
+            ELOG_WARN("InputScript: script %s is larger than %s; no scripted input", path.c_str(),
+                      FileUtils::sizeText(MAX_FILE_BYTES).c_str());
+        else
+            ELOG_WARN("InputScript: cannot read script %s; no scripted input", path.c_str());
         m_events.clear();
         m_cursor = 0;
         return false;
     }
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, n);
-    std::fclose(f);
     parse(text, path);
     return true;
 }

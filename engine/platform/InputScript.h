@@ -38,7 +38,10 @@ public:
         int line = 0;     ///< 1-based line in the file
     };
 
-    /// Reads a script file; false (one log line) when it cannot be read.
+    /// The largest script (or recording) read.
+    static constexpr size_t MAX_FILE_BYTES = size_t(64) << 20;
+    /// Reads a script file, up to MAX_FILE_BYTES; false (one log line) when it cannot be read
+    /// or is larger.
     bool loadFile(const std::string& path);
     /// Parses script text; `sourceName` names it in log lines. Returns the count of skipped lines.
     int parse(const std::string& text, const std::string& sourceName);
