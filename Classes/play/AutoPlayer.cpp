@@ -21,6 +21,7 @@
 #include "data/KelvoJsonData.h"
 #include "data/UiConfigDec.h"
 #include "engine/armature/Armature.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/input/TouchDispatcher.h"
@@ -271,6 +272,7 @@ std::string AutoPlayer::Attempt::json() const {
          ",\"given\":" + std::to_string(given) + ",\"bot\":\"" + strengthName(strength) + "\",\"stock\":\"" +
          stockName(stock) + "\",\"seed\":" + std::to_string(seed);
     if (timedOut) s += ",\"timeout\":true";
+    if (!refused.empty()) s += ",\"refused\":" + engine::jsonQuote(refused);
     return s + "}";
 }
 
@@ -453,6 +455,17 @@ CirsetOutLayer* AutoPlayer::findPlayLayer() const {
 }
 
 void AutoPlayer::enterLevel(int level) {
+    // A level without its file has no board to play (the play scene would show an empty one):
+    // refused, and the run ends there, as the levels after a missing one are not looked for.
+    const std::string file = "LeveMesag/Level_" + std::to_string(level) + ".json";
+    if (!m_options.playFile && !engine::FileUtils::getInstance()->isFileExist(file)) {
+        m_attemptStartFrame = m_frame;
+        m_attemptStartWall = std::chrono::steady_clock::now();
+        m_shots = m_given = 0;
+        refuseAttempt(0, "there is no " + file);
+        m_phase = Phase::Done;
+        return;
+    }
     UserData::sharedUserData()->currentLevel = level;
     applyStock(m_options.stock);
     GlobalData::sharedGlobalData()->setGiftOrGame(false);
@@ -547,8 +560,16 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
         finishAttempt(layer, false);
         return;
     }
+    // A goal of nothing is never met nor missed: the launcher stays shut for good.
+    if (const int goal = KelvoJsonData::getInstance()->levelNumber; goal < 1) {
+        finishAttempt(layer, false, "the goal asks for " + std::to_string(goal) + " items: nothing can be shot at");
+        return;
+    }
     if (m_frame - m_attemptStartFrame > m_options.maxFramesPerLevel) {
-        finishAttempt(layer, true);
+        if (m_shots == 0)
+            finishAttempt(layer, false, "no shot could be fired in " + std::to_string(m_options.maxFramesPerLevel) + " frames");
+        else
+            finishAttempt(layer, true);
         return;
     }
     if (engine::Node* dialog = layer->getChildByTag(CirsetOutLayer::TAG_REVIVE_DIALOG)) {
@@ -785,7 +806,29 @@ void AutoPlayer::answerDialogs(CirsetOutLayer* layer, engine::Node* dialog) {
     m_dialogSince = -1;
 }
 
-void AutoPlayer::finishAttempt(CirsetOutLayer* layer, bool timedOut) {
+void AutoPlayer::refuseAttempt(int score, const std::string& why) {
+    Attempt a;
+    a.level = m_level;
+    a.shots = m_shots;
+    a.score = score;
+    a.frames = m_frame - m_attemptStartFrame;
+    a.strength = m_options.strength;
+    a.stock = m_options.stock;
+    a.seed = m_options.seed;
+    a.given = m_given;
+    a.refused = why;
+    m_attempts.push_back(a);
+    m_out << a.json() << std::endl;
+    m_attemptDone = true;
+    ++m_level;
+    m_nextActionFrame = m_frame + 30;
+}
+
+void AutoPlayer::finishAttempt(CirsetOutLayer* layer, bool timedOut, const std::string& refused) {
+    if (!refused.empty()) {
+        refuseAttempt(layer->getScore(), refused);
+        return;
+    }
     Attempt a;
     a.level = m_level;
     a.shots = m_shots;

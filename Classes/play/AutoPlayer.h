@@ -89,6 +89,9 @@ class AutoPlayer {
         Stock stock = Stock::Record;
         uint32_t seed = 1;
         bool timedOut = false;
+        /// Why the bot could not play the level at all ("" when it played): a level without its
+        /// file, a goal that asks for nothing, a launcher that never fired. Printed as "refused".
+        std::string refused;
         std::string json() const;
     };
 
@@ -161,7 +164,9 @@ class AutoPlayer {
     void enterLevel(int level);
     void play(CirsetOutLayer* layer);
     void answerDialogs(CirsetOutLayer* layer, engine::Node* dialog);
-    void finishAttempt(CirsetOutLayer* layer, bool timedOut);
+    void finishAttempt(CirsetOutLayer* layer, bool timedOut, const std::string& refused = std::string());
+    /// An attempt the bot cannot play, printed as refused (no board, or one nothing can be shot at).
+    void refuseAttempt(int score, const std::string& why);
     bool tapWidget(engine::Node* dialog, const std::string& name);
     /// A finger put down at a design point; it is lifted at the same point a few frames later.
     void press(const engine::Vec2& designPoint);

@@ -91,6 +91,8 @@ bool BalanceReport::parseLine(const std::string& line, Attempt& attempt) {
     const auto seed = doc.FindMember("seed");
     if (seed != doc.MemberEnd() && (seed->value.IsUint() || seed->value.IsUint64()))
         a.seed = static_cast<int64_t>(std::min<uint64_t>(seed->value.GetUint64(), UINT32_MAX));
+    // The bot could not play the level (no file, a goal of nothing): no win, no loss.
+    if (doc.HasMember("refused")) a.lost = true;
     a.line = line;
     attempt = a;
     return true;
@@ -267,7 +269,7 @@ std::string BalanceReport::tablesText() const {
     text += "Per level: shots, shots/given and bonus share are medians of the won attempts; stars the median\n"
             "of all attempts (a loss has 0); 3 stars the share of all attempts won with three; the interval\n"
             "holds the true win rate with 90 % confidence; a level under 35 % wins is hard, under 15 % very\n"
-            "hard; lost attempts printed no line.\n";
+            "hard; lost attempts printed no line or one the bot refused.\n";
     text += row("%5s%s %8s %5s %5s %8s %9s %6s %6s %11s %6s %7s %11s", "level", botColumn("bot").c_str(), "attempts",
                 "wins", "lost", "win rate", "90 % int.", "shots", "given", "shots/given", "stars", "3 stars",
                 "bonus share");

@@ -37,7 +37,8 @@ public:
     struct Attempt {
         int level = 0;
         int64_t seed = -1;
-        bool lost = false; ///< no line came: only level and seed are known
+        bool lost = false; ///< no line came (only level and seed are known), or it says "refused":
+                           ///< the bot could not play the level; either counts in no rate
         bool won = false;
         int shots = 0;
         int score = 0;
