@@ -176,16 +176,19 @@ bool SessionRecord::prepareReplay(engine::CommandLine& cl) {
                 return fail(path, at + "the level is not \"-\" or a level number from 1 to 2147483647");
             level = value;
         } else if (key == "level-file" || key == "edit-file") {
-            if (oneLineObject(value).empty()) return fail(path, at + "the level's text is not a JSON object");
-            if (value.size() > KelvoJsonData::MAX_FILE_BYTES)
+            // As a level file is read: up to a NUL byte, a JSON object, at most a level file's size.
+            const std::string object = oneLineObject(value);
+            if (object.empty()) return fail(path, at + "the level's text is not a JSON object");
+            if (object.size() > KelvoJsonData::MAX_FILE_BYTES)
                 return fail(path, at + "the level's text is larger than a level file");
-            (key == "level-file" ? levelFile : editFile) = value;
+            (key == "level-file" ? levelFile : editFile) = object;
         } else if (key == "edit") {
             if (!wholeNumber(value, 0, std::numeric_limits<int>::max(), n))
                 return fail(path, at + "the level edited is not a level number from 0 to 2147483647");
             edit = value;
         } else if (key == "store") {
-            store = value;
+            store = oneLineObject(value); // as the store is read: up to a NUL byte
+            if (store.empty()) return fail(path, at + "the store line is not a JSON object");
         } else if (key == "end") {
             if (!wholeNumber(value, 0, std::numeric_limits<int64_t>::max(), endFrames))
                 return fail(path, at + "the end is not a whole number of frames");
@@ -201,9 +204,6 @@ bool SessionRecord::prepareReplay(engine::CommandLine& cl) {
     if (version != engine::CommandLine::versionText())
         ELOG_WARN("quorbel: %s was recorded with %s; this is %s, so it may play differently", path.c_str(),
                   version.c_str(), engine::CommandLine::versionText().c_str());
-    rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(store.c_str()); // no recursion: any nesting is read
-    if (doc.HasParseError() || !doc.IsObject()) return fail(path, "the store line is not a JSON object");
 
     // What the command line gives wins; the recording fills in the rest.
     if (!o.seedGiven) o.seed = static_cast<uint32_t>(seed), o.seedGiven = true;
