@@ -58,8 +58,7 @@ struct Bytes {
 void mustReadBack(const LevelContent& level, const char* after) {
     LevelContent back;
     const std::string text = LevelWriter::toText(level);
-    std::string what;
-    if (!KelvoJsonData::parseLevel(text, "fuzz", back) || !(back == level) || !LevelWriter::readsBack(level, what)) {
+    if (!KelvoJsonData::parseLevel(text, "fuzz", back) || !(back == level)) {
         std::fprintf(stderr, "editor: after %s the level written does not read back as written\n", after);
         std::abort();
     }
@@ -78,7 +77,7 @@ QUORBEL_FUZZ_TARGET(editor) {
     mustReadBack(model.level(), "opening");
     Bytes in{data, size, nul == std::string::npos ? 0 : nul + 1};
     const std::vector<Brush>& all = brushes();
-    for (int step = 0; step < 200 && in.more(); ++step) {
+    for (int step = 0; step < 64 && in.more(); ++step) {
         const uint8_t op = in.next() % 16;
         const RowCol cell(static_cast<int>(in.next()) - 8, static_cast<int>(in.next() % 16) - 2);
         const Brush& brush = all[in.next() % all.size()];

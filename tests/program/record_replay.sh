@@ -48,6 +48,9 @@ for c in "${cases[@]}"; do
   grep -q "^# end $frames$" "$work/$name/session.txt" || { echo "FAIL $name: no '# end $frames' line"; failed=1; }
 done
 grep -q '^# store {}$' "$work/pause/session.txt" && { echo "FAIL pause: the recording lost its starting store"; failed=1; }
+# A session on a level file carries the level's text, never the sender's path.
+grep -q '^# level-file {' "$work/lost/session.txt" || { echo "FAIL lost: no level text in the recording"; failed=1; }
+grep -q "two_shots.json\|^# flag" "$work/lost/session.txt" && { echo "FAIL lost: the recording names a file or a flag"; failed=1; }
 
 if [ -n "${DISPLAY:-}" ]; then
   run "$work/window/rec" --windowed --mute --frames 150 --script "$sessions/menus.txt" --record "$work/window/session.txt"
