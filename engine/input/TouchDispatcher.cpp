@@ -26,6 +26,12 @@ struct HoverEntry {
     bool removed = false;
 };
 
+struct WheelEntry {
+    void* owner = nullptr;
+    std::function<void(const Vec2&, float)> onWheel;
+    bool removed = false;
+};
+
 // Handler serials, in delivery order. Every touch makes and copies a list: from the block pool.
 using Claimers = std::vector<uint64_t, PoolAllocator<uint64_t>>;
 
@@ -43,6 +49,7 @@ struct TouchDispatcher::Impl {
     std::vector<std::unique_ptr<HandlerEntry>> pending;  // added during delivery
     std::vector<std::unique_ptr<BackEntry>> backs;       // oldest first
     std::vector<std::unique_ptr<HoverEntry>> hovers;     // oldest first
+    std::vector<std::unique_ptr<WheelEntry>> wheels;     // oldest first
     std::vector<TouchState> touches;
     uint64_t nextSerial = 1;
     int depth = 0;
@@ -72,6 +79,7 @@ struct TouchDispatcher::Impl {
         std::erase_if(handlers, [](const auto& h) { return h->removed; });
         std::erase_if(backs, [](const auto& b) { return b->removed; });
         std::erase_if(hovers, [](const auto& h) { return h->removed; });
+        std::erase_if(wheels, [](const auto& w) { return w->removed; });
         for (auto& p : pending)
             if (!p->removed) insert(std::move(p));
         pending.clear();
@@ -276,6 +284,41 @@ void TouchDispatcher::hover(const Vec2& designPoint) {
     m.sweep();
 }
 
+void TouchDispatcher::addWheelHandler(void* owner, std::function<void(const Vec2&, float)> onWheel) {
+    for (auto& w : m_impl->wheels)
+        if (w->owner == owner) w->removed = true;
+    auto e = std::make_unique<WheelEntry>();
+    e->owner = owner;
+    e->onWheel = std::move(onWheel);
+    m_impl->wheels.push_back(std::move(e));
+    m_impl->sweep();
+}
+
+void TouchDispatcher::removeWheelHandler(void* owner) {
+    for (auto& w : m_impl->wheels)
+        if (w->owner == owner) w->removed = true;
+    m_impl->sweep();
+}
+
+bool TouchDispatcher::hasWheelHandler(void* owner) const {
+    for (const auto& w : m_impl->wheels)
+        if (w->owner == owner && !w->removed) return true;
+    return false;
+}
+
+void TouchDispatcher::wheel(const Vec2& designPoint, float notches) {
+    Impl& m = *m_impl;
+    for (auto it = m.wheels.rbegin(); it != m.wheels.rend(); ++it) {
+        WheelEntry* w = it->get();
+        if (w->removed || !w->onWheel) continue;
+        ++m.depth;
+        w->onWheel(designPoint, notches);
+        --m.depth;
+        break;
+    }
+    m.sweep();
+}
+
 void TouchDispatcher::clear() {
     Impl& m = *m_impl;
     for (TouchState& t : m.touches)
@@ -288,6 +331,8 @@ void TouchDispatcher::clear() {
         b->removed = true;
     for (auto& h : m.hovers)
         h->removed = true;
+    for (auto& w : m.wheels)
+        w->removed = true;
     m.sweep();
 }
 

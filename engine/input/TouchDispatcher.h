@@ -50,6 +50,13 @@ public:
     void addHoverHandler(void* owner, std::function<void(const Vec2&)> onHover);
     void removeHoverHandler(void* owner);
     void hover(const Vec2& designPoint);
+    /// Mouse-wheel receivers: a turn of the wheel goes to the most recently added one only, with
+    /// the pointer's design point and the notches turned (positive: away from the user, "up").
+    /// Adding again for the same owner replaces its receiver and makes it the most recent.
+    void addWheelHandler(void* owner, std::function<void(const Vec2&, float)> onWheel);
+    void removeWheelHandler(void* owner);
+    bool hasWheelHandler(void* owner) const;
+    void wheel(const Vec2& designPoint, float notches);
     /// Touches begun and not yet ended or cancelled.
     size_t touchesInFlight() const;
 

@@ -248,10 +248,11 @@ void DesktopLoop::feed(InputScript::Kind kind, const Vec2& point) {
     m_feed.deliver(e);
 }
 
-void DesktopLoop::feedKey(InputScript::Kind kind, const std::string& name, float value, bool shift) {
+void DesktopLoop::feedKey(InputScript::Kind kind, const std::string& name, float value, bool shift, const Vec2& point) {
     if (m_replaying) return;
     InputScript::Event e;
     e.kind = kind;
+    e.location = point;
     e.name = name;
     e.value = value;
     e.shift = shift;
@@ -583,6 +584,16 @@ void DesktopLoop::handleEvent(const SDL_Event& e) {
         m_lastTouch = mouseToDesign(e.motion.x, e.motion.y);
         feed(K::TouchMoved, m_lastTouch);
         break;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        float notches = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        if (notches == 0.f) break;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        feedKey(K::Wheel, "", std::clamp(notches, -100.f, 100.f), false, mouseToDesign(mx, my));
+        break;
+    }
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         if (m_touchSource != TouchSource::Mouse) break;

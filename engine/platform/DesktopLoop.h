@@ -108,7 +108,7 @@ private:
     Vec2 fingerToDesign(float nx, float ny) const;
     void playScript();
     void feed(InputScript::Kind kind, const Vec2& point);
-    void feedKey(InputScript::Kind kind, const std::string& name, float value, bool shift);
+    void feedKey(InputScript::Kind kind, const std::string& name, float value, bool shift, const Vec2& point = Vec2());
     void applyFullscreen(bool on);
     void rememberWindow();
 

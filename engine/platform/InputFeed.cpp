@@ -32,6 +32,7 @@ void InputFeed::deliver(InputScript::Event e) {
     case K::TouchCancelled: touches->touchCancelled(0, e.location); break;
     case K::Back: touches->back(); break;
     case K::Hover: touches->hover(e.location); break;
+    case K::Wheel: touches->wheel(e.location, e.value); break;
     case K::KeyDown: keys->dispatch(KeyEvent{KeyEvent::Kind::KeyDown, e.name, 0.f, e.shift}); break;
     case K::KeyUp: keys->dispatch(KeyEvent{KeyEvent::Kind::KeyUp, e.name, 0.f, false}); break;
     case K::PadDown: keys->dispatch(KeyEvent{KeyEvent::Kind::PadDown, e.name, 0.f, false}); break;

@@ -34,7 +34,7 @@ bool parseCoord(const std::string& s, float& out) {
     return true;
 }
 
-enum class Args { None, Point, Name, NameValue };
+enum class Args { None, Point, Name, NameValue, PointValue };
 struct KindName {
     const char* name;
     InputScript::Kind kind;
@@ -52,6 +52,7 @@ constexpr KindName kKinds[] = {
     {"pad-up", InputScript::Kind::PadUp, Args::Name},
     {"pad-axis", InputScript::Kind::PadAxis, Args::NameValue},
     {"hover", InputScript::Kind::Hover, Args::Point},
+    {"wheel", InputScript::Kind::Wheel, Args::PointValue},
 };
 
 std::string number(float v) {
@@ -79,6 +80,9 @@ std::string InputScript::format(const Event& e) {
     case Args::Point: line += " " + number(e.location.x) + " " + number(e.location.y); break;
     case Args::Name: line += " " + std::string(e.shift ? "shift+" : "") + e.name; break;
     case Args::NameValue: line += " " + e.name + " " + number(e.value); break;
+    case Args::PointValue:
+        line += " " + number(e.location.x) + " " + number(e.location.y) + " " + number(e.value);
+        break;
     }
     return line;
 }
@@ -129,7 +133,7 @@ int InputScript::parse(const std::string& text, const std::string& sourceName) {
                 if (w[1] == k.name) kind = &k;
             if (!kind) {
                 problem = "unknown event (touch-began, touch-moved, touch-ended, touch-cancelled, back, key-down, key-up, "
-                          "pad-down, pad-up, pad-axis or hover)";
+                          "pad-down, pad-up, pad-axis, hover or wheel)";
             } else if (kind->args == Args::Point && (w.size() != 4 || !parseCoord(w[2], e.location.x) ||
                                                      !parseCoord(w[3], e.location.y))) {
                 problem = "a touch or hover event wants two numbers X Y";
@@ -140,6 +144,10 @@ int InputScript::parse(const std::string& text, const std::string& sourceName) {
             } else if (kind->args == Args::NameValue &&
                        (w.size() != 4 || !parseCoord(w[3], e.value) || e.value < -1.f || e.value > 1.f)) {
                 problem = "pad-axis wants an axis name and a value from -1 to 1";
+            } else if (kind->args == Args::PointValue &&
+                       (w.size() != 5 || !parseCoord(w[2], e.location.x) || !parseCoord(w[3], e.location.y) ||
+                        !parseCoord(w[4], e.value) || std::fabs(e.value) > 100.f)) {
+                problem = "wheel wants X Y and the notches turned, from -100 to 100";
             }
             if (!problem && kind->args == Args::Name) {
                 // Key names may hold spaces ("Keypad Enter"): the rest of the line, one space apart.

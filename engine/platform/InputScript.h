@@ -21,19 +21,20 @@ namespace engine {
 ///     162 pad-up a
 ///     170 pad-axis leftx -0.75   (axes: leftx lefty rightx righty lefttrigger righttrigger)
 ///     180 hover 360 700          (the mouse moving with no button pressed)
+///     190 wheel 360 700 -2       (the mouse wheel at X Y turned N notches; positive is up)
 ///
 /// FRAME counts from 0; X and Y are design coordinates (origin bottom left, y up), the same as
 /// the scene dump's `world`. Events of one frame keep their file order. A malformed line logs one
 /// line naming the file and line number and is skipped; the rest of the script still plays.
 class InputScript {
 public:
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, Back, KeyDown, KeyUp, PadDown, PadUp, PadAxis, Hover };
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, Back, KeyDown, KeyUp, PadDown, PadUp, PadAxis, Hover, Wheel };
     struct Event {
         int64_t frame = 0;
         Kind kind = Kind::Back;
         Vec2 location;    ///< design point of touches and hovers
         std::string name; ///< key, button or axis name
-        float value = 0;  ///< axis position, -1..1
+        float value = 0;  ///< axis position, -1..1; wheel notches, -100..100
         bool shift = false; ///< key-down with Shift held ("key-down shift+Tab")
         int line = 0;     ///< 1-based line in the file
     };

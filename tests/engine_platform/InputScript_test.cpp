@@ -99,11 +99,12 @@ TEST(InputScript, AnUnreadableFileIsNoInputWithOneLine) {
     EXPECT_EQ(log.countContaining(path), 1u);
 }
 
-TEST(InputScript, KeysPadsAndHoverReadAndWriteBackExactly) {
+TEST(InputScript, KeysPadsHoverAndWheelReadAndWriteBackExactly) {
     const char* const lines[] = {
         "4 key-down Left",      "5 key-down Keypad Enter", "6 key-down shift+Tab", "7 key-up Left",
         "8 pad-down a",         "9 pad-up start",          "10 pad-axis leftx -0.75", "11 pad-axis lefttrigger 1",
-        "12 hover 360.25 700",  "13 touch-cancelled 1 2",  "14 touch-moved 0.333333343 1279.99902"};
+        "12 hover 360.25 700",  "13 touch-cancelled 1 2",  "14 touch-moved 0.333333343 1279.99902",
+        "15 wheel 360 640 -2",  "16 wheel 10.5 20 0.25"};
     std::string text;
     for (const char* l : lines) text += std::string(l) + "\n";
     InputScript s;
@@ -114,6 +115,8 @@ TEST(InputScript, KeysPadsAndHoverReadAndWriteBackExactly) {
     EXPECT_TRUE(s.events()[2].shift);
     EXPECT_EQ(s.events()[2].name, "Tab");
     EXPECT_FLOAT_EQ(s.events()[6].value, -0.75f);
+    EXPECT_EQ(s.events()[11].kind, Kind::Wheel);
+    EXPECT_FLOAT_EQ(s.events()[11].value, -2.f);
     for (size_t i = 0; i < std::size(lines); ++i) EXPECT_EQ(InputScript::format(s.events()[i]), lines[i]);
 }
 
@@ -125,11 +128,13 @@ TEST(InputScript, MalformedKeyAndPadLinesAreSkippedWithTheirLineNumber) {
                                 "3 pad-axis leftx 1.5\n"
                                 "4 pad-axis leftx nan\n"
                                 "5 hover 10\n"
-                                "6 key-up Space\n",
+                                "6 key-up Space\n"
+                                "7 wheel 10 20\n"
+                                "8 wheel 10 20 500\n",
                                 "bad.txt");
-    EXPECT_EQ(skipped, 5);
+    EXPECT_EQ(skipped, 7);
     ASSERT_EQ(s.events().size(), 1u);
     EXPECT_EQ(s.events()[0].kind, Kind::KeyUp);
-    for (int line = 1; line <= 5; ++line)
+    for (int line : {1, 2, 3, 4, 5, 7, 8})
         EXPECT_EQ(log.countContaining("bad.txt line " + std::to_string(line) + " "), 1u) << log.all();
 }
