@@ -276,6 +276,19 @@ engine::Vec2 CircleMapLayer::getPosByRowAndCol(int row, int col) const {
     return cellCentre(row, col, getBoardHeight(), scrollY);
 }
 
+void CircleMapLayer::showBlastRing(const RowCol& cell) {
+    if (!IsValidPos(cell.row, cell.col)) return;
+    engine::Sprite* ring = engine::Sprite::create("qev_skill/blast_ring.png");
+    ring->setName("blast_ring");
+    ring->setPosition(getPosByRowAndCol(cell.row, cell.col));
+    ring->setScale(0.4f);
+    addChild(ring, Z_END_FLASH - 1);
+    // Full size (the reach of the blast) at once, held while the bubbles pop, then gone.
+    ring->runAction(engine::Sequence::create({engine::EaseSineOut::create(engine::ScaleTo::create(0.1f, 1.f)),
+                                              engine::DelayTime::create(0.15f), engine::FadeOut::create(0.3f),
+                                              engine::RemoveSelf::create()}));
+}
+
 RowCol CircleMapLayer::nearestFreeCell(int x, int y) const {
     return nearestFreeCellIn([this](int r, int c) { return !bubbleGrid[r][c]; }, x, y, getBoardHeight(), scrollY);
 }

@@ -84,6 +84,9 @@ public:
     // ------------------------------------------------------------------ grid geometry
     /// Centre of a cell including the current scrollY (any integers accepted).
     engine::Vec2 getPosByRowAndCol(int row, int col) const;
+    /// Shows where a bomb that lands in `cell` reaches: a bright ring over the six cells around it,
+    /// which grows into place and fades (a picture only, named "blast_ring"; nothing else changes).
+    void showBlastRing(const RowCol& cell);
     /// The free cell nearest to the board point (x, y), as (row, column) in x and y; ties go to
     /// the later cell in row-major order; (0, 0) when every cell is taken. Callers truncate.
     engine::Vec2 GetRowColByPos(int x, int y) const;

@@ -494,6 +494,7 @@ void RemoveProb::disposeZhaDanBall() {
     if (!bomb || !bomb->getIsZhaDan()) return;
 
     const RowCol cell = truncatedCell(board->contactCell);
+    board->showBlastRing(cell);
     NeighbourCells around;
     GetAround(cell.row, cell.col, around);
     for (const RowCol& n : around) {

@@ -289,5 +289,22 @@ void drawEffectArt(Manifest& m) {
             cairo_stroke(ring.cr());
         }
         m.save("effects", "qev_skill/rainbow_ring.png", ring);
+        // The bomb's reach: a bright ring over the outer edge of the six cells around the landing
+        // cell (one pitch, 65, plus a bubble's radius: 97.5 units from the centre).
+        Canvas reach(220, 220);
+        cairo_t* cr = reach.cr();
+        cairo_arc(cr, 110, 110, 97.5, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 1, 0.75, 0.3, 0.28);
+        cairo_fill(cr);
+        glow(cr, 110, 110, 60, rgb255(255, 240, 200), 0.6);
+        cairo_arc(cr, 110, 110, 97.5, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 1, 0.55, 0.1, 0.95);
+        cairo_set_line_width(cr, 12);
+        cairo_stroke(cr);
+        cairo_arc(cr, 110, 110, 97.5, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 1, 0.95, 0.7, 1);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        m.save("effects", "qev_skill/blast_ring.png", reach);
     }
 }
