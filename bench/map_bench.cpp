@@ -6,7 +6,8 @@
 // the drawing with the software renderer at 720 x 1280 (the headless runner's screenshots), and
 // BM_MapStillFrameDrawn draws the same map left alone, for comparison. All
 // report p50 and p99 in microseconds, the most rows (cells) and nodes alive in the list at once,
-// the nodes of one row, and how many of the 100 rows the flicks reached.
+// the nodes of one row, and how many of the 110 rows (100 levels, 10 chapter headers) the flicks
+// reached.
 //
 //     build/bench/map_bench --benchmark_counters_tabular=true
 
@@ -106,9 +107,13 @@ public:
         scene->addChild(m_map);
         d->runWithScene(scene);
         d->mainLoop(1.f / 60.f);
-        // One row's nodes: the cell and its level button.
+        // A row's nodes (the cell and its level node, dots and marker, or a chapter's banner), on
+        // average over the rows first built.
         const auto& cells = m_map->getTableView()->getContainer()->getChildren();
-        if (!cells.empty()) nodesPerRow = countNodes(cells.front());
+        int nodes = 0;
+        for (const engine::Node* cell : cells) nodes += countNodes(cell);
+        if (!cells.empty()) nodesPerRow = nodes / static_cast<int>(cells.size());
+        rows = m_map->getTableView()->getNumberOfCells();
     }
     ~MapRun() { engine::Director::reset(); }
     MapRun(const MapRun&) = delete;
@@ -153,6 +158,7 @@ public:
     int maxCells = 0;
     int maxNodes = 0;
     int nodesPerRow = 0;
+    int rows = 0; // levels and chapter headers
     std::set<int> rowsSeen;
 
 private:
@@ -168,7 +174,7 @@ void report(benchmark::State& state, const MapRun& run) {
     state.counters["max_cells"] = run.maxCells;
     state.counters["max_list_nodes"] = run.maxNodes;
     state.counters["nodes_per_row"] = run.nodesPerRow;
-    state.counters["all_rows_nodes"] = run.nodesPerRow * LEVELS;
+    state.counters["all_rows_nodes"] = run.nodesPerRow * run.rows;
     state.counters["rows_reached"] = static_cast<double>(run.rowsSeen.size());
 }
 

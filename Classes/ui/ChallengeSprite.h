@@ -9,9 +9,10 @@ class MenuItem;
 }
 class MenuEx;
 
-/// One level button of the level map: the lock or unlock picture, three stars, the level number and
-/// the best score, as a menu item (tag level + 6000) in a MenuEx menu of touch priority 20; a hard
-/// level also wears a small flame badge.
+/// One level node of the level map: a disc with the level number on the map's winding path (x from
+/// GoGameLayer::nodeX), three stars under it once it is open, a padlock at its foot while locked,
+/// as a menu item (tag level + 6000) in a MenuEx menu of touch priority 20; a hard level also wears
+/// a small flame badge on the disc's rim. A tap on a locked node starts nothing: the node shakes.
 class ChallengeSprite : public engine::Node {
 public:
     /// `target` is the layer the menu forwards its touches to (may be null); `selector` runs when the
@@ -30,6 +31,12 @@ public:
     /// Whether "LeveMesag/Level_<level>.json" is among the resources.
     static bool levelFileExists(int level);
     engine::MenuItem* getItem() const { return m_item; }
+    /// The "no" feedback of a locked node: a short shake and a sound (a second tap restarts it).
+    void shake();
+    /// Whether the shake runs.
+    bool isShaking() const;
+
+    static constexpr int SHAKE_ACTION_TAG = 0x5A4E;
     MenuEx* getMenu() const { return m_menu; }
 
 protected:

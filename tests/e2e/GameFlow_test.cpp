@@ -10,6 +10,7 @@
 #include <set>
 
 #include "E2eDriver.h"
+#include "ui/ChallengeSprite.h"
 #include "engine/audio/AudioEngine.h"
 #include "app/BGMControl.h"
 #include "board/AimLine.h"
@@ -191,12 +192,17 @@ TEST_F(FullRun, LaunchToAWonLevelAndOnThroughNextPauseAndHome) {
     d.add(tapWidget(d, "the pause dialog's menu button shows",
                     [] { return findType(playLayer(), "QuorbelStopGame"); }, "btn_menu"));
     d.add("the map shows again", [] { return shown(findTagged(runningScene(), 6002)); }, [] {
-        auto* level2 = dynamic_cast<engine::MenuItem*>(findTagged(runningScene(), 6002));
+        // The level nodes hold their menu item (tag 6000 + level) in their menu.
+        auto nodeOf = [](int tag) -> ChallengeSprite* {
+            engine::Node* item = findTagged(runningScene(), tag);
+            return item && item->getParent() ? dynamic_cast<ChallengeSprite*>(item->getParent()->getParent()) : nullptr;
+        };
+        ChallengeSprite* level2 = nodeOf(6002);
         ASSERT_NE(level2, nullptr);
-        EXPECT_TRUE(level2->isEnabled()) << "level 2 was won open";
-        auto* level3 = dynamic_cast<engine::MenuItem*>(findTagged(runningScene(), 6003));
+        EXPECT_FALSE(level2->isLocked()) << "level 2 was won open";
+        ChallengeSprite* level3 = nodeOf(6003);
         ASSERT_NE(level3, nullptr);
-        EXPECT_FALSE(level3->isEnabled());
+        EXPECT_TRUE(level3->isLocked());
     });
 
     ASSERT_EQ(d.run(), "");

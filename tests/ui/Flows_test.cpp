@@ -81,7 +81,7 @@ TEST_F(Flows, StartMapLevelOneWinNextLevel) {
     ASSERT_TRUE(runUntil([] { return menuScene()->getMapLayer() != nullptr; }, 1.f));
 
     GoGameLayer* map = menuScene()->getMapLayer();
-    auto* level1 = dynamic_cast<ChallengeSprite*>(map->getTableView()->cellAtIndex(0)->getChildren()[0]);
+    auto* level1 = dynamic_cast<ChallengeSprite*>(map->getTableView()->cellAtIndex(map->rowOfLevel(1))->getChildren()[0]);
     ASSERT_NE(level1, nullptr);
     tap(level1->getItem());
     CirsetOutLayer* play = waitForPlay(1);

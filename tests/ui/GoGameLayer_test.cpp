@@ -2,6 +2,7 @@
 // the top bar without a rewarded video, and its notifications.
 #include "UiTestSupport.h"
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -12,7 +13,12 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/input/KeyDispatcher.h"
+#include "engine/input/KeyEvent.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
+#include "engine/text/LabelAtlas.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
@@ -58,6 +64,37 @@ protected:
             if (auto* s = dynamic_cast<const Sprite*>(child); s && s->getPictureName() == picture) ++n;
         return n;
     }
+    /// The first node named `name` under `node` (depth first), or null.
+    static Node* findNamed(Node* node, const std::string& name) {
+        if (node->getName() == name) return node;
+        for (Node* child : node->getChildren())
+            if (Node* found = findNamed(child, name)) return found;
+        return nullptr;
+    }
+    /// The level node built in row `idx` of the list, or null.
+    static ChallengeSprite* nodeInRow(GoGameLayer* map, int idx) {
+        TableViewCell* cell = map->getTableView()->cellAtIndex(idx);
+        if (!cell) return nullptr;
+        for (Node* child : cell->getChildren())
+            if (auto* b = dynamic_cast<ChallengeSprite*>(child)) return b;
+        return nullptr;
+    }
+    /// The texts of the labels right under `node`, in order.
+    static std::vector<std::string> labels(const Node* node) {
+        std::vector<std::string> out;
+        for (const Node* child : node->getChildren())
+            if (auto* l = dynamic_cast<const Label*>(child)) out.push_back(l->getString());
+        return out;
+    }
+    static std::string atlasText(const Node* node) {
+        for (const Node* child : node->getChildren())
+            if (auto* a = dynamic_cast<const LabelAtlas*>(child)) return a->getString();
+        return "";
+    }
+    static void key(const char* name) {
+        Director::getInstance()->getKeyDispatcher()->dispatch(KeyEvent{KeyEvent::Kind::KeyDown, name, 0.f, false});
+        Director::getInstance()->getKeyDispatcher()->dispatch(KeyEvent{KeyEvent::Kind::KeyUp, name, 0.f, false});
+    }
     RecordingDelegate m_delegate;
 };
 
@@ -89,11 +126,13 @@ TEST_F(LevelMap, TheListOpensAtTheCurrentLevelOrElseAtTheUnlockLevel) {
         int current, unlock;
         float expected;
     };
+    // The rule counts rows, and every chapter of ten opens with its header's row: 60 levels make
+    // 66 rows, and level 30 is row 33 (three headers above it).
     const Case cases[] = {
-        {0, 1, (6 - 60) * h + h / 2},   // fresh player: level 1 at the top
-        {30, 1, (30 - 57) * h + h / 2}, // the level just played wins over the unlock level
-        {59, 1, h / 2},
-        {0, 30, (30 - 57) * h + h / 2}, // back from the start screen: the unlock level
+        {0, 1, (6 - 66) * h + h / 2},   // fresh player: the first chapter's header and level 1 at the top
+        {30, 1, (33 - 63) * h + h / 2}, // the level just played wins over the unlock level
+        {59, 1, h / 2},                 // row 65 of 66
+        {0, 30, (33 - 63) * h + h / 2}, // back from the start screen: the unlock level
     };
     for (const Case& c : cases) {
         user->currentLevel = c.current;
@@ -101,11 +140,12 @@ TEST_F(LevelMap, TheListOpensAtTheCurrentLevelOrElseAtTheUnlockLevel) {
         GoGameLayer* map = showMap();
         EXPECT_FLOAT_EQ(map->getTableView()->getContentOffset().y, c.expected)
             << "current " << c.current << ", unlock " << c.unlock;
-        EXPECT_EQ(map->getTableView()->getNumberOfCells(), 60);
+        EXPECT_EQ(map->getTableView()->getNumberOfCells(), 66);
+        EXPECT_EQ(map->rowOfLevel(30), 32);
     }
 }
 
-TEST_F(LevelMap, LevelButtonsShowLockStarsAndNumbers) {
+TEST_F(LevelMap, LevelNodesShowTheirNumberAndStarsOrTheirLock) {
     const int last = UiConfigDec::getInstance()->levelCount;
     ASSERT_GE(last, 4);
     UserData* user = UserData::sharedUserData();
@@ -115,14 +155,13 @@ TEST_F(LevelMap, LevelButtonsShowLockStarsAndNumbers) {
     struct Case {
         int level;
         bool locked;
-        int starsOnItem;     // empty stars straight on a locked item
-        int fullOnNormal, emptyOnNormal;
+        int full, empty; // stars on each look
     };
     const Case cases[] = {
-        {1, false, 0, 2, 1},
-        {2, false, 0, 0, 3},
-        {3, true, 3, 0, 0},
-        {last, true, 0, 0, 0}, // the last level shows its lock only
+        {1, false, 2, 1},
+        {2, false, 0, 3},
+        {3, true, 0, 0},
+        {last, true, 0, 0},
     };
     for (const Case& c : cases) {
         ChallengeSprite* button = ChallengeSprite::create(c.level, nullptr, nullptr);
@@ -130,18 +169,31 @@ TEST_F(LevelMap, LevelButtonsShowLockStarsAndNumbers) {
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->getTag(), 6000 + c.level);
         EXPECT_EQ(button->isLocked(), c.locked) << c.level;
-        EXPECT_EQ(item->isEnabled(), !c.locked) << c.level;
-        EXPECT_EQ(countPictures(item, "MasterMap/level_star2.png"), c.starsOnItem) << c.level;
-        const Node* normal = item->getNormalImage();
-        const Node* pressed = item->getSelectedImage();
-        EXPECT_EQ(dynamic_cast<const Sprite*>(normal)->getPictureName(),
-                  c.locked ? "MasterMap/level_lock.png" : "MasterMap/level_unlock.png");
-        EXPECT_EQ(countPictures(normal, "MasterMap/level_star1.png"), c.fullOnNormal) << c.level;
-        EXPECT_EQ(countPictures(normal, "MasterMap/level_star2.png"), c.emptyOnNormal) << c.level;
-        EXPECT_EQ(countPictures(pressed, "MasterMap/level_star1.png"), c.fullOnNormal) << c.level;
-        // Unlocked buttons carry the number and the best score on both looks.
-        EXPECT_EQ(normal->getChildrenCount(), c.locked ? 0u : 5u) << c.level;
-        EXPECT_EQ(pressed->getChildrenCount(), c.locked ? 0u : 5u) << c.level;
+        EXPECT_FLOAT_EQ(item->getPositionX(), GoGameLayer::nodeX(c.level)) << "on the winding path";
+        for (const Node* look : {item->getNormalImage(), item->getSelectedImage()}) {
+            EXPECT_EQ(dynamic_cast<const Sprite*>(look)->getPictureName(),
+                      c.locked ? "MasterMap/map_node_lock.png" : "MasterMap/map_node.png");
+            EXPECT_EQ(countPictures(look, "MasterMap/level_star1.png"), c.full) << c.level;
+            EXPECT_EQ(countPictures(look, "MasterMap/level_star2.png"), c.empty) << c.level;
+            EXPECT_EQ(countPictures(look, "MasterMap/map_lock.png"), c.locked ? 1 : 0) << c.level;
+            // Locked or not, the node says which level it is.
+            EXPECT_EQ(atlasText(look), std::to_string(c.level));
+        }
+    }
+}
+
+TEST_F(LevelMap, ThreeDigitsFitInsideTheNode) {
+    UiConfigDec::getInstance()->levelCount = 100;
+    UserData::sharedUserData()->SetUnlockLevel(100);
+    runEmptyScene();
+    for (int level : {7, 99, 100}) {
+        ChallengeSprite* button = ChallengeSprite::create(level, nullptr, nullptr);
+        const Node* look = dynamic_cast<MenuItemSprite*>(button->getItem())->getNormalImage();
+        for (const Node* child : look->getChildren())
+            if (auto* a = dynamic_cast<const LabelAtlas*>(child)) {
+                const float width = a->getContentSize().width * a->getScaleX();
+                EXPECT_LE(width, 84.f) << level << ": inside the 92-unit face";
+            }
     }
 }
 
@@ -156,17 +208,16 @@ TEST_F(LevelMap, ALevelWithoutItsFileGetsALockedButtonThatCannotBeTapped) {
     ChallengeSprite* playable = ChallengeSprite::create(missing - 1, nullptr, nullptr);
     EXPECT_TRUE(soon->isComingSoon());
     EXPECT_TRUE(soon->isLocked());
-    EXPECT_FALSE(soon->getItem()->isEnabled());
     auto* item = dynamic_cast<MenuItemSprite*>(soon->getItem());
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(dynamic_cast<const Sprite*>(item->getNormalImage())->getPictureName(), "MasterMap/level_lock.png");
-    EXPECT_EQ(countPictures(item, "MasterMap/level_star2.png"), 0) << "no stars to win on a level still to come";
+    EXPECT_EQ(dynamic_cast<const Sprite*>(item->getNormalImage())->getPictureName(), "MasterMap/map_node_lock.png");
+    EXPECT_EQ(countPictures(item->getNormalImage(), "MasterMap/level_star2.png"), 0) << "no stars to win on a level still to come";
     EXPECT_FALSE(playable->isComingSoon());
     EXPECT_FALSE(playable->isLocked());
 
     // A tap on it starts nothing.
     GoGameLayer* map = showMap();
-    map->getTableView()->setContentOffset(Vec2(0.f, GoGameLayer::ROW_HEIGHT * GoGameLayer::layoutScale() / 2.f), false);
+    map->getTableView()->setContentOffset(Vec2(0.f, map->offsetForLevel(missing)), false);
     runFrames(1);
     ChallengeSprite* shown = nullptr;
     for (Node* cell : map->getTableView()->getContainer()->getChildren())
@@ -177,9 +228,16 @@ TEST_F(LevelMap, ALevelWithoutItsFileGetsALockedButtonThatCannotBeTapped) {
     tap(shown->getItem());
     EXPECT_EQ(UserData::sharedUserData()->currentLevel, 0);
     EXPECT_EQ(running()->getChildByTag(GoGameLayer::TAG), map);
+    // It says no: the node shakes, then rests where it was.
+    EXPECT_TRUE(shown->isShaking());
+    const float x = GoGameLayer::nodeX(missing);
+    tap(shown->getItem()); // a second tap starts the shake again from the rest
+    runSeconds(1.f);
+    EXPECT_FALSE(shown->isShaking());
+    EXPECT_FLOAT_EQ(shown->getItem()->getPositionX(), x);
 }
 
-TEST_F(LevelMap, HardLevelsWearTheBadgeOnBothLooksOrOnTheirLock) {
+TEST_F(LevelMap, HardLevelsWearTheBadgeOnBothLooksLockedOrNot) {
     UiConfigDec::getInstance()->hardLevels = {1, 3};
     UserData::sharedUserData()->SetUnlockLevel(2);
     runEmptyScene();
@@ -194,10 +252,9 @@ TEST_F(LevelMap, HardLevelsWearTheBadgeOnBothLooksOrOnTheirLock) {
         auto* item = dynamic_cast<MenuItemSprite*>(button->getItem());
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(button->isHard(), c.hard) << c.level;
-        const int onLooks = c.hard && !c.locked ? 1 : 0;
-        EXPECT_EQ(countPictures(item->getNormalImage(), badge), onLooks) << c.level;
-        EXPECT_EQ(countPictures(item->getSelectedImage(), badge), onLooks) << c.level;
-        EXPECT_EQ(countPictures(item, badge), c.hard && c.locked ? 1 : 0) << c.level;
+        EXPECT_EQ(countPictures(item->getNormalImage(), badge), c.hard ? 1 : 0) << c.level;
+        EXPECT_EQ(countPictures(item->getSelectedImage(), badge), c.hard ? 1 : 0) << c.level;
+        EXPECT_EQ(button->isLocked(), c.locked) << c.level;
     }
 }
 
@@ -206,7 +263,7 @@ TEST_F(LevelMap, OverAHundredLevelsOnlyTheRowsNearTheWindowAreBuilt) {
     UserData::sharedUserData()->SetUnlockLevel(100);
     GoGameLayer* map = showMap();
     TableView* table = map->getTableView();
-    ASSERT_EQ(table->getNumberOfCells(), 100);
+    ASSERT_EQ(table->getNumberOfCells(), 110); // ten chapter headers
     const float row = GoGameLayer::ROW_HEIGHT * GoGameLayer::layoutScale();
     // The window shows six rows; one more may be cut at each end, plus the row kept above.
     const int most = static_cast<int>(table->getViewSize().height / row) + 2 + 2 * table->getOverscanRows();
@@ -237,7 +294,115 @@ TEST_F(LevelMap, OverAHundredLevelsOnlyTheRowsNearTheWindowAreBuilt) {
     runSeconds(2.f);
     check("at rest");
     EXPECT_NEAR(table->getContentOffset().y, table->maxContainerOffset().y, 1.f) << "the flicks reach the last row";
-    EXPECT_TRUE(seen.count(0) && seen.count(99)) << "every row is reached while scrolling";
+    EXPECT_TRUE(seen.count(0) && seen.count(109)) << "every row is reached while scrolling";
+}
+
+TEST_F(LevelMap, ChaptersOpenWithTheirNameIdeaAndStars) {
+    UiConfigDec::getInstance()->levelCount = 100;
+    UserData* user = UserData::sharedUserData();
+    user->SetUnlockLevel(25);
+    for (int level = 1; level <= 12; ++level) user->SetLevelStarNum(level, level % 4); // 1+2+3+0 ... = 18, then 11: 3, 12: 0
+    GoGameLayer* map = showMap();
+    const auto& chapters = map->getChapters();
+    ASSERT_EQ(chapters.size(), 10u) << "the shipped chapters";
+    EXPECT_EQ(map->getStarTotalLabel()->getString(), "18 / 300");
+    EXPECT_EQ(map->getStarTotalLabel()->getName(), "map_star_total");
+    struct Case {
+        int chapter;  // index
+        std::string stars;
+    };
+    const Case cases[] = {{0, "15/30"}, {1, "3/30"}, {2, "0/30"}, {9, "0/30"}};
+    for (const Case& c : cases) {
+        const MapChapter& chapter = chapters[static_cast<size_t>(c.chapter)];
+        // The header is the row just above the chapter's first level.
+        const int row = map->rowOfLevel(chapter.first) - 1;
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(map->getRows()[static_cast<size_t>(row)].level, 0);
+        map->getTableView()->setContentOffset(Vec2(0.f, map->offsetForLevel(chapter.first)), false);
+        runFrames(1);
+        Node* header = findNamed(map->getTableView()->getContainer(), GoGameLayer::chapterNodeName(c.chapter));
+        ASSERT_NE(header, nullptr) << c.chapter;
+        EXPECT_EQ(header->getName(), "map_chapter_" + std::to_string(c.chapter + 1));
+        const std::vector<std::string> texts = labels(header);
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_EQ(texts[0], chapter.name);
+        EXPECT_EQ(texts[1], chapter.idea);
+        EXPECT_FALSE(texts[1].empty());
+        EXPECT_EQ(texts[2], c.stars) << chapter.name;
+        // Built only while near the window: the first chapter's header is gone down in the deep.
+        if (c.chapter == 9) {
+            EXPECT_EQ(findNamed(map->getTableView()->getContainer(), "map_chapter_1"), nullptr);
+        }
+    }
+}
+
+TEST_F(LevelMap, TheMarkerStandsOnTheUnlockLevelAndItsButtonScrollsBackToIt) {
+    UiConfigDec::getInstance()->levelCount = 100;
+    UserData* user = UserData::sharedUserData();
+    user->SetUnlockLevel(47);
+    user->currentLevel = 3; // the level just replayed: the map opens there, far from the marker
+    GoGameLayer* map = showMap();
+    EXPECT_EQ(map->getMarkerLevel(), 47);
+    TableView* table = map->getTableView();
+    EXPECT_EQ(findNamed(table->getContainer(), GoGameLayer::NAME_MARKER), nullptr) << "its row is not built";
+    Node* button = findNamed(map, GoGameLayer::NAME_TO_MARKER);
+    ASSERT_NE(button, nullptr);
+    tap(button);
+    runSeconds(1.f);
+    EXPECT_NEAR(table->getContentOffset().y, map->offsetForLevel(47), 0.5f);
+    Node* marker = findNamed(table->getContainer(), GoGameLayer::NAME_MARKER);
+    ASSERT_NE(marker, nullptr);
+    // On the marker level's own row, over its node.
+    auto* cell = dynamic_cast<TableViewCell*>(marker->getParent());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->getIdx(), map->rowOfLevel(47));
+    EXPECT_NEAR(marker->getPositionX(), GoGameLayer::nodeX(47), 60.f);
+    EXPECT_GT(marker->getPositionY(), 50.f);
+    EXPECT_EQ(UserData::sharedUserData()->currentLevel, 3) << "scrolling starts nothing";
+
+    // Past the last level the marker stays on the last one.
+    user->SetUnlockLevel(101);
+    EXPECT_EQ(showMap()->getMarkerLevel(), 100);
+}
+
+TEST_F(LevelMap, TheWheelAndThePageKeysScrollWithinTheEnds) {
+    UiConfigDec::getInstance()->levelCount = 100;
+    UserData::sharedUserData()->SetUnlockLevel(1);
+    GoGameLayer* map = showMap();
+    TableView* table = map->getTableView();
+    const float h = GoGameLayer::ROW_HEIGHT * GoGameLayer::layoutScale();
+    const float top = map->offsetForLevel(1), bottom = h / 2.f;
+    ASSERT_FLOAT_EQ(table->getContentOffset().y, top);
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    const Vec2 pointer(360.f, 640.f);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        float expected;
+    };
+    const Step steps[] = {
+        {"two notches down", [&] { touches->wheel(pointer, -2.f); }, top + 2 * GoGameLayer::WHEEL_ROWS * h},
+        {"notches in a row add up", [&] { touches->wheel(pointer, -1.f), touches->wheel(pointer, -1.f); },
+         top + 4 * GoGameLayer::WHEEL_ROWS * h},
+        {"one notch up", [&] { touches->wheel(pointer, 1.f); }, top + 3 * GoGameLayer::WHEEL_ROWS * h},
+        {"past the top stops at the top", [&] { touches->wheel(pointer, 40.f); }, top},
+        {"Page Down: five rows", [&] { key("PageDown"); }, top + 5 * h},
+        {"Page Up", [&] { key("PageUp"); }, top},
+        {"End: the last level whole", [&] { key("End"); }, bottom},
+        {"past the end stops there", [&] { touches->wheel(pointer, -30.f); }, bottom},
+        {"Home", [&] { key("Home"); }, top},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        runSeconds(0.5f);
+        EXPECT_NEAR(table->getContentOffset().y, s.expected, 0.5f) << s.what;
+    }
+    // With the level start dialog open the map stays put.
+    map->addSelectedLayer();
+    touches->wheel(pointer, -2.f);
+    key("PageDown");
+    runSeconds(0.5f);
+    EXPECT_NEAR(table->getContentOffset().y, top, 0.5f);
 }
 
 TEST_F(LevelMap, TheTopBarRunsEdgeToEdgeWithItsButtonsInTheMiddleColumn) {
@@ -279,8 +444,7 @@ TEST_F(LevelMap, OnlyAFingerThatStaysWithinTwentyPointsStartsALevel) {
 
 TEST_F(LevelMap, ADragOfTwentyFivePointsStartsNothingButNineteenStartsTheLevel) {
     GoGameLayer* map = showMap();
-    Node* item = map->getTableView()->cellAtIndex(0)->getChildren()[0];
-    auto* button = dynamic_cast<ChallengeSprite*>(item);
+    ChallengeSprite* button = nodeInRow(map, map->rowOfLevel(1));
     ASSERT_NE(button, nullptr);
     const Vec2 start = worldCenter(button->getItem());
 

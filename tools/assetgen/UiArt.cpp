@@ -746,6 +746,106 @@ void levelMap(Manifest& m) {
         linear(cr, 0, 26, 0, 56, {{0.0, rgb255(255, 240, 150)}, {1.0, rgb255(255, 190, 40)}});
         m.save("level map", "MasterMap/level_hard.png", cv);
     }
+    // The map's level nodes (discs the number is written on), the path's dots, the marker of the
+    // level the player is up to, the chapter banner and the button that scrolls to the marker.
+    for (int locked = 0; locked < 2; ++locked) {
+        Canvas cv(120, 120);
+        cairo_t* cr = cv.cr();
+        const Rgb rim = locked ? rgb255(90, 88, 104) : rgb255(110, 50, 170);
+        cairo_arc(cr, 60, 64, 54, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+        cairo_fill(cr);
+        cairo_arc(cr, 60, 58, 54, 0, 2 * M_PI);
+        setRgb(cr, rim);
+        cairo_fill(cr);
+        cairo_arc(cr, 60, 58, 46, 0, 2 * M_PI);
+        linear(cr, 0, 12, 0, 104, {{0.0, locked ? rgb255(175, 172, 186) : rgb255(255, 214, 90)},
+                                   {1.0, locked ? rgb255(112, 110, 124) : rgb255(236, 132, 24)}});
+        paintSpecular(cr, 60, 58, 46, locked ? 0.3 : 0.6);
+        m.save("level map", locked ? "MasterMap/map_node_lock.png" : "MasterMap/map_node.png", cv);
+    }
+    {   // A small padlock worn at the foot of a locked node.
+        Canvas cv(40, 44);
+        cairo_t* cr = cv.cr();
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 20, 18, 10, M_PI, 2 * M_PI);
+        cairo_set_line_width(cr, 5);
+        setRgb(cr, rgb255(70, 70, 82));
+        cairo_stroke(cr);
+        roundedRect(cr, 5, 17, 30, 24, 6);
+        linear(cr, 0, 17, 0, 41, {{0.0, rgb255(250, 210, 90)}, {1.0, rgb255(200, 140, 30)}});
+        roundedRect(cr, 5, 17, 30, 24, 6);
+        setRgb(cr, rgb255(90, 60, 20));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_arc(cr, 20, 28, 3.5, 0, 2 * M_PI);
+        setRgb(cr, rgb255(90, 60, 20));
+        cairo_fill(cr);
+        m.save("level map", "MasterMap/map_lock.png", cv);
+    }
+    {
+        Canvas cv(22, 22);
+        cairo_arc(cv.cr(), 11, 11, 8, 0, 2 * M_PI);
+        setRgb(cv.cr(), rgb255(255, 236, 180), 0.85);
+        cairo_fill_preserve(cv.cr());
+        setRgb(cv.cr(), rgb255(120, 70, 30), 0.6);
+        cairo_set_line_width(cv.cr(), 2);
+        cairo_stroke(cv.cr());
+        m.save("level map", "MasterMap/map_dot.png", cv);
+    }
+    {   // The marker: a red pin pointing down at the node.
+        Canvas cv(76, 96);
+        cairo_t* cr = cv.cr();
+        cairo_move_to(cr, 38, 92);
+        cairo_curve_to(cr, 24, 66, 6, 54, 6, 36);
+        cairo_arc(cr, 38, 36, 32, M_PI, 2 * M_PI);
+        cairo_curve_to(cr, 70, 54, 52, 66, 38, 92);
+        cairo_close_path(cr);
+        cairo_path_t* pin = cairo_copy_path(cr);
+        linear(cr, 0, 4, 0, 92, {{0.0, rgb255(255, 110, 100)}, {1.0, rgb255(200, 30, 40)}});
+        cairo_append_path(cr, pin);
+        setRgb(cr, rgb255(110, 10, 20));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        cairo_path_destroy(pin);
+        cairo_arc(cr, 38, 36, 14, 0, 2 * M_PI);
+        setRgb(cr, rgb255(255, 250, 240));
+        cairo_fill(cr);
+        m.save("level map", "MasterMap/map_marker.png", cv);
+    }
+    {   // The chapter banner: the name, the idea and the chapter's stars are written on it.
+        Canvas cv(640, 132);
+        cairo_t* cr = cv.cr();
+        roundedRect(cr, 4, 10, 632, 118, 28);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+        cairo_fill(cr);
+        roundedRect(cr, 4, 4, 632, 118, 28);
+        linear(cr, 0, 4, 0, 122, {{0.0, rgb255(92, 56, 170)}, {1.0, rgb255(52, 28, 110)}});
+        roundedRect(cr, 4, 4, 632, 118, 28);
+        setRgb(cr, rgb255(255, 200, 80));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        roundedRect(cr, 470, 34, 148, 58, 29);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
+        cairo_fill(cr);
+        m.save("level map", "MasterMap/map_chapter.png", cv);
+    }
+    {   // The button that scrolls the map to the marker: the pin on a round face.
+        Canvas cv(110, 110);
+        cairo_t* cr = cv.cr();
+        roundFace(cr, 110, rgb255(60, 150, 230), 0);
+        cairo_move_to(cr, 55, 84);
+        cairo_curve_to(cr, 46, 68, 34, 60, 34, 48);
+        cairo_arc(cr, 55, 48, 21, M_PI, 2 * M_PI);
+        cairo_curve_to(cr, 76, 60, 64, 68, 55, 84);
+        cairo_close_path(cr);
+        setRgb(cr, rgb255(255, 255, 255));
+        cairo_fill(cr);
+        cairo_arc(cr, 55, 48, 8, 0, 2 * M_PI);
+        setRgb(cr, rgb255(60, 150, 230));
+        cairo_fill(cr);
+        m.save("level map", "MasterMap/map_to_current.png", cv);
+    }
     // Loading screen.
     Canvas loading(360, 70);
     drawText(loading.cr(), "Loading...", 180, 35, 44, rgb255(255, 255, 255), 5, rgb255(60, 30, 110));
