@@ -138,6 +138,9 @@ public:
     RowCol getRowCol() const { return RowCol(RowIndex, ColumnIndex); }
     /// Not in the grid: a ready bubble or the shot.
     bool isFlying() const { return RowIndex == -1; }
+    /// A shot: fired from the launcher and not yet settled. The bubbles waiting in the launcher
+    /// are not in the grid either, but whatever touches them there is no shot landing.
+    bool isShot() const { return RowIndex == -1 && IsMoving; }
     b2Body* GetBody() const { return body; }
     const BUBBLE_DATA& getData() const { return data; }
     const LEVELDATA& getCell() const { return cell; }

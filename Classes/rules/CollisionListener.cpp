@@ -19,7 +19,7 @@ bool isWallFixture(const b2Fixture* fixture) {
     return marker && marker->getTag() == TAG_WALL;
 }
 
-bool isFlying(const Circles* b) { return b && b->isFlying(); }
+bool isShot(const Circles* b) { return b && b->isShot(); }
 
 void hideArmature(Circles* b) {
     if (b && b->getArmature()) b->getArmature()->setVisible(false);
@@ -90,33 +90,33 @@ void CollisionListener::BeginContact(b2Contact* contact) {
     if ((bA && bA->getIsSkip()) || (bB && bB->getIsSkip())) return;
 
     // 7. Fireball (a sensor): burns every bubble it passes.
-    if (isFlying(bA) && bA->getIsHuoQiu()) {
+    if (isShot(bA) && bA->getIsHuoQiu()) {
         if (bB) queueContact(QUEUE_HUOQIU, contact);
         return;
     }
-    if (isFlying(bB) && bB->getIsHuoQiu()) {
+    if (isShot(bB) && bB->getIsHuoQiu()) {
         if (bA) queueContact(QUEUE_HUOQIU, contact);
         return;
     }
     // 8. Bomb against a bubble.
-    if (isFlying(bA) && bA->getIsZhaDan() && bB) {
+    if (isShot(bA) && bA->getIsZhaDan() && bB) {
         recordContactCell(nA);
         queueContact(QUEUE_ZHADAN, contact);
         return;
     }
-    if (isFlying(bB) && bB->getIsZhaDan() && bA) {
+    if (isShot(bB) && bB->getIsZhaDan() && bA) {
         recordContactCell(nB);
         queueContact(QUEUE_ZHADAN, contact);
         return;
     }
     // 9. Rainbow against a bubble: only its first touch counts.
-    if (isFlying(bA) && bA->getIsCaiQiu() && bB) {
+    if (isShot(bA) && bA->getIsCaiQiu() && bB) {
         recordContactCell(nA);
         queueContact(QUEUE_CAIQIU, contact);
         bA->setIsSkip(true);
         return;
     }
-    if (isFlying(bB) && bB->getIsCaiQiu() && bA) {
+    if (isShot(bB) && bB->getIsCaiQiu() && bA) {
         recordContactCell(nB);
         queueContact(QUEUE_CAIQIU, contact);
         bB->setIsSkip(true);
@@ -127,7 +127,7 @@ void CollisionListener::BeginContact(b2Contact* contact) {
         Circles* flying = side == 0 ? bA : bB;
         Circles* target = side == 0 ? bB : bA;
         engine::Node* flyingNode = side == 0 ? nA : nB;
-        if (!isFlying(flying) || !target) continue;
+        if (!isShot(flying) || !target) continue;
         switch (target->getKind()) {
         case 1: queueContact(QUEUE_KONGQI, contact); return;
         case 4: recordContactCell(flyingNode); queueContact(QUEUE_HEIDONG, contact); return;
@@ -138,13 +138,13 @@ void CollisionListener::BeginContact(b2Contact* contact) {
     }
     // 11. Everything else; a flying bubble's first touch settles it.
     queueContact(QUEUE_GENERAL, contact);
-    if (isFlying(bA) && !bA->getIsCollision()) {
+    if (isShot(bA) && !bA->getIsCollision()) {
         markCollision(bA);
         contact->SetEnabled(false);
         recordContactCell(nA);
         return;
     }
-    if (!bB || !bB->isFlying() || bB->getIsCollision()) return;
+    if (!bB || !bB->isShot() || bB->getIsCollision()) return;
     markCollision(bB);
     recordContactCell(nB);
 }
@@ -171,19 +171,19 @@ void CollisionListener::PreSolve(b2Contact* contact, const b2Manifold*) {
     Circles* bB = bubbleOf(nB);
 
     // Air bubbles let shots through.
-    if ((isFlying(bA) && bB && bB->getKind() == BubbleKind::AIR) || (isFlying(bB) && bA && bA->getKind() == BubbleKind::AIR))
+    if ((isShot(bA) && bB && bB->getKind() == BubbleKind::AIR) || (isShot(bB) && bA && bA->getKind() == BubbleKind::AIR))
         contact->SetEnabled(false);
     // Falling bubbles pass through each other.
     if (bA && bB && bA->getIsfall() && bB->getIsfall()) contact->SetEnabled(false);
     // A black hole stops a shot dead.
-    if (isFlying(bA) && bB && bB->getKind() == BubbleKind::BLACK_HOLE && bA->GetBody() &&
+    if (isShot(bA) && bB && bB->getKind() == BubbleKind::BLACK_HOLE && bA->GetBody() &&
         bA->GetBody()->GetType() != b2_staticBody)
         bA->GetBody()->SetLinearVelocity(b2Vec2(0.f, 0.f));
-    if (isFlying(bB) && bA && bA->getKind() == BubbleKind::BLACK_HOLE && bB->GetBody() &&
+    if (isShot(bB) && bA && bA->getKind() == BubbleKind::BLACK_HOLE && bB->GetBody() &&
         bB->GetBody()->GetType() != b2_staticBody)
         bB->GetBody()->SetLinearVelocity(b2Vec2(0.f, 0.f));
-    if (isFlying(bA)) hideArmature(bA);
-    if (isFlying(bB)) hideArmature(bB);
+    if (isShot(bA)) hideArmature(bA);
+    if (isShot(bB)) hideArmature(bB);
 }
 
 void CollisionListener::PostSolve(b2Contact* contact, const b2ContactImpulse*) {
@@ -192,8 +192,8 @@ void CollisionListener::PostSolve(b2Contact* contact, const b2ContactImpulse*) {
     if (!nA || !nB) return;
     Circles* bA = bubbleOf(nA);
     Circles* bB = bubbleOf(nB);
-    if (isFlying(bA)) hideArmature(bA);
-    if (isFlying(bB)) hideArmature(bB);
+    if (isShot(bA)) hideArmature(bA);
+    if (isShot(bB)) hideArmature(bB);
 }
 
 void CollisionListener::forgetBody(const b2Body* body) {

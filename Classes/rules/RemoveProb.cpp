@@ -111,9 +111,10 @@ void RemoveProb::disposeContactBall() {
         Circles* a = getBubbleByFixture(record.fixtureA);
         Circles* b = getBubbleByFixture(record.fixtureB);
         if (a && b) {
-            if (a->isFlying() == b->isFlying()) continue;
+            // A shot meeting a bubble of the grid (not one waiting in the launcher).
+            if (a->isShot() == b->isShot() || a->isFlying() == b->isFlying()) continue;
             if (a->getIsRemove() || b->getIsRemove()) continue;
-            Circles* flying = a->isFlying() ? a : b;
+            Circles* flying = a->isShot() ? a : b;
             if (flying->getIsWaitRemove()) continue;
             shot = flying;
             act = Act::Bubbles;
@@ -125,7 +126,7 @@ void RemoveProb::disposeContactBall() {
                 b2Fixture* other = side == 0 ? record.fixtureB : record.fixtureA;
                 if (!bubble) continue;
                 const engine::Node* otherNode = CollisionListener::nodeOf(other->GetBody());
-                if (otherNode && otherNode->getTag() == TAG_CEILING && bubble->isFlying() && !bubble->getIsRemove()) {
+                if (otherNode && otherNode->getTag() == TAG_CEILING && bubble->isShot() && !bubble->getIsRemove()) {
                     shot = bubble;
                     act = Act::Ceiling;
                 }
@@ -379,9 +380,9 @@ bool RemoveProb::shotAndTarget(const Contact& record, Circles*& shot, Circles*& 
     Circles* a = getBubbleByFixture(record.fixtureA);
     Circles* b = getBubbleByFixture(record.fixtureB);
     shot = target = nullptr;
-    if (!a || !b || a->isFlying() == b->isFlying()) return false;
-    shot = a->isFlying() ? a : b;
-    target = a->isFlying() ? b : a;
+    if (!a || !b || a->isShot() == b->isShot() || a->isFlying() == b->isFlying()) return false;
+    shot = a->isShot() ? a : b;
+    target = a->isShot() ? b : a;
     return true;
 }
 
@@ -490,7 +491,7 @@ void RemoveProb::disposeZhaDanBall() {
     queue.clear();
     Circles* a = getBubbleByFixture(record.fixtureA);
     Circles* b = getBubbleByFixture(record.fixtureB);
-    engine::RefPtr<Circles> bomb((a && a->isFlying() && a->getIsZhaDan()) ? a : b);
+    engine::RefPtr<Circles> bomb((a && a->isShot() && a->getIsZhaDan()) ? a : b);
     if (!bomb || !bomb->getIsZhaDan()) return;
 
     const RowCol cell = truncatedCell(board->contactCell);

@@ -105,8 +105,8 @@ public:
 
 protected:
     RemoveProb() = default;
-    /// The flying bubble of a record and the other one; false unless both are bubbles and
-    /// exactly one of them flies.
+    /// The shot of a record and the grid bubble it met; false unless the record is a shot
+    /// (Circles::isShot) meeting a bubble of the grid.
     bool shotAndTarget(const Contact& record, Circles*& shot, Circles*& target);
     /// Empties queue `q`; true, with the shot and its target retained, when one of its records is
     /// a flying bubble meeting a bubble of `kind` (the first such record counts).

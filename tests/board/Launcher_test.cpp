@@ -146,6 +146,35 @@ TEST(Launcher, TheLastShotLeavesNoReadyBubbleAndStartsTheSettleCheck) {
     EXPECT_EQ(game.layer->count("gameOver"), 1);
 }
 
+// The field can hang down onto the launcher. A bubble of the grid touching the ready bubble
+// there (no shot yet) settles nothing and takes nothing from the launcher: the bubble keeps its
+// body and its picture and can still be fired.
+TEST(Launcher, AGridBubbleTouchingTheLauncherIsNoShotLanding) {
+    BoardGame game(smallLevel());
+    ASSERT_TRUE(game.untilReady());
+    game.frames(60);
+    Circles* ready = game.board->getReadyBubble();
+    Circles* waiting = game.board->getWaitingBubble();
+    ASSERT_TRUE(ready && waiting);
+    const int grid = game.gridCount(), shots = game.layer->shotsLeft;
+    // A bubble of the lowest row brought down onto it.
+    Circles* low = game.at(1, 0);
+    ASSERT_NE(low, nullptr);
+    const b2Vec2 p = ready->GetBody()->GetPosition();
+    low->GetBody()->SetTransform(b2Vec2(p.x, p.y + 1.3f), 0.f);
+    game.frames(30);
+    EXPECT_EQ(game.board->getReadyBubble(), ready);
+    EXPECT_EQ(game.board->getWaitingBubble(), waiting);
+    EXPECT_NE(ready->GetBody(), nullptr);
+    EXPECT_TRUE(ready->getArmature() && ready->getArmature()->isVisible());
+    EXPECT_EQ(game.gridCount(), grid);
+    EXPECT_EQ(game.layer->shotsLeft, shots);
+    // The launcher still fires it.
+    game.frames(60);
+    EXPECT_TRUE(game.shootAndSettle(launcherPoint(game) + engine::Vec2(0.f, 300.f)));
+    EXPECT_EQ(game.layer->shotsLeft, shots - 1);
+}
+
 TEST(Launcher, TappingTheBaseSwapsTheReadyBubblesUnlessTheReadyOneIsASkill) {
     for (const bool fireball : {false, true}) {
         LevelDesc desc = smallLevel();
