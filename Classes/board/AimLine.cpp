@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "board/BoardHost.h"
@@ -10,10 +11,30 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/FileUtils.h"
 
 namespace {
 constexpr int Z_DOTS = 4998;
+constexpr float PI = 3.14159265358979f;
 const char* const RED_DOT = "line/qev_hong.png";
+
+// The picture of a bubble drawn by `armatureName` as one still image: "qev_bubble/<name>.png"
+// for the bubble kinds, "qev_skill/<name>.png" for the skills, without the "qev_" prefix; ""
+// when there is none (the fireball burns through the field and settles nowhere).
+void stillPicture(const std::string& armatureName, std::string& out) {
+    out.clear();
+    std::string name = armatureName;
+    if (name.rfind("qev_", 0) == 0) name.erase(0, 4);
+    if (name.empty() || name == "fireball") return;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (const char* folder : {"qev_bubble/", "qev_skill/"}) {
+        const std::string candidate = std::string(folder) + name + ".png";
+        if (files->isFileExist(candidate)) {
+            out = candidate;
+            return;
+        }
+    }
+}
 } // namespace
 
 AimLine* AimLine::create() {
@@ -45,6 +66,13 @@ void AimLine::makeDots(const std::string& picture) {
         board->addChild(dot, Z_DOTS);
         dots.push_back(dot);
     }
+    if (!ghost) {
+        ghost = engine::Sprite::create();
+        ghost->setName("aim_ghost");
+        ghost->setOpacity(static_cast<uint8_t>(GHOST_OPACITY));
+        ghost->setVisible(false);
+        board->addChild(ghost, Z_DOTS);
+    }
 }
 
 void AimLine::changeColor(Circles* bubble) {
@@ -55,10 +83,7 @@ void AimLine::changeColor(Circles* bubble) {
         nextPicture.assign("line/").append(bubble->getData().armatureName).append(".png");
     else
         nextPicture.assign(RED_DOT);
-    if (dots.empty()) {
-        makeDots(nextPicture);
-        return;
-    }
+    if (dots.empty()) makeDots(nextPicture);
     // The dots stay and take the new picture, hidden at the origin as new ones would be.
     for (engine::Sprite* dot : dots) {
         dot->stopAllActions();
@@ -67,11 +92,22 @@ void AimLine::changeColor(Circles* bubble) {
         dot->setPosition(0.f, 0.f);
     }
     dotPicture = nextPicture;
+    if (bubble) stillPicture(bubble->getData().armatureName, nextPicture);
+    else nextPicture.clear();
+    if (ghost && nextPicture != ghostPicture) {
+        ghostPicture = nextPicture;
+        if (!ghostPicture.empty()) ghost->setTexture(ghostPicture);
+    }
+    if (ghost) ghost->setVisible(false);
+    shownDots = 0;
+    landing = RowCol();
 }
 
 void AimLine::preparePicture(const std::string& armatureName) {
     nextPicture.assign("line/").append(armatureName).append(".png");
     engine::TextureCache::getInstance()->addImage(nextPicture);
+    stillPicture(armatureName, nextPicture);
+    if (!nextPicture.empty()) engine::TextureCache::getInstance()->addImage(nextPicture);
 }
 
 float AimLine::reflectOnce(float x) {
@@ -92,7 +128,8 @@ engine::Vec2 AimLine::getLinePos(int i) const {
     const float a = (CuePoint - BallPoint).angle();
     engine::Vec2 p = BallPoint + engine::Vec2(std::cos(a), std::sin(a)) * (DOT_SPACING * static_cast<float>(i) +
                                                                           static_cast<float>(dotOffset));
-    p.x = reflectOnce(p.x);
+    int bounces = 0;
+    p.x = reflectAll(p.x, bounces);
     return p;
 }
 
@@ -100,12 +137,20 @@ void AimLine::hideFrom(int first) {
     for (int i = std::max(first, 0); i < static_cast<int>(dots.size()); ++i) dots[static_cast<size_t>(i)]->setVisible(false);
 }
 
+void AimLine::hideAll() {
+    for (engine::Sprite* dot : dots) {
+        dot->stopAllActions();
+        dot->setVisible(false);
+    }
+    if (ghost) ghost->setVisible(false);
+    shownDots = 0;
+    shownBounces = 0;
+    landing = RowCol();
+}
+
 void AimLine::upLine() {
     if (!Drawing) {
-        for (engine::Sprite* dot : dots) {
-            dot->stopAllActions();
-            dot->setVisible(false);
-        }
+        if (shownDots > 0 || (ghost && ghost->isVisible())) hideAll();
         return;
     }
     if (!board) return;
@@ -115,54 +160,84 @@ void AimLine::upLine() {
 
     const float vh = engine::Director::getInstance()->getVisibleSize().height;
     const float topLimit = vh - board->getBoardHost()->getUpPannelSize().height - 35.f;
+    const Landing end = landingAlong(BallPoint, CuePoint);
     const float a = (CuePoint - BallPoint).angle();
     const engine::Vec2 dir(std::cos(a), std::sin(a));
-    board->collectAimObstacles(obstacles);
-    for (int i = 0; i < DOT_COUNT && i < static_cast<int>(dots.size()); ++i) {
-        engine::Vec2 p = BallPoint + dir * (DOT_SPACING * static_cast<float>(i));
-        if (p.y > topLimit) {
-            hideFrom(i);
-            return;
-        }
-        if (p.x >= 720.f) {
-            hideFrom(i);
-            return;
-        }
-        if (p.x > REFLECT_HIGH) p.x = 2.f * REFLECT_HIGH - p.x;
-        if (p.x < 0.f) {
-            hideFrom(i);
-            return;
-        }
-        if (p.x < REFLECT_LOW) p.x = 2.f * REFLECT_LOW - p.x;
-        if (!CircleMapLayer::keepsClearOf(obstacles, p)) {
-            hideFrom(i - 1);
-            return;
-        }
+    const float reach = end.found ? end.length - END_GAP : 1e9f;
+    int shown = 0, bounces = 0;
+    for (int i = 0; i < static_cast<int>(dots.size()); ++i) {
+        const float s = DOT_SPACING * static_cast<float>(i) + static_cast<float>(dotOffset);
+        if (s > reach) break;
+        engine::Vec2 p = BallPoint + dir * s;
+        if (p.y > topLimit) break;
+        p.x = reflectAll(p.x, bounces);
         engine::Sprite* dot = dots[static_cast<size_t>(i)];
-        dot->setVisible(i < SHOWN_DOTS);
-        dot->setPosition(getLinePos(i));
+        dot->setVisible(true);
+        dot->setPosition(p);
+        ++shown;
+    }
+    hideFrom(shown);
+    shownDots = shown;
+    shownBounces = shown > 0 ? bounces : 0;
+    landing = end.found ? end.cell : RowCol();
+    if (ghost) {
+        const bool show = end.found && !ghostPicture.empty();
+        if (show) ghost->setPosition(board->getPosByRowAndCol(end.cell.row, end.cell.col));
+        ghost->setVisible(show);
     }
 }
 
-engine::Vec2 AimLine::contentPosAlong(const engine::Vec2& from, const engine::Vec2& to) const {
-    if (!board) return engine::Vec2();
+AimLine::Landing AimLine::straightWalk(const engine::Vec2& from, const engine::Vec2& to) const {
+    Landing out;
+    if (!board) return out;
     const float a = (to - from).angle();
     const engine::Vec2 dir(std::cos(a), std::sin(a));
     engine::Vec2 last = from;
     board->collectAimObstacles(obstacles);
+    const float top = board->getBoardHeight() + board->getScrollY();
     for (int i = 0; i < DOT_COUNT; ++i) {
         engine::Vec2 p = from + dir * (DOT_SPACING * static_cast<float>(i));
-        if (p.x >= 720.f || p.x < 0.f) break;
-        p.x = reflectOnce(p.x);
-        if (!CircleMapLayer::keepsClearOf(obstacles, p)) break;
+        int bounces = 0;
+        p.x = reflectAll(p.x, bounces);
+        if (p.y > top || !CircleMapLayer::keepsClearOf(obstacles, p)) break;
         last = p;
+        out.length = DOT_SPACING * static_cast<float>(i);
     }
-    const RowCol cell = board->nearestFreeCell(static_cast<int>(last.x), static_cast<int>(last.y));
-    return board->getPosByRowAndCol(cell.row, cell.col);
+    out.cell = board->nearestFreeCell(static_cast<int>(last.x), static_cast<int>(last.y));
+    out.found = out.cell.inGrid();
+    return out;
 }
 
-engine::Vec2 AimLine::getContentPos() const { return contentPosAlong(BallPoint, CuePoint); }
+AimLine::Landing AimLine::landingAlong(const engine::Vec2& from, const engine::Vec2& to) const {
+    if (!board) return Landing();
+    if (predictor) {
+        const float deg = (to - from).angle() * 180.f / PI;
+        return predictor->predict(*board, board->getReadyBubble(), from, deg);
+    }
+    return straightWalk(from, to);
+}
+
+engine::Vec2 AimLine::getContentPos() const {
+    const Landing l = landingAlong(BallPoint, CuePoint);
+    return board && l.found ? board->getPosByRowAndCol(l.cell.row, l.cell.col) : engine::Vec2();
+}
 
 engine::Vec2 AimLine::getContentPos(const engine::Vec2& target) const {
-    return contentPosAlong(board ? board->getReadyPos(1) : BallPoint, target);
+    const Landing l = landingAlong(board ? board->getReadyPos(1) : BallPoint, target);
+    return board && l.found ? board->getPosByRowAndCol(l.cell.row, l.cell.col) : engine::Vec2();
+}
+
+void AimLine::describe(std::string& jsonMembers) const {
+    Node::describe(jsonMembers);
+    std::string points = "[";
+    char buf[64];
+    for (int i = 0; i < shownDots && i < static_cast<int>(dots.size()); ++i) {
+        const engine::Sprite* dot = dots[static_cast<size_t>(i)];
+        const engine::Vec2 w = board ? board->convertToWorldSpace(dot->getPosition()) : dot->getPosition();
+        std::snprintf(buf, sizeof buf, "%s[%.1f,%.1f]", i ? "," : "", static_cast<double>(w.x), static_cast<double>(w.y));
+        points += buf;
+    }
+    points += "]";
+    appendJsonMember(jsonMembers, "points", points);
+    appendJsonMember(jsonMembers, "landing", "[" + std::to_string(landing.row) + "," + std::to_string(landing.col) + "]");
 }

@@ -295,6 +295,8 @@ bool BotGrid::touches(const engine::Vec2& p, RowCol& hit, Event& event, RowCol* 
     return rank > 0;
 }
 
+float BotGrid::flightLength(const Flight& f) { return STEP * static_cast<float>(f.steps); }
+
 BotGrid::Flight BotGrid::fly(const engine::Vec2& from, float angleDeg, int maxBounces, Skill skill) const {
     // A bomb or a rainbow acts at its first touch of any bubble (the listener takes them first).
     const bool firstTouch = skill == Skill::Bomb || skill == Skill::Rainbow;

@@ -115,7 +115,12 @@ class BotGrid {
     /// over this grid, without changing it. `maxBounces` ends flights that would need more wall
     /// reflections (event None). A bomb or a rainbow (`skill`) stops at the first bubble it
     /// touches, air included. A fireball is not flown (it passes through everything: see play).
-    Flight fly(const engine::Vec2& from, float angleDeg, int maxBounces = 8, Skill skill = Skill::None) const;
+    Flight fly(const engine::Vec2& from, float angleDeg, int maxBounces = MAX_BOUNCES, Skill skill = Skill::None) const;
+    /// Wall reflections a flight may take by default.
+    static constexpr int MAX_BOUNCES = 8;
+    /// How far a flight went along its unfolded straight line, from where it left to its touch
+    /// (pixels).
+    static float flightLength(const Flight& f);
     /// Plays the shot's outcome on this grid. `flight` comes from `fly` on this same grid (a
     /// fireball uses only `from` and `angleDeg`).
     Outcome play(const Shot& shot, const Flight& flight, const Goal& goal, const engine::Vec2& from,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/BGMControl.h"
+#include "board/AimLine.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
 #include "data/DownQuorbelCSV.h"
@@ -27,6 +28,7 @@
 #include "engine/text/LabelAtlas.h"
 #include "engine/ui/WidgetReader.h"
 #include "platform/OpJni.h"
+#include "play/LandingGuide.h"
 #include "play/PlayRules.h"
 #include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
@@ -53,6 +55,7 @@ CirsetOutLayer::CirsetOutLayer() = default;
 
 CirsetOutLayer::~CirsetOutLayer() {
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    if (m_mapLayer && m_mapLayer->getAimLine()) m_mapLayer->getAimLine()->setPredictor(nullptr);
     // A star still in flight calls back into this layer when it lands (the star outlives its
     // slots: its flight holds it). The slots are still here, so the stars are.
     for (engine::Armature* star : m_starArms)
@@ -85,6 +88,9 @@ bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
         if (m_mapLayer) {
             m_mapLayer->setBoardHost(this);
             addChild(m_mapLayer);
+            // The aim line ends where the bot's flight says the shot settles.
+            m_landingGuide = std::make_unique<LandingGuide>();
+            if (m_mapLayer->getAimLine()) m_mapLayer->getAimLine()->setPredictor(m_landingGuide.get());
         }
     } else {
         // Refereeing without a board (tests, tools): the level file is read here.

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 class b2World;
 class Circles;
 class CircleMapLayer;
+class LandingGuide;
 
 namespace engine {
 class Scene;
@@ -344,6 +346,7 @@ protected:
     engine::Node* m_scene = nullptr;             // weak: the play scene layer (CirSetOutScene, tag 41)
     b2World* m_world = nullptr;                  // weak: owned by the play scene, destroyed by the board
     CircleMapLayer* m_mapLayer = nullptr;        // weak: child
+    std::unique_ptr<LandingGuide> m_landingGuide; // where the board's aim line ends
     bool m_subscribed = false;
     /// The level file could not be read: the attempt ends at the first frame, back to the map.
     bool m_levelFileMissing = false;

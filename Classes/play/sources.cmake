@@ -8,6 +8,7 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CirsetOutLayerHud.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BotGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShotPlanner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LandingGuide.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AutoPlayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeyboardPlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BalanceReport.cpp

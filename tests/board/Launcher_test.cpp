@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <box2d/box2d.h>
@@ -58,9 +59,10 @@ TEST(Launcher, TheAimTestAndTheFiringLimits) {
     }
 }
 
-TEST(Launcher, TheAimLineShowsAtMostItsFirstNineteenDots) {
-    // On a tall screen with the bubbles far up, a straight aim has room for every dot: the
-    // first SHOWN_DOTS show, the last two never do.
+TEST(Launcher, WithoutAGuideTheAimLineRunsStraightUpToTheField) {
+    // A board hosted without a play layer has no landing guide: the line walks its straight
+    // points up to the first that is not clear of the field. On a tall screen with the bubbles
+    // far up that is more dots than a short line of 19 would show, one after the other.
     LevelDesc desc;
     desc.rows = {"RRBBGGRRBBG"};
     BoardGame game(desc, 9001, 2600.f);
@@ -68,12 +70,23 @@ TEST(Launcher, TheAimLineShowsAtMostItsFirstNineteenDots) {
     const engine::Vec2 l = launcherPoint(game);
     game.touchBegan(engine::Vec2(l.x, l.y + 400.f));
     game.frames(3);
-    ASSERT_TRUE(game.board->getAimLine()->getDrawing());
-    const auto& dots = game.board->getAimLine()->getDots();
+    const AimLine* line = game.board->getAimLine();
+    ASSERT_TRUE(line->getDrawing());
+    const auto& dots = line->getDots();
     ASSERT_EQ(static_cast<int>(dots.size()), AimLine::DOT_COUNT);
-    for (int i = 0; i < AimLine::DOT_COUNT; ++i)
-        EXPECT_EQ(dots[static_cast<size_t>(i)]->isVisible(), i < AimLine::SHOWN_DOTS) << "dot " << i;
-    EXPECT_EQ(AimLine::SHOWN_DOTS, 19);
+    EXPECT_GT(line->getShownDots(), 19);
+    float lowestBubble = 1e9f;
+    for (int c = 0; c < 11; ++c)
+        if (game.board->getBubble(0, c)) {
+            lowestBubble = std::min(lowestBubble, game.board->getPosByRowAndCol(0, c).y);
+        }
+    for (int i = 0; i < AimLine::DOT_COUNT; ++i) {
+        EXPECT_EQ(dots[static_cast<size_t>(i)]->isVisible(), i < line->getShownDots()) << "dot " << i;
+        if (i < line->getShownDots()) {
+            EXPECT_LT(dots[static_cast<size_t>(i)]->getPosition().y, lowestBubble) << "dot " << i;
+        }
+    }
+    EXPECT_TRUE(line->getLanding().inGrid());
     game.touchEnded(engine::Vec2(l.x, l.y + 400.f));
 }
 

@@ -264,17 +264,21 @@ void ordinaryBubbles(Manifest& m) {
         m.save("bubbles", "qev_bubble/pop_" + col.pinyin + ".png", pop);
 
         // Aim-line dot.
-        Canvas dot(18, 18);
-        cairo_arc(dot.cr(), 9, 9, 7, 0, 2 * M_PI);
-        cairo_pattern_t* p = cairo_pattern_create_radial(7, 7, 0, 9, 9, 7.5);
+        // Big enough, and ringed in white, to read on the dark field.
+        Canvas dot(26, 26);
+        cairo_arc(dot.cr(), 13, 13, 10, 0, 2 * M_PI);
+        cairo_pattern_t* p = cairo_pattern_create_radial(10.5, 10.5, 0, 13, 13, 10.5);
         Rgb hi = lighten(col.base, 0.7);
         cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
         cairo_pattern_add_color_stop_rgb(p, 0.6, col.base.r, col.base.g, col.base.b);
         Rgb lo = darken(col.base, 0.3);
         cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
         cairo_set_source(dot.cr(), p);
-        cairo_fill(dot.cr());
+        cairo_fill_preserve(dot.cr());
         cairo_pattern_destroy(p);
+        cairo_set_source_rgba(dot.cr(), 1, 1, 1, 0.85);
+        cairo_set_line_width(dot.cr(), 2.0);
+        cairo_stroke(dot.cr());
         m.save("aim line dots", "line/" + bubbleArmature(col) + ".png", dot);
     }
     // Shared white glint for the idle flourish.
@@ -286,12 +290,12 @@ void ordinaryBubbles(Manifest& m) {
 }
 
 void lineDot(Manifest& m, const std::string& armature, Rgb color) {
-    Canvas dot(18, 18);
-    cairo_arc(dot.cr(), 9, 9, 7, 0, 2 * M_PI);
+    Canvas dot(26, 26);
+    cairo_arc(dot.cr(), 13, 13, 10, 0, 2 * M_PI);
     setRgb(dot.cr(), color);
     cairo_fill_preserve(dot.cr());
-    cairo_set_source_rgba(dot.cr(), 1, 1, 1, 0.8);
-    cairo_set_line_width(dot.cr(), 1.5);
+    cairo_set_source_rgba(dot.cr(), 1, 1, 1, 0.85);
+    cairo_set_line_width(dot.cr(), 2.0);
     cairo_stroke(dot.cr());
     m.save("aim line dots", "line/" + armature + ".png", dot);
 }
