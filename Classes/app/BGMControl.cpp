@@ -1,5 +1,7 @@
 #include "app/BGMControl.h"
 
+#include "engine/scene/Director.h"
+
 #include <climits>
 
 #include <rapidjson/document.h>
@@ -122,6 +124,8 @@ void BGMControl::playBackgroundMusic(const std::string& name, bool loop) {
 
 void BGMControl::playEffect(const std::string& name, bool /*flag*/) {
     if (!m_musicOn) return;
+    // Frames run ahead at once (a skipped finishing sequence) play no sounds.
+    if (engine::Director::getInstance()->isRunningAhead()) return;
     const int64_t now = getCurrentTime();
     const SOUNDPARAM* entry = useNameFindPath(name, 0);
     useNameFindPath(name, now);

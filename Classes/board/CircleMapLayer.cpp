@@ -763,11 +763,23 @@ void CircleMapLayer::aimAt(const engine::Vec2& t) {
     if (!valid) aimLine->setDrawing(false);
 }
 
+void CircleMapLayer::skipOpeningScroll() {
+    engine::Director* director = engine::Director::getInstance();
+    if (director->isRunningAhead()) return;
+    // The rest of the scroll, frame by frame as it would have run, at once (no tall level takes
+    // half a minute).
+    engine::RefPtr<CircleMapLayer> self(this);
+    director->runAhead([self]() { return self->getParent() && !self->boardReady; }, 60 * 30);
+}
+
 bool CircleMapLayer::onTouchBegan(engine::Touch* touch) {
     if (!touchIsFirstFinger(touch)) return false;
     m_touchDown = true;
     const engine::Vec2 t = convertTouchToBoard(touch->getLocation());
-    if (!movePlan->introDone) movePlan->step *= 5.5f; // a touch speeds the opening scroll up
+    if (!movePlan->introDone) {
+        movePlan->step *= 5.5f; // a touch speeds the opening scroll up
+        skipOpeningScroll();
+    }
     if (boardReady && !isLauncherBusy() && readyBubble && touchEnabled) {
         if (!(movePlan->scrolling && anyMoving)) aimAt(t);
     }

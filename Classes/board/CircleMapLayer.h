@@ -77,6 +77,8 @@ public:
     void update(float dt) override;
     /// Touches in design points; only touch id 0 aims, fires or swaps.
     bool onTouchBegan(engine::Touch* touch) override;
+    /// A tap during the opening scroll: the rest of it runs at once, up to the ready launcher.
+    void skipOpeningScroll();
     void onTouchMoved(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
     void onTouchCancelled(engine::Touch* touch) override;

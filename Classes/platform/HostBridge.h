@@ -19,6 +19,9 @@ public:
     /// purchases come back through Java_com_varnelkit_OpMain_paySucc). Without one the game says
     /// that coin packs cannot be bought here.
     virtual bool hasStore() const { return false; }
+    /// How long the loading screen between the level map and a level stays up at least: a phone
+    /// host keeps it 2 s; the desktop and the browser go on as soon as the level is built (0).
+    virtual float loadingScreenSeconds() const { return 0.f; }
     /// The Back key on the start screen; the answer is ignored by the game.
     virtual bool onBackPressed() = 0;
     /// Once at launch.

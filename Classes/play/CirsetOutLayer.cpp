@@ -135,7 +135,30 @@ void CirsetOutLayer::allInited() {
     if (ball_number < 1) gameOver();
 }
 
-bool CirsetOutLayer::onTouchBegan(engine::Touch* touch) { return m_mapLayer ? m_mapLayer->onTouchBegan(touch) : false; }
+bool CirsetOutLayer::onTouchBegan(engine::Touch* touch) {
+    if (skipFinishing()) return true;
+    return m_mapLayer ? m_mapLayer->onTouchBegan(touch) : false;
+}
+
+bool CirsetOutLayer::isFinishing() const {
+    return (is_win || game_win || use_complate) && !used_gameover && !getChildByTag(TAG_RESULT_DIALOG) &&
+           !getChildByTag(TAG_REVIVE_DIALOG);
+}
+
+bool CirsetOutLayer::skipFinishing() {
+    engine::Director* director = engine::Director::getInstance();
+    if (!isFinishing() || director->isRunningAhead()) return false;
+    // A minute of play is far more than any finishing sequence takes.
+    constexpr int MOST_FRAMES = 60 * 60;
+    engine::RefPtr<CirsetOutLayer> self(this);
+    director->runAhead(
+        [self, director]() {
+            return self->isFinishing() && self->getParent() && director->getRunningScene() &&
+                   self->getParent()->getParent() == director->getRunningScene();
+        },
+        MOST_FRAMES);
+    return true;
+}
 
 void CirsetOutLayer::onTouchMoved(engine::Touch* touch) {
     if (m_mapLayer) m_mapLayer->onTouchMoved(touch);
@@ -444,9 +467,10 @@ void CirsetOutLayer::goToNextLevel() {
 }
 
 void CirsetOutLayer::replayGameMainUi() {
+    // Retry starts the level again at once: not through the map and the gift box.
     GlobalData* globals = GlobalData::sharedGlobalData();
-    globals->setGiftShow(currentLevel() > LAST_LEVEL_WITHOUT_GIFT);
-    globals->setGiftOrGame(currentLevel() > LAST_LEVEL_WITHOUT_GIFT);
+    globals->setGiftShow(false);
+    globals->setGiftOrGame(false);
     engine::Director::getInstance()->replaceScene(PlayDialogs::loadingScene());
 }
 

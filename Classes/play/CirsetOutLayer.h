@@ -98,6 +98,13 @@ public:
     void gameOver() override;
     /// False once the finishing sequence has started (no swap, no pause, no skills).
     bool isAcceptInput() const override { return !pauseLocked; }
+    /// From the shot that meets the goal until the result (or rating) dialog opens: the goal
+    /// items' flights, the fall of the field, the leftover shots thrown.
+    bool isFinishing() const;
+    /// A tap or key during the finishing sequence: runs it at once to its end, frame by frame
+    /// as it would have run (the same score and record), without drawing or sounds. Returns
+    /// whether it did (false outside the sequence).
+    bool skipFinishing();
 
     // ------------------------------------------------------------------ goal bookkeeping
     void allInited();
@@ -119,6 +126,7 @@ public:
     /// Opens the result dialog.
     void toWinlayer();
     void goToNextLevel();
+    /// Retry (result or pause dialog): the same level again, straight through the loading screen.
     void replayGameMainUi();
     void gotoLevelScrollLayer();
     /// "buy_xn_nnn_msg": the skill shop closed; forget it and refresh.

@@ -437,6 +437,7 @@ void CirsetOutLayer::onBackKey() {
         pause->resume();
         return;
     }
+    if (skipFinishing()) return;
     if (tutorialBlocksPause() || pauseLocked || getStopGameLayer()) return;
     openPauseDialog(false);
 }

@@ -99,6 +99,8 @@ void KeyboardPlay::nextSkill() {
 }
 
 bool KeyboardPlay::onKey(const engine::KeyEvent& e) {
+    // Any key or button during the finishing sequence runs it to its end.
+    if (e.isDown() && e.kind != engine::KeyEvent::Kind::PadAxis && m_play && m_play->skipFinishing()) return true;
     if (!boardHasKeys()) return false;
     // The stick aims here (polled each frame), it does not move a focus ring.
     if (e.kind == engine::KeyEvent::Kind::PadAxis) return e.name == "leftx" || e.name == "lefty";

@@ -1,5 +1,9 @@
 #include "ui/QuorbelActing.h"
 
+#include <algorithm>
+#include <cmath>
+
+
 #include "app/CirSetOutScene.h"
 #include "app/SoleScene.h"
 #include "engine/actions/RepeatForever.h"
@@ -8,6 +12,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "platform/HostBridge.h"
+#include "platform/OpJni.h"
 #include "progress/GlobalData.h"
 #include "ui/UIUtil.h"
 
@@ -23,6 +29,11 @@ const char* const TICK_KEY = "loading_tick";
 constexpr int MODE_LEVEL_MAP = 1;
 
 } // namespace
+
+int QuorbelActing::lastTickFor(float seconds) {
+    if (!(seconds > 0.f)) return -1;
+    return static_cast<int>(std::lround(std::min(seconds, 60.f) / TICK)) - 1;
+}
 
 QuorbelActing* QuorbelActing::create() { return UIUtil::initOrDrop(new QuorbelActing()); }
 
@@ -68,7 +79,9 @@ void QuorbelActing::onEnter() {
 
     m_loadNum = 0;
     m_done = false;
-    schedule([this](float dt) { tick(dt); }, TICK, TICK_KEY);
+    m_lastTick = lastTickFor(OpJni::host() ? OpJni::host()->loadingScreenSeconds() : 0.f);
+    // Held by the host: ticks of 0.1 s; else the first frame's tick goes on.
+    schedule([this](float dt) { tick(dt); }, m_lastTick >= 0 ? TICK : 0.f, TICK_KEY);
 
     Sprite* spinner = Sprite::create(SPINNER);
     spinner->setPosition(bgSize.width / 2.f, visible.height / 4.f + 70.f);
@@ -86,7 +99,7 @@ void QuorbelActing::tick(float dt) {
     (void)dt;
     if (m_done) return;
     ++m_loadNum;
-    if (m_loadNum <= LAST_TICK) return;
+    if (m_loadNum <= m_lastTick) return;
     m_done = true;
     unschedule(TICK_KEY);
     RefPtr<QuorbelActing> keep(this);

@@ -118,6 +118,22 @@ void Director::replaceScene(Scene* scene) {
 void Director::mainLoop(float dt) {
     if (m_paused) return;
     if (!(dt >= 0.f) || std::isinf(dt)) dt = 0.f; // NaN, negative, infinite steps become empty frames
+    frame(dt);
+    if (!m_runAhead || m_runningAhead) return;
+    std::function<bool()> more = std::move(m_runAhead);
+    m_runAhead = nullptr;
+    m_runningAhead = true;
+    for (int i = 0; i < m_runAheadFrames && !m_paused && more(); ++i)
+        frame(dt);
+    m_runningAhead = false;
+}
+
+void Director::runAhead(std::function<bool()> more, int maxFrames) {
+    m_runAhead = std::move(more);
+    m_runAheadFrames = maxFrames;
+}
+
+void Director::frame(float dt) {
     ++m_totalFrames;
     Clock::advanceMs(static_cast<double>(dt) * 1000.0);
 

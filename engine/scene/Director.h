@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "engine/base/Rect.h"
 
@@ -40,6 +41,12 @@ public:
     /// (drawScene) so headless runs can skip it. Nothing happens while the animation is
     /// stopped; a negative or non-finite dt runs an empty (dt = 0) frame.
     void mainLoop(float dt);
+    /// Runs more frames of the same dt at the end of the current frame (or of the next one, when
+    /// asked between frames), without drawing, while `more()` holds and at most `maxFrames`:
+    /// what is under way is run at once to its end, the same frames it would have taken. A
+    /// later request replaces one not yet run.
+    void runAhead(std::function<bool()> more, int maxFrames);
+    bool isRunningAhead() const { return m_runningAhead; }
     /// Draws the running scene with the renderer (clears first).
     void drawScene(Renderer& renderer);
     uint64_t getTotalFrames() const { return m_totalFrames; }
@@ -90,6 +97,7 @@ private:
     Director();
     ~Director();
     void updateViewport();
+    void frame(float dt);
 
     Scene* m_runningScene = nullptr; // retained
     Scene* m_nextScene = nullptr;    // retained
@@ -100,6 +108,9 @@ private:
     double m_interval = 1.0 / 60.0;
     bool m_paused = false;
     bool m_endRequested = false;
+    bool m_runningAhead = false;
+    std::function<bool()> m_runAhead;
+    int m_runAheadFrames = 0;
     uint64_t m_totalFrames = 0;
     Size m_frameSize{720, 1280};
     Size m_designSize{720, 1280};

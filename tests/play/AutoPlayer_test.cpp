@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 
 #include "PlayTestSupport.h"
 #include "app/AppDelegate.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/platform/RunOptions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -24,7 +26,8 @@ class AutoPlayerTest : public PlayTest {
     std::vector<AutoPlayer::Attempt> play(int first, int last, uint32_t seed, bool revive,
                                           std::string* lines = nullptr, int shotsLimit = -1,
                                           AutoPlayer::Strength strength = AutoPlayer::Strength::Expert,
-                                          AutoPlayer::Stock stock = AutoPlayer::Stock::Record) {
+                                          AutoPlayer::Stock stock = AutoPlayer::Stock::Record,
+                                          std::function<void()> everyFrame = {}) {
         engine::RunOptions options;
         options.headless = true;
         options.mute = true;
@@ -47,6 +50,7 @@ class AutoPlayerTest : public PlayTest {
                 if (CirsetOutLayer* layer = currentPlayLayer())
                     if (layer->getLaveBubbleNum() > shotsLimit && !layer->isAllInited())
                         layer->setLaveBubbleNumForTest(shotsLimit);
+            if (everyFrame) everyFrame();
             player.onFrame(c);
         });
         loop.runUntilStopped(60 * 60 * 20);
@@ -202,6 +206,71 @@ TEST_F(AutoPlayerTest, PlaysAShortLevelToAWin) {
     EXPECT_EQ(fps.substr(fps.find(",\"bonus\"")),
               ",\"bonus\":" + std::to_string(a.bonus) + ",\"shotsLeft\":" + std::to_string(a.shotsLeft) +
                   ",\"given\":" + std::to_string(a.given) + ",\"bot\":\"expert\",\"stock\":\"record\",\"seed\":7}\n");
+}
+
+TEST_F(AutoPlayerTest, ATapDuringTheFinishingSequenceEndsItAtOnceWithTheSameScoreAndRecord) {
+    // The same seeded win of level 1, once watched to its end and once with a tap as soon as the
+    // field starts to fall: the tap brings the result dialog in the next frame, and the score, the stars,
+    // the bonus of the thrown shots and what the record keeps are the same.
+    struct Run {
+        AutoPlayer::Attempt attempt;
+        int stars = 0, score = 0, highScore = 0, unlock = 0;
+        int64_t finishingFrames = 0; // frames of the loop from the goal met (or the tap) to the dialog
+    };
+    auto run = [&](bool tap) {
+        Run r;
+        bool tapped = false, dialogSeen = false;
+        int64_t sinceGoal = -1;
+        auto attempts = play(1, 1, 7, false, nullptr, -1, AutoPlayer::Strength::Expert, AutoPlayer::Stock::Record, [&] {
+            CirsetOutLayer* layer = currentPlayLayer();
+            if (!layer || dialogSeen) return;
+            if (layer->isFinishing()) {
+                if (sinceGoal < 0) sinceGoal = 0;
+                ++sinceGoal;
+                // Once the finishing sequence is under way (the bot has seen it start), as a
+                // player taps on seeing the field fall.
+                if (tap && !tapped && layer->isGameWinStarted()) {
+                    sinceGoal = 0;
+                    tapped = true;
+                    auto* touches = engine::Director::getInstance()->getTouchDispatcher();
+                    touches->touchBegan(0, engine::Vec2(360.f, 700.f));
+                    touches->touchEnded(0, engine::Vec2(360.f, 700.f));
+                }
+            } else if (sinceGoal >= 0 && (layer->getChildByTag(CirsetOutLayer::TAG_RESULT_DIALOG) ||
+                                          layer->getChildByTag(CirsetOutLayer::TAG_REVIVE_DIALOG))) {
+                dialogSeen = true;
+                r.finishingFrames = sinceGoal;
+            }
+        });
+        EXPECT_EQ(attempts.size(), 1u);
+        if (!attempts.empty()) r.attempt = attempts[0];
+        EXPECT_TRUE(dialogSeen) << (tap ? "with" : "without") << " a tap";
+        UserData* user = UserData::sharedUserData();
+        r.stars = user->GetLevelStarNum(1);
+        r.score = user->GetLevelScore(1);
+        r.highScore = user->GetLevelHighScore(1);
+        r.unlock = user->GetUnlockLevel();
+        return r;
+    };
+    const Run watched = run(false);
+    TearDown();
+    SetUp(); // a fresh record for the second run
+    const Run skipped = run(true);
+    ASSERT_TRUE(watched.attempt.won);
+    EXPECT_GT(watched.finishingFrames, 60);
+    EXPECT_EQ(skipped.finishingFrames, 0); // no frame after the tap is still finishing
+    EXPECT_EQ(skipped.attempt.won, watched.attempt.won);
+    EXPECT_EQ(skipped.attempt.score, watched.attempt.score);
+    EXPECT_EQ(skipped.attempt.stars, watched.attempt.stars);
+    EXPECT_EQ(skipped.attempt.bonus, watched.attempt.bonus);
+    EXPECT_EQ(skipped.attempt.shots, watched.attempt.shots);
+    EXPECT_EQ(skipped.attempt.shotsLeft, watched.attempt.shotsLeft);
+    EXPECT_GT(watched.attempt.bonus, 0);
+    EXPECT_EQ(skipped.stars, watched.stars);
+    EXPECT_EQ(skipped.score, watched.score);
+    EXPECT_EQ(skipped.highScore, watched.highScore);
+    EXPECT_EQ(skipped.unlock, watched.unlock);
+    EXPECT_GE(watched.stars, 1);
 }
 
 TEST_F(AutoPlayerTest, RunsOutOfShotsToALoss) {

@@ -47,10 +47,10 @@ protected:
         }
         return done();
     }
-    /// The play layer once a new play scene holds its level, after the loading screen.
-    static CirsetOutLayer* waitForPlay(int level) {
-        // Held, so the new scene cannot be made where the old one was freed and look like it.
-        RefPtr<Scene> before(running());
+    /// The play layer once a play scene other than `before` holds its level, after the loading
+    /// screen (which on the desktop goes on at once). The caller holds `before` from before
+    /// the tap, so the new scene cannot be made where the old one was freed and look like it.
+    static CirsetOutLayer* waitForPlay(int level, const RefPtr<Scene>& before) {
         const bool ok =
             runUntil([&before] { return running() != before.get() && UIUtil::findPlayLayer() != nullptr; }, 6.f);
         EXPECT_TRUE(ok) << "no play scene";
@@ -83,8 +83,9 @@ TEST_F(Flows, StartMapLevelOneWinNextLevel) {
     GoGameLayer* map = menuScene()->getMapLayer();
     auto* level1 = dynamic_cast<ChallengeSprite*>(map->getTableView()->cellAtIndex(map->rowOfLevel(1))->getChildren()[0]);
     ASSERT_NE(level1, nullptr);
+    RefPtr<Scene> before(running());
     tap(level1->getItem());
-    CirsetOutLayer* play = waitForPlay(1);
+    CirsetOutLayer* play = waitForPlay(1, before);
     ASSERT_NE(play, nullptr);
 
     // Level 1 teaches aiming: the tutorial's text page, then its finger until the first shot.
@@ -106,10 +107,11 @@ TEST_F(Flows, StartMapLevelOneWinNextLevel) {
     EXPECT_TRUE(result->isWin());
     screenshot("flow1_win");
     PostCounter posts({"result_next_msg"});
+    before = running();
     tap(widget(result->getRoot(), "btn_continue"));
     runSeconds(0.5f);
     EXPECT_EQ(posts.count("result_next_msg"), 1);
-    play = waitForPlay(2);
+    play = waitForPlay(2, before);
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(UserData::sharedUserData()->GetUnlockLevel(), 2);
     EXPECT_EQ(UserData::sharedUserData()->GetLevelStarNum(1), 3);
@@ -122,8 +124,9 @@ TEST_F(Flows, ALossReviveWithCoinsThenAWin) {
     ASSERT_TRUE(runUntil([] { return menuScene() && menuScene()->getMapLayer(); }, 2.f));
     UserData::sharedUserData()->SetUnlockLevel(4);
     UserData::sharedUserData()->currentLevel = 4;
+    RefPtr<Scene> before(running());
     menuScene()->getMapLayer()->startCurrentLevel();
-    CirsetOutLayer* play = waitForPlay(4);
+    CirsetOutLayer* play = waitForPlay(4, before);
     ASSERT_NE(play, nullptr);
 
     play->reduceBubble(play->getLaveBubbleNum());
@@ -155,8 +158,9 @@ TEST_F(Flows, PauseThenRestartAndPauseThenMap) {
     auto* pause = dynamic_cast<QuorbelStopGame*>(play->getStopGameLayer());
     ASSERT_NE(pause, nullptr) << "the Back key pauses";
     screenshot("flow3_pause");
+    RefPtr<Scene> before(running());
     tap(widget(pause->getRoot(), "btn_restart"));
-    play = waitForPlay(4);
+    play = waitForPlay(4, before);
     ASSERT_NE(play, nullptr) << "a new attempt in a new scene";
 
     input->back();

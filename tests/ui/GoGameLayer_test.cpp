@@ -443,6 +443,7 @@ TEST_F(LevelMap, OnlyAFingerThatStaysWithinTwentyPointsStartsALevel) {
 }
 
 TEST_F(LevelMap, ADragOfTwentyFivePointsStartsNothingButNineteenStartsTheLevel) {
+    m_host->loadingSeconds = 2.f; // held as on a phone, to see where the map went
     GoGameLayer* map = showMap();
     ChallengeSprite* button = nodeInRow(map, map->rowOfLevel(1));
     ASSERT_NE(button, nullptr);

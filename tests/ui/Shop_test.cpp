@@ -293,6 +293,7 @@ TEST_F(LevelStart, SelectingTwiceDeselectsAndPlayingTakesOneOfEachSelected) {
     EXPECT_TRUE(widget(dialog->getRoot(), "skill1_selected")->isVisible());
     EXPECT_FALSE(widget(dialog->getRoot(), "skill3_selected")->isVisible());
 
+    m_host->loadingSeconds = 2.f; // held as on a phone: the level does not take the boosters yet
     PostCounter posts({"selected_play_msg"});
     tap(widget(dialog->getRoot(), "level_start_bt"));
     runSeconds(0.5f);

@@ -280,11 +280,15 @@ TEST_F(GiftBox, PlayGoesThroughTheLoadingScreenIntoTheLevel) {
 
 class Loading : public UiTest {};
 
-TEST_F(Loading, TwentyTicksWhateverThePlayerTouches) {
+TEST_F(Loading, APhoneHostHoldsItTwentyTicksTheDesktopOnlyUntilTheLevelIsBuilt) {
     struct Case {
         bool toMap;
-    };
-    for (const Case c : {Case{false}, Case{true}}) {
+        float hostSeconds;
+        int frames;    // frames the screen stays
+        int loadTicks; // its tick count when it goes
+    } cases[] = {{false, 2.f, 120, 20}, {true, 2.f, 120, 20}, {false, 0.f, 1, 1}, {true, 0.f, 1, 1}};
+    for (const Case& c : cases) {
+        m_host->loadingSeconds = c.hostSeconds;
         UserData::sharedUserData()->currentLevel = 4;
         GlobalData::sharedGlobalData()->setGiftOrGame(c.toMap);
         Director::getInstance()->replaceScene(QuorbelActing::scene());
@@ -303,8 +307,8 @@ TEST_F(Loading, TwentyTicksWhateverThePlayerTouches) {
             runFrames(1);
             ++frames;
         }
-        EXPECT_NEAR(frames, 120, 2) << "20 ticks of 0.1 s";
-        EXPECT_EQ(screen->getLoadNum(), 20);
+        EXPECT_NEAR(frames, c.frames, 2) << c.hostSeconds << " s, whatever the player touches";
+        EXPECT_EQ(screen->getLoadNum(), c.loadTicks);
         EXPECT_FALSE(GlobalData::sharedGlobalData()->getGiftOrGame());
         EXPECT_NE(running()->getChildByTag(c.toMap ? SoleScene::TAG : CirSetOutScene::TAG), nullptr);
         t->touchCancelled(0, {});

@@ -36,8 +36,10 @@ public:
     void rewardAwaken() override {}
     void startRewardAwaken() override { ++rewardAwakens; }
     bool hasStore() const override { return store; }
+    float loadingScreenSeconds() const override { return loadingSeconds; }
     bool videoReady = true;
     bool store = false;
+    float loadingSeconds = 0.f;
     int videosPlayed = 0;
     int marketOpened = 0;
     int shared = 0;
