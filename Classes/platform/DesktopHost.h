@@ -21,6 +21,7 @@ public:
     void share() override;
     /// A computer has no store for the coin packs.
     bool hasStore() const override { return false; }
+    bool hasStorePage() const override { return false; }
     /// Offers to leave: OpJni::rewardHandlers().openQuitDialog (the game opens "Quit?").
     bool onBackPressed() override;
     void rewardAwaken() override;

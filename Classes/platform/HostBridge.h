@@ -14,6 +14,9 @@ public:
     virtual void playVideo() = 0;
     /// Opens the game's store page (rating).
     virtual void viewInMarket() = 0;
+    /// The game has a store page where it can be rated. Without one (the desktop, the browser)
+    /// the game never asks for a rating.
+    virtual bool hasStorePage() const { return false; }
     virtual void share() = 0;
     /// The host has a store that sells the coin packs of the configuration's "shop" list (their
     /// purchases come back through Java_com_varnelkit_OpMain_paySucc). Without one the game says

@@ -27,6 +27,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/ui/WidgetReader.h"
+#include "platform/HostBridge.h"
 #include "platform/OpJni.h"
 #include "play/LandingGuide.h"
 #include "play/PlayRules.h"
@@ -393,7 +394,7 @@ void CirsetOutLayer::gameOver() {
             globals->setGameWin(false);
         }
         const int rateLevel = engine::UserDefault::getInstance()->getIntegerForKey(KEY_HAVE_RATE_LEVEL, DEFAULT_RATE_LEVEL);
-        if (PlayRules::goalMetDialog(currentLevel(), rateLevel) == PlayRules::Dialog::Praise)
+        if (PlayRules::goalMetDialog(currentLevel(), rateLevel, OpJni::host()->hasStorePage()) == PlayRules::Dialog::Praise)
             addDialog(PlayDialogs::Kind::Praise, Z_DIALOG, TAG_REVIVE_DIALOG);
         else
             addDialog(PlayDialogs::Kind::Victory, Z_DIALOG, TAG_RESULT_DIALOG);
@@ -424,7 +425,7 @@ void CirsetOutLayer::setAddBubblePannelVisible(bool visible) {
     const int p = PlayRules::percentFromInt31(engine::Random::nextInt31());
     const bool videoReady = OpJni::callIsVideoReady();
     const bool rated = store->getBoolForKey(KEY_HAVE_RATE, false);
-    const PlayRules::Dialog d = PlayRules::shortageDialog(videoReady, rated, currentLevel(), p);
+    const PlayRules::Dialog d = PlayRules::shortageDialog(videoReady, rated, currentLevel(), p, OpJni::host()->hasStorePage());
     addDialog(d == PlayRules::Dialog::Praise ? PlayDialogs::Kind::Praise : PlayDialogs::Kind::Rebirth, Z_DIALOG,
               TAG_REVIVE_DIALOG);
 }

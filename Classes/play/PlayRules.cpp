@@ -129,12 +129,12 @@ void applySkillSelection(int stocks[3], bool selected[3], bool s1, bool s2, bool
     }
 }
 
-Dialog goalMetDialog(int level, int haveRateLevel) {
-    return level > haveRateLevel ? Dialog::Praise : Dialog::Victory;
+Dialog goalMetDialog(int level, int haveRateLevel, bool storePage) {
+    return storePage && level > haveRateLevel ? Dialog::Praise : Dialog::Victory;
 }
 
-Dialog shortageDialog(bool videoReady, bool rated, int level, int p) {
-    if (!rated && level > LAST_LEVEL_WITHOUT_RATING_ASK) {
+Dialog shortageDialog(bool videoReady, bool rated, int level, int p, bool storePage) {
+    if (storePage && !rated && level > LAST_LEVEL_WITHOUT_RATING_ASK) {
         if (!videoReady) return Dialog::Praise;
         return p <= 89 ? Dialog::Rebirth : Dialog::Praise;
     }

@@ -65,10 +65,12 @@ void applySkillSelection(int stocks[3], bool selected[3], bool s1, bool s2, bool
 enum class Dialog { None, Victory, Rebirth, Praise };
 
 /// Goal met: the rating dialog once the level is past the stored rating level, else the result.
-Dialog goalMetDialog(int level, int haveRateLevel);
+/// A host without a store page to rate the game on (the desktop, the browser) never asks.
+Dialog goalMetDialog(int level, int haveRateLevel, bool storePage = true);
 
-/// First shortage of shots in an attempt. `p` is the drawn percent 0..99.
-Dialog shortageDialog(bool videoReady, bool rated, int level, int p);
+/// First shortage of shots in an attempt. `p` is the drawn percent 0..99. Without a store page
+/// the revive offer comes, never the rating dialog.
+Dialog shortageDialog(bool videoReady, bool rated, int level, int p, bool storePage = true);
 
 /// p = integer part of r / 2^31 × 100 for a 31-bit random integer r.
 int percentFromInt31(int r);

@@ -22,6 +22,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/Widget.h"
+#include "platform/DesktopHost.h"
+#include "platform/OpJni.h"
 #include "platform/Analytics.h"
 #include "data/GameNumbers.h"
 #include "play/CirsetOutLayer.h"
@@ -105,21 +107,33 @@ TEST_F(CirsetOutLayerTest, FirstShortageOffersReviveSecondGoesToTheResult) {
 }
 
 TEST_F(CirsetOutLayerTest, GoalMetDialogAndStorageAroundTheFirstStarAndTheRatingLevel) {
+    /// A phone's host: the game has a store page to be rated on.
+    class StorePageHost : public DesktopHost {
+    public:
+        bool hasStorePage() const override { return true; }
+    };
     struct Case {
         int level;
         int score;
+        bool storePage;
         bool won;
         const char* dialog;
         int tag;
     } cases[] = {
-        {5, 99, false, "QuorbelVictory", CirsetOutLayer::TAG_RESULT_DIALOG},  // below star 1: a loss
-        {5, 100, true, "QuorbelVictory", CirsetOutLayer::TAG_RESULT_DIALOG},
-        {6, 99, false, "QuorbelPraise", CirsetOutLayer::TAG_REVIVE_DIALOG},   // chosen as for a goal met
-        {6, 250, true, "QuorbelPraise", CirsetOutLayer::TAG_REVIVE_DIALOG},
+        {5, 99, true, false, "QuorbelVictory", CirsetOutLayer::TAG_RESULT_DIALOG},  // below star 1: a loss
+        {5, 100, true, true, "QuorbelVictory", CirsetOutLayer::TAG_RESULT_DIALOG},
+        {6, 99, true, false, "QuorbelPraise", CirsetOutLayer::TAG_REVIVE_DIALOG},   // chosen as for a goal met
+        {6, 250, true, true, "QuorbelPraise", CirsetOutLayer::TAG_REVIVE_DIALOG},
+        {6, 250, false, true, "QuorbelVictory", CirsetOutLayer::TAG_RESULT_DIALOG}, // the desktop: no rating
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + " score " + std::to_string(c.score));
+        SCOPED_TRACE("level " + std::to_string(c.level) + " score " + std::to_string(c.score) +
+                     (c.storePage ? " with a store page" : " without"));
         SetUp();
+        if (c.storePage)
+            OpJni::setHost(std::make_unique<StorePageHost>());
+        else
+            OpJni::setHost(nullptr);
         // A goal of 0 items is met from the start; the board's finishing sequence is what calls
         // gameOver a second time, so the test does it by hand.
         writeLevel(c.level, 1, 0, "hong", 100, 200, 300, 5);
@@ -145,6 +159,7 @@ TEST_F(CirsetOutLayerTest, GoalMetDialogAndStorageAroundTheFirstStarAndTheRating
         EXPECT_EQ(layer->getChildrenCount(), children);
         TearDown();
     }
+    OpJni::setHost(nullptr);
 }
 
 TEST_F(CirsetOutLayerTest, TilesFreedByFallingBubblesStillWinTheLevel) {

@@ -204,7 +204,11 @@ TEST(PlayRulesDialogs, GoalMetDialogAroundTheRatingLevel) {
         {5, 5, Dialog::Victory}, {6, 5, Dialog::Praise}, {1, 5, Dialog::Victory},
         {11, 11, Dialog::Victory}, {12, 11, Dialog::Praise},
     };
-    for (const Case& c : cases) EXPECT_EQ(goalMetDialog(c.level, c.rateLevel), c.d) << c.level;
+    for (const Case& c : cases) {
+        EXPECT_EQ(goalMetDialog(c.level, c.rateLevel), c.d) << c.level;
+        // A host with no store page to rate the game on never asks.
+        EXPECT_EQ(goalMetDialog(c.level, c.rateLevel, false), Dialog::Victory) << c.level;
+    }
 }
 
 TEST(PlayRulesDialogs, ShortageDialogTable) {
@@ -219,9 +223,13 @@ TEST(PlayRulesDialogs, ShortageDialogTable) {
         {true, true, 9, 99, Dialog::Rebirth},   {false, false, 4, 0, Dialog::Praise},
         {false, false, 3, 0, Dialog::Rebirth},  {false, true, 9, 0, Dialog::Rebirth},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(shortageDialog(c.video, c.rated, c.level, c.p), c.d)
             << c.video << c.rated << " L" << c.level << " p" << c.p;
+        // Without a store page the revive offer comes, and no rating is rewarded.
+        EXPECT_EQ(shortageDialog(c.video, c.rated, c.level, c.p, false), Dialog::Rebirth)
+            << c.video << c.rated << " L" << c.level << " p" << c.p;
+    }
 }
 
 TEST(PlayRulesDialogs, PercentFromTheRandomInteger) {
