@@ -1,5 +1,7 @@
 #include "ui/QuorbelGiftBox.h"
 
+#include <algorithm>
+
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -130,8 +132,10 @@ void QuorbelGiftBox::openChest() {
     });
     sparks->getAnimation()->play("qev_libaohe_Lizi");
 
-    const int prize = prizeFor(drawFor(Random::next01()), click_time);
-    GlobalData::sharedGlobalData()->setGiftBubbleNum(prize);
+    // Opening again draws anew but never takes away what the chest already gave.
+    GlobalData* globals = GlobalData::sharedGlobalData();
+    const int prize = std::max(prizeFor(drawFor(Random::next01()), click_time), globals->getGiftBubbleNum());
+    globals->setGiftBubbleNum(prize);
     Sprite* picture = Sprite::create("MasterMap/" + UIUtil::decimal(prize) + ".png");
     picture->setPosition(visible.width / 2.f, m_chestY + 20.f);
     addChild(picture, Z_PRIZE, TAG_CHEST);

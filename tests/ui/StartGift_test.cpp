@@ -254,10 +254,13 @@ TEST_F(GiftBox, OpeningDrawsAPrizeAndClosingWithoutOpeningLeavesNone) {
     EXPECT_EQ(QuorbelGiftBox::click_time, 0);
 
     box = open();
+    int before = 0;
     for (int i = 1; i <= 6; ++i) {
         box->openChest();
         const int prize = GlobalData::sharedGlobalData()->getGiftBubbleNum();
         EXPECT_TRUE(prize == 1 || prize == 3 || prize == 5) << prize;
+        EXPECT_GE(prize, before) << "opening again never lowers the prize";
+        before = prize;
         if (i > 4) {
             EXPECT_NE(prize, 1);
         }
