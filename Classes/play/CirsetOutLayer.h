@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/BoardHost.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
@@ -161,8 +162,18 @@ public:
     /// centred there, lies wholly on screen.
     float clampedLabelX(const engine::Vec2& at, float widestWidth) const;
     /// The score pop-up; returns the label (null with an empty style list). It is moved in from
-    /// the side walls so that its whole number stays on screen.
+    /// the side walls so that its whole number stays on screen; a big one is never wider, at the
+    /// top of its pop, than the room between two jars.
     engine::LabelAtlas* makeScoreLabel(int value, const engine::Vec2& point, bool big);
+    /// Shows points that arrive together as one pop-up: the pops of a combo (ordinary points less
+    /// than POPUP_MERGE_MS after the last) add up in the combo's first pop-up, the points of one
+    /// jar (or fluff ball: big points in the same POPUP_SLOT_W x POPUP_SLOT_H slot) in that jar's.
+    /// The merged pop-up shows the sum, in the style of the sum, and pops again. Returns the label.
+    engine::LabelAtlas* showPoints(int value, const engine::Vec2& point, bool big);
+    static constexpr int64_t POPUP_MERGE_MS = 350;
+    static constexpr float POPUP_SLOT_W = 144.f, POPUP_SLOT_H = 160.f;
+    /// Widest a big pop-up may be at the top of its pop: the jars are 144 apart.
+    static constexpr float BIG_POPUP_MAX_WIDTH = 136.f;
 
     // ------------------------------------------------------------------ HUD and skills
     void initUi();
@@ -323,6 +334,15 @@ protected:
     int score = 0;
     int comboCount = 0;
     StarState m_stars;
+    /// The pop-ups that may still take points (see showPoints).
+    struct ScorePopup {
+        engine::RefPtr<engine::LabelAtlas> label;
+        int key = 0;
+        int total = 0;
+        int64_t lastMs = 0;
+        engine::Vec2 point;
+    };
+    std::vector<ScorePopup> m_popups;
     engine::Armature* m_starArms[3] = {nullptr, nullptr, nullptr}; // weak: children of the star slots
     std::vector<COMBOFONTWITHHIT> comboNumbers;
     std::vector<COMBOARMWITHHIT> comboArms;

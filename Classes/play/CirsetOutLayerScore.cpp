@@ -13,6 +13,7 @@
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/Bone.h"
+#include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/ui/LoadingBar.h"
@@ -27,8 +28,9 @@ engine::Color3B rgb(int r, int g, int b) {
     return engine::Color3B(c(r), c(g), c(b));
 }
 
-/// A pop-up grows to this much of its size, then shrinks back, before it rises.
-constexpr float POP_SCALE = 1.5f;
+/// A pop-up grows to this much of its size, then shrinks back, before it rises; a big one (at a
+/// jar) less, so that neighbouring jars' pop-ups never touch.
+constexpr float POP_SCALE = 1.5f, BIG_POP_SCALE = 1.2f;
 
 } // namespace
 
@@ -49,12 +51,40 @@ void CirsetOutLayer::addScore(int points, const engine::Vec2& point, Circles* bu
     (void)bubble;
     const int value = PlayRules::comboScore(points, comboCount, m_skills.boosterDoubleScore);
     score = addPoints(score, value);
-    makeScoreLabel(value, point, false);
+    showPoints(value, point, false);
 }
 
 void CirsetOutLayer::addBigScore(int points, const engine::Vec2& point) {
     score = addPoints(score, points);
-    makeScoreLabel(points, point, true);
+    showPoints(points, point, true);
+}
+
+engine::LabelAtlas* CirsetOutLayer::showPoints(int value, const engine::Vec2& point, bool big) {
+    const int64_t now = engine::Clock::nowMs();
+    std::erase_if(m_popups, [now](const ScorePopup& p) {
+        return !p.label || !p.label->getParent() || now - p.lastMs > POPUP_MERGE_MS;
+    });
+    // Ordinary points belong to the combo under way; big ones to their jar or fluff ball.
+    const int key = big ? 1 + static_cast<int>(std::floor(point.x / POPUP_SLOT_W)) * 64 +
+                              static_cast<int>(std::floor(point.y / POPUP_SLOT_H)) + 32
+                        : 0;
+    for (ScorePopup& p : m_popups) {
+        if (p.key != key) continue;
+        p.total = addPoints(p.total, value);
+        p.lastMs = now;
+        p.label->removeFromParent();
+        p.label = makeScoreLabel(p.total, p.point, big);
+        return p.label.get();
+    }
+    ScorePopup p;
+    p.label = makeScoreLabel(value, point, big);
+    if (!p.label) return nullptr;
+    p.key = key;
+    p.total = value;
+    p.lastMs = now;
+    p.point = point;
+    m_popups.push_back(p);
+    return p.label.get();
 }
 
 engine::LabelAtlas* CirsetOutLayer::makeScoreLabel(int value, const engine::Vec2& point, bool big) {
@@ -72,13 +102,17 @@ engine::LabelAtlas* CirsetOutLayer::makeScoreLabel(int value, const engine::Vec2
     engine::LabelAtlas* label =
         engine::LabelAtlas::create(std::to_string(value), style.atlaspng, style.width, style.height, '0');
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    label->setScale(style.scalx, style.scaly);
-    label->setPosition(clampedLabelX(at, label->getContentSize().width * std::fabs(style.scalx) * POP_SCALE), at.y);
+    const float pop = big ? BIG_POP_SCALE : POP_SCALE;
+    float fit = 1.f;
+    const float widest = label->getContentSize().width * std::fabs(style.scalx) * pop;
+    if (big && widest > BIG_POPUP_MAX_WIDTH) fit = BIG_POPUP_MAX_WIDTH / widest;
+    label->setScale(style.scalx * fit, style.scaly * fit);
+    label->setPosition(clampedLabelX(at, widest * fit), at.y);
     if (style.setcolor) label->setColor(rgb(style.colorr, style.colorg, style.colorb));
     addChild(label, Z_FLYING);
     label->runAction(engine::Sequence::create({
-        engine::EaseSineOut::create(engine::ScaleBy::create(0.1f, POP_SCALE)),
-        engine::EaseSineIn::create(engine::ScaleBy::create(0.1f, 1.f / POP_SCALE)),
+        engine::EaseSineOut::create(engine::ScaleBy::create(0.1f, pop)),
+        engine::EaseSineIn::create(engine::ScaleBy::create(0.1f, 1.f / pop)),
         engine::MoveBy::create(0.7f * style.displaytime, engine::Vec2(0.f, style.ydistance)),
         engine::FadeOut::create(0.3f * style.displaytime),
         engine::RemoveSelf::create(),
