@@ -508,6 +508,8 @@ void AutoPlayer::onFrame(engine::FrameControl& control) {
             m_planPending = false;
             m_skillSpent = false;
             m_shotPending = false;
+            m_seenGrids.clear();
+            m_seenShots = -1;
             m_dialogSince = -1;
             m_nextActionFrame = m_frame + THINK_FRAMES;
         }
@@ -726,6 +728,13 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
     else
         s.goalLeft = std::max(0, layer->getGoalNumber() - layer->getSignGainGoal());
     s.shotsLeft = layer->getLaveBubbleNum();
+    // Each grid once per shot: a plan started afresh on the same grid (a release the board
+    // refused) adds nothing.
+    if (m_seenShots != m_shots || m_seenGrids.empty()) {
+        m_seenGrids.push_back(m_grid->signature());
+        m_seenShots = m_shots;
+    }
+    s.seen = &m_seenGrids;
     const double pick = m_options.strength == Strength::Casual ? engine::Random::next01() : 0.0;
     const ShotPlanner::Plan plan = m_planner->choose(s, pick);
 

@@ -210,6 +210,8 @@ class AutoPlayer {
     std::string m_planKey;
     std::unique_ptr<ShotPlanner> m_planner;
     std::unique_ptr<BotGrid> m_grid;
+    std::vector<uint64_t> m_seenGrids; ///< signatures of the grids this attempt planned its shots on
+    int m_seenShots = -1;              ///< the shot whose grid was added last
     // QUORBEL_BOT_TRACE: one line per planned shot on stderr, and one when a shot of the expert
     // left the grid otherwise than planned.
     std::unique_ptr<BotGrid> m_predicted;

@@ -186,6 +186,28 @@ int BotGrid::bubbleCount() const {
     return n;
 }
 
+uint64_t BotGrid::signature() const {
+    // FNV-1a over the cells that hold something.
+    uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            h ^= (v >> (8 * i)) & 0xffu;
+            h *= 1099511628211ULL;
+        }
+    };
+    for (int r = 0; r < m_rowEnd; ++r)
+        for (int c = 0; c < gridRowLength(r); ++c) {
+            const Cell& x = m_cells[r][c];
+            const uint8_t flags = x.flags & (TILE | CLOUD);
+            if (x.key == EMPTY && flags == 0) continue;
+            mix(static_cast<uint32_t>(r * GRID_COL_COUNT + c));
+            mix(x.key | static_cast<uint32_t>(static_cast<uint8_t>(x.kind)) << 8 |
+                static_cast<uint32_t>(static_cast<uint8_t>(x.part)) << 16 | static_cast<uint32_t>(flags) << 24);
+            mix(static_cast<uint32_t>(static_cast<uint8_t>(x.colour)) | static_cast<uint32_t>(static_cast<uint8_t>(x.life)) << 8);
+        }
+    return h;
+}
+
 int BotGrid::freeTiles() const {
     int n = 0;
     for (int r = 0; r < m_rowEnd; ++r)

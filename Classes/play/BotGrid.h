@@ -101,6 +101,10 @@ class BotGrid {
     /// The lowest row holding a bubble (-1 when none).
     int lowestRow() const;
     int bubbleCount() const;
+    /// A fingerprint of what hangs where (keys, kinds, gem parts and colours, black-hole lives,
+    /// clouds, tiles; not the bodies' sway): two grids a player tells apart differ in it but
+    /// for a one in 2^64 chance.
+    uint64_t signature() const;
     /// Tile cells no bubble covers.
     int freeTiles() const;
     int coveredTiles() const;

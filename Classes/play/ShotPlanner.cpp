@@ -16,6 +16,8 @@ constexpr double POPPED = 1.0;
 constexpr double FELL = 1.6;         // cut loose: it scores in the jars and clears the way
 constexpr double WASTED = 4.0;       // a shot that does nothing
 constexpr double PAIR = 1.5;         // a shot that makes a pair to build on
+constexpr double REPEATED = 25.0;    // the expert: a shot that brings back a grid seen before, no goal gained
+constexpr int REPEATS_ALLOWED = 1;   // times a grid may come back before that counts
 constexpr double REPLY_WEIGHT = 0.9; // the next bubble's best reply
 constexpr int LOOK_AHEAD = 8;        // best candidates of a kind of shot that get the look-ahead
 // Skills are few and kept from level to level: one is spent only on the last shots of a level,
@@ -244,6 +246,10 @@ ShotPlanner::Plan ShotPlanner::choose(const Situation& s, double pick) {
                 c.value += PAIR;
             // A wide range of directions forgives a small aim error.
             c.value += 0.5 * std::min(2.f, c.angleHigh - c.angleLow);
+            // Going round in circles: back to a grid this attempt has had, for nothing.
+            if (expert && s.seen && c.outcome.goal <= 0 &&
+                std::count(s.seen->begin(), s.seen->end(), m_work.signature()) >= REPEATS_ALLOWED + 1)
+                c.value -= REPEATED;
             c.total = c.value;
             m_candidates.push_back(c);
         }

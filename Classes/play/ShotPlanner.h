@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "play/BotGrid.h"
@@ -11,7 +12,9 @@
 /// bubbles popped and cut loose, and how open the remaining goal items lie. Directions that end
 /// the same way are one candidate, aimed at the middle of their range. The expert then looks
 /// one bubble ahead: for its best candidates it plays the next ready bubble's best reply on the
-/// resulting grid.
+/// resulting grid. It also shuns a shot that gains no goal item and leaves a grid it has had
+/// before in this attempt (the shot changes nothing, or it goes round in a circle of shots that
+/// undo each other).
 ///
 /// The casual strength models a person: a coarser sweep, at most one bounce, no look-ahead, and
 /// it takes one of its better-looking shots rather than always the best. Its aim error is added
@@ -35,6 +38,9 @@ class ShotPlanner {
         BotGrid::Goal goal;
         int goalLeft = 0; ///< goal items still wanted
         int shotsLeft = 0;
+        /// Signatures (BotGrid::signature) of the grids this attempt has shown before its shots,
+        /// the present one included; null: none kept.
+        const std::vector<uint64_t>* seen = nullptr;
     };
 
     struct Plan {

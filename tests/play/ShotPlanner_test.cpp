@@ -10,6 +10,7 @@
 #include "board/BubbleGrid.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
+#include "data/GameNumbers.h"
 #include "play/BotGrid.h"
 #include "play/ShotPlanner.h"
 
@@ -261,6 +262,57 @@ TEST(ShotPlanner, TheExpertCutsAClusterLooseThroughItsHolder) {
     for (int r = 2; r <= 5; ++r)
         for (int c = 0; c < gridRowLength(r); ++c)
             EXPECT_FALSE(real.occupied(RowCol(r, c))) << r << "," << c;
+}
+
+// The expert does not go round in circles: a shot that gains nothing for the goal and brings
+// back a grid the attempt has already come back to once is shunned. Here the goal's red is gone
+// from the board and only blues come, so no shot gains anything: the best-looking one (a pop)
+// is played while its grid is new or has come back once, and given up the second time.
+TEST(ShotPlanner, TheExpertDoesNotGoRoundInCircles) {
+    LevelDesc d;
+    d.rows = {"BB.......GG", "B........G"};
+    d.chances = {"lan"};
+    BoardGame g(d);
+    ASSERT_TRUE(g.untilReady());
+    g.frames(20);
+    BotGrid grid;
+    grid.readBoard(*g.board, true);
+    ShotPlanner planner;
+    ShotPlanner::Situation s;
+    s.grid = &grid;
+    s.from = g.board->getReadyPos(1);
+    s.ready = readyShot(g.board);
+    s.shotsLeft = 10;
+    s.goal.type = GoalType::BUBBLES;
+    s.goal.key = BotGrid::keyId("hong");
+    s.goalLeft = 1;
+    auto after = [&](const ShotPlanner::Plan& p) {
+        BotGrid next;
+        next.assign(grid);
+        next.play(p.shot, p.flight, s.goal, s.from, p.angle);
+        return next.signature();
+    };
+    std::vector<uint64_t> seen = {grid.signature()};
+    s.seen = &seen;
+    const ShotPlanner::Plan first = planner.choose(s, 0.0);
+    ASSERT_EQ(first.goal, 0);
+    const uint64_t circle = after(first);
+    ASSERT_NE(circle, grid.signature());
+    struct Case {
+        int times; ///< the grid the best shot leaves was seen this often
+        bool played;
+    };
+    for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}, Case{3, false}}) {
+        seen.assign(1, grid.signature());
+        seen.insert(seen.end(), static_cast<size_t>(c.times), circle);
+        const ShotPlanner::Plan p = planner.choose(s, 0.0);
+        EXPECT_EQ(after(p) == circle, c.played) << c.times;
+    }
+    // The casual bot, a person, does not keep count.
+    ShotPlanner casual(ShotPlanner::Strength::Casual);
+    const ShotPlanner::Plan p = casual.choose(s, 0.0);
+    seen.assign(4, after(p));
+    EXPECT_EQ(after(casual.choose(s, 0.0)), after(p));
 }
 
 } // namespace
