@@ -37,6 +37,8 @@ public:
     virtual void showRemoveBubble(Circles* bubble) = 0;
     /// A shot settled on a floor tile.
     virtual void popStarNumber() = 0;
+    /// A grid bubble was cut loose in play and falls (not counted as popped).
+    virtual void bubbleCutLoose(Circles* bubble) { (void)bubble; }
     /// The board has come to rest after the last shot, or the finishing sequence ended.
     virtual void gameOver() = 0;
     /// The opening scroll ended: the fluff-ball booster may place its balls. Returns whether it did.

@@ -107,8 +107,9 @@ bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
     store->setIntegerForKey(KEY_RESURRECTION, 0);
     store->flush();
 
-    // 3. The HUD, which reads the level parameters.
+    // 3. The HUD, which reads the level parameters, and the card that says what the level asks.
     initUi();
+    showLevelCard();
     return true;
 }
 
@@ -129,8 +130,13 @@ void CirsetOutLayer::update(float dt) {
 
 void CirsetOutLayer::allInited() {
     all_inited = true;
-    if (UiConfigDec::getInstance()->getHaveGuid(currentLevel()))
+    // A level's tutorial shows the first time only, not on every retry.
+    UserData* user = UserData::sharedUserData();
+    if (UiConfigDec::getInstance()->getHaveGuid(currentLevel()) && !user->GetTutorialSeen(currentLevel())) {
+        user->SetTutorialSeen(currentLevel());
+        hideLevelCard(); // the tutorial says it in its own words
         addDialog(PlayDialogs::Kind::Guidence, Z_TUTORIAL, TAG_TUTORIAL_DIALOG);
+    }
     // A level that gives no shot at all never fires one, so nothing else would decide it:
     // it is out of shots from the start (the revive offer, then the result).
     if (ball_number < 1) gameOver();
@@ -138,6 +144,7 @@ void CirsetOutLayer::allInited() {
 
 bool CirsetOutLayer::onTouchBegan(engine::Touch* touch) {
     if (skipFinishing()) return true;
+    if (!m_mapLayer || m_mapLayer->isBoardReady()) hideLevelCard();
     return m_mapLayer ? m_mapLayer->onTouchBegan(touch) : false;
 }
 
@@ -195,6 +202,7 @@ engine::Vec2 CirsetOutLayer::boardToLayer(const engine::Vec2& boardPoint) const 
 // ---------------------------------------------------------------------------- shots
 
 void CirsetOutLayer::reduceBubble(int n) {
+    if (n > 0) hideLevelCard();
     checkGameCollect();
     // The selected skill is spent with this shot.
     cleanUseSkillFlag();

@@ -22,6 +22,7 @@ class Scene;
 class Touch;
 class Armature;
 class LabelAtlas;
+class Label;
 class Widget;
 class TouchGroup;
 } // namespace engine
@@ -198,6 +199,30 @@ public:
     /// Opens the pause dialog (the pause button's and the Back key's common step).
     void openPauseDialog(bool withSound);
 
+    // ------------------------------------------------------------------ rules the player sees
+    /// Names of the nodes below (scripts and tests find them by name).
+    static constexpr const char* LEVEL_CARD = "level_card";
+    static constexpr const char* GOAL_COUNT = "goal_count";
+    static constexpr const char* HINT_LINE = "hint_line";
+    /// The level start card over the field: the goal in words and picture, the shots, the score
+    /// for one star. It stays until the first touch once the board is ready (it takes no touch).
+    void showLevelCard();
+    /// Fades the card out (the first touch on the ready board); nothing when it is gone.
+    void hideLevelCard();
+    engine::Node* getLevelCard() const { return m_levelCard; }
+    /// Tick marks "star_tick_1".."star_tick_3" on the star bar where each star's score lies.
+    void addStarTicks();
+    /// The goal counter "8 / 14" beside the goal picture; redrawn when a count changes.
+    void refreshGoalCount();
+    /// The line under the HUD: "Need N more points" while the goal is met below one star and
+    /// shots remain; a hint for a few seconds.
+    void refreshHintLine();
+    void showHint(const std::string& text, float seconds);
+    /// A goal bubble that falls is not counted: the first time ever, one line says so.
+    void bubbleCutLoose(Circles* bubble) override;
+    /// What the hint line says now ("" when hidden).
+    std::string getHintText() const;
+
     // ------------------------------------------------------------------ sound cues
     void musicComplete() override;
     void musicBubbleRemove() override;
@@ -365,6 +390,12 @@ protected:
     engine::Widget* m_skillBt[3] = {nullptr, nullptr, nullptr};      // "main_skillN_bt"
     engine::Widget* m_pauseBt = nullptr;         // "main_pause_bt"
     std::string m_shownGoalPicture;              // the picture "main_goal_pic" holds
+    engine::Node* m_levelCard = nullptr;         // weak: child "level_card" until it fades
+    engine::Label* m_goalCount = nullptr;        // weak: "8 / 14" (in place of "AtlasLabel_num")
+    engine::Label* m_hintLine = nullptr;         // weak: child "hint_line"
+    int m_countShown[2] = {-1, -1};              // gained and goal the counter shows
+    int m_needShown = -1;                        // the points the hint line asks for (-1: none)
+    float m_hintFor = 0.f;                       // seconds a hint still shows
     engine::RefPtr<engine::Node> m_pauseDialog;  // the open pause dialog (a child at depth 21)
     engine::RefPtr<engine::Node> m_buyLayer;     // the open skill shop (a child at depth 20)
     float m_pressedScale = 1.f;

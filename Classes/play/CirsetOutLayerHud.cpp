@@ -148,6 +148,7 @@ void CirsetOutLayer::initUi() {
     // 6. Combos, level parameters and skill slots, notifications, first refresh.
     replaceComboBoneWithLabel();
     getUiParam();
+    addStarTicks();
     subscribeNotifications();
     refreshShow();
 }
@@ -256,7 +257,8 @@ void CirsetOutLayer::refreshShow() {
     setStarShow();
     // Goal items still arrive after the goal is met (the finishing sequence drops the rest of
     // the board); the count stops at the goal.
-    setWidgetText(m_goalNum, std::to_string(std::min(m_goal.gain_goalnum, std::max(m_goal.goalNumber, 0))) + ":" + std::to_string(m_goal.goalNumber));
+    refreshGoalCount();
+    refreshHintLine();
 
     if (m_goalPic) {
         // A level whose goal has no goal map entry shows no goal icon.

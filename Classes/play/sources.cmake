@@ -6,6 +6,7 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CirsetOutLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CirsetOutLayerScore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CirsetOutLayerHud.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CirsetOutLayerRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BotGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShotPlanner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LandingGuide.cpp

@@ -129,6 +129,12 @@ void UserData::SetLevelStarNum(int level, int stars) {
     SetValueByKey(numbered("LEVEL_STAR_%d", level), std::to_string(stars));
 }
 
+bool UserData::GetTutorialSeen(int level) { return GetValueByKey(numbered("TUTORIAL_SEEN_%d", level), "0") != 0; }
+void UserData::SetTutorialSeen(int level) { SetValueByKey(numbered("TUTORIAL_SEEN_%d", level), "1"); }
+
+bool UserData::GetFallenGoalHintShown() { return GetValueByKey("HINT_FALLEN_GOAL", "0") != 0; }
+void UserData::SetFallenGoalHintShown() { SetValueByKey("HINT_FALLEN_GOAL", "1"); }
+
 int UserData::GetLevelScore(int level) { return GetValueByKey(numbered("LEVEL_SCORE_%d", level), "0"); }
 void UserData::SetLevelScore(int level, int score) {
     SetValueByKey(numbered("LEVEL_SCORE_%d", level), std::to_string(score));

@@ -10,7 +10,8 @@ template <class T> class SharedInstance;
 /// read goes to the store, every encoded write is flushed at once.
 ///
 /// Integer values ("encoded" keys: "USER_GOLD", "UNLOCK_LEVEL", "LEVEL_STAR_<n>",
-/// "LEVEL_SCORE_<n>", "LEVEL_HIGH_SCORE_<n>", "SKILL_NUM_<n>", "DESIGN_LEVEL_NUM") are stored as
+/// "LEVEL_SCORE_<n>", "LEVEL_HIGH_SCORE_<n>", "SKILL_NUM_<n>", "DESIGN_LEVEL_NUM", "TUTORIAL_SEEN_<n>",
+/// "HINT_FALLEN_GOAL") are stored as
 /// the Base64 text of their decimal text (150 -> Base64 of "150"). A missing entry, or one that
 /// decodes to nothing, reads as the key's default; decoded text reads as the number at its start
 /// (0 without digits, clamped to the int range).
@@ -37,6 +38,12 @@ public:
     void SetXXSkillNum(int skill, int count);
     int GetDesignLevelNum();
     void SetDesignLevelNum(int count);
+    /// "TUTORIAL_SEEN_<n>": level n's tutorial was shown once (a retry does not show it again).
+    bool GetTutorialSeen(int level);
+    void SetTutorialSeen(int level);
+    /// "HINT_FALLEN_GOAL": the player was told once that fallen goal bubbles do not count.
+    bool GetFallenGoalHintShown();
+    void SetFallenGoalHintShown();
 
     /// "TheGameIsInited": the first-start seeding has run (written without a flush).
     bool GetLevelDataInited();

@@ -339,6 +339,10 @@ void RemoveProb::FallBall(const std::vector<RowCol>& list) {
         }
         if (releasingForFinish) finishing.push_back(b.get());
         const int kind = b->getKind();
+        // A bubble that falls in play (not in the finishing sequence) is lost to a goal that
+        // counts pops; the host may say so.
+        if (!releasingForFinish && !completed && !BubbleKind::vanishesWhenCutLoose(kind))
+            board->getBoardHost()->bubbleCutLoose(b.get());
         if (BubbleKind::vanishesWhenCutLoose(kind)) {
             // The special kinds vanish in place instead of falling.
             board->clearGridCell(cell.row, cell.col);

@@ -17,6 +17,8 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
@@ -31,6 +33,26 @@
 namespace {
 
 using play_test::PlayTest;
+
+engine::Node* findNamed(engine::Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->getName() == name) return root;
+    for (engine::Node* child : root->getChildren())
+        if (engine::Node* found = findNamed(child, name)) return found;
+    return nullptr;
+}
+
+void runFrames(int n) {
+    for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.f / 60.f);
+}
+
+engine::Node* findType(engine::Node* root, const std::string& type) {
+    if (!root) return nullptr;
+    if (type == root->typeName()) return root;
+    for (engine::Node* child : root->getChildren())
+        if (engine::Node* found = findType(child, type)) return found;
+    return nullptr;
+}
 
 class CirsetOutLayerTest : public PlayTest {
 protected:
@@ -649,14 +671,21 @@ TEST_F(CirsetOutLayerTest, ScorePopUpsStayWhollyOnScreenNearTheWalls) {
 TEST_F(CirsetOutLayerTest, TheGoalCountStopsAtTheGoal) {
     writeLevel(4, 1, 9, "hong", 100, 200, 300, 5);
     CirsetOutLayer* layer = start(4);
-    auto* count = dynamic_cast<engine::TextAtlas*>(layer->getHudWidget("AtlasLabel_num"));
+    auto* atlas = layer->getHudWidget("AtlasLabel_num");
+    ASSERT_NE(atlas, nullptr);
+    auto* count = dynamic_cast<engine::Label*>(findNamed(layer, CirsetOutLayer::GOAL_COUNT));
     ASSERT_NE(count, nullptr);
+    // "0:14" read like a clock: a font label says "0 / 14" in the atlas counter's place.
+    EXPECT_FALSE(atlas->isVisible());
+    EXPECT_EQ(count->getParent(), atlas->getParent());
+    EXPECT_EQ(count->getPosition(), atlas->getPosition());
+    EXPECT_EQ(count->getString(), "0 / 9");
     struct Step {
         int arrived; // goal items arriving in this step
         const char* shown;
     };
     // Items still fly in once the goal is met: the finishing sequence drops the rest of the board.
-    const Step steps[] = {{4, "4:9"}, {5, "9:9"}, {9, "9:9"}};
+    const Step steps[] = {{4, "4 / 9"}, {5, "9 / 9"}, {9, "9 / 9"}};
     for (const Step& s : steps) {
         layer->addGainGoalNumber(s.arrived);
         layer->refreshShow();
@@ -664,6 +693,80 @@ TEST_F(CirsetOutLayerTest, TheGoalCountStopsAtTheGoal) {
     }
     EXPECT_EQ(layer->getGainGoalNum(), 18); // the count itself goes on, for the end-of-level decision
     EXPECT_TRUE(layer->isGameWinStarted());
+}
+
+TEST_F(CirsetOutLayerTest, TheLevelCardSaysTheGoalTheShotsAndTheScoreForOneStar) {
+    struct Case {
+        int type, number;
+        const char* key;
+        int star1, shots;
+        const char* goal;
+        const char* shotsText;
+        const char* starText;
+    } cases[] = {
+        {1, 14, "hong", 5000, 30, "Pop 14 red hearts", "30 shots", "One star at 5,000 points"},
+        {1, 1, "lan", 800, 1, "Pop 1 blue ring", "1 shot", "One star at 800 points"},
+        {0, 9, "star", 12500, 15, "Free 9 gold stars", "15 shots", "One star at 12,500 points"},
+        {2, 2, "baoshi", 1000000, 20, "Drop 2 gems", "20 shots", "One star at 1,000,000 points"},
+    };
+    for (const Case& c : cases) {
+        writeLevel(4, c.type, c.number, c.key, c.star1, c.star1 * 2, c.star1 * 3, c.shots);
+        CirsetOutLayer* layer = start(4);
+        engine::Node* card = findNamed(layer, CirsetOutLayer::LEVEL_CARD);
+        ASSERT_NE(card, nullptr) << c.goal;
+        EXPECT_EQ(layer->getLevelCard(), card);
+        EXPECT_TRUE(card->isVisible());
+        auto text = [&](const char* name) {
+            auto* l = dynamic_cast<engine::Label*>(findNamed(card, name));
+            return l ? l->getString() : std::string("(none)");
+        };
+        EXPECT_EQ(text("level_card_goal"), c.goal);
+        EXPECT_EQ(text("level_card_shots"), c.shotsText);
+        EXPECT_EQ(text("level_card_star"), c.starText);
+        // The goal's picture, the one the HUD's goal icon shows.
+        auto* pic = dynamic_cast<engine::Sprite*>(findNamed(card, "level_card_goal_pic"));
+        ASSERT_NE(pic, nullptr) << c.goal;
+        EXPECT_FALSE(pic->getPictureName().empty());
+        EXPECT_GT(pic->getContentSize().width, 0.f) << pic->getPictureName();
+        // Up until the first shot; then it fades and goes.
+        runFrames(60);
+        EXPECT_EQ(findNamed(layer, CirsetOutLayer::LEVEL_CARD), card) << c.goal;
+        layer->reduceBubble(1);
+        EXPECT_EQ(layer->getLevelCard(), nullptr);
+        runFrames(30);
+        EXPECT_EQ(findNamed(layer, CirsetOutLayer::LEVEL_CARD), nullptr) << c.goal;
+        engine::Director::reset();
+    }
+}
+
+TEST_F(CirsetOutLayerTest, TheStarBarMarksTheThreeStarScores) {
+    writeLevel(4, 1, 9, "hong", 1500, 4000, 12000, 5);
+    CirsetOutLayer* layer = start(4);
+    engine::Widget* bar = layer->getHudWidget("main_progress_bar");
+    ASSERT_NE(bar, nullptr);
+    const float width = bar->getContentSize().width;
+    ASSERT_GT(width, 0.f);
+    struct Case {
+        const char* tick;
+        int percent; // where the bar's fill stands at that star's score
+        const char* points;
+    } cases[] = {{"star_tick_1", 33, "1,500"}, {"star_tick_2", 66, "4,000"}, {"star_tick_3", 100, "12k"}};
+    for (const Case& c : cases) {
+        engine::Node* tick = findNamed(bar, c.tick);
+        ASSERT_NE(tick, nullptr) << c.tick;
+        EXPECT_EQ(tick->getParent(), bar);
+        EXPECT_TRUE(tick->isVisible());
+        EXPECT_NEAR(tick->getPosition().x, std::min(width * c.percent / 100.f, width - 2.f), 0.6f) << c.tick;
+        auto* label = dynamic_cast<engine::Label*>(findType(tick, "Label"));
+        ASSERT_NE(label, nullptr) << c.tick;
+        EXPECT_EQ(label->getString(), c.points) << c.tick;
+        // The star's picture sits over the same point of the bar.
+        const int star = c.tick[10] - '0';
+        engine::Widget* slot = layer->getHudWidget("main_star" + std::to_string(star) + "_1");
+        ASSERT_NE(slot, nullptr);
+        EXPECT_NEAR(tick->convertToWorldSpace(engine::Vec2()).x, slot->convertToWorldSpaceAR(engine::Vec2()).x, 3.f)
+            << c.tick;
+    }
 }
 
 TEST_F(CirsetOutLayerTest, ALevelWithoutShotsOrWithoutAReadableFileEnds) {
@@ -783,3 +886,40 @@ TEST_F(CirsetOutLayerTest, LeavingTheStageDropsTheSubscriptions) {
 }
 
 } // namespace
+
+TEST_F(CirsetOutLayerTest, AMetGoalBelowOneStarSaysHowManyPointsAreMissing) {
+    writeLevel(4, 1, 3, "hong", 1000, 2000, 3000, 10);
+    CirsetOutLayer* layer = start(4);
+    struct Step {
+        int score, arrived;
+        const char* says;
+    } steps[] = {
+        {400, 0, ""},                                       // the goal still open: nothing
+        {400, 3, "Need 600 more points for a star"},        // met below the first star, shots left
+        {950, 0, "Need 50 more points for a star"},         // the thrown shots bring points
+        {1000, 0, ""},                                      // one star: nothing is missing
+    };
+    for (const Step& s : steps) {
+        layer->setScoreForTest(s.score);
+        if (s.arrived) layer->addGainGoalNumber(s.arrived);
+        layer->refreshShow();
+        EXPECT_EQ(layer->getHintText(), s.says) << s.score;
+    }
+}
+
+TEST_F(CirsetOutLayerTest, ALevelsTutorialShowsOnItsFirstAttemptOnly) {
+    // Level 2 teaches; a retry of it does not teach again, in this run or the next.
+    ASSERT_TRUE(UiConfigDec::getInstance()->getHaveGuid(2)); // the content pack teaches level 2
+    writeLevel(2, 1, 3, "hong", 1000, 2000, 3000, 10);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (attempt == 3) {
+            engine::UserDefault::destroyInstance(); // a restart: the record is read again from disk
+            UserData::destroyInstance();
+        }
+        CirsetOutLayer* layer = start(2);
+        layer->update(1.f / 60.f); // the play scene's frame: without a board, the start step at once
+        ASSERT_TRUE(layer->isAllInited());
+        EXPECT_EQ(layer->getChildByTag(CirsetOutLayer::TAG_TUTORIAL_DIALOG) != nullptr, attempt == 1) << attempt;
+        engine::Director::reset();
+    }
+}

@@ -276,26 +276,11 @@ void fluffBall(Manifest& m, const std::string& name, Rgb base) {
 }
 
 void tiles(Manifest& m) {
-    // Floor tile: a gold star on a dark plate, slightly larger than a bubble so its points
-    // show round the bubble that covers it.
-    Canvas cv(72, 72);
+    // Floor tile: a solid gold hexagon with the gold star, larger than a bubble so that a bright
+    // gold rim shows round the bubble that covers it; the goal icon is the same picture.
+    Canvas cv(86, 86);
     cairo_t* cr = cv.cr();
-    cairo_new_sub_path(cr);
-    for (int k = 0; k < 6; ++k) {
-        const double a = M_PI / 6 + k * M_PI / 3;
-        cairo_line_to(cr, 36 + std::cos(a) * 35, 36 + std::sin(a) * 35);
-    }
-    cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_radial(26, 24, 0, 36, 36, 38);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.45, 0.3, 0.7, 0.95);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.16, 0.08, 0.3, 0.95);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    setRgb(cr, rgb255(255, 214, 90), 0.9);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
-    paintGoldStar(cr, 36, 35, 24, false);
+    paintStarTile(cr, 43, 43, 42);
     m.save("tiles", "qev_star/star_tile.png", cv);
     Canvas glow(96, 96);
     softDisc(glow.cr(), 48, 48, 47, rgb255(255, 240, 150), 0.9);

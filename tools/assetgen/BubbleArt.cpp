@@ -220,6 +220,29 @@ void paintGoldStar(cairo_t* cr, double cx, double cy, double r, bool empty) {
     cairo_fill(cr);
 }
 
+void paintStarTile(cairo_t* cr, double cx, double cy, double r) {
+    auto hexagon = [&](double radius) {
+        cairo_new_sub_path(cr);
+        for (int k = 0; k < 6; ++k) {
+            const double a = M_PI / 6 + k * M_PI / 3;
+            cairo_line_to(cr, cx + std::cos(a) * radius, cy + std::sin(a) * radius);
+        }
+        cairo_close_path(cr);
+    };
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    hexagon(r - 1.5);
+    radialFill(cr, cx - r * 0.3, cy - r * 0.35, cx, cy, r * 1.1,
+               {{0.0, rgb255(255, 250, 190)}, {0.45, rgb255(255, 210, 40)}, {1.0, rgb255(236, 150, 10)}});
+    hexagon(r - 1.5);
+    setRgb(cr, rgb255(140, 70, 0));
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    hexagon(r * 0.74);
+    setRgb(cr, rgb255(70, 40, 120));
+    cairo_fill(cr);
+    paintGoldStar(cr, cx, cy - r * 0.02, r * 0.56, false);
+}
+
 void paintCoin(cairo_t* cr, double cx, double cy, double r) {
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
     radialFill(cr, cx - r * 0.35, cy - r * 0.4, cx, cy, r * 1.15,

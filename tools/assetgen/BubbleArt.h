@@ -14,5 +14,8 @@ void paintSpecular(cairo_t* cr, double cx, double cy, double r, double strength)
 void paintGem(cairo_t* cr, double cx, double cy, double r, Rgb base, bool rainbow);
 /// A five-pointed glossy gold star.
 void paintGoldStar(cairo_t* cr, double cx, double cy, double r, bool empty);
+/// The gold-star floor tile as the goal shows it: a solid bright gold hexagon of radius `r`
+/// around a dark plate holding the gold star (the same picture on the board and as the icon).
+void paintStarTile(cairo_t* cr, double cx, double cy, double r);
 /// A gold coin.
 void paintCoin(cairo_t* cr, double cx, double cy, double r);

@@ -651,15 +651,7 @@ void icons(Manifest& m) {
     paintGem(gem.cr(), 45, 45, 40, rgb255(200, 200, 220), true);
     m.save("icons", "MasterMap/ui/goal_gem.png", gem);
     Canvas tile(90, 90);
-    cairo_new_sub_path(tile.cr());
-    for (int k = 0; k < 6; ++k) {
-        const double a = M_PI / 6 + k * M_PI / 3;
-        cairo_line_to(tile.cr(), 45 + std::cos(a) * 42, 45 + std::sin(a) * 42);
-    }
-    cairo_close_path(tile.cr());
-    setRgb(tile.cr(), rgb255(70, 40, 120));
-    cairo_fill(tile.cr());
-    paintGoldStar(tile.cr(), 45, 44, 30, false);
+    paintStarTile(tile.cr(), 45, 45, 43);
     m.save("icons", "MasterMap/ui/goal_tile.png", tile);
     // Extra shots icon (+5 shots booster, gift prizes).
     Canvas shots(100, 100);
