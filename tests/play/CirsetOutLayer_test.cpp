@@ -323,6 +323,28 @@ TEST_F(CirsetOutLayerTest, NextLevelGoesThroughTheLoadingScreenWithTheGiftFlags)
     }
 }
 
+TEST_F(CirsetOutLayerTest, RetryStartsTheSameLevelAgainWithoutTheMapOrTheGiftBox) {
+    for (int level : {9, 3}) {
+        SetUp();
+        writeLevel(level, 1, 5, "hong", 100, 200, 300, 5);
+        engine::RefPtr<CirsetOutLayer> layer(start(level)); // held: the new one cannot take its place
+        engine::NotificationCenter::getInstance()->postNotification("result_replay_msg");
+        EXPECT_EQ(UserData::sharedUserData()->currentLevel, level);
+        EXPECT_FALSE(GlobalData::sharedGlobalData()->getGiftShow()) << level;
+        EXPECT_FALSE(GlobalData::sharedGlobalData()->getGiftOrGame()) << level; // the loading screen goes to play
+        runFrames(3); // the desktop's loading screen goes on at once
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        ASSERT_NE(running, nullptr);
+        engine::Node* sceneLayer = running->getChildByTag(41);
+        ASSERT_NE(sceneLayer, nullptr) << level << ": a new play scene";
+        auto* again = dynamic_cast<CirsetOutLayer*>(sceneLayer->getChildByTag(CirsetOutLayer::TAG_PLAY_LAYER));
+        ASSERT_NE(again, nullptr);
+        EXPECT_NE(again, layer.get());
+        EXPECT_EQ(again->getLevel(), level);
+        TearDown();
+    }
+}
+
 TEST_F(CirsetOutLayerTest, ExtraShotsPostTheShotNoticeAndPlayShoot) {
     writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
     CirsetOutLayer* layer = start(4);
