@@ -58,6 +58,7 @@
 #include <box2d/box2d.h>
 
 #include "app/SoleScene.h"
+#include "board/AimLine.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
 #include "board/MovePlanLayer.h"
@@ -70,6 +71,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
+#include "play/LandingGuide.h"
 #include "engine/storage/UserDefault.h"
 #include "rules/CollisionListener.h"
 
@@ -151,6 +153,8 @@ public:
         h->Layer::init();
         h->board = CircleMapLayer::create(level, h, world);
         h->addChild(h->board);
+        // The aim guide as the play layer installs it (the bot's flight to the landing cell).
+        if (h->board->getAimLine()) h->board->getAimLine()->setPredictor(&h->guide);
         h->setTouchEnabled(true, 0, true);
         h->scheduleUpdate();
         h->autorelease();
@@ -166,6 +170,7 @@ public:
     engine::Size getUpPannelSize() const override { return engine::Size(720.f, 120.f); }
 
     CircleMapLayer* board = nullptr;
+    LandingGuide guide;
 };
 
 /// The run's own folder for its level files and store (removed at exit).
