@@ -13,7 +13,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/text/LabelAtlas.h"
+#include "engine/text/Label.h"
 #include "platform/OpJni.h"
 #include "play/CirsetOutLayer.h"
 #include "ui/GoGameLayer.h"
@@ -27,8 +27,10 @@ namespace {
 const char* const COIN_FILE = "qev_effect/qev_coin/qev_coin.ExportJson";
 const char* const PANEL = "MasterMap/coins_reward/coins_reward_bottom.png";
 const char* const COIN = "MasterMap/coins_reward/coins.png";
-const char* const DIGITS = "MasterMap/coins_reward/coins_font.png";
-constexpr int DIGIT_W = 43, DIGIT_H = 60;
+/// The amount, "+50", in the game's font in the gold of the coin digits.
+const char* const AMOUNT_FONT = "DejaVuSans-Bold";
+constexpr float AMOUNT_SIZE = 52.f;
+const engine::Color3B AMOUNT_COLOR(255, 214, 90);
 constexpr float SHOW_DELAY = 0.5f;
 constexpr float LIFETIME = 4.5f;
 constexpr float SOUND_DELAY = 0.3f;
@@ -100,8 +102,9 @@ void QuorbelGoldsLayer::show() {
     Sprite* coin = Sprite::create(COIN);
     coin->setPosition(size.width / 2.f - 80.f, size.height / 2.f);
     panel->addChild(coin);
-    // The atlas holds "0123456789:"; the text is ":" and the amount.
-    LabelAtlas* amount = LabelAtlas::create(":" + UIUtil::decimal(OpJni::_coinsReward), DIGITS, DIGIT_W, DIGIT_H, '0');
+    // "+50": the digit atlas has no plus sign, so the amount is written in the game's font.
+    Label* amount = Label::createWithTTF("+" + UIUtil::decimal(OpJni::_coinsReward), AMOUNT_FONT, AMOUNT_SIZE);
+    amount->setTextColor(AMOUNT_COLOR);
     amount->setAnchorPoint(Vec2(0.5f, 0.5f));
     amount->setPosition(size.width / 2.f + 25.f, size.height / 2.f);
     panel->addChild(amount);

@@ -9,6 +9,7 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/Label.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/Widget.h"
@@ -197,7 +198,7 @@ TEST_F(Shop, AVideoRewardOnTheLevelMapIsCreditedOnceWithBothAnimations) {
     bool panelAmount = false;
     for (Node* child : reward->getChildren())
         for (Node* inner : child->getChildren())
-            if (auto* label = dynamic_cast<LabelAtlas*>(inner)) panelAmount = label->getString() == ":50";
+            if (auto* label = dynamic_cast<Label*>(inner)) panelAmount = label->getString() == "+50";
     EXPECT_TRUE(panelAmount);
     runSeconds(4.5f);
     EXPECT_EQ(coins(), 150);
