@@ -87,7 +87,9 @@ TEST_P(KeyboardLevel, AimFireSwapLoadASkillPauseAndResume) {
         EXPECT_EQ(playLayer()->getLaveBubbleNum(), before);
         h.back();
     }, 30);
-    d.add("Back resumes", [] { return pauseDialog() == nullptr; }, {}, 60);
+    d.add("Back resumes", [] { return pauseDialog() == nullptr; }, [&] { h.pause(); }, 60);
+    d.add("the pause key pauses again", [] { return pauseDialog() != nullptr; }, [&] { h.pause(); }, 30);
+    d.add("and the pause key resumes", [] { return pauseDialog() == nullptr; }, {}, 60);
     ASSERT_EQ(d.run(), "");
     EXPECT_TRUE(complaints().empty()) << complaintText();
 }
@@ -134,7 +136,8 @@ TEST_F(GameTest, MenusByKeysFromTheStartScreenToTheMapAndOutThroughTheQuitDialog
         const auto items = engine::FocusRing::reachableItems();
         ASSERT_EQ(items.size(), 2u) << "only the dialog's buttons";
         EXPECT_EQ(items[0]->getName(), "btn_no");
-        key("Tab"); // shows the ring on NO
+        // The dialog opens with the ring on its default button, NO.
+        ASSERT_NE(focused(), nullptr);
         EXPECT_EQ(focused()->getName(), "btn_no");
         key("Right");
         EXPECT_EQ(focused()->getName(), "btn_yes");
