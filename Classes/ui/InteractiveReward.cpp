@@ -58,6 +58,7 @@ bool InteractiveReward::onTouchBegan(Touch* touch) {
 
 void InteractiveReward::onEnter() {
     Layer::onEnter();
+    UIUtil::focusDefault(m_btnClose);
     NotificationCenter::getInstance()->addObserver(this, "free_coins_close_msg", [this]() { onClosed(); });
     m_onAddEnd = [this]() {
         UIUtil::setTouch(m_btnFree, true);

@@ -154,6 +154,7 @@ bool QuorbelChoose::onTouchBegan(Touch* touch) {
 
 void QuorbelChoose::onEnter() {
     Layer::onEnter();
+    UIUtil::focusDefault(UIUtil::seek(m_root, "level_start_bt"));
     m_onAddEnd = [this]() { setInputEnabled(!m_closing); };
     RefPtr<QuorbelChoose> self(this);
     LayoutAnimationManager::getInstance()->playAnimation(ANIMATIONS, "Add", m_root, [self]() {

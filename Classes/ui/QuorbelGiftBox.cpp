@@ -86,6 +86,7 @@ void QuorbelGiftBox::build() {
     m_playButton = UIUtil::seek(m_root, "btn_ADplay");
     UIUtil::setVisible(m_playButton, true);
     UIUtil::setEnabled(m_playButton, true);
+    UIUtil::focusDefault(m_playButton);
     UIUtil::setText(UIUtil::seek(m_root, "AtlasLabel_level"), UIUtil::decimal(UserData::sharedUserData()->currentLevel));
 
     // The chest line, where the chest and the prize sit.

@@ -58,6 +58,7 @@ void QuorbelPraise::onEnter() {
     }
     UIUtil::setVisible(UIUtil::seek(m_root, "rate"), m_win);
     UIUtil::setVisible(UIUtil::seek(m_root, "reborn"), !m_win);
+    UIUtil::focusDefault(UIUtil::seek(m_root, "btn_close"));
 }
 
 void QuorbelPraise::onButton(Widget* widget, TouchEventType type) {

@@ -58,6 +58,7 @@ bool QuorbelQuit::onTouchBegan(Touch* touch) {
 
 void QuorbelQuit::onEnter() {
     Layer::onEnter();
+    UIUtil::focusDefault(UIUtil::seek(m_root, "btn_no"));
     RefPtr<QuorbelQuit> self(this);
     LayoutAnimationManager::getInstance()->playAnimation(ANIMATIONS, "Add", m_root, [self]() {
         auto end = std::move(self->m_onAddEnd);

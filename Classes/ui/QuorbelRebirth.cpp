@@ -56,6 +56,8 @@ bool QuorbelRebirth::init() {
         UIUtil::setEnabled(m_btnFree, true);
     }
     shuaxin();
+    // The way out is the default: a stray Enter spends no coins.
+    UIUtil::focusDefault(m_btnClose);
     return true;
 }
 

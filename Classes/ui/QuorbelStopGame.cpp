@@ -76,6 +76,7 @@ bool QuorbelStopGame::onTouchBegan(Touch* touch) {
 
 void QuorbelStopGame::onEnter() {
     Layer::onEnter();
+    UIUtil::focusDefault(UIUtil::seek(m_root, "btn_resume"));
     m_onAddEnd = [this]() {
         if (!m_busy) setButtonsEnabled(true);
     };

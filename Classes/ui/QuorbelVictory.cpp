@@ -96,6 +96,7 @@ bool QuorbelVictory::onTouchBegan(Touch* touch) {
 
 void QuorbelVictory::onEnter() {
     Layer::onEnter();
+    UIUtil::focusDefault(UIUtil::seek(m_root, m_win ? "btn_continue" : "btn_restart"));
     const int level = UserData::sharedUserData()->currentLevel;
     const std::string levelText = UIUtil::decimal(level);
     if (m_win) {

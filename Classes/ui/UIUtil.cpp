@@ -175,6 +175,10 @@ void UIUtil::setEnabled(Widget* widget, bool on) {
     widget->setBright(on);
 }
 
+void UIUtil::focusDefault(Widget* button) {
+    if (button) FocusRing::getInstance()->focus(button);
+}
+
 void UIUtil::setVisible(Node* node, bool on) {
     if (node) node->setVisible(on);
 }

@@ -103,6 +103,9 @@ public:
     /// Enables or disables a widget (and its look), tolerating null.
     static void setEnabled(engine::Widget* widget, bool on);
     static void setVisible(engine::Node* node, bool on);
+    /// A dialog opens with the keyboard's focus ring on its default button (Enter presses it,
+    /// the arrows and Tab move on from it). Null does nothing.
+    static void focusDefault(engine::Widget* button);
 
     /// True when `node` and all its ancestors are visible.
     static bool isShown(const engine::Node* node);

@@ -1,6 +1,7 @@
 // The dialogs that end a level attempt (result, revive, rating) and the pause dialog.
 #include "UiTestSupport.h"
 
+#include <functional>
 #include <string>
 
 #include "app/BGMControl.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Widget.h"
 #include "app/SoleScene.h"
@@ -86,6 +88,32 @@ TEST_F(Dialogs, EachResultButtonPostsExactlyOneNotificationEvenWhenTappedAgain) 
         EXPECT_EQ(dialog->getParent(), nullptr) << c.button;
     }
     EXPECT_EQ(showResult(false, 0)->getRoot()->seekByName("btn_continue"), nullptr) << "no way on from a lost level";
+}
+
+TEST_F(Dialogs, EachDialogOpensWithTheRingOnItsDefaultButton) {
+    struct Case {
+        const char* what;
+        std::function<Node*()> make;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"won result", [] { GlobalData::sharedGlobalData()->setGameWin(true); return QuorbelVictory::create(); }, "btn_continue"},
+        {"lost result", [] { GlobalData::sharedGlobalData()->setGameWin(false); return QuorbelVictory::create(); }, "btn_restart"},
+        {"pause", [] { return QuorbelStopGame::create(); }, "btn_resume"},
+        {"revive offer: the way out, no coins spent", [] { return QuorbelRebirth::create(); }, "btn_close"},
+        {"quit", [] { return QuorbelQuit::create(); }, "btn_no"},
+        {"gift box", [] { return QuorbelGiftBox::create(); }, "btn_ADplay"},
+        {"rating", [] { return QuorbelPraise::create(); }, "btn_close"},
+    };
+    for (const Case& c : cases) {
+        engine::FocusRing::getInstance()->focus(nullptr);
+        Scene* scene = runEmptyScene();
+        scene->addChild(c.make(), 34);
+        runFrames(2);
+        Node* focused = engine::FocusRing::getInstance()->focused();
+        ASSERT_NE(focused, nullptr) << c.what;
+        EXPECT_EQ(focused->getName(), c.button) << c.what;
+    }
 }
 
 TEST_F(Dialogs, StarSoundsComeHalfASecondApartForTheStarsEarned) {
