@@ -25,6 +25,8 @@ const char* const LAYOUT = "UI/LevelSelectUi_1.json";
 const char* const ANIMATIONS = "LevelSelectUi_1.json";
 constexpr int Z_TREE = 18;
 constexpr float PRESS_TIME = 0.1f;
+/// Between "LEVEL" and the level number.
+constexpr float LEVEL_GAP = 16.f;
 
 const char* const BUTTON_NAMES[5] = {"skill1_bt", "skill2_bt", "skill3_bt", "level_start_bt", "level_start_close_bt"};
 const char* const PICTURE_NAMES[3] = {"selected_skill1_pic", "selected_skill2_pic", "selected_skill3_pic"};
@@ -131,6 +133,7 @@ void QuorbelChoose::refresh() {
     UserData* user = UserData::sharedUserData();
     const int current = user->currentLevel;
     UIUtil::setText(UIUtil::seek(m_root, "level_data"), UIUtil::decimal(current > 0 ? current : 0));
+    UIUtil::placeSideBySide(UIUtil::seek(m_root, "level_title"), UIUtil::seek(m_root, "level_data"), LEVEL_GAP);
     const int stars = user->GetLevelStarNum(current);
     const char* const starNames[3] = {"level_start_star1_2", "level_start_star2_2", "level_start_star3_2"};
     for (int k = 0; k < 3; ++k) UIUtil::setVisible(UIUtil::seek(m_root, starNames[k]), stars >= k + 1);

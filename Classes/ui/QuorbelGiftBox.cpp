@@ -30,6 +30,8 @@ const char* const CHEST_ARMATURE = "qev_libaohe1";
 constexpr int Z_TREE = 23;
 constexpr int Z_CHEST_AREA = 50;
 constexpr int Z_CHEST_MENU = 20;
+/// Between "LEVEL" and the level number.
+constexpr float LEVEL_GAP = 16.f;
 constexpr int Z_SPARKS = 600;
 constexpr int Z_PRIZE = 500;
 constexpr float PRESS_TIME = 0.03f;
@@ -88,6 +90,7 @@ void QuorbelGiftBox::build() {
     UIUtil::setEnabled(m_playButton, true);
     UIUtil::focusDefault(m_playButton);
     UIUtil::setText(UIUtil::seek(m_root, "AtlasLabel_level"), UIUtil::decimal(UserData::sharedUserData()->currentLevel));
+    UIUtil::placeSideBySide(UIUtil::seek(m_root, "gift_level_title"), UIUtil::seek(m_root, "AtlasLabel_level"), LEVEL_GAP);
 
     // The chest line, where the chest and the prize sit.
     const Size visible = Director::getInstance()->getVisibleSize();

@@ -1,6 +1,7 @@
 #include "ui/UIUtil.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "app/BGMControl.h"
@@ -177,6 +178,16 @@ void UIUtil::setEnabled(Widget* widget, bool on) {
 
 void UIUtil::focusDefault(Widget* button) {
     if (button) FocusRing::getInstance()->focus(button);
+}
+
+void UIUtil::placeSideBySide(Node* title, Node* value, float gap) {
+    if (!title || !value) return;
+    auto width = [](const Node* n) { return n->getContentSize().width * std::fabs(n->getScaleX()); };
+    auto left = [&width](const Node* n) { return n->getPositionX() - n->getAnchorPoint().x * width(n); };
+    const float middle = (left(title) + left(value) + width(value)) / 2.f;
+    const float start = middle - (width(title) + gap + width(value)) / 2.f;
+    title->setPositionX(start + title->getAnchorPoint().x * width(title));
+    value->setPositionX(start + width(title) + gap + value->getAnchorPoint().x * width(value));
 }
 
 void UIUtil::setVisible(Node* node, bool on) {

@@ -106,6 +106,9 @@ public:
     /// A dialog opens with the keyboard's focus ring on its default button (Enter presses it,
     /// the arrows and Tab move on from it). Null does nothing.
     static void focusDefault(engine::Widget* button);
+    /// Sets a title and a value side by side ("LEVEL" and its number) `gap` units apart, the pair
+    /// centred where the two were laid out, so that a long value never runs into the title.
+    static void placeSideBySide(engine::Node* title, engine::Node* value, float gap);
 
     /// True when `node` and all its ancestors are visible.
     static bool isShown(const engine::Node* node);

@@ -1,6 +1,8 @@
 // The start screen, the tutorial, the gift box and the loading screen.
 #include "UiTestSupport.h"
 
+#include "engine/ui/FocusRing.h"
+
 #include "app/BGMControl.h"
 #include "app/CirSetOutScene.h"
 #include "app/SoleScene.h"
@@ -227,6 +229,21 @@ protected:
         return box;
     }
 };
+
+TEST_F(GiftBox, TheLevelNumberKeepsItsGapFromTheTitle) {
+    for (int level : {6, 42, 100}) {
+        UserData::sharedUserData()->currentLevel = level;
+        QuorbelGiftBox* box = open();
+        Widget* title = widget(box->getRoot(), "gift_level_title");
+        Widget* number = widget(box->getRoot(), "AtlasLabel_level");
+        ASSERT_TRUE(title && number);
+        const float titleRight = FocusRing::worldRect(title).getMaxX();
+        const float numberLeft = FocusRing::worldRect(number).getMinX();
+        EXPECT_GE(numberLeft - titleRight, 10.f) << "LEVEL " << level;
+        EXPECT_LE(numberLeft - titleRight, 30.f) << "LEVEL " << level;
+        box->closeGiftBox();
+    }
+}
 
 TEST_F(GiftBox, PrizeTableAtItsBoundaries) {
     struct Case {
