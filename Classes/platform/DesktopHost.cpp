@@ -4,6 +4,10 @@
 #include <string>
 
 #include "data/CsvNumber.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Director.h"
@@ -65,8 +69,33 @@ void DesktopHost::playVideo() {
         m_overlaySeconds, "desktop_video");
 }
 
-void DesktopHost::viewInMarket() { ELOG_INFO("desktop host: would open the game's store page"); }
-void DesktopHost::share() { ELOG_INFO("desktop host: would open the share sheet"); }
+void DesktopHost::showNotice(const std::string& text) {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running) return;
+    running->removeChildByTag(TAG_NOTICE);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    // A strip across the lower third that takes no touch and fades by itself.
+    auto* strip = engine::ColorLayer::create(engine::Color4B(20, 10, 40, 210), visible.width, 90.f);
+    strip->setName("desktop_notice");
+    strip->setPosition(origin.x, origin.y + visible.height * 0.3f);
+    engine::Label* label = engine::Label::createWithTTF(text, "DejaVuSans-Bold", 28.f, visible.width - 60.f);
+    label->setPosition(visible.width / 2.f, 45.f);
+    strip->addChild(label);
+    running->addChild(strip, Z_VIDEO_OVERLAY, TAG_NOTICE);
+    strip->runAction(engine::Sequence::create({engine::DelayTime::create(NOTICE_SECONDS), engine::FadeOut::create(0.4f),
+                                               engine::RemoveSelf::create()}));
+}
+
+void DesktopHost::viewInMarket() {
+    ELOG_INFO("desktop host: would open the game's store page");
+    showNotice("Thank you! Rating opens the store page in the phone app.");
+}
+
+void DesktopHost::share() {
+    ELOG_INFO("desktop host: would open the share sheet");
+    showNotice("Sharing opens the share sheet in the phone app.");
+}
 bool DesktopHost::onBackPressed() {
     // A desktop game offers to leave: the "Quit?" dialog (Back again closes it).
     const auto& open = OpJni::rewardHandlers().openQuitDialog;

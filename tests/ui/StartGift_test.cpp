@@ -1,5 +1,7 @@
 // The start screen, the tutorial, the gift box and the loading screen.
 #include "UiTestSupport.h"
+#include "platform/OpJni.h"
+#include "platform/DesktopHost.h"
 
 #include "engine/ui/FocusRing.h"
 
@@ -89,6 +91,20 @@ TEST_F(StartScreen, ASecondTapWhileTheFirstScalesBackDoesNothing) {
     runSeconds(0.2f);
     EXPECT_FALSE(sound->GetIsMusicOn());
     EXPECT_TRUE(checked(start, "CheckBox_music"));
+}
+
+TEST_F(StartScreen, OnTheDesktopTheHeartAndShareButtonsSayWhereTheyWork) {
+    OpJni::setHost(nullptr); // the real desktop host
+    for (const char* button : {"btn_like", "btn_share"}) {
+        QuorbelStart* start = show();
+        tap(widget(start->getRoot(), button));
+        runSeconds(0.2f);
+        Node* notice = running()->getChildByTag(DesktopHost::TAG_NOTICE);
+        ASSERT_NE(notice, nullptr) << button;
+        EXPECT_EQ(notice->getName(), "desktop_notice");
+        runSeconds(DesktopHost::NOTICE_SECONDS + 1.f);
+        EXPECT_EQ(running()->getChildByTag(DesktopHost::TAG_NOTICE), nullptr) << button << ": it goes by itself";
+    }
 }
 
 TEST_F(StartScreen, PlayAsksTheMenuSceneAndStaysBusy) {
