@@ -132,9 +132,13 @@ void LevelBotJudge::conclude() {
     // win lends the other's.
     const double casual = std::isfinite(m_casual.medianWinScore) ? m_casual.medianWinScore : m_expert.medianWinScore;
     const double expert = std::isfinite(m_expert.medianWinScore) ? m_expert.medianWinScore : casual;
-    m_suggested[0] = std::max(SCORE_ROUNDING, roundDown(lowest));
-    m_suggested[1] = std::max(m_suggested[0], roundDown(casual));
-    m_suggested[2] = std::max(m_suggested[1], roundDown(expert));
+    suggestStars(lowest, casual, expert, m_suggested);
+}
+
+void LevelBotJudge::suggestStars(double lowest, double casual, double expert, int out[3]) {
+    out[0] = std::max(SCORE_ROUNDING, roundDown(lowest));
+    out[1] = std::max(out[0] + SCORE_ROUNDING, roundDown(casual));
+    out[2] = std::max(out[1] + SCORE_ROUNDING, roundDown(expert));
 }
 
 int LevelBotJudge::suggestedStar(int stars) const { return stars >= 1 && stars <= 3 ? m_suggested[stars - 1] : 0; }

@@ -48,6 +48,10 @@ public:
     const Tally& casual() const { return m_casual; }
     /// The suggested score for `stars` (1 to 3); 0 when no attempt was won.
     int suggestedStar(int stars) const;
+    /// The three star scores suggested from the lowest winning score and the two strengths' typical
+    /// wins, rounded down to hundreds and rising by at least a hundred from star to star (a
+    /// level's star scores must differ: two stars never ask as much as three).
+    static void suggestStars(double lowest, double casual, double expert, int out[3]);
     bool hasSuggestion() const { return m_suggested[0] > 0; }
     const std::string& error() const { return m_error; }
     /// One line for the player: the wins of each strength out of the attempts that gave a

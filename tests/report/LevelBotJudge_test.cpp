@@ -46,10 +46,30 @@ TEST(LevelBotJudge, PlaysATinyLevelOnTenSeedsWithBothStrengthsAndSuggestsRisingS
     EXPECT_EQ(judge.expert().wins, static_cast<int>(LevelBotJudge::SEEDS));
     ASSERT_TRUE(judge.hasSuggestion());
     EXPECT_GT(judge.suggestedStar(1), 0);
-    EXPECT_LE(judge.suggestedStar(1), judge.suggestedStar(2));
-    EXPECT_LE(judge.suggestedStar(2), judge.suggestedStar(3));
+    EXPECT_LT(judge.suggestedStar(1), judge.suggestedStar(2));
+    EXPECT_LT(judge.suggestedStar(2), judge.suggestedStar(3));
     EXPECT_EQ(judge.suggestedStar(1) % 100, 0);
     EXPECT_NE(judge.summary().find("expert 10/10"), std::string::npos) << judge.summary();
+}
+
+TEST(LevelBotJudge, SuggestedStarScoresAlwaysRise) {
+    struct Case {
+        double lowest, casual, expert;
+        int one, two, three;
+    } cases[] = {
+        {12345, 23456, 34567, 12300, 23400, 34500},
+        {5000, 5000, 5000, 5000, 5100, 5200},   // every win the same: still one step apart
+        {5000, 5050, 5099, 5000, 5100, 5200},   // typical wins within a rounding step
+        {40, 80, 90, 100, 200, 300},            // tiny scores: the first star at 100
+        {9000, 8000, 20000, 9000, 9100, 20000}, // a casual median under the lowest win of all
+    };
+    for (const Case& c : cases) {
+        int s[3] = {0, 0, 0};
+        LevelBotJudge::suggestStars(c.lowest, c.casual, c.expert, s);
+        EXPECT_EQ(s[0], c.one) << c.lowest;
+        EXPECT_EQ(s[1], c.two) << c.lowest;
+        EXPECT_EQ(s[2], c.three) << c.lowest;
+    }
 }
 
 TEST(LevelBotJudge, AFileThatIsNoLevelGivesLostAttemptsAndNoSuggestion) {
