@@ -65,7 +65,7 @@ std::vector<std::string> LevelChecks::check(const LevelContent& level, const std
     for (const DOWNDATA& t : level.tileList)
         if (std::none_of(floorTiles.begin(), floorTiles.end(), [&](const Down_Ddata& d) { return d.key == t.key; }))
             unknownTiles.insert(t.key);
-    for (const std::string& key : unknownTiles) faults.push_back("\"" + key + "\" is not a floor tile of the game.");
+    for (const std::string& key : unknownTiles) faults.push_back("\"" + key + "\" is not a gold star tile of the game.");
 
     // The goal.
     int tilesInGrid = 0;
@@ -79,9 +79,9 @@ std::vector<std::string> LevelChecks::check(const LevelContent& level, const std
     switch (level.levelType) {
     case GoalType::TILES:
         if (tilesInGrid == 0)
-            faults.push_back("The goal is to free floor tiles, but there are no floor tiles.");
+            faults.push_back("The goal is to free gold stars, but there are no gold stars.");
         else if (tilesInGrid < level.levelNumber)
-            faults.push_back("The goal asks for " + plural(level.levelNumber, "floor tile", "floor tiles") +
+            faults.push_back("The goal asks for " + plural(level.levelNumber, "gold star", "gold stars") +
                              ", but there are only " + std::to_string(tilesInGrid) + ".");
         break;
     case GoalType::GEMS:
@@ -104,7 +104,7 @@ std::vector<std::string> LevelChecks::check(const LevelContent& level, const std
         break;
     }
     default:
-        faults.push_back("The goal must free floor tiles, collect bubbles of one kind or collect gems.");
+        faults.push_back("The goal must free gold stars, collect bubbles of one kind or collect gems.");
         break;
     }
     if (level.levelNumber < 1) faults.push_back("The goal asks for nothing: its number must be 1 or more.");

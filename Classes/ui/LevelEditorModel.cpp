@@ -48,11 +48,12 @@ LevelContent LevelEditorModel::emptyLevel() {
             level.chanceList.push_back(ObjChance{b.key, NEW_LEVEL_CHANCE, false});
             ++kinds;
         }
-    DownQuorbelCSV* tiles = DownQuorbelCSV::SharedDownDate();
-    tiles->initData();
-    level.levelType = GOAL_TILES;
+    // The goal a new level starts with: one bubble of the first colour in the launcher, which a
+    // board with a few bubbles of that colour meets as it stands (a goal of floor tiles would fail
+    // the first save of every board painted without them).
+    level.levelType = GOAL_BUBBLES;
     level.levelNumber = 1;
-    level.levelKey = tiles->GetDownDate().empty() ? std::string() : tiles->GetDownDate().front().key;
+    level.levelKey = level.chanceList.empty() ? std::string() : level.chanceList.front().Key;
     level.ballNumber = NEW_LEVEL_SHOTS;
     level.star1 = NEW_LEVEL_STARS[0];
     level.star2 = NEW_LEVEL_STARS[1];

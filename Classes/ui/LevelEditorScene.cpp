@@ -52,6 +52,8 @@ constexpr float BOTTOM_PANEL = 400.f;
 constexpr float GRID_TOP_GAP = 4.f;
 constexpr int WIDGET_PRIORITY = -10;
 constexpr float PRESS_TIME = 0.05f;
+/// Room left on either side of a button's title, together.
+constexpr float TITLE_MARGIN = 22.f;
 // Steps of the number controls.
 constexpr int STAR_STEP = 500;
 constexpr int CHANCE_STEP = 5;
@@ -105,7 +107,7 @@ Armature* staticArmature(const std::string& name) {
 
 const char* goalTypeName(int type) {
     switch (type) {
-    case LevelEditorModel::GOAL_TILES: return "Free tiles";
+    case LevelEditorModel::GOAL_TILES: return "Free gold stars";
     case LevelEditorModel::GOAL_BUBBLES: return "Collect bubbles";
     case LevelEditorModel::GOAL_GEMS: return "Collect gems";
     default: return "Goal?";
@@ -258,7 +260,11 @@ Button* LevelEditorScene::addButton(Widget* parent, const std::string& name, con
     if (!title.empty()) {
         b->setTitleText(title);
         b->setTitleFontName(FONT);
-        b->setTitleFontSize(std::min(26.f, size.height * 0.48f));
+        // The title fits inside the button's face, whatever its length ("Ask bot").
+        float fontSize = std::min(26.f, size.height * 0.48f);
+        if (Label* measure = Label::createWithTTF(title, FONT, fontSize); measure->getContentSize().width > 0.f)
+            fontSize = std::min(fontSize, fontSize * (size.width - TITLE_MARGIN) / measure->getContentSize().width);
+        b->setTitleFontSize(fontSize);
         b->setTitleColor(TEXT_LIGHT);
     }
     b->addTouchEventListener([tap](Widget* w, TouchEventType type) {

@@ -71,9 +71,9 @@ TEST(LevelChecks, EachFaultHasItsOwnPlainMessage) {
         {"an odd row's eleventh column", [](LevelContent& l) { l.bubbleList.push_back(cell("lan", 1, 10)); },
          "1 cell lies outside the grid (first at row 2, column 11): the grid has 200 rows of 11 and 10 cells."},
         {"a tile goal without tiles", [](LevelContent& l) { l.tileList.clear(); },
-         "The goal is to free floor tiles, but there are no floor tiles."},
+         "The goal is to free gold stars, but there are no gold stars."},
         {"a tile goal asking for more than there are", [](LevelContent& l) { l.levelNumber = 3; },
-         "The goal asks for 3 floor tiles, but there are only 1."},
+         "The goal asks for 3 gold stars, but there are only 1."},
         {"a gem goal without gems",
          [](LevelContent& l) {
              l.levelType = 2;
@@ -98,7 +98,7 @@ TEST(LevelChecks, EachFaultHasItsOwnPlainMessage) {
         {"an unknown kind", [](LevelContent& l) { l.bubbleList.push_back(cell("gold", 0, 3)); },
          "\"gold\" is not a bubble kind of the game."},
         {"an unknown goal type", [](LevelContent& l) { l.levelType = 7; },
-         "The goal must free floor tiles, collect bubbles of one kind or collect gems."},
+         "The goal must free gold stars, collect bubbles of one kind or collect gems."},
     };
     for (const Case& c : cases) {
         LevelContent level = goodLevel();

@@ -295,12 +295,16 @@ TEST_F(LevelEditorTest, SavingChecksTheLevelThenWritesIntoTheSaveFolderOnly) {
     const std::string shipped = engine::FileUtils::getInstance()->getStringFromFile("LeveMesag/Level_1.json");
     // An empty grid: the first check's message, nothing written.
     tap(control("editor_save"));
-    EXPECT_EQ(e->statusText(), "Not saved: The goal is to free floor tiles, but there are no floor tiles.");
+    EXPECT_EQ(e->statusText(), "Not saved: Nothing hangs from the top row: put bubbles in row 1.");
     CustomLevels* custom = CustomLevels::sharedCustomLevels();
     EXPECT_TRUE(custom->savedLevels().empty());
 
+    // A row of the first colour: the new level's own goal (one bubble of that colour) is met as
+    // it stands, so the first save goes through.
     e->chooseBrush(RED);
     for (int c = 0; c < 11; ++c) tapAt(e->cellWorldPosition(RowCol(0, c)));
+    tap(control("editor_save"));
+    EXPECT_EQ(e->statusText(), "Saved as my level 1");
     e->chooseBrush(TILE);
     tapAt(e->cellWorldPosition(RowCol(0, 5)));
     tap(control("editor_save"));
@@ -421,7 +425,7 @@ TEST_F(LevelEditorTest, TryPlaysTheLevelAndBackReturnsWithTheEditsKept) {
 TEST_F(LevelEditorTest, TryRefusesALevelThatCannotBePlayedToAnEnd) {
     LevelEditorScene* e = openEditor();
     tap(control("editor_try"));
-    EXPECT_EQ(e->statusText(), "Cannot try it yet: The goal is to free floor tiles, but there are no floor tiles.");
+    EXPECT_EQ(e->statusText(), "Cannot try it yet: Nothing hangs from the top row: put bubbles in row 1.");
     EXPECT_EQ(editor(), e);
 }
 
@@ -458,7 +462,7 @@ TEST_F(LevelEditorTest, TheBotIsNotAskedAboutALevelThatCannotBePlayed) {
     EXPECT_NE(control("editor_bot"), nullptr);
     tap(control("editor_bot"));
     EXPECT_EQ(e->statusText(),
-              "The bot cannot play it yet: The goal is to free floor tiles, but there are no floor tiles.");
+              "The bot cannot play it yet: Nothing hangs from the top row: put bubbles in row 1.");
     EXPECT_FALSE(e->isBotPlaying());
     EXPECT_FALSE(e->useBotStars()); // nothing to use before the bot has played
     EXPECT_FALSE(UIUtil::isShown(control("editor_bot_use")));
