@@ -78,7 +78,7 @@ void DesktopHost::showNotice(const std::string& text) {
     // A strip across the lower third that takes no touch and fades by itself.
     auto* strip = engine::ColorLayer::create(engine::Color4B(20, 10, 40, 210), visible.width, 90.f);
     strip->setName("desktop_notice");
-    strip->setPosition(origin.x, origin.y + visible.height * 0.3f);
+    strip->setPosition(origin.x, origin.y + visible.height * 0.2f);
     engine::Label* label = engine::Label::createWithTTF(text, "DejaVuSans-Bold", 28.f, visible.width - 60.f);
     label->setPosition(visible.width / 2.f, 45.f);
     strip->addChild(label);
