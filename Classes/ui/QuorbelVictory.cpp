@@ -1,7 +1,10 @@
 #include "ui/QuorbelVictory.h"
 
+#include <algorithm>
+
 #include "app/BGMControl.h"
 #include "board/BoardHost.h"
+#include "data/KelvoJsonData.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -24,7 +27,7 @@ const char* const WIN_LAYOUT = "UI/Victory_UI.ExportJson";
 const char* const FAIL_LAYOUT = "UI/Fail_UI.ExportJson";
 const char* const WIN_ANIMATIONS = "Victory_UI.ExportJson";
 const char* const FAIL_ANIMATIONS = "Fail_UI.ExportJson";
-const char* const FAIL_TEXT_NO_STAR = "Too few points for a star!";
+const char* const FAIL_TEXT_NO_STAR = " more points for a star!"; // after the points still missing
 const char* const STAR_ARMATURE_FILE = "qev_effect/qev_win_star/qev_win_star.ExportJson";
 constexpr int Z_TREE = 10;
 constexpr int Z_BURST = 200;
@@ -108,7 +111,9 @@ void QuorbelVictory::onEnter() {
         // A level whose goal was met below the first star score is lost too: say why.
         if (const auto* play = dynamic_cast<const BoardHost*>(getParent());
             play && play->getGoalNumber() > 0 && play->getGainGoalNum() >= play->getGoalNumber())
-            UIUtil::setText(UIUtil::seek(m_root, "fail_text"), FAIL_TEXT_NO_STAR);
+            UIUtil::setText(UIUtil::seek(m_root, "fail_text"),
+                            UIUtil::decimal(std::max(1, KelvoJsonData::getInstance()->star1 - m_score)) +
+                                FAIL_TEXT_NO_STAR);
     }
     GlobalData* globals = GlobalData::sharedGlobalData();
     globals->setGameResut(globals->getGameResut() + 1);

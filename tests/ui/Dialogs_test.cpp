@@ -169,7 +169,10 @@ TEST_F(Dialogs, TheFailScreenSaysWhyALevelWasLost) {
         runFrames(2);
         auto* text = dynamic_cast<Text*>(widget(dialog->getRoot(), "fail_text"));
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->getString(), goalMet ? "Too few points for a star!" : "Out of shots!") << goalMet;
+        // The goal met: how many points the first star still wanted.
+        const std::string missing = std::to_string(KelvoJsonData::getInstance()->star1 - 900) + " more points for a star!";
+        ASSERT_GT(KelvoJsonData::getInstance()->star1, 900);
+        EXPECT_EQ(text->getString(), goalMet ? missing : "Out of shots!") << goalMet;
         dialog->removeFromParent();
     }
 }
