@@ -20,6 +20,7 @@
 #include "engine/base/BlockPool.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
+#include "engine/platform/FrameStats.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "progress/GlobalData.h"
@@ -449,6 +450,7 @@ void CircleMapLayer::destroyBody(b2Body* body) {
 void CircleMapLayer::update(float dt) {
     const Circles* const shotBefore = shotBubble.get(); // compared below, never used
     world->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    if (engine::FrameStats::get().enabled()) engine::FrameStats::get().addPhysics(world->GetProfile().step * 1000.0);
 
     Circles* fireball = nullptr;
     Circles* flying = nullptr;

@@ -46,6 +46,10 @@ CommandLine::CommandLine() {
         {"replay", "FILE", "play a recording back from the same start (window and headless)", true},
         {"screenshot", "FILE[@FRAME]", "save a PNG after FRAME (default: the last frame); repeatable", true},
         {"dump-scene", "FILE", "write the scene graph as JSON at the end (window and headless)", true},
+        {"frame-stats", "",
+         "print what the frames cost at the end: update, physics, drawing, presenting, pixels drawn "
+         "(headless: every frame is drawn as the window draws it)",
+         true},
         {"size", "WxH", "simulated screen size headless (default 720x1280), window size otherwise (450x800)",
          true},
     };
@@ -134,6 +138,8 @@ bool CommandLine::applyEngineFlag(const std::string& name, const std::string& va
         o.windowed = false;
     } else if (name == "mute") {
         o.mute = true;
+    } else if (name == "frame-stats") {
+        o.frameStats = true;
     } else if (name == "savedir" || name == "datadir" || name == "script" || name == "dump-scene" ||
                name == "record" || name == "replay") {
         if (value.empty()) {

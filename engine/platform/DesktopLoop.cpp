@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FrameStats.h"
 #include "engine/platform/SceneDump.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -35,6 +37,13 @@ constexpr int kMinStoredSize = 100, kMaxStoredSize = 16384;
 // A controller axis reports about a thousand positions a second; changes smaller than this
 // are not worth an event.
 constexpr float kAxisStep = 0.02f;
+
+double microsBetween(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
+double microsSince(std::chrono::steady_clock::time_point a) {
+    return microsBetween(a, std::chrono::steady_clock::now());
+}
 
 int noDisplay(const char* why) {
     std::fprintf(stderr,
@@ -62,6 +71,11 @@ int DesktopLoop::run(Application& app) {
         return code;
     }
     while (pass()) {
+    }
+    if (FrameStats::get().enabled() && m_renderer) {
+        const Size px = m_renderer->outputPixelSize();
+        std::printf("%s\n", FrameStats::get().reportLine(static_cast<int64_t>(px.width) * static_cast<int64_t>(px.height)).c_str());
+        std::fflush(stdout);
     }
     if (!m_options.dumpScenePath.empty())
         SceneDump::writeFile(Director::getInstance()->getRunningScene(), m_options.dumpScenePath);
@@ -121,6 +135,8 @@ int DesktopLoop::open(Application& app) {
     // fixed steps from the same seed as the runner: the same input gives the same game.
     Clock::useSystem();
     Random::seed(m_options.seed);
+    FrameStats::get().setEnabled(m_options.frameStats);
+    FrameStats::get().reset();
     Director* director = Director::getInstance();
     director->setAnimationInterval(1.0 / 60.0);
     updateFrameSize();
@@ -200,7 +216,9 @@ bool DesktopLoop::pass() {
         control.frame = m_frames;
         if (m_hook) m_hook(control);
         playScript();
+        const auto t0 = std::chrono::steady_clock::now();
         director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+        if (FrameStats::get().enabled()) FrameStats::get().addFrame(microsSince(t0));
         ++m_frames;
         m_feed.setFrame(m_frames);
         ++steps;
@@ -332,31 +350,25 @@ void DesktopLoop::draw() {
     for (const auto& shot : m_options.screenshots) anyShot = anyShot || shotDue(shot);
     // The window keeps showing the last frame presented: a frame that would draw the same
     // pixels is left out (most of the time at rest the scene does not change at all).
-    if (m_redraw || anyShot) {
-        // Drawn whole whatever it shows: one walk draws and signs it.
-        m_renderer->setDamage(nullptr);
-        m_signer.forwardTo(m_renderer.get());
-        director->drawScene(m_signer);
-        m_signer.forwardTo(nullptr);
-    } else {
-        director->drawScene(m_signer);
-        PixelRect damage;
-        if (!m_signer.damage(&damage)) {
-            m_drawnFrames = m_frames;
-            ++m_unchanged;
-            return;
-        }
-        // Only the pixels that changed are drawn again; the rest of the frame is kept.
-        m_renderer->setDamage(&damage);
-        director->drawScene(*m_renderer);
-        m_damagedPixels += static_cast<int64_t>(damage.w) * damage.h;
+    FrameStats& stats = FrameStats::get();
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t pixels = 0;
+    const FramePainter::Outcome outcome = m_painter.paint(*director, *m_renderer, m_redraw || anyShot, &pixels);
+    if (outcome == FramePainter::Outcome::Unchanged) {
+        m_drawnFrames = m_frames;
+        ++m_unchanged;
+        if (stats.enabled()) stats.addUnchanged(microsSince(t0));
+        return;
     }
+    if (outcome == FramePainter::Outcome::Partial) m_damagedPixels += pixels;
     m_redraw = false;
     for (const auto& shot : m_options.screenshots)
         if (shotDue(shot)) m_renderer->saveScreenshot(shot.path);
     m_drawnFrames = m_frames;
+    const auto t1 = std::chrono::steady_clock::now();
     m_renderer->present();
     ++m_presented;
+    if (stats.enabled()) stats.addPresented(microsBetween(t0, t1), microsSince(t1), pixels);
 }
 
 void DesktopLoop::pumpEvents() {

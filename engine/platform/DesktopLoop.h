@@ -10,7 +10,7 @@
 #include "engine/platform/InputFeed.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/RunOptions.h"
-#include "engine/render/SignatureRenderer.h"
+#include "engine/platform/FramePainter.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -135,7 +135,7 @@ private:
     bool m_controllersInitialised = false;
     std::map<int32_t, _SDL_GameController*> m_controllers; ///< open controllers by joystick instance id
     int64_t m_drawnFrames = 0; ///< frames run before the last draw
-    SignatureRenderer m_signer;
+    FramePainter m_painter;
     bool m_queueJustChecked = false; ///< the last wait timed out: the event queue is empty
     bool m_waits = true;
     int64_t m_damagedPixels = 0; ///< drawn again in partial frames (a measure of the work saved)

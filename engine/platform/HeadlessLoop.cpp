@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FrameStats.h"
 #include "engine/platform/SceneDump.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
@@ -36,15 +37,36 @@ void HeadlessLoop::runUntilStopped(int64_t safetyCap) {
     m_safetyCap = std::max<int64_t>(1, safetyCap);
 }
 
-bool HeadlessLoop::drawAndSave(const std::string& path) {
+bool HeadlessLoop::ensureRenderer() {
     Director* d = Director::getInstance();
     if (!m_renderer) {
         m_renderer = SdlRenderer::createOffscreen(static_cast<int>(d->getFrameSize().width),
                                                   static_cast<int>(d->getFrameSize().height));
     }
+    return m_renderer != nullptr;
+}
+
+void HeadlessLoop::paintFrame() {
+    if (!ensureRenderer()) return;
+    FrameStats& stats = FrameStats::get();
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t pixels = 0;
+    const bool whole = !m_painted;
+    const auto outcome = m_painter.paint(*Director::getInstance(), *m_renderer, whole, &pixels);
+    m_painted = true;
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    if (outcome == FramePainter::Outcome::Unchanged)
+        stats.addUnchanged(us);
+    else
+        stats.addPresented(us, 0.0, pixels); // offscreen: nothing to present
+}
+
+bool HeadlessLoop::drawAndSave(const std::string& path) {
+    Director* d = Director::getInstance();
     bool ok = false;
-    if (m_renderer) {
-        d->drawScene(*m_renderer);
+    if (ensureRenderer()) {
+        // A run that draws every frame keeps its frame: the picture is what that shows.
+        if (!m_options.frameStats) d->drawScene(*m_renderer);
         ok = m_renderer->saveScreenshot(path);
     }
     if (ok)
@@ -62,6 +84,9 @@ int HeadlessLoop::run(Application& app) {
     // A seeded headless run repeats exactly: manual time, one seed, fixed steps.
     Clock::useManual(0);
     Random::seed(m_options.seed);
+    FrameStats::get().setEnabled(m_options.frameStats);
+    FrameStats::get().reset();
+    m_painted = false;
     Director* director = Director::getInstance();
     const int width = m_options.width > 0 ? m_options.width : kDefaultWidth;
     const int height = m_options.height > 0 ? m_options.height : kDefaultHeight;
@@ -95,7 +120,15 @@ int HeadlessLoop::run(Application& app) {
         if (m_hook) m_hook(control);
         m_feed.setFrame(frame);
         m_script.forEachAt(frame, [&](const InputScript::Event& e) { m_feed.deliver(e); });
-        director->mainLoop(dt);
+        if (m_options.frameStats) {
+            const auto t0 = std::chrono::steady_clock::now();
+            director->mainLoop(dt);
+            FrameStats::get().addFrame(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            paintFrame();
+        } else {
+            director->mainLoop(dt);
+        }
         for (const auto& shot : m_options.screenshots)
             if (shot.frame == frame) drawAndSave(shot.path);
         if (control.stopRequested || m_stopRequested || director->isEndRequested()) {
@@ -126,6 +159,8 @@ int HeadlessLoop::run(Application& app) {
     m_result.simulatedFps =
         m_result.wallSeconds > 0 ? static_cast<double>(frame) / m_result.wallSeconds : 0.0;
     if (m_printSummary) std::printf("%s\n", summaryLine().c_str());
+    if (m_printSummary && m_options.frameStats)
+        std::printf("%s\n", FrameStats::get().reportLine(static_cast<int64_t>(width) * height).c_str());
     m_feed.stopRecording(frame);
     m_renderer.reset();
     g_current = nullptr;

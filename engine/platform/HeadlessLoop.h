@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/FrameControl.h"
+#include "engine/platform/FramePainter.h"
 #include "engine/platform/InputFeed.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/RunOptions.h"
@@ -20,7 +21,8 @@ class SdlRenderer;
 ///     frame hook → scripted input of the frame → Director::mainLoop(1/60) → picture if wanted
 ///
 /// Pictures come from SDL's software renderer on an offscreen surface, drawn only on frames that
-/// a screenshot asks for. At the end it writes the scene dump (SceneDump) and prints
+/// a screenshot asks for; with --frame-stats every frame is drawn as the window draws it (only
+/// what changed, into the kept surface) and timed. At the end it writes the scene dump (SceneDump) and prints
 /// "frames: N, simulated fps: R". Without --frames it runs 600 frames; with runUntilStopped()
 /// it runs until a frame hook asks to stop, or the safety cap.
 class HeadlessLoop {
@@ -57,12 +59,17 @@ public:
 
 private:
     bool drawAndSave(const std::string& path);
+    bool ensureRenderer();
+    /// --frame-stats: draws the frame as the window would (what changed only), timed.
+    void paintFrame();
 
     RunOptions m_options;
     FrameHook m_hook;
     InputScript m_script;
     InputFeed m_feed;
     std::unique_ptr<SdlRenderer> m_renderer; // made on the first picture
+    FramePainter m_painter;
+    bool m_painted = false;
     bool m_untilStopped = false;
     int64_t m_safetyCap = 0;
     bool m_stopRequested = false;

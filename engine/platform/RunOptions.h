@@ -36,6 +36,9 @@ struct RunOptions {
     std::string replayPath;
     std::vector<ScreenshotRequest> screenshots;
     std::string dumpScenePath;
+    /// --frame-stats: time each frame's phases and print them at the end; headless, every frame
+    /// is then drawn as the window draws it (only what changed, into a kept offscreen frame).
+    bool frameStats = false;
     /// --size WxH: the simulated screen headless (720x1280 by default), the window size otherwise.
     int width = 0;
     int height = 0;

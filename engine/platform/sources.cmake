@@ -2,6 +2,8 @@ list(APPEND QUORBEL_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ChildProcesses.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopLoop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FramePainter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FrameStats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeadlessLoop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InputFeed.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InputScript.cpp

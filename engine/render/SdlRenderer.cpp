@@ -298,7 +298,11 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     m_drawCalls = 0;
     m_clips.clear();
     // Only a window keeps a canvas, and only when asked for part of a frame does it matter.
-    if (m_softwareWindow) {
+    if (m_surface) {
+        // The offscreen surface keeps what was drawn on it, as the software window does.
+        m_usingCanvas = false;
+        m_partial = m_damageSet && !m_canvasFresh;
+    } else if (m_softwareWindow) {
         // The window surface is the canvas; a new size gives a new, undrawn one.
         const Size out = outputPixelSize();
         if (static_cast<int>(out.width) != m_canvasW || static_cast<int>(out.height) != m_canvasH) {

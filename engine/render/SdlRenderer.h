@@ -53,9 +53,10 @@ public:
     /// renderers only), only that part of the kept frame is cleared and drawn again.
     void beginFrame(const Color4B& clearColor) override;
     /// The part of the next frame to draw: nullptr (the default) for all of it. A window
-    /// renderer keeps its frame in a canvas texture, so the rest stays as it was drawn last;
-    /// draw calls wholly outside the rectangle are not sent at all. Ignored offscreen, and
-    /// where the device has no render targets.
+    /// renderer keeps its frame in a canvas texture (or the software window's own pixels), an
+    /// offscreen one on its surface, so the rest stays as it was drawn last; draw calls wholly
+    /// outside the rectangle are not sent at all. Ignored where the device has no render
+    /// targets.
     void setDamage(const PixelRect* damage);
     /// Sends the queued drawing to the target (not shown yet on a window: see present()).
     void endFrame() override;

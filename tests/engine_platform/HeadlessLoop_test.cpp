@@ -13,6 +13,7 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FrameStats.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -293,4 +294,48 @@ TEST_F(HeadlessLoopTest, UnwritableOutputsAreReportedNotFatal) {
     EXPECT_EQ(log.countContaining("shot.png"), 1u) << log.all();
     EXPECT_EQ(log.countContaining("scene.json"), 1u) << log.all();
     EXPECT_EQ(log.countContaining("missing-script.txt"), 1u) << log.all();
+}
+
+TEST_F(HeadlessLoopTest, WithFrameStatsEveryFrameIsDrawnOnlyWhereItChangedAndShowsTheWholeFrame) {
+    // The square moves now and then, a second one at the other end of the screen comes and
+    // goes: the kept frame, drawn only where it changed, is the picture a whole frame gives.
+    auto run = [&](bool stats, const std::string& shot) {
+        Director::reset();
+        RunOptions o;
+        o.frames = 40;
+        o.frameStats = stats;
+        o.screenshots = {{shot, 39}};
+        Seen seen;
+        TinyApp app(&seen);
+        HeadlessLoop loop(o);
+        loop.setPrintSummary(false);
+        Sprite* far = nullptr;
+        loop.setFrameHook([&](FrameControl& c) {
+            Node* holder = Director::getInstance()->getRunningScene()->getChildByTag(7);
+            Node* square = holder->getChildByName("square");
+            if (c.frame % 3 == 0) square->setPosition(100.f + static_cast<float>(c.frame) * 2.5f, 200.f + static_cast<float>(c.frame));
+            if (c.frame == 10) {
+                far = Sprite::create("test/white.png");
+                far->setPosition(600, 1200);
+                holder->addChild(far);
+            }
+            if (c.frame == 25) far->removeFromParent();
+        });
+        EXPECT_EQ(loop.run(app), 0);
+        EXPECT_EQ(loop.result().screenshotsWritten, 1);
+    };
+    run(true, path("kept.png"));
+    const FrameStats& stats = FrameStats::get();
+    const std::string line = stats.reportLine(720 * 1280);
+    EXPECT_EQ(line.rfind("frame stats: 40 frames, ", 0), 0u) << line;
+    EXPECT_EQ(stats.framesRun(), 40);
+    EXPECT_EQ(stats.framesPresented() + stats.framesUnchanged(), 40);
+    // Frames that moved nothing were not drawn; after the first, whole one, the others drew
+    // far less than the screen.
+    EXPECT_GE(stats.framesUnchanged(), 20);
+    EXPECT_LT(stats.pixelsDrawn() - 720 * 1280, (stats.framesPresented() - 1) * 720 * 1280 / 20) << line;
+    run(false, path("whole.png"));
+    RefPtr<Texture> kept = readPng(path("kept.png")), whole = readPng(path("whole.png"));
+    ASSERT_TRUE(kept && whole);
+    EXPECT_TRUE(kept->getPixels() == whole->getPixels());
 }
