@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
+#include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
 
@@ -18,6 +20,25 @@ struct PixelRect {
     /// The smallest rectangle holding both (an empty one adds nothing).
     PixelRect united(const PixelRect& o) const;
     PixelRect intersected(const PixelRect& o) const;
+};
+
+/// The pixels a partial frame draws again: up to kMaxRects rectangles that never overlap (a
+/// pixel in two of them would be blended twice). Rectangles close enough to be cheaper drawn
+/// as one are merged as they are added.
+struct DamageRegion {
+    static constexpr int kMaxRects = 8;
+    PixelRect rects[kMaxRects];
+    int count = 0;
+
+    bool empty() const { return count == 0; }
+    void clear() { count = 0; }
+    /// Adds `r` (already within the target): it joins every rectangle it overlaps or lies close
+    /// to; with kMaxRects held already it joins the one it grows least.
+    void add(const PixelRect& r);
+    int64_t area() const;
+    PixelRect bounds() const;
+    /// Limits every rectangle to `r`.
+    void intersect(const PixelRect& r);
 };
 
 /// Where nodes draw. Everything is given in world design units (bottom-left origin, y up); the
@@ -47,6 +68,11 @@ public:
     virtual bool saveScreenshot(const std::string& path) { (void)path; return false; }
     /// Count of draw calls in the last frame (benchmarks).
     virtual int drawCallCount() const { return 0; }
+    /// Whether nodes with draw bounds wholly off the view are left out of the walk (Node::
+    /// setDrawBounds): the renderers that put pixels on a screen, and the one that signs them.
+    virtual bool cullsOutsideView() const { return false; }
+    /// True when `localBounds` under `world` lies wholly outside the view.
+    bool outsideView(const AffineTransform& world, const Rect& localBounds) const;
 
 protected:
     Vec2 m_viewOrigin;

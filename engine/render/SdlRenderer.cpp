@@ -181,6 +181,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
 
 SdlRenderer::~SdlRenderer() {
     dropAllTextures();
+    dropBase();
     if (m_canvas) SDL_DestroyTexture(m_canvas);
     SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
@@ -213,6 +214,34 @@ void SdlRenderer::dropAllTextures() {
     m_uploads.clear();
     // A reset device lost the canvas's pixels too: the next frame is drawn whole.
     m_canvasFresh = true;
+    dropBase();
+}
+
+void SdlRenderer::dropBase() {
+    if (m_base) SDL_DestroyTexture(m_base);
+    m_base = nullptr;
+    m_useBase = false;
+}
+
+bool SdlRenderer::drawNextFrameIntoBase() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (m_base && (w != m_baseW || h != m_baseH)) dropBase();
+    if (!m_base) {
+        // The pixel format of what it is copied into, so that composing it there and here
+        // gives the same pixels.
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        if (m_surface) format = m_surface->format->format;
+        else if (m_softwareWindow && m_window) format = SDL_GetWindowPixelFormat(m_window);
+        if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+        m_base = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!m_base) return false;
+        SDL_SetTextureBlendMode(m_base, SDL_BLENDMODE_NONE);
+        m_baseW = w;
+        m_baseH = h;
+    }
+    m_buildingBase = true;
+    return true;
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool additive) {
@@ -261,9 +290,9 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool additive) {
     return upload->sdlTexture;
 }
 
-void SdlRenderer::setDamage(const PixelRect* damage) {
-    m_damageSet = damage != nullptr;
-    if (damage) m_damage = *damage;
+void SdlRenderer::setDamage(const DamageRegion* damage) {
+    m_damageSet = damage != nullptr && !damage->empty();
+    if (m_damageSet) m_damage = *damage;
 }
 
 bool SdlRenderer::ensureCanvas() {
@@ -290,13 +319,25 @@ bool SdlRenderer::ensureCanvas() {
 }
 
 PixelRect SdlRenderer::baseClip() const {
-    if (m_partial) return m_damage;
     return PixelRect{0, 0, static_cast<int>(m_pixelSize.width), static_cast<int>(m_pixelSize.height)};
 }
 
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
     m_drawCalls = 0;
     m_clips.clear();
+    if (m_buildingBase) {
+        m_partial = false;
+        SDL_SetRenderTarget(m_renderer, m_base);
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        SDL_RenderClear(m_renderer);
+        applyClip();
+        return;
+    }
+    if (m_base) {
+        const Size out = outputPixelSize();
+        if (static_cast<int>(out.width) != m_baseW || static_cast<int>(out.height) != m_baseH) dropBase();
+    }
     // Only a window keeps a canvas, and only when asked for part of a frame does it matter.
     if (m_surface) {
         // The offscreen surface keeps what was drawn on it, as the software window does.
@@ -317,17 +358,28 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
         m_partial = m_usingCanvas && m_damageSet && !m_canvasFresh;
     }
     m_damageSet = false;
+    const bool fromBase = m_useBase && m_base;
+    m_useBase = false;
     m_presentDamageOnly = m_softwareWindow && m_partial;
     if (m_usingCanvas) SDL_SetRenderTarget(m_renderer, m_canvas);
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     if (m_partial) {
-        const SDL_Rect r{m_damage.x, m_damage.y, m_damage.w, m_damage.h};
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(m_renderer, &r);
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        m_damage.intersect(baseClip());
+        SDL_Rect rects[DamageRegion::kMaxRects];
+        for (int i = 0; i < m_damage.count; ++i)
+            rects[i] = SDL_Rect{m_damage.rects[i].x, m_damage.rects[i].y, m_damage.rects[i].w, m_damage.rects[i].h};
+        if (fromBase) {
+            // What the first calls drew, as they drew it, instead of drawing them again.
+            for (int i = 0; i < m_damage.count; ++i) SDL_RenderCopy(m_renderer, m_base, &rects[i], &rects[i]);
+        } else {
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRects(m_renderer, rects, m_damage.count);
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        }
     } else {
-        SDL_RenderClear(m_renderer);
+        if (fromBase) SDL_RenderCopy(m_renderer, m_base, nullptr, nullptr);
+        else SDL_RenderClear(m_renderer);
         m_canvasFresh = false;
     }
     applyClip();
@@ -336,6 +388,11 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 void SdlRenderer::endFrame() {
     m_clips.clear();
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    if (m_buildingBase) {
+        m_buildingBase = false;
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        return;
+    }
     if (m_usingCanvas) {
         SDL_SetRenderTarget(m_renderer, nullptr);
         SDL_RenderCopy(m_renderer, m_canvas, nullptr, nullptr);
@@ -344,24 +401,38 @@ void SdlRenderer::endFrame() {
     SDL_RenderFlush(m_renderer);
 }
 
-bool SdlRenderer::outsideDamage(const SDL_Vertex* v, int count) const {
-    if (!m_partial) return false;
+void SdlRenderer::render(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices, int indexCount) {
+    if (!m_partial) {
+        SDL_RenderGeometry(m_renderer, texture, v, count, indices, indexCount);
+        ++m_drawCalls;
+        return;
+    }
     float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
     for (int i = 1; i < count; ++i) {
         x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
         y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
     }
-    const PixelRect& clip = m_clips.empty() ? m_damage : m_clips.back();
-    return x1 < static_cast<float>(clip.x) - 1.f || x0 > static_cast<float>(clip.x + clip.w) + 1.f ||
-           y1 < static_cast<float>(clip.y) - 1.f || y0 > static_cast<float>(clip.y + clip.h) + 1.f;
+    const PixelRect& clip = m_clips.empty() ? baseClip() : m_clips.back();
+    for (int i = 0; i < m_damage.count; ++i) {
+        const PixelRect c = m_damage.rects[i].intersected(clip);
+        if (c.empty() || x1 < static_cast<float>(c.x) - 1.f || x0 > static_cast<float>(c.x + c.w) + 1.f ||
+            y1 < static_cast<float>(c.y) - 1.f || y0 > static_cast<float>(c.y + c.h) + 1.f)
+            continue;
+        const SDL_Rect r{c.x, c.y, c.w, c.h};
+        SDL_RenderSetClipRect(m_renderer, &r);
+        SDL_RenderGeometry(m_renderer, texture, v, count, indices, indexCount);
+        ++m_drawCalls;
+    }
 }
 
 void SdlRenderer::present() {
     if (m_surface) return;
     if (m_presentDamageOnly && m_window) {
         // Drawing is done (endFrame flushed it); only the changed pixels go to the screen.
-        const SDL_Rect r{m_damage.x, m_damage.y, m_damage.w, m_damage.h};
-        if (SDL_UpdateWindowSurfaceRects(m_window, &r, 1) == 0) return;
+        SDL_Rect rects[DamageRegion::kMaxRects];
+        for (int i = 0; i < m_damage.count; ++i)
+            rects[i] = SDL_Rect{m_damage.rects[i].x, m_damage.rects[i].y, m_damage.rects[i].w, m_damage.rects[i].h};
+        if (SDL_UpdateWindowSurfaceRects(m_window, rects, m_damage.count) == 0) return;
     }
     SDL_RenderPresent(m_renderer);
 }
@@ -388,7 +459,6 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2
         v[i].color = SDL_Color{color.r, color.g, color.b, color.a};
         v[i].tex_coord = SDL_FPoint{us[i], vs[i]};
     }
-    if (outsideDamage(v, 4)) return;
     // Two triangles split along the diagonal from the screen's top-left corner of the quad to its
     // bottom-right one. SDL's software rasteriser samples a triangle whose long edge runs the
     // other way (bottom-left to top-right) one texel off in three quarters of its pixels: a
@@ -397,8 +467,7 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2
     static const int alongFirst[6] = {1, 2, 3, 1, 3, 0}; // corners 1 and 3 (BR, TL unflipped)
     static const int alongSecond[6] = {0, 1, 2, 0, 2, 3};
     const float dx = v[3].position.x - v[1].position.x, dy = v[3].position.y - v[1].position.y;
-    SDL_RenderGeometry(m_renderer, t, v, 4, dx * dy > 0.f ? alongFirst : alongSecond, 6);
-    ++m_drawCalls;
+    render(t, v, 4, dx * dy > 0.f ? alongFirst : alongSecond, 6);
 }
 
 void SdlRenderer::drawSolidPolygon(const Vec2* points, int count, const Color4B& color) {
@@ -413,14 +482,12 @@ void SdlRenderer::drawSolidPolygon(const Vec2* points, int count, const Color4B&
         v[i].color = SDL_Color{color.r, color.g, color.b, color.a};
         v[i].tex_coord = SDL_FPoint{0.f, 0.f};
     }
-    if (outsideDamage(v.data(), count)) return;
     for (int i = 1; i + 1 < count; ++i) {
         idx.push_back(0);
         idx.push_back(i);
         idx.push_back(i + 1);
     }
-    SDL_RenderGeometry(m_renderer, nullptr, v.data(), count, idx.data(), static_cast<int>(idx.size()));
-    ++m_drawCalls;
+    render(nullptr, v.data(), count, idx.data(), static_cast<int>(idx.size()));
 }
 
 void SdlRenderer::pushClip(const Rect& worldRect) {
@@ -447,11 +514,7 @@ void SdlRenderer::popClip() {
 void SdlRenderer::applyClip() {
     // SDL treats an empty clip rectangle as "no clipping"; an empty clip is handled by skipping
     // the draw calls instead (see the checks in the draw functions).
-    if (m_clips.empty() && m_partial) {
-        const SDL_Rect r{m_damage.x, m_damage.y, m_damage.w, m_damage.h};
-        SDL_RenderSetClipRect(m_renderer, &r);
-        return;
-    }
+    if (m_partial) return; // each draw call sets its own clip (render)
     if (m_clips.empty() || m_clips.back().w <= 0 || m_clips.back().h <= 0) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
         return;

@@ -57,7 +57,7 @@ public:
     /// offscreen one on its surface, so the rest stays as it was drawn last; draw calls wholly
     /// outside the rectangle are not sent at all. Ignored where the device has no render
     /// targets.
-    void setDamage(const PixelRect* damage);
+    void setDamage(const DamageRegion* damage);
     /// Sends the queued drawing to the target (not shown yet on a window: see present()).
     void endFrame() override;
     void drawTexturedQuad(Texture* texture, const Rect& srcPixels, const Vec2 corners[4],
@@ -68,6 +68,19 @@ public:
     /// Writes what the target holds now as a PNG (call after endFrame, before present()).
     bool saveScreenshot(const std::string& path) override;
     int drawCallCount() const override { return m_drawCalls; }
+    bool cullsOutsideView() const override { return true; }
+
+    /// The base layer: what the first draw calls of a frame make when they are the same frame
+    /// after frame (the background, the board's frame, the launcher), composed once into a
+    /// texture of the target's size and pixel format. drawNextFrameIntoBase: the next frame
+    /// (beginFrame to endFrame) is drawn whole into it instead of the target (false when it
+    /// cannot be made). useBaseNextFrame: the next partial frame starts each damage rectangle
+    /// from its pixels instead of the clear colour (the caller then draws only the calls after
+    /// those it holds). Dropped with the textures and when the target changes size.
+    bool drawNextFrameIntoBase();
+    void useBaseNextFrame() { m_useBase = m_base != nullptr; }
+    void dropBase();
+    bool hasBase() const { return m_base != nullptr; }
 
     /// Shows the frame on the window (nothing offscreen).
     void present();
@@ -90,11 +103,12 @@ private:
     float toPixelY(float y) const { return m_pixelSize.height - (y - m_viewOrigin.y) * m_viewScale; }
     void applyClip();
 
-    /// The rectangle everything is clipped to now: the damage, or the whole target.
+    /// The whole target.
     PixelRect baseClip() const;
     bool ensureCanvas();
-    /// True when a partial frame's draw call with these pixel vertices misses the damage.
-    bool outsideDamage(const SDL_Vertex* vertices, int count) const;
+    /// Sends one draw call: once with the clip in force, or in a partial frame once for each
+    /// damage rectangle it reaches, clipped to that (none when it misses them all).
+    void render(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
 
     SDL_Renderer* m_renderer = nullptr; // owned
     SDL_Surface* m_surface = nullptr;   // owned; offscreen only
@@ -112,7 +126,11 @@ private:
     bool m_usingCanvas = false; // this frame draws into the canvas
     bool m_partial = false;     // this frame redraws m_damage only
     bool m_damageSet = false;   // setDamage asked for part of the next frame
-    PixelRect m_damage;
+    DamageRegion m_damage;
+    SDL_Texture* m_base = nullptr; // owned
+    int m_baseW = 0, m_baseH = 0;
+    bool m_buildingBase = false; // this frame draws into the base layer
+    bool m_useBase = false;      // the next partial frame starts from the base layer
 };
 
 } // namespace engine

@@ -10,6 +10,8 @@ namespace engine {
 
 namespace {
 constexpr uint64_t kSeed = 0x9E3779B97F4A7C15ull;
+// How far ahead the damage search looks for the place where two frames' calls meet again.
+constexpr size_t kResyncWindow = 8;
 
 // One round of a 64-bit mixer (splitmix64's finaliser) over the running value.
 uint64_t mixed(uint64_t h, uint64_t v) {
@@ -45,6 +47,10 @@ void SignatureRenderer::mixPixelPoint(const Vec2& p) {
 }
 
 void SignatureRenderer::setView(const Vec2& visibleOrigin, float scale, const Size& pixelSize) {
+    if (m_replaying) {
+        m_forward->setView(visibleOrigin, scale, pixelSize);
+        return;
+    }
     Renderer::setView(visibleOrigin, scale, pixelSize);
     uint64_t h = kSeed;
     for (float v : {visibleOrigin.x, visibleOrigin.y, scale, pixelSize.width, pixelSize.height})
@@ -54,6 +60,11 @@ void SignatureRenderer::setView(const Vec2& visibleOrigin, float scale, const Si
 }
 
 void SignatureRenderer::beginFrame(const Color4B& clearColor) {
+    if (m_replaying) {
+        m_replayIndex = 0;
+        m_forward->beginFrame(clearColor);
+        return;
+    }
     m_drawCalls = 0;
     m_current = 1 - m_current;
     items().clear();
@@ -96,14 +107,33 @@ PixelRect SignatureRenderer::pixelBounds(const Vec2* points, int count) const {
     return box;
 }
 
-void SignatureRenderer::endItem(const Vec2* points, int count) {
+void SignatureRenderer::endItem(const Vec2* points, int count, bool quad) {
     ++m_drawCalls;
+    const uint64_t key = m_itemHash;
+    if (quad)
+        for (int i = 0; i < 4; ++i) mixPixelPoint(points[i]);
     m_hash = mixed(m_hash, m_itemHash);
-    items().push_back(Item{m_itemHash, pixelBounds(points, count)});
+    Item item;
+    item.hash = m_itemHash;
+    item.key = key;
+    item.quad = quad;
+    if (quad)
+        for (int i = 0; i < 4; ++i) item.drawn[i] = points[i];
+    item.box = pixelBounds(points, count);
+    items().push_back(item);
 }
 
 void SignatureRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2 corners[4],
                                          const Color4B& color, bool additive) {
+    if (m_replaying) {
+        // The same walk as the one signed: the call at this place, drawn where it was kept.
+        const std::vector<Item>& kept = items();
+        const size_t i = m_replayIndex++;
+        if (i < m_replayFrom || i >= m_replayTo) return;
+        const Vec2* at = i < kept.size() && kept[i].quad ? kept[i].drawn : corners;
+        m_forward->drawTexturedQuad(texture, src, at, color, additive);
+        return;
+    }
     beginItem(additive ? 2 : 1);
     mix(reinterpret_cast<uintptr_t>(texture));
     mix(texture ? texture->getGeneration() : 0);
@@ -111,22 +141,31 @@ void SignatureRenderer::drawTexturedQuad(Texture* texture, const Rect& src, cons
     mixFloat(src.origin.y);
     mixFloat(src.size.width);
     mixFloat(src.size.height);
-    for (int i = 0; i < 4; ++i) mixPixelPoint(corners[i]);
     mix(packColor(color));
-    endItem(corners, 4);
+    endItem(corners, 4, true);
     if (m_forward) m_forward->drawTexturedQuad(texture, src, corners, color, additive);
 }
 
 void SignatureRenderer::drawSolidPolygon(const Vec2* points, int count, const Color4B& color) {
+    if (m_replaying) {
+        const size_t i = m_replayIndex++;
+        if (i < m_replayFrom || i >= m_replayTo) return;
+        m_forward->drawSolidPolygon(points, count, color);
+        return;
+    }
     beginItem(3);
     mix(static_cast<uint64_t>(count));
     for (int i = 0; points && i < count; ++i) mixPixelPoint(points[i]);
     mix(packColor(color));
-    endItem(points, points ? count : 0);
+    endItem(points, points ? count : 0, false);
     if (m_forward) m_forward->drawSolidPolygon(points, count, color);
 }
 
 void SignatureRenderer::pushClip(const Rect& r) {
+    if (m_replaying) {
+        m_forward->pushClip(r);
+        return;
+    }
     // The clip's own signature goes into every item drawn inside it.
     m_itemHash = m_clips.empty() ? kSeed : m_clips.back().hash;
     mix(4);
@@ -142,30 +181,88 @@ void SignatureRenderer::pushClip(const Rect& r) {
 }
 
 void SignatureRenderer::popClip() {
+    if (m_replaying) {
+        m_forward->popClip();
+        return;
+    }
     if (!m_clips.empty()) m_clips.pop_back();
     m_hash = mixed(m_hash, 5);
     if (m_forward) m_forward->popClip();
 }
 
-bool SignatureRenderer::damage(PixelRect* out) const {
+bool SignatureRenderer::stillSince(const Item& now, const Item& before) const {
+    if (now.key != before.key) return false;
+    // In pixels: the view is the same in both frames (else everything is damaged).
+    const float limit = m_stillThreshold / std::max(m_viewScale, 1e-6f);
+    for (int i = 0; i < 4; ++i)
+        if (std::fabs(now.drawn[i].x - before.drawn[i].x) >= limit || std::fabs(now.drawn[i].y - before.drawn[i].y) >= limit)
+            return false;
+    return true;
+}
+
+bool SignatureRenderer::damage(DamageRegion* out) {
     const PixelRect screen{0, 0, static_cast<int>(m_pixelSize.width), static_cast<int>(m_pixelSize.height)};
-    const std::vector<Item>& now = items();
+    std::vector<Item>& now = items();
     const std::vector<Item>& before = m_items[1 - m_current];
+    out->clear();
     if (m_framesSigned < 2 || m_frameHeads[0] != m_frameHeads[1]) {
-        *out = screen;
+        out->add(screen);
         return true;
     }
-    size_t head = 0;
-    const size_t shorter = std::min(now.size(), before.size());
-    while (head < shorter && now[head].hash == before[head].hash) ++head;
-    size_t tail = 0;
-    while (tail < shorter - head && now[now.size() - 1 - tail].hash == before[before.size() - 1 - tail].hash) ++tail;
-    PixelRect changed;
-    for (size_t i = head; i + tail < now.size(); ++i) changed = changed.united(now[i].box);
-    for (size_t i = head; i + tail < before.size(); ++i) changed = changed.united(before[i].box);
+    // The item at its place is unchanged, or kept where it was drawn; false: it changed.
+    auto same = [&](Item& n, const Item& b) {
+        if (m_stillThreshold <= 0.f || !n.quad || !b.quad) return n.hash == b.hash;
+        if (!stillSince(n, b)) return false;
+        for (int k = 0; k < 4; ++k) n.drawn[k] = b.drawn[k];
+        n.box = b.box;
+        return true;
+    };
+    // The two lists side by side: a call that matches the one at its place is unchanged; past
+    // one that does not, the nearest place where the lists meet again (a few calls were added
+    // or taken out: a bubble popped, an effect started) is looked for within a few calls.
+    size_t i = 0, j = 0;
+    while (i < now.size() && j < before.size()) {
+        if (same(now[i], before[j])) {
+            ++i, ++j;
+            continue;
+        }
+        size_t added = 0, removed = 0;
+        for (size_t d = 1; d <= kResyncWindow && !added && !removed; ++d) {
+            if (i + d < now.size() && now[i + d].hash == before[j].hash) added = d;
+            else if (j + d < before.size() && now[i].hash == before[j + d].hash) removed = d;
+        }
+        if (added) {
+            for (size_t k = 0; k < added; ++k) out->add(now[i + k].box.intersected(screen));
+            i += added;
+        } else if (removed) {
+            for (size_t k = 0; k < removed; ++k) out->add(before[j + k].box.intersected(screen));
+            j += removed;
+        } else {
+            out->add(now[i++].box.intersected(screen));
+            out->add(before[j++].box.intersected(screen));
+        }
+    }
+    for (; i < now.size(); ++i) out->add(now[i].box.intersected(screen));
+    for (; j < before.size(); ++j) out->add(before[j].box.intersected(screen));
     // Changes wholly off the screen change no pixel.
-    *out = changed.intersected(screen);
     return !out->empty();
+}
+
+void SignatureRenderer::replayTo(Renderer* renderer, size_t from, size_t to) {
+    m_replaying = renderer != nullptr;
+    m_forward = renderer;
+    m_replayIndex = 0;
+    m_replayFrom = from;
+    m_replayTo = to;
+}
+
+size_t SignatureRenderer::leadingUnchanged() const {
+    const std::vector<Item>& now = items();
+    const std::vector<Item>& before = m_items[1 - m_current];
+    if (m_framesSigned < 2 || m_frameHeads[0] != m_frameHeads[1]) return 0;
+    size_t n = 0;
+    while (n < now.size() && n < before.size() && now[n].hash == before[n].hash) ++n;
+    return n;
 }
 
 } // namespace engine

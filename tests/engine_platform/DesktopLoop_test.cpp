@@ -624,6 +624,73 @@ TEST_F(DesktopWindowTest, AFrameDrawnInPartShowsWhatTheWholeFrameWould) {
     EXPECT_LT(p[1], 100);
 }
 
+TEST_F(DesktopWindowTest, ChangesFarApartAreDrawnApartAndATrembleUnderHalfAPixelIsNotDrawn) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    ASSERT_TRUE(scene);
+    auto* low = ColorLayer::create(Color4B(10, 200, 10, 255));
+    low->setContentSize(Size(60, 60));
+    auto* high = ColorLayer::create(Color4B(10, 10, 200, 255));
+    high->setContentSize(Size(60, 60));
+    high->setPosition(640, 1200);
+    scene->addChild(low);
+    scene->addChild(high);
+    m_loop->runFrame();
+    // Both move: two small places are drawn again, not the screen between them.
+    int64_t before = m_loop->damagedPixels();
+    low->setPosition(20, 10);
+    high->setPosition(620, 1190);
+    m_loop->runFrame();
+    EXPECT_GT(m_loop->damagedPixels(), before);
+    EXPECT_LT(m_loop->damagedPixels() - before, 450 * 800 / 20);
+    // A tremble of a tenth of a design unit (well under half a pixel here) is not drawn; a
+    // drift that adds up to more is.
+    const int64_t presented = m_loop->framesPresented();
+    low->setPosition(20.1f, 10.f);
+    m_loop->runFrame();
+    low->setPosition(19.95f, 10.05f);
+    m_loop->runFrame();
+    EXPECT_EQ(m_loop->framesPresented(), presented) << "a tremble under half a pixel";
+    low->setPosition(22.f, 10.f);
+    m_loop->runFrame();
+    EXPECT_EQ(m_loop->framesPresented(), presented + 1) << "a move of more than a pixel";
+}
+
+TEST_F(DesktopWindowTest, TheSettledStartOfTheFrameIsKeptAsABaseLayerAndPartsDrawnFromItShowTheWholeFrame) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    ASSERT_TRUE(scene);
+    auto* patch = ColorLayer::create(Color4B(10, 200, 10, 255));
+    patch->setContentSize(Size(100, 100));
+    auto* veil = ColorLayer::create(Color4B(0, 0, 255, 100));
+    veil->setContentSize(Size(300, 300));
+    veil->setPosition(50, 50);
+    scene->addChild(patch, 1);
+    scene->addChild(veil, 2);
+    auto* mover = ColorLayer::create(Color4B(250, 250, 0, 160)); // moves every frame, over both
+    mover->setContentSize(Size(80, 80));
+    scene->addChild(mover, 3);
+    for (int i = 0; i < 40; ++i) {
+        mover->setPosition(10.f * static_cast<float>(i), 5.f * static_cast<float>(i));
+        m_loop->runFrame();
+    }
+    // The background, the patch and the veil stayed the same: they are the base layer now.
+    EXPECT_TRUE(m_loop->renderer()->hasBase());
+    const std::string dir = quorbel_test::makeTempDir("quorbel-base");
+    mover->setPosition(120, 90);
+    m_loop->runFrame();
+    ASSERT_TRUE(m_loop->renderer()->saveScreenshot(dir + "/part.png"));
+    send(window(SDL_WINDOWEVENT_EXPOSED)); // the whole frame again
+    m_loop->runFrame();
+    ASSERT_TRUE(m_loop->renderer()->saveScreenshot(dir + "/whole.png"));
+    RefPtr<Texture> part = Texture::createFromFile(dir + "/part.png");
+    RefPtr<Texture> whole = Texture::createFromFile(dir + "/whole.png");
+    ASSERT_TRUE(part && whole);
+    EXPECT_TRUE(part->getPixels() == whole->getPixels());
+    // A change under the moving picture, among the base layer's calls, drops it.
+    veil->setOpacity(90);
+    m_loop->runFrame();
+    EXPECT_FALSE(m_loop->renderer()->hasBase());
+}
+
 TEST(DesktopLoopNoDisplay, ExitsWithCodeTwoNamingTheHeadlessRunner) {
     // Without DISPLAY SDL may fall back to its invisible offscreen driver: that counts as no
     // display, unless that driver is asked for by name.

@@ -231,3 +231,45 @@ TEST_F(SdlRendererTest, APictureDrawnPixelForPixelKeepsEveryPixelFlippedOrNot) {
         EXPECT_EQ(wrong, 0) << "of 20000 pixels";
     }
 }
+
+TEST(DamageRegion, HoldsEveryChangeInFewRectanglesThatNeverOverlap) {
+    // Changes scattered over a screen, as a board's frame gives them: whatever their order, the
+    // region covers each, keeps at most kMaxRects, no two overlapping (a pixel drawn again twice
+    // would be blended twice), and far apart changes stay apart.
+    uint32_t seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    for (int round = 0; round < 300; ++round) {
+        engine::DamageRegion region;
+        std::vector<engine::PixelRect> added;
+        const int count = 1 + next(40);
+        for (int i = 0; i < count; ++i) {
+            const engine::PixelRect r{next(1000), next(1800), 1 + next(120), 1 + next(120)};
+            added.push_back(r);
+            region.add(r);
+        }
+        ASSERT_GE(region.count, 1);
+        ASSERT_LE(region.count, engine::DamageRegion::kMaxRects);
+        for (int a = 0; a < region.count; ++a)
+            for (int b = a + 1; b < region.count; ++b)
+                ASSERT_FALSE(region.rects[a].intersects(region.rects[b])) << "round " << round;
+        for (const engine::PixelRect& r : added) {
+            // Every change lies whole in one of the rectangles (they are joined, never split).
+            bool held = false;
+            for (int k = 0; k < region.count; ++k) {
+                const engine::PixelRect in = region.rects[k].intersected(r);
+                held = held || (in.w == r.w && in.h == r.h);
+            }
+            ASSERT_TRUE(held) << "round " << round;
+        }
+    }
+    // Two small changes at opposite corners are drawn as two small rectangles, not the screen.
+    engine::DamageRegion corners;
+    corners.add({0, 0, 40, 40});
+    corners.add({1000, 1800, 40, 40});
+    EXPECT_EQ(corners.count, 2);
+    EXPECT_EQ(corners.area(), 2 * 40 * 40);
+    EXPECT_EQ(corners.bounds().w, 1040);
+}
