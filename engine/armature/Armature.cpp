@@ -131,6 +131,11 @@ bool Armature::initWithName(const std::string& name) {
     if (minX <= maxX) {
         m_origin = Vec2(-minX, -minY);
         setContentSize(Size(maxX - minX, maxY - minY));
+        // Movements take displays away from their rest (a pop, a bounce): an armature is left
+        // out of the drawing only when it is far off the view, by twice its size and more.
+        const float w = maxX - minX, h = maxY - minY;
+        const float margin = 2.f * std::max(w, h) + 64.f;
+        if (w > 0.f && h > 0.f) setDrawBounds(Rect(-margin, -margin, w + 2.f * margin, h + 2.f * margin));
     }
     setAnchorPoint({m_data->anchorX.value_or(0.5f), m_data->anchorY.value_or(0.5f)});
     updateBoneTransforms();

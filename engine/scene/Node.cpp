@@ -8,6 +8,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/schedule/Scheduler.h"
@@ -461,6 +462,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
                  const Color3B& parentColor) {
     if (!m_visible) return;
     const AffineTransform world = parentTransform.concat(getNodeToParentTransform());
+    if (m_hasDrawBounds && renderer.cullsOutsideView() && renderer.outsideView(world, m_drawBounds)) return;
     const uint8_t opacity = mul255(m_opacity, parentOpacity);
     const Color3B color = mulColor(m_color, parentColor);
     const uint8_t childOpacity = m_cascadeOpacity ? opacity : uint8_t(255);

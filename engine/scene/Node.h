@@ -112,6 +112,11 @@ public:
     // --- appearance ---
     virtual void setVisible(bool v) { m_visible = v; }
     bool isVisible() const { return m_visible; }
+    /// A box in the node's own space that holds everything it and its children draw: a renderer
+    /// that culls (Renderer::cullsOutsideView) skips the whole subtree when the box is off the
+    /// view. None by default (always visited).
+    void setDrawBounds(const Rect& localBounds) { m_drawBounds = localBounds, m_hasDrawBounds = true; }
+    void clearDrawBounds() { m_hasDrawBounds = false; }
     virtual void setOpacity(uint8_t o) { m_opacity = o; }
     uint8_t getOpacity() const { return m_opacity; }
     virtual void setColor(const Color3B& c) { m_color = c; }
@@ -209,6 +214,8 @@ protected:
     float m_rotation = 0.f;
     bool m_ignoreAnchor = false;
     bool m_visible = true;
+    bool m_hasDrawBounds = false;
+    Rect m_drawBounds;
     uint8_t m_opacity = 255;
     Color3B m_color;
     bool m_cascadeOpacity = true;

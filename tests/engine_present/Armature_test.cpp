@@ -263,3 +263,34 @@ TEST_F(ArmatureTest, SceneDumpNamesArmatureAndMovement) {
 }
 
 } // namespace
+
+TEST_F(ArmatureTest, FarOffTheViewAnArmatureIsLeftOutOfTheWalkNearItIsDrawn) {
+    // A renderer that puts pixels on a screen skips an armature only when it is far off the
+    // view (twice its size and more away); one that does not cull sees it wherever it is.
+    struct CullingRecorder : present_test::RecordingRenderer {
+        bool cullsOutsideView() const override { return true; }
+    };
+    const Size box = m_arm->getContentSize();
+    ASSERT_GT(box.width, 0.f);
+    struct Case {
+        Vec2 at;
+        size_t quads; // for the culling renderer
+    } cases[] = {
+        {Vec2(300, 400), 2},                                      // on the view
+        {Vec2(-box.width, 400), 2},                               // just off its left edge
+        {Vec2(360, 1280 + 1.5f * box.height), 2},                 // a little above it
+        {Vec2(360, 1280 + 4.f * std::max(box.width, box.height) + 200.f), 0}, // far above
+        {Vec2(-3000, -3000), 0},
+    };
+    for (const Case& c : cases) {
+        m_arm->setPosition(c.at);
+        CullingRecorder culling;
+        culling.setView(Vec2(0, 0), 1.f, Size(720, 1280));
+        m_scene->visit(culling, AffineTransform::identity(), 255, Color3B::white());
+        EXPECT_EQ(culling.quads.size(), c.quads) << c.at.x << "," << c.at.y;
+        present_test::RecordingRenderer all;
+        all.setView(Vec2(0, 0), 1.f, Size(720, 1280));
+        m_scene->visit(all, AffineTransform::identity(), 255, Color3B::white());
+        EXPECT_EQ(all.quads.size(), 2u);
+    }
+}
