@@ -273,6 +273,7 @@ std::string AutoPlayer::Attempt::json() const {
          stockName(stock) + "\",\"seed\":" + std::to_string(seed);
     if (timedOut) s += ",\"timeout\":true";
     if (!refused.empty()) s += ",\"refused\":" + engine::jsonQuote(refused);
+    if (belowFirstStar) s += ",\"underStar\":true";
     return s + "}";
 }
 
@@ -862,6 +863,7 @@ void AutoPlayer::finishAttempt(CirsetOutLayer* layer, bool timedOut, const std::
         // score would have been worth.
         if (!a.won) a.stars = 0;
     }
+    a.belowFirstStar = m_goalMet && !a.won && !timedOut;
     if (m_goalMet && a.won) {
         // The finishing sequence's own points when the board counted them, else all that came
         // after the goal.

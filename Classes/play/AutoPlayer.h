@@ -32,7 +32,8 @@ class Widget;
 /// "bonus" is the score of the finishing sequence (what falls once the top row is removed, and
 /// the leftover shots thrown as bonus balls; what the last shot cut loose lands meanwhile and is
 /// play), "stock" the skill stock each attempt began with (Stock), "shotsLeft" the shots
-/// left when it was met (0 on a loss), "given" the shots the level gave, revive grants included.
+/// left when it was met (0 on a loss), "given" the shots the level gave, revive grants included;
+/// a loss whose goal was met (its score under the first star's) ends with "underStar":true.
 ///
 /// It plans each shot with ShotPlanner on a copy of the grid (BotGrid): every direction a finger
 /// can aim, bank shots included, with and without a swap and with a skill in stock, flown and
@@ -92,6 +93,9 @@ class AutoPlayer {
         /// Why the bot could not play the level at all ("" when it played): a level without its
         /// file, a goal that asks for nothing, a launcher that never fired. Printed as "refused".
         std::string refused;
+        /// Lost although its goal was met: the score stayed under the first star's. Printed as
+        /// "underStar":true.
+        bool belowFirstStar = false;
         std::string json() const;
     };
 

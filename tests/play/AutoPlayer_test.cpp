@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
+#include <iterator>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -285,6 +288,24 @@ TEST_F(AutoPlayerTest, RunsOutOfShotsToALoss) {
     EXPECT_EQ(attempts[0].bonus, 0);
     EXPECT_EQ(attempts[0].shotsLeft, 0);
     EXPECT_EQ(attempts[0].given, 2);
+    EXPECT_FALSE(attempts[0].belowFirstStar); // its goal was never met
+    EXPECT_EQ(lines.find("underStar"), std::string::npos) << lines;
+    EXPECT_EQ(UserData::sharedUserData()->GetLevelStarNum(2), 0);
+}
+
+// A goal met under the first star's score is a loss, and its line says the goal was met.
+TEST_F(AutoPlayerTest, AGoalMetUnderTheFirstStarIsALossThatSaysSo) {
+    std::ifstream in(std::string(QUORBEL_DEFAULT_RESOURCE_ROOT) + "/LeveMesag/Level_1.json");
+    std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    level = std::regex_replace(level, std::regex(R"re("star([123])"\s*:\s*[0-9]+)re"), "\"star$1\":99999999");
+    ASSERT_NE(level.find("\"star1\":99999999"), std::string::npos);
+    writeResource("LeveMesag/Level_2.json", level);
+    std::string lines;
+    const auto attempts = play(2, 2, 7, false, &lines);
+    ASSERT_EQ(attempts.size(), 1u) << lines;
+    EXPECT_FALSE(attempts[0].won) << lines;
+    EXPECT_TRUE(attempts[0].belowFirstStar) << lines;
+    EXPECT_NE(lines.find(",\"underStar\":true}"), std::string::npos) << lines;
     EXPECT_EQ(UserData::sharedUserData()->GetLevelStarNum(2), 0);
 }
 
