@@ -78,6 +78,7 @@ constexpr float MARKER_DX = 40.f, MARKER_Y = 80.f, MARKER_SCALE = 0.75f, MARKER_
 /// The banner's texts, in its own units (640 x 132, y up): name and idea on the left, the
 /// chapter's stars in the plate at the right.
 constexpr float BANNER_TEXT_X = 240.f, BANNER_NAME_Y = 84.f, BANNER_IDEA_Y = 40.f, BANNER_TEXT_WIDTH = 430.f;
+constexpr float BANNER_IDEA_HEIGHT = 56.f;
 constexpr float BANNER_STAR_X = 500.f, BANNER_STARS_X = 570.f, BANNER_STARS_Y = 63.f;
 /// The bottom strip: the stars' total at the left, the marker button at the right of the play
 /// column ("My levels" is in the middle).
@@ -209,6 +210,8 @@ void GoGameLayer::addChapterHeader(Node* cell, int chapter) {
     Label* idea = Label::createWithTTF(c.idea, FONT, 21.f, BANNER_TEXT_WIDTH);
     idea->setTextColor(TEXT_IDEA);
     idea->setPosition(BANNER_TEXT_X, BANNER_IDEA_Y);
+    // At most two lines' height on the banner: a longer idea is written smaller.
+    if (const float h = idea->getContentSize().height; h > BANNER_IDEA_HEIGHT) idea->setScale(BANNER_IDEA_HEIGHT / h);
     banner->addChild(idea);
     Sprite* star = Sprite::create(PIC_STAR);
     star->setPosition(BANNER_STAR_X, BANNER_STARS_Y);
