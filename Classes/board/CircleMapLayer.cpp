@@ -781,6 +781,7 @@ bool CircleMapLayer::onTouchBegan(engine::Touch* touch) {
     if (!movePlan->introDone) {
         movePlan->step *= 5.5f; // a touch speeds the opening scroll up
         skipOpeningScroll();
+        m_touchSkipped = true; // this finger neither aims nor fires
     }
     if (boardReady && !isLauncherBusy() && readyBubble && touchEnabled) {
         if (!(movePlan->scrolling && anyMoving)) aimAt(t);
@@ -789,7 +790,7 @@ bool CircleMapLayer::onTouchBegan(engine::Touch* touch) {
 }
 
 void CircleMapLayer::onTouchMoved(engine::Touch* touch) {
-    if (!touchIsFirstFinger(touch)) return;
+    if (!touchIsFirstFinger(touch) || m_touchSkipped) return;
     if (!boardReady || isLauncherBusy() || !readyBubble || !touchEnabled) return;
     const engine::Vec2 t = convertTouchToBoard(touch->getLocation());
     if (t.y < getReadyPos(1).y + 30.f) return;
@@ -802,6 +803,10 @@ void CircleMapLayer::onTouchEnded(engine::Touch* touch) {
     const engine::Vec2 t = convertTouchToBoard(touch->getLocation());
     movePlan->step = MovePlanLayer::BASE_STEP;
     aimLine->setDrawing(false);
+    if (m_touchSkipped) {
+        m_touchSkipped = false; // the tap that skipped the opening scroll
+        return;
+    }
     if (!readyBubble || !boardReady || isLauncherBusy() || !touchEnabled) return;
     if (movePlan->scrolling) return;
     if (fireAt(t)) return;
@@ -864,6 +869,7 @@ bool CircleMapLayer::swapReadyBubbles() {
 void CircleMapLayer::onTouchCancelled(engine::Touch* touch) {
     if (!touchIsFirstFinger(touch)) return;
     m_touchDown = false;
+    m_touchSkipped = false;
     movePlan->step = MovePlanLayer::BASE_STEP;
     aimLine->setDrawing(false);
 }

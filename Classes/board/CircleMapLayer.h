@@ -298,5 +298,6 @@ private:
 
     BoardHost* m_host = nullptr;           // not owned
     bool m_touchDown = false;
+    bool m_touchSkipped = false; // the first finger skipped the opening scroll: its lift fires nothing
     LauncherState m_launcher = LauncherState::Idle;
 };

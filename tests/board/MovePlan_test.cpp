@@ -67,6 +67,39 @@ TEST(MovePlan, TheOpeningScrollPushesADeepFieldUpAsPicturesOnly) {
     EXPECT_EQ(shallowest, 39 - PlanShow::VISIBLE_ROWS_ABOVE);
 }
 
+TEST(MovePlan, ATapDuringTheOpeningScrollBringsTheReadyLauncherAtOnce) {
+    // Watched, the fly-over over 40 rows takes its time; a tap runs the rest of it in the frame
+    // of the tap, up to the launcher holding its bubble.
+    int watched = 0;
+    {
+        BoardGame game(deepLevel(40));
+        while (!game.board->isBoardReady() && watched < 2000) {
+            game.frames(1);
+            ++watched;
+        }
+        ASSERT_TRUE(game.board->isBoardReady());
+    }
+    EXPECT_GT(watched, 60);
+    BoardGame game(deepLevel(40));
+    game.frames(3);
+    ASSERT_FALSE(game.board->getMovePlan()->introDone);
+    // A finger that stays down a few frames: it lifts over the ready launcher, and fires nothing.
+    game.touchBegan(engine::Vec2(360.f, 700.f));
+    game.frames(1);
+    EXPECT_TRUE(game.board->getMovePlan()->introDone);
+    EXPECT_TRUE(game.board->isBoardReady());
+    EXPECT_NE(game.board->getReadyBubble(), nullptr);
+    EXPECT_GE(game.board->getMovePlan()->lowestY, static_cast<float>(game.board->getMovePlan()->lowerLimit));
+    game.frames(3);
+    game.touchMoved(engine::Vec2(360.f, 720.f));
+    game.touchEnded(engine::Vec2(360.f, 720.f));
+    game.frames(2);
+    EXPECT_EQ(game.layer->count("reduceBubble"), 0); // the tap fired nothing
+    // The next touch aims and fires as ever.
+    game.tap(engine::Vec2(360.f, 720.f));
+    EXPECT_EQ(game.layer->count("reduceBubble"), 1);
+}
+
 TEST(MovePlan, AFieldAlreadyInTheBandDoesNotScrollAtTheStart) {
     LevelDesc desc;
     desc.rows = deepLevel(12).rows; // lowest row 11 at y ~ 628: inside the band 610..670
