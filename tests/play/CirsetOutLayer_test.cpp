@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PlayTestSupport.h"
+#include "board/Circles.h"
 #include "app/SoleScene.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/armature/Armature.h"
@@ -944,4 +945,30 @@ TEST_F(CirsetOutLayerTest, ALevelsTutorialShowsOnItsFirstAttemptOnly) {
         EXPECT_EQ(layer->getChildByTag(CirsetOutLayer::TAG_TUTORIAL_DIALOG) != nullptr, attempt == 1) << attempt;
         engine::Director::reset();
     }
+}
+
+TEST_F(CirsetOutLayerTest, AFallenGoalBubbleIsExplainedOnceEver) {
+    writeLevel(4, 1, 5, "hong", 1000, 2000, 3000, 10);
+    const std::string goalKey = "hong", otherKey = "lan";
+    struct Step {
+        bool newAttempt;
+        const std::string* falls;
+        bool explained;
+    } steps[] = {
+        {true, &otherKey, false}, // not of the goal's kind
+        {false, &goalKey, true},  // the first goal bubble that falls
+        {true, &goalKey, false},  // told once: not again, in a new attempt either
+    };
+    CirsetOutLayer* layer = nullptr;
+    for (const Step& s : steps) {
+        if (s.newAttempt) {
+            engine::Director::reset();
+            layer = start(4);
+        }
+        engine::RefPtr<Circles> bubble(Circles::createReadyBubble(s.falls, nullptr));
+        ASSERT_TRUE(bubble);
+        layer->bubbleCutLoose(bubble.get());
+        EXPECT_EQ(layer->getHintText().empty(), !s.explained) << *s.falls << ": " << layer->getHintText();
+    }
+    EXPECT_NE(engine::UserDefault::getInstance()->getStringForKey("HINT_FALLEN_GOAL", ""), "");
 }
