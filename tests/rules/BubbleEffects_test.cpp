@@ -127,6 +127,41 @@ TEST(SpecialBubbles, ABombBesideAGemClearsTheOthersAndLeavesTheGem) {
     EXPECT_EQ(game.layer->count("musicBombExplode"), 1);
 }
 
+TEST(SpecialBubbles, ABombsRingStandsOnItsLandingCellAndHoldsWhatItClears) {
+    // Under a flat field a bomb lands in the row below it: of its six neighbours only the two
+    // above hold bubbles, and those two go. The ring (reach 97.5: one pitch and a bubble's radius)
+    // holds them whole and no other bubble's centre.
+    LevelDesc desc;
+    desc.rows = {"BBBBBBBBBBB", "BBBBBBBBBB", "BBBBBBBBBBB", "BBBBBBBBBB"};
+    BoardGame game(desc);
+    ASSERT_TRUE(game.untilReady());
+    game.board->getReadyBubble()->changeToZhaDan();
+    game.layer->clearCalls();
+    game.fireAt(straightUp(game));
+    ASSERT_TRUE(game.until([&] { return game.layer->count("musicBombExplode") > 0; }, 240));
+    engine::Node* ring = nullptr;
+    for (engine::Node* child : game.board->getChildren())
+        if (child->getName() == "blast_ring") ring = child;
+    ASSERT_NE(ring, nullptr);
+    // On a cell of the row under the field.
+    const engine::Vec2 centre = ring->getPosition();
+    float nearest = 1e9f;
+    for (int c = 0; c < 11; ++c) nearest = std::min(nearest, centre.distance(game.board->getPosByRowAndCol(4, c)));
+    EXPECT_LT(nearest, 0.5f);
+    const auto removed = game.layer->callsNamed("sureRemoveBubble");
+    EXPECT_EQ(removed.size(), 2u);
+    constexpr float REACH = 97.5f, RADIUS = 32.5f;
+    for (const auto& c : removed)
+        EXPECT_LE(centre.distance(game.board->getPosByRowAndCol(c.cell.row, c.cell.col)) + RADIUS, REACH + 0.5f);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 11; ++c)
+            if (Circles* b = game.at(r, c); b && !b->getIsRemove()) {
+                EXPECT_GT(centre.distance(game.board->getPosByRowAndCol(r, c)), REACH) << r << "," << c;
+            }
+    game.frames(60);
+    for (engine::Node* child : game.board->getChildren()) EXPECT_NE(child->getName(), "blast_ring") << "it fades away";
+}
+
 TEST(SpecialBubbles, ARainbowClearsItsKeyInTheLowestElevenRowsOnly) {
     LevelDesc desc;
     for (int r = 0; r < 16; ++r) desc.rows.push_back(r % 2 ? "BBBBBBBBBB" : "BBBBBBBBBBB");
