@@ -662,6 +662,52 @@ TEST_F(CirsetOutLayerTest, ScorePopUpTakesTheFirstStyleThatServesTheValue) {
     EXPECT_EQ(layer->makeScoreLabel(5, engine::Vec2(), false), nullptr);
 }
 
+TEST_F(CirsetOutLayerTest, PointsThatArriveTogetherShowAsOnePopUpPerComboOrJar) {
+    writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
+    CirsetOutLayer* layer = start(4);
+    const int before = layer->getScore();
+    const std::vector<engine::Node*> already(layer->getChildren().begin(), layer->getChildren().end());
+    // (x, y, points, big, ms after the one before)
+    struct Arrival {
+        float x, y;
+        int points;
+        bool big;
+        int afterMs;
+    } arrivals[] = {
+        {300, 900, 5, false, 0},  {365, 900, 5, false, 70}, {430, 840, 5, false, 70}, // one combo
+        {507, 120, 500, true, 10}, {507, 125, 500, true, 90},                         // one jar, twice
+        {360, 120, 1000, true, 20},                                                    // the next jar
+        {213, 120, 500, true, 20},
+        {100, 700, 5, false, 600},                                                     // a new combo
+    };
+    for (const Arrival& a : arrivals) {
+        engine::Clock::advanceMs(a.afterMs);
+        if (a.big)
+            layer->addBigScore(a.points, engine::Vec2(a.x, a.y));
+        else
+            layer->addScore(a.points, engine::Vec2(a.x, a.y));
+    }
+    EXPECT_EQ(layer->getScore() - before, 15 + 1000 + 1000 + 500 + 5);
+    std::vector<std::string> texts;
+    std::vector<engine::Rect> boxes;
+    for (engine::Node* child : layer->getChildren())
+        if (auto* label = dynamic_cast<engine::LabelAtlas*>(child);
+            label && std::find(already.begin(), already.end(), child) == already.end()) {
+            texts.push_back(label->getString());
+            if (label->getPositionY() > 300.f) continue;
+            // A jar's number at the top of its pop (1.2 times): the widest it gets.
+            const engine::Size s = label->getContentSize();
+            const float w = s.width * std::fabs(label->getScaleX()) * 1.2f, h = s.height * std::fabs(label->getScaleY()) * 1.2f;
+            boxes.emplace_back(label->getPositionX() - w / 2.f, label->getPositionY() - h / 2.f, w, h);
+        }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"1000", "1000", "15", "5", "500"}));
+    // The three jars' numbers never touch, even at the top of their pops.
+    EXPECT_EQ(boxes.size(), 3u);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(boxes[i].intersectsRect(boxes[j])) << i << " " << j;
+}
+
 TEST_F(CirsetOutLayerTest, ScorePopUpsStayWhollyOnScreenNearTheWalls) {
     writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
     CirsetOutLayer* layer = start(4);
