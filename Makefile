@@ -2,7 +2,7 @@
 # every test. Both install the Debian packages they need first (as root, or through sudo).
 
 PACKAGES := build-essential cmake pkg-config libbox2d-dev rapidjson-dev libpugixml-dev \
-            libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libcairo2-dev libpng-dev \
+            libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libcairo2-dev libpng-dev zlib1g-dev \
             libgtest-dev libbenchmark-dev fonts-dejavu-core xvfb xauth \
             desktop-file-utils appstream man-db
 BUILD    ?= build

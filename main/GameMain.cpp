@@ -12,6 +12,8 @@
 #include "app/SoleScene.h"
 #include "app/LevelLauncher.h"
 #include "data/KelvoJsonData.h"
+#include "data/LevelCode.h"
+#include "data/LevelWriter.h"
 #include "engine/base/Log.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/HeadlessLoop.h"
@@ -104,6 +106,66 @@ std::string playFileFlag(const engine::CommandLine& commandLine) {
     return ec ? commandLine.value("play-file") : path.string();
 }
 
+/// The folder of the level a --play-code run plays from, removed when the run ends.
+std::string& codeFolder() {
+    static std::string folder;
+    return folder;
+}
+
+void removeCodeFolder() {
+    if (codeFolder().empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(codeFolder(), ignored);
+    codeFolder().clear();
+}
+
+/// --print-code N|FILE: the level's code on standard output.
+int printCode(const std::string& value) {
+    long long n = 0;
+    std::string path = value;
+    if (editNumber(value, n)) {
+        const std::string name = "LeveMesag/Level_" + std::to_string(n) + ".json";
+        path = engine::FileUtils::getInstance()->fullPathForFilename(name);
+        if (path.empty()) {
+            std::fprintf(stderr, "quorbel: --print-code %s: there is no %s\n", value.c_str(), name.c_str());
+            return 2;
+        }
+    }
+    LevelContent level;
+    if (!KelvoJsonData::readLevelFile(path, level)) {
+        std::fprintf(stderr, "quorbel: --print-code %s is not a level file\n", value.c_str());
+        return 2;
+    }
+    std::string code, error;
+    if (!LevelCode::make(level, code, error)) {
+        std::fprintf(stderr, "quorbel: --print-code %s: %s\n", value.c_str(), error.c_str());
+        return 2;
+    }
+    std::printf("%s\n", code.c_str());
+    return 0;
+}
+
+/// --play-code CODE: the code's level written to a file of the run's own, played as --play-file.
+bool prepareCodeLevel(engine::CommandLine& commandLine) {
+    LevelCode::Contents contents;
+    std::string error;
+    if (!LevelCode::read(commandLine.value("play-code"), contents, error)) {
+        std::fprintf(stderr, "quorbel: --play-code: %s\n", error.c_str());
+        return false;
+    }
+    if (codeFolder().empty()) {
+        codeFolder() = engine::FileUtils::makeTemporaryDirectory("quorbel-code");
+        if (!codeFolder().empty()) std::atexit(removeCodeFolder);
+    }
+    const std::string path = (std::filesystem::path(codeFolder()) / "level.json").string();
+    if (codeFolder().empty() || !LevelWriter::writeFile(contents.level, path)) {
+        std::fprintf(stderr, "quorbel: --play-code: cannot write its level into a temporary folder\n");
+        return false;
+    }
+    commandLine.setValue("play-file", path);
+    return true;
+}
+
 } // namespace
 
 bool checkGameFlags(const engine::CommandLine& commandLine, std::string& error) {
@@ -124,13 +186,40 @@ bool checkGameFlags(const engine::CommandLine& commandLine, std::string& error) 
             return false;
         }
     }
+    if (commandLine.has("print-code")) {
+        const std::string value = commandLine.value("print-code");
+        long long n = 0;
+        const bool number = editNumber(value, n);
+        if (value.empty() || (number && n < 1) || (!number && n < 0)) {
+            error = "--print-code wants a level number from 1 to " + most + " or a level file, not \"" + value + "\"";
+            return false;
+        }
+    }
+    if (commandLine.has("play-code") && commandLine.has("play-file")) {
+        error = "--play-code and --play-file each name the level to play: give one of them";
+        return false;
+    }
     return true;
+}
+
+bool runGameCommand(engine::CommandLine& commandLine, int& exitCode) {
+    if (commandLine.has("print-code")) {
+        exitCode = printCode(commandLine.value("print-code"));
+        return true;
+    }
+    if (commandLine.has("play-code") && !prepareCodeLevel(commandLine)) {
+        exitCode = 2;
+        return true;
+    }
+    return false;
 }
 
 void registerGameFlags(engine::CommandLine& commandLine) {
     commandLine.addFlag("level", "N", "open level N directly (window and headless); with --autoplay, play only N");
     commandLine.addFlag("edit", "N|FILE", "open the level editor on a copy of level N, on FILE, or (0) on a new level");
     commandLine.addFlag("play-file", "FILE", "play the level file FILE (window and headless); with --autoplay, the bot plays it");
+    commandLine.addFlag("play-code", "CODE", "play the level of a level code (or its link), as --play-file plays a file");
+    commandLine.addFlag("print-code", "N|FILE", "print the level code of level N or of the level file FILE, and exit");
     AutoPlayer::registerFlags(commandLine);
     BalanceRunner::registerFlags(commandLine);
 }

@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
         engine::FileUtils::getInstance()->setResourceRoots({o.dataDir});
     }
     if (!o.saveDir.empty()) engine::UserDefault::setDirectory(o.saveDir);
+    if (int commandCode = 0; runGameCommand(cl, commandCode)) return commandCode;
     if (!o.recordPath.empty()) cl.options().recordHeader = SessionRecord::header(cl);
     // The balance report plays in child processes of this program; this one only gathers.
     if (int reportCode = 0; runGameReport(cl, reportCode)) return reportCode;

@@ -1,10 +1,12 @@
 // Every shipped level through the editor's writer: read, written, read again, it is the same
-// level; and every shipped level passes the checks the editor makes before it saves.
+// level; every shipped level passes the checks the editor makes before it saves, and comes back
+// from its level code.
 #include <gtest/gtest.h>
 
 #include "ContentFiles.h"
 #include "data/KelvoJsonData.h"
 #include "data/LevelChecks.h"
+#include "data/LevelCode.h"
 #include "data/LevelWriter.h"
 
 using namespace content_check;
@@ -61,5 +63,18 @@ TEST(ContentLevelWriter, EveryShippedLevelPassesTheEditorsChecks) {
         ASSERT_TRUE(KelvoJsonData::parseLevel(readText(name), name, level)) << name;
         const std::vector<std::string> faults = LevelChecks::check(level);
         EXPECT_TRUE(faults.empty()) << name << ": " << (faults.empty() ? "" : faults.front());
+    }
+}
+
+TEST(ContentLevelWriter, EveryShippedLevelComesBackFromItsCode) {
+    for (const std::string& name : listResources("LeveMesag", ".json")) {
+        LevelContent level;
+        ASSERT_TRUE(KelvoJsonData::parseLevel(readText(name), name, level)) << name;
+        std::string code, error;
+        ASSERT_TRUE(LevelCode::make(level, code, error)) << name << ": " << error;
+        LevelCode::Contents back;
+        ASSERT_TRUE(LevelCode::read(code, back, error)) << name << ": " << error;
+        expectSameLevel(level, back.level, name);
+        EXPECT_TRUE(back.level == level) << name;
     }
 }
