@@ -9,6 +9,7 @@
 #include "engine/platform/DesktopLoop.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/SceneDump.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
@@ -27,8 +28,25 @@ struct Running {
 };
 Running* g_running = nullptr;
 
+// True while the page holds the game back for pictures still on their way.
+bool g_waitingForPictures = false;
+
 void onAnimationFrame() {
-    if (g_running->loop->pass()) return;
+    if (g_waitingForPictures) {
+        // The game stands still behind the page's spinner until every picture the last frame
+        // drew has arrived; the wait does not count as play time.
+        if (!Texture::takeArrivedPictures()) return;
+        g_waitingForPictures = false;
+        g_running->loop->restartClock();
+        EM_ASM(if (Module.quorbelWaiting) Module.quorbelWaiting(false););
+    }
+    const bool running = g_running->loop->pass();
+    if (Texture::awaitingPictures()) {
+        // The frame just drawn lacks a picture: the page covers it before the browser shows it.
+        g_waitingForPictures = true;
+        EM_ASM(if (Module.quorbelWaiting) Module.quorbelWaiting(true););
+    }
+    if (running) return;
     // The game ended itself (a page has no window to close): no more frames, and the page says so.
     emscripten_cancel_main_loop();
     g_running->loop->close();

@@ -179,6 +179,11 @@ void DesktopLoop::close() {
     }
 }
 
+void DesktopLoop::restartClock() {
+    m_lastMs = Clock::nowMs();
+    m_accumulatorMs = 0.0;
+}
+
 bool DesktopLoop::pass() {
     if (!m_renderer) return false;
     Director* director = Director::getInstance();

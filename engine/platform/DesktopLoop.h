@@ -51,6 +51,9 @@ public:
     /// Whether pass() sleeps until the next frame is due (the default). The browser calls one
     /// pass per animation frame and needs each to return at once.
     void setWaitsBetweenFrames(bool waits) { m_waits = waits; }
+    /// Time starts again from now: the passes after a hold (the browser's wait for pictures)
+    /// do not catch up on it.
+    void restartClock();
 
     /// open(), then passes until the window closes (or --frames N ran), then close().
     /// Exit code: 0; 1 when the application or the renderer failed; 2 without a display.

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -40,13 +44,57 @@ bool decodeFile(const std::string& fullPath, int* width, int* height, std::vecto
     return true;
 }
 
-// Width and height from a PNG's header (the IHDR chunk that must come first); false when the
-// file is not a PNG or its header is cut short or out of range.
-bool readPngSize(const std::string& fullPath, int* width, int* height) {
+// The formats allow far more; a picture of the game is at most a few thousand pixels a side.
+constexpr uint32_t kMaxSide = 16384;
+
+bool sizeInRange(uint32_t w, uint32_t h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide; }
+
+// Width and height from a JPEG's frame header (the first SOFn segment); false when the file is
+// no JPEG or ends before one.
+bool readJpegSize(std::FILE* f, int* width, int* height) {
+    unsigned char m[2];
+    if (std::fread(m, 1, 2, f) != 2 || m[0] != 0xFF || m[1] != 0xD8) return false;
+    // Segments: FF, marker, a two-byte length that counts itself. A few dozen come before the frame.
+    for (int segments = 0; segments < 256; ++segments) {
+        int c = std::fgetc(f);
+        while (c == 0xFF) c = std::fgetc(f); // fill bytes
+        if (c == EOF) return false;
+        const int marker = c;
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) continue; // no length
+        unsigned char len[2];
+        if (std::fread(len, 1, 2, f) != 2) return false;
+        const int length = len[0] << 8 | len[1];
+        if (length < 2) return false;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            unsigned char sof[5]; // precision, height, width
+            if (length < 7 || std::fread(sof, 1, 5, f) != 5) return false;
+            const uint32_t h = static_cast<uint32_t>(sof[1]) << 8 | sof[2];
+            const uint32_t w = static_cast<uint32_t>(sof[3]) << 8 | sof[4];
+            if (!sizeInRange(w, h)) return false;
+            *width = static_cast<int>(w);
+            *height = static_cast<int>(h);
+            return true;
+        }
+        if (marker == 0xD9 || marker == 0xDA) return false; // the end or the scan before any frame
+        if (std::fseek(f, length - 2, SEEK_CUR) != 0) return false;
+    }
+    return false;
+}
+
+// Width and height from a PNG's header (the IHDR chunk that must come first) or a JPEG's frame
+// header; false when the file is neither or its header is cut short or out of range.
+bool readPictureSize(const std::string& fullPath, int* width, int* height) {
     std::FILE* f = std::fopen(fullPath.c_str(), "rb");
     if (!f) return false;
     unsigned char h[24];
     const size_t got = std::fread(h, 1, sizeof h, f);
+    if (got >= 2 && h[0] == 0xFF && h[1] == 0xD8) {
+        std::rewind(f);
+        const bool ok = readJpegSize(f, width, height);
+        std::fclose(f);
+        return ok;
+    }
     std::fclose(f);
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (got != sizeof h || std::memcmp(h, signature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
@@ -55,12 +103,21 @@ bool readPngSize(const std::string& fullPath, int* width, int* height) {
                static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
     };
     const uint32_t w = be32(h + 16), hh = be32(h + 20);
-    // The format allows 2^31 - 1; a picture of the game is at most a few thousand pixels.
-    constexpr uint32_t kMaxSide = 16384;
-    if (w == 0 || hh == 0 || w > kMaxSide || hh > kMaxSide) return false;
+    if (!sizeInRange(w, hh)) return false;
     *width = static_cast<int>(w);
     *height = static_cast<int>(hh);
     return true;
+}
+
+bool isFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The awaited pictures drawn while their file was not there, retained until it comes.
+std::vector<Texture*>& drawnWhileAwaited() {
+    static std::vector<Texture*> list;
+    return list;
 }
 
 } // namespace
@@ -74,9 +131,60 @@ Texture* Texture::createFromFile(const std::string& fullPath) {
     return t;
 }
 
+Texture* Texture::createAwaited(int width, int height, const std::string& fullPath, float density) {
+    if (width <= 0 || height <= 0 || fullPath.empty()) return nullptr;
+    if (!(density > 0.f) || !std::isfinite(density)) density = 1.f;
+    Texture* t = new Texture();
+    t->m_width = width;
+    t->m_height = height;
+    // Until the file tells, a set's picture is its design size times the density, rounded.
+    t->m_pixelWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * density)));
+    t->m_pixelHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * density)));
+    t->m_sourcePath = fullPath;
+    t->m_pixelsLoaded = false;
+    t->m_awaited = true;
+    int w = 0, h = 0;
+    if (isFile(fullPath) && readPictureSize(fullPath, &w, &h)) {
+        t->m_awaited = false;
+        t->m_pixelWidth = w;
+        t->m_pixelHeight = h;
+    }
+    t->m_generation = nextGeneration();
+    t->setName(fullPath);
+    t->autorelease();
+    return t;
+}
+
+bool Texture::awaitingPictures() {
+    return !drawnWhileAwaited().empty();
+}
+
+bool Texture::takeArrivedPictures() {
+    auto& list = drawnWhileAwaited();
+    for (auto it = list.begin(); it != list.end();) {
+        Texture* t = *it;
+        int w = 0, h = 0;
+        if (t->m_awaited && !(isFile(t->m_sourcePath) && readPictureSize(t->m_sourcePath, &w, &h))) {
+            ++it;
+            continue;
+        }
+        if (t->m_awaited) {
+            t->m_awaited = false;
+            t->m_pixelWidth = w;
+            t->m_pixelHeight = h;
+            t->m_pixelsLoaded = false;
+            std::vector<uint8_t>().swap(t->m_pixels);
+            t->m_generation = nextGeneration(); // renderers upload the real pixels
+        }
+        t->release();
+        it = list.erase(it);
+    }
+    return list.empty();
+}
+
 Texture* Texture::createFromFileLazily(const std::string& fullPath) {
     int w = 0, h = 0;
-    if (!readPngSize(fullPath, &w, &h)) return createFromFile(fullPath);
+    if (!readPictureSize(fullPath, &w, &h)) return createFromFile(fullPath);
     Texture* t = new Texture();
     t->m_width = t->m_pixelWidth = w;
     t->m_height = t->m_pixelHeight = h;
@@ -92,8 +200,9 @@ bool Texture::setPixelFile(const std::string& fullPath) {
     if (m_sourcePath.empty()) return false;
     if (fullPath == m_sourcePath) return true;
     int w = 0, h = 0;
-    if (!readPngSize(fullPath, &w, &h)) return false;
+    if (!readPictureSize(fullPath, &w, &h)) return false;
     m_sourcePath = fullPath;
+    m_awaited = false;
     m_pixelWidth = w;
     m_pixelHeight = h;
     m_pixelsLoaded = false;
@@ -103,6 +212,25 @@ bool Texture::setPixelFile(const std::string& fullPath) {
 }
 
 const std::vector<uint8_t>& Texture::getPixels() const {
+    if (!m_pixelsLoaded && m_awaited) {
+        Texture* self = const_cast<Texture*>(this);
+        int w = 0, h = 0;
+        if (isFile(m_sourcePath) && readPictureSize(m_sourcePath, &w, &h)) {
+            self->m_awaited = false;
+            self->m_pixelWidth = w;
+            self->m_pixelHeight = h;
+        } else {
+            // Not here yet: transparent for now, and the page is told a picture is missing.
+            m_pixelsLoaded = true;
+            m_pixels.assign(static_cast<size_t>(m_pixelWidth) * static_cast<size_t>(m_pixelHeight) * 4, 0);
+            auto& list = drawnWhileAwaited();
+            if (std::find(list.begin(), list.end(), this) == list.end()) {
+                self->retain();
+                list.push_back(self);
+            }
+            return m_pixels;
+        }
+    }
     if (!m_pixelsLoaded) {
         m_pixelsLoaded = true;
         int w = 0, h = 0;

@@ -19,11 +19,16 @@ public:
     /// Decodes a PNG or JPEG at a full path; nullptr when it cannot.
     static Texture* createFromFile(const std::string& fullPath);
     /// A picture file whose pixels are decoded when first asked for (getPixels: a renderer's
-    /// upload): a PNG gives its size from its header alone, so a run that draws nothing decodes
-    /// nothing. Other formats decode at once. nullptr when the file is no picture. A PNG whose
+    /// upload): a PNG or JPEG gives its size from its header alone, so a run that draws nothing
+    /// decodes nothing. Other formats decode at once. nullptr when the file is no picture. A PNG whose
     /// data turns out broken later draws transparent, with one log line.
     static Texture* createFromFileLazily(const std::string& fullPath);
     static Texture* createFromPixels(int width, int height, std::vector<uint8_t> rgba);
+    /// A picture of `width` x `height` design units whose pixels are in `fullPath`, a file of the
+    /// set of `density` that may not be there yet (the browser build fetches the pictures after
+    /// the start). Until it is, the picture draws transparent and is counted among the awaited
+    /// ones (awaitingPictures), so the page can hold the frame back while it comes.
+    static Texture* createAwaited(int width, int height, const std::string& fullPath, float density);
     /// Pixels made in code for a denser screen: `pixelWidth` x `pixelHeight` pixels that cover
     /// `width` x `height` design units (text rendered at twice its size for a 2x screen).
     static Texture* createFromPixels(int width, int height, int pixelWidth, int pixelHeight,
@@ -36,10 +41,10 @@ public:
     /// file of another density.
     int getPixelWidth() const { return m_pixelWidth; }
     int getPixelHeight() const { return m_pixelHeight; }
-    /// Takes this picture's pixels from another PNG of it (the same picture drawn for another
+    /// Takes this picture's pixels from another PNG or JPEG of it (the same picture drawn for another
     /// density) from now on; the design size stays. The pixels in memory go and the generation
     /// moves, so renderers upload the new ones. False, and nothing changes, when the file is no
-    /// PNG or this texture has no file (pixels given in code).
+    /// PNG or JPEG or this texture has no file (pixels given in code).
     bool setPixelFile(const std::string& fullPath);
     const std::string& getPixelFile() const { return m_sourcePath; }
     /// The pixels, decoding them first when they are not in memory.
@@ -59,6 +64,13 @@ public:
     uint32_t getGeneration() const { return m_generation; }
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
 
+    /// True while a picture whose file has not arrived was asked for its pixels (drawn) since the
+    /// last call of takeArrivedPictures: what was drawn lacks it.
+    static bool awaitingPictures();
+    /// Looks again for the files of the awaited pictures that were drawn: each that is there now
+    /// takes its pixels from it at its next draw. True when none is awaited any more.
+    static bool takeArrivedPictures();
+
 protected:
     Texture() = default;
     ~Texture() override;
@@ -77,6 +89,7 @@ private:
     void* m_backendHandle = nullptr;
     void (*m_freeHandle)(void*) = nullptr;
     uint32_t m_generation = 0;
+    bool m_awaited = false; // m_sourcePath may not exist yet (createAwaited)
 };
 
 } // namespace engine

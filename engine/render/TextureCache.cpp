@@ -23,6 +23,16 @@ Texture* TextureCache::addImage(const std::string& pictureName) {
     // Only the size now: the pixels wait for the first draw (headless runs never need them).
     Texture* texture = path.empty() ? nullptr : Texture::createFromFileLazily(path);
     if (texture && m_density != 1.f) useChosenSet(pictureName, texture);
+    int w = 0, h = 0;
+    if (!texture && path.empty() && m_index.find(pictureName, &w, &h)) {
+        // Listed without a 1x file: the size from the index, the pixels from the chosen set's
+        // file, which may still be on its way.
+        const auto& roots = FileUtils::getInstance()->getResourceRoots();
+        const std::string folder = DensitySets::folderOf(m_density);
+        if (!roots.empty())
+            texture = Texture::createAwaited(w, h, roots.front() + "/" + (folder.empty() ? "" : folder + "/") + pictureName,
+                                             m_density);
+    }
     if (!texture) {
         // FileUtils has named a refused name, and Texture::createFromFile a file it could not decode.
         if (path.empty() && FileUtils::isSafeResourceName(pictureName))
@@ -44,7 +54,9 @@ void TextureCache::setPixelsPerUnit(float pixelsPerUnit) {
 
 void TextureCache::chooseSet() {
     m_setChosenUnder = FileUtils::getInstance()->getResourceRoots();
-    const float density = DensitySets::pick(m_pixelsPerUnit, DensitySets::available());
+    m_index.load();
+    const float density =
+        DensitySets::pick(m_pixelsPerUnit, m_index.sets().empty() ? DensitySets::available() : m_index.sets());
     if (density == m_density) return;
     ELOG_INFO("TextureCache: pictures from the %gx set (the screen has %.3g pixels per design unit)", double(density),
               double(m_pixelsPerUnit));

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/PictureIndex.h"
+
 namespace engine {
 
 class Texture;
@@ -17,6 +19,10 @@ class Texture;
 /// nothing laid out by it moves; a picture the chosen set lacks is drawn from the 1x file. When
 /// the screen moves into another set's band, every cached picture takes its pixels from the new
 /// set (renderers upload them again on their next draw).
+///
+/// A tree that ships only some sets, without the 1x pictures, names the design sizes in its
+/// PictureIndex ("pictures.txt") and the sets it holds; the set is picked among those, and a
+/// listed picture whose file has not arrived yet is awaited (Texture::createAwaited).
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -48,6 +54,7 @@ private:
     float m_pixelsPerUnit = 1.f;
     float m_density = 1.f;
     std::vector<std::string> m_setChosenUnder; // the resource roots when the set was picked
+    PictureIndex m_index;                      // read from those roots
 };
 
 } // namespace engine
