@@ -8,7 +8,14 @@ level 1 with touch events, fires a shot, takes screenshots, reloads the page and
 progress kept in IndexedDB came back, then opens the level editor, paints a few bubbles and asks
 the bot, which cannot play in a page and says so.
 
+Before that, a phone run: a 3x phone in a fresh profile, on a network throttled to "Fast 3G"
+(1.6 Mbit/s down, 150 ms) with the CPU slowed 4 times, as a first visit: the bytes on the wire
+and the seconds until the start screen, the sound while the tab is hidden, the background parts
+and the service worker, then a reload without a network, which must start the game again. And a
+page whose program file is missing must say so in a sentence, with a Retry.
+
     python3 web/browser_test.py [--build build-web] [--out build-web/test] [--chromium PATH] [--scale 3]
+                                [--phone-only] [--measure-only]
 
 Exit status 0 when every check passed, 1 when one failed, 77 (with --skip-missing) when there
 is no build or no Chromium to run it in. The screenshots, the page's console and the figures
@@ -16,8 +23,6 @@ is no build or no Chromium to run it in. The screenshots, the page's console and
 """
 import argparse
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
@@ -27,9 +32,17 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import serve  # noqa: E402  (web/serve.py, the server of make web-serve)
+
 VIEWPORT = (390, 844)
 SCALE = [1.0]  # device pixels per CSS pixel (--scale)
-PAGE_FILES = ("quorbel.html", "quorbel.js", "quorbel.wasm", "quorbel.data")
+PAGE_FILES = ("quorbel.html", "sw.js", "quorbel.webmanifest")
+# Lighthouse's mobile network ("Fast 3G" in the issue's words): 1.6 Mbit/s down, 750 kbit/s up, 150 ms.
+PHONE_NETWORK = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8, "uploadThroughput": 750e3 / 8}
+PHONE_CPU_SLOWDOWN = 4
+PHONE_MAX_START_BYTES = 5e6
+PHONE_MAX_START_SECONDS = 30
 
 
 class Failure(Exception):
@@ -128,13 +141,6 @@ class DevTools:
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm"})
-
-    def log_message(self, *args):
-        pass
 
 
 def find_chromium(explicit):
@@ -448,6 +454,176 @@ def ask_bot(game, figures):
     game.screenshot("6-ask-bot")
 
 
+
+def open_browser(chromium, out, log_name):
+    """A Chromium with a fresh profile, attached to its page: (tools, profile, log)."""
+    profile = tempfile.mkdtemp(prefix="quorbel-chromium-")
+    log = open(os.path.join(out, log_name), "wb")
+    tools = DevTools(chromium, profile, log)
+    targets = tools.send("Target.getTargets", session=False)["targetInfos"]
+    page = next(t for t in targets if t["type"] == "page")
+    tools.target = page["targetId"]
+    tools.session = tools.send("Target.attachToTarget", {"targetId": page["targetId"], "flatten": True},
+                               session=False)["sessionId"]
+    return tools, profile, log
+
+
+def close_browser(tools, profile, log, out, console_name):
+    with open(os.path.join(out, console_name), "w") as f:
+        for e in tools.events:
+            if e.get("method") == "Runtime.consoleAPICalled":
+                f.write(" ".join(str(a.get("value", a.get("description", ""))) for a in e["params"]["args"]) + "\n")
+            elif e.get("method") == "Runtime.exceptionThrown":
+                f.write("exception: %s\n" % json.dumps(e["params"]["exceptionDetails"])[:2000])
+    tools.close()
+    log.close()
+    shutil.rmtree(profile, ignore_errors=True)
+
+
+def wire_bytes(tools, since=0):
+    """Bytes on the wire of the page's requests finished since event number `since`."""
+    return sum(e["params"].get("encodedDataLength", 0) for e in tools.events[since:]
+               if e.get("method") == "Network.loadingFinished")
+
+
+def audio_state(tools):
+    return tools.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
+
+
+def phone_run(tools, url, out, figures, measure_only):
+    """A first visit of a 3x phone on a slow network and CPU, then the hidden tab's sound and an
+    offline reload. Figures go into figures["phone"]; failures are returned (not raised), so the
+    run can measure a build that has none of this."""
+    phone = figures.setdefault("phone", {})
+    failures = []
+    game = Game(tools, out)
+    tools.send("Page.enable")
+    tools.send("Runtime.enable")
+    tools.send("Network.enable")
+    tools.send("Emulation.setDeviceMetricsOverride",
+               {"width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": 3, "mobile": True})
+    tools.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+    tools.send("Network.emulateNetworkConditions", PHONE_NETWORK)
+    tools.send("Emulation.setCPUThrottlingRate", {"rate": PHONE_CPU_SLOWDOWN})
+    phone["network"] = "1.6 Mbit/s down, 750 kbit/s up, 150 ms; CPU slowed %dx; 390 x 844 at 3x" % PHONE_CPU_SLOWDOWN
+
+    started = time.time()
+    tools.send("Page.navigate", {"url": url})
+    game.wait("the start screen's Play button on the phone",
+              lambda d: game.find(d, lambda n: n.get("name") == "btn_play"), timeout=400)
+    phone["start_screen_seconds"] = round(time.time() - started, 1)
+    phone["start_screen_wire_bytes"] = wire_bytes(tools)
+    phone["start_screen_wire_MB"] = round(phone["start_screen_wire_bytes"] / 1e6, 2)
+    mark = len(tools.events)
+    phone["picture_set"] = tools.evaluate("Module.quorbelSet || null")
+    time.sleep(1.0)
+    game.screenshot("phone-1-start")
+    if phone["start_screen_wire_bytes"] > PHONE_MAX_START_BYTES:
+        failures.append("the start screen came after %.2f MB on the wire (at most %.0f)" %
+                        (phone["start_screen_wire_bytes"] / 1e6, PHONE_MAX_START_BYTES / 1e6))
+    if phone["start_screen_seconds"] > PHONE_MAX_START_SECONDS:
+        failures.append("the start screen came after %.1f s (at most %d)" % (phone["start_screen_seconds"], PHONE_MAX_START_SECONDS))
+
+    # The sound: on with a first touch, off while the tab is hidden, on again with it.
+    dump = game.scene()
+    ox, oy = dump["visibleOrigin"]
+    vw, vh = dump["visibleSize"]
+    game.tap(game.to_page(dump, (ox + vw * 0.1, oy + vh * 0.3)))
+    time.sleep(1.0)
+    before = audio_state(tools)
+    other = tools.send("Target.createTarget", {"url": "about:blank", "newWindow": False, "background": False},
+                       session=False)["targetId"]
+    time.sleep(1.0)
+    hidden = audio_state(tools)
+    tools.send("Target.activateTarget", {"targetId": tools.target}, session=False)
+    tools.send("Target.closeTarget", {"targetId": other}, session=False)
+    time.sleep(1.0)
+    after = audio_state(tools)
+    phone["sound"] = "%s in front, %s while hidden, %s in front again" % (before, hidden, after)
+    if (before, hidden, after) != ("running", "suspended", "running"):
+        failures.append("the sound did not stop with the hidden tab and come back with it (%s)" % phone["sound"])
+
+    # The rest of the pictures arrive in the background; the service worker keeps every file.
+    rest_started = time.time()
+    if not tools.evaluate("typeof QUORBEL_FILES !== 'undefined' && !!QUORBEL_FILES"):
+        failures.append("the page has no parts fetched after the start, no manifest and no service worker")
+        return [] if measure_only else failures
+    deadline = time.time() + 300
+    while time.time() < deadline and not tools.evaluate("!!Module.quorbelAllContent"):
+        time.sleep(0.5)
+    phone["background_done_seconds_after_checks"] = round(time.time() - rest_started, 1)
+    phone["after_start_wire_bytes"] = wire_bytes(tools, mark)
+    if not tools.evaluate("!!Module.quorbelAllContent"):
+        failures.append("the background parts did not all arrive")
+    manifest = tools.evaluate("fetch('quorbel.webmanifest').then(function (r) { return r.json(); })"
+                              ".catch(function () { return null; })")
+    if manifest:
+        phone["manifest"] = {k: manifest.get(k) for k in ("name", "display", "orientation")}
+        phone["manifest"]["icons"] = [i.get("sizes") for i in manifest.get("icons", [])]
+    try:
+        errors = tools.send("Page.getInstallabilityErrors").get("installabilityErrors", [])
+        phone["installability_errors"] = [e.get("errorId") for e in errors]
+    except Failure as e:
+        phone["installability_errors"] = ["(not asked: %s)" % e]
+    if not manifest or phone["manifest"]["display"] != "fullscreen" or phone["manifest"]["orientation"] != "portrait" or \
+            sorted(phone["manifest"]["icons"]) != ["192x192", "512x512"]:
+        failures.append("no web app manifest with the 192 and 512 px icons, full screen, portrait")
+    elif phone["installability_errors"]:
+        failures.append("the page cannot be installed: %s" % phone["installability_errors"])
+    kept = None
+    deadline = time.time() + 60
+    while time.time() < deadline:
+        kept = tools.evaluate(
+            "(navigator.serviceWorker && navigator.serviceWorker.controller && window.caches) ? "
+            "caches.keys().then(function (ks) { return Promise.all(ks.map(function (k) { return caches.open(k)"
+            ".then(function (c) { return c.keys(); }).then(function (r) { return r.length; }); })); }) : null")
+        if kept and sum(kept) >= 4 + tools.evaluate("QUORBEL_FILES.sets[Module.quorbelSet].more.length"):
+            break
+        time.sleep(0.5)
+    phone["service_worker_files"] = sum(kept) if kept else 0
+
+    # No network: the page and the game come from the service worker's cache.
+    tools.send("Network.emulateNetworkConditions", dict(PHONE_NETWORK, offline=True, latency=0,
+                                                        downloadThroughput=0, uploadThroughput=0))
+    tools.send("Page.reload", {"ignoreCache": False})
+    time.sleep(1.0)
+    offline_started = time.time()
+    try:
+        game.wait("the start screen after a reload without a network",
+                  lambda d: game.find(d, lambda n: n.get("name") == "btn_play"), timeout=90)
+        phone["offline_reload"] = "the start screen after %.1f s" % (time.time() - offline_started)
+        time.sleep(1.0)
+        game.screenshot("phone-2-offline")
+    except Failure as e:
+        phone["offline_reload"] = "failed: %s (%s)" % (e, tools.evaluate(
+            "document.getElementById('status') ? document.getElementById('status').textContent : ''"))
+        failures.append("the page did not start again without a network")
+    tools.send("Network.emulateNetworkConditions", PHONE_NETWORK)
+    return [] if measure_only else failures
+
+
+def missing_file_run(tools, url, out, figures):
+    """A page whose program file is not on the server: one sentence and a Retry, no bar."""
+    tools.send("Page.enable")
+    tools.send("Runtime.enable")
+    tools.send("Page.navigate", {"url": url})
+    deadline = time.time() + 30
+    shown = None
+    while time.time() < deadline:
+        shown = tools.evaluate(
+            "(function(){var r=document.getElementById('retry'), b=document.getElementById('bar');"
+            "if (!r || getComputedStyle(r).display === 'none') return null;"
+            "return {text: document.getElementById('status').textContent,"
+            " bar: getComputedStyle(b).display};})()")
+        if shown:
+            break
+        time.sleep(0.2)
+    Game(tools, out).screenshot("missing-file")
+    figures["missing_file"] = shown
+    if not shown or shown["bar"] != "none" or "could not load" not in shown["text"]:
+        raise Failure("a missing program file did not show a sentence and a Retry (%s)" % shown)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default="build-web")
@@ -455,11 +631,16 @@ def main():
     ap.add_argument("--chromium", default=None)
     ap.add_argument("--scale", type=float, default=1.0, help="device pixels per CSS pixel (a phone has 2-3)")
     ap.add_argument("--skip-missing", action="store_true", help="exit 77 when the build or Chromium is missing")
+    ap.add_argument("--phone-only", action="store_true", help="only the phone run (figures in phone.json)")
+    ap.add_argument("--measure-only", action="store_true", help="the phone run's figures without its checks")
+    ap.add_argument("--page", default="quorbel.html", help="the page to open (another build's page)")
     args = ap.parse_args()
 
     build = os.path.abspath(args.build)
     SCALE[0] = args.scale
     missing = [f for f in PAGE_FILES if not os.path.isfile(os.path.join(build, f))]
+    if args.measure_only:
+        missing = [f for f in (args.page,) if not os.path.isfile(os.path.join(build, f))]
     chromium = find_chromium(args.chromium)
     if missing or not chromium:
         why = ("no browser build in %s (make web)" % build) if missing else "no Chromium (apt-get install chromium)"
@@ -468,41 +649,53 @@ def main():
 
     out = os.path.abspath(args.out or os.path.join(build, "test"))
     os.makedirs(out, exist_ok=True)
-    figures = {"bytes": {f: os.path.getsize(os.path.join(build, f)) for f in PAGE_FILES}}
+    figures = {}
+    sizes = os.path.join(build, "sizes.json")
+    if os.path.isfile(sizes):
+        with open(sizes) as f:
+            figures["bytes"] = {n: v for n, v in json.load(f)["files"].items()}
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=build))
+    server = serve.make_server(build, quiet=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = "http://127.0.0.1:%d/quorbel.html" % server.server_address[1]
+    base = "http://127.0.0.1:%d/" % server.server_address[1]
+    refusing = serve.make_server(build, quiet=True, refuse=r"\.wasm$")
+    threading.Thread(target=refusing.serve_forever, daemon=True).start()
 
-    profile = tempfile.mkdtemp(prefix="quorbel-chromium-")
-    log = open(os.path.join(out, "chromium.log"), "wb")
-    tools = DevTools(chromium, profile, log)
     code = 0
+    shots = []
     try:
-        targets = tools.send("Target.getTargets", session=False)["targetInfos"]
-        page = next(t for t in targets if t["type"] == "page")
-        tools.target = page["targetId"]
-        tools.session = tools.send("Target.attachToTarget", {"targetId": page["targetId"], "flatten": True},
-                                   session=False)["sessionId"]
-        game = play(tools, url, out, figures)
-        print("browser test: screenshots " + ", ".join(os.path.basename(p) for p in game.shots))
-        print("browser test: " + json.dumps(figures))
+        tools, profile, log = open_browser(chromium, out, "chromium-phone.log")
+        try:
+            failures = phone_run(tools, base + args.page, out, figures, args.measure_only)
+        finally:
+            close_browser(tools, profile, log, out, "console-phone.txt")
+        with open(os.path.join(out, "phone.json"), "w") as f:
+            json.dump(figures.get("phone", {}), f, indent=1)
+        print("browser test: phone: " + json.dumps(figures.get("phone", {})))
+        if failures:
+            raise Failure("; ".join(failures))
+        if not args.phone_only:
+            tools, profile, log = open_browser(chromium, out, "chromium-missing.log")
+            try:
+                missing_file_run(tools, "http://127.0.0.1:%d/%s" % (refusing.server_address[1], args.page), out, figures)
+            finally:
+                close_browser(tools, profile, log, out, "console-missing.txt")
+            tools, profile, log = open_browser(chromium, out, "chromium.log")
+            try:
+                game = play(tools, base + args.page, out, figures)
+                shots = game.shots
+            finally:
+                close_browser(tools, profile, log, out, "console.txt")
+        print("browser test: screenshots " + ", ".join(os.path.basename(p) for p in shots))
+        print("browser test: " + json.dumps({k: v for k, v in figures.items() if k != "bytes"}))
         print("1 passed, 0 failed")
     except (Failure, StopIteration) as e:
         print("browser test: FAILED: %s" % e)
         print("0 passed, 1 failed")
         code = 1
     finally:
-        with open(os.path.join(out, "console.txt"), "w") as f:
-            for e in tools.events:
-                if e.get("method") == "Runtime.consoleAPICalled":
-                    f.write(" ".join(str(a.get("value", a.get("description", ""))) for a in e["params"]["args"]) + "\n")
-                elif e.get("method") == "Runtime.exceptionThrown":
-                    f.write("exception: %s\n" % json.dumps(e["params"]["exceptionDetails"])[:2000])
-        tools.close()
         server.shutdown()
-        log.close()
-        shutil.rmtree(profile, ignore_errors=True)
+        refusing.shutdown()
     with open(os.path.join(out, "figures.json"), "w") as f:
         json.dump(figures, f, indent=1)
     return code

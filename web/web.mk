@@ -1,10 +1,15 @@
 # The browser build (included by the Makefile): make web, make web-serve, make web-test.
 # See "In a phone's browser" in README.md.
 WEB          ?= build-web
-WEB_PACKAGES := emscripten dpkg-dev debian-archive-keyring nodejs python3 fonts-dejavu-core
+WEB_PACKAGES := emscripten dpkg-dev debian-archive-keyring nodejs python3 fonts-dejavu-core \
+                python3-pil python3-brotli python3-fonttools vorbis-tools strace
 WEB_TEST_PACKAGES := chromium chromium-driver
 HOST         ?= 127.0.0.1
 PORT         ?= 8000
+# The picture sets the page offers (each screen downloads one); 3 adds the set for the densest screens.
+WEB_DENSITIES ?= 1,1.5,2
+# Debian's Python, with the packages above (not one of a user's own environments).
+WEB_PYTHON   ?= /usr/bin/python3
 # Debian's emscripten reads its helpers (acorn) from Debian's Node.js module folder.
 WEB_ENV      := NODE_PATH=/usr/share/nodejs PKG_CONFIG_LIBDIR=$(CURDIR)/$(WEB)/sysroot/lib/pkgconfig PKG_CONFIG_PATH=
 
@@ -16,10 +21,10 @@ web:
 	cmake --build $(BUILD) -j $(JOBS) --target assets resources_text
 	JOBS=$(JOBS) $(WEB_ENV) web/deps.sh $(WEB)
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB)/game -DCMAKE_BUILD_TYPE=Release -DQUORBEL_TESTS=OFF -DQUORBEL_BENCH=OFF \
-	  -DCMAKE_FIND_ROOT_PATH=$(CURDIR)/$(WEB)/sysroot -DQUORBEL_WEB_RESOURCES=$(CURDIR)/$(BUILD)/Resources \
-	  -DQUORBEL_WEB_OUT=$(CURDIR)/$(WEB)
+	  -DCMAKE_FIND_ROOT_PATH=$(CURDIR)/$(WEB)/sysroot -DQUORBEL_WEB_OUT=$(CURDIR)/$(WEB)/link
 	$(WEB_ENV) cmake --build $(WEB)/game -j $(JOBS) --target quorbel
-	@ls -l $(WEB)/quorbel.html $(WEB)/quorbel.js $(WEB)/quorbel.wasm $(WEB)/quorbel.data
+	$(WEB_PYTHON) web/pack.py --link $(WEB)/link --resources $(BUILD)/Resources --icons $(BUILD)/icons \
+	  --out $(WEB) --cache $(WEB)/pack-cache --densities $(WEB_DENSITIES) --jobs $(JOBS)
 
 # HOST=0.0.0.0 serves every network of this machine (a phone on the same network).
 web-serve:
@@ -27,11 +32,12 @@ web-serve:
 	@if [ "$(HOST)" = "0.0.0.0" ]; then \
 	  for a in $$(hostname -I 2>/dev/null); do echo "Open http://$$a:$(PORT)/quorbel.html"; done; \
 	else echo "Open http://$(HOST):$(PORT)/quorbel.html"; fi; echo "(Ctrl+C stops the server)"
-	cd $(WEB) && python3 -m http.server $(PORT) --bind $(HOST)
+	$(WEB_PYTHON) web/serve.py --dir $(WEB) --host $(HOST) --port $(PORT)
 
 web-test:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_TEST_PACKAGES)"
-	python3 web/browser_test.py --build $(WEB)
+	$(WEB_PYTHON) web/browser_test.py --build $(WEB)
 
 web-clean:
-	rm -rf $(WEB)/game $(WEB)/quorbel.html $(WEB)/quorbel.js $(WEB)/quorbel.wasm $(WEB)/quorbel.data
+	rm -rf $(WEB)/game $(WEB)/link $(WEB)/pack-cache $(WEB)/quorbel.html* $(WEB)/sw.js* $(WEB)/quorbel.webmanifest* \
+	  $(WEB)/*.pack* $(WEB)/quorbel.*.js* $(WEB)/quorbel.*.wasm* $(WEB)/icon-*.png* $(WEB)/sizes.json
