@@ -45,7 +45,7 @@ void paintIcon(cairo_t* cr, double size) {
 
 int drawAppIcons(const std::string& dir, const std::string& appId) {
     int failures = 0;
-    for (int size : {16, 32, 48, 64, 128, 256, 512}) {
+    for (int size : {16, 32, 48, 64, 128, 192, 256, 512}) {
         Canvas canvas(size, size);
         paintIcon(canvas.cr(), size);
         const std::string name = std::to_string(size) + "x" + std::to_string(size) + "/apps/" + appId + ".png";
