@@ -22,6 +22,8 @@
 #include "engine/storage/FileUtils.h"
 #include "play/AutoPlayer.h"
 #include "play/BalanceRunner.h"
+#include "progress/PlayResume.h"
+#include "progress/UserData.h"
 #include "ui/LevelEditorScene.h"
 
 namespace {
@@ -57,7 +59,7 @@ public:
                 ELOG_WARN("quorbel: --play-file %s is not a level file; starting at the start screen", m_playFile.c_str());
             return true;
         }
-        if (m_directLevel <= 0) return true;
+        if (m_directLevel <= 0) return resumeCutOffLevel();
         // A level without its file would be an empty board with no way to finish it.
         const std::string file = "LeveMesag/Level_" + std::to_string(m_directLevel) + ".json";
         if (!engine::FileUtils::getInstance()->isFileExist(file)) {
@@ -69,6 +71,18 @@ public:
     }
 
 private:
+    /// A game cut off in a level (a reloaded page) opens the level map at that level.
+    static bool resumeCutOffLevel() {
+        const int level = PlayResume::takeLevel();
+        if (level <= 0) return true;
+        if (!engine::FileUtils::getInstance()->isFileExist("LeveMesag/Level_" + std::to_string(level) + ".json"))
+            return true;
+        UserData::sharedUserData()->currentLevel = level;
+        engine::Director::getInstance()->replaceScene(SoleScene::scene(1));
+        ELOG_INFO("quorbel: the last game ended in level %d: the level map opens at it", level);
+        return true;
+    }
+
     /// --edit 0: a new level; --edit N: a copy of level N; --edit FILE: that file.
     void openEditor() {
         long long n = 0;
@@ -229,6 +243,10 @@ std::unique_ptr<engine::Application> createGameApplication(const engine::Command
     if (commandLine.has("autoplay")) return std::make_unique<GameApplication>(0);
     if (commandLine.has("play-file")) return std::make_unique<GameApplication>(0, playFileFlag(commandLine));
     if (commandLine.has("edit")) return std::make_unique<GameApplication>(0, std::string(), commandLine.value("edit"));
+#ifdef __EMSCRIPTEN__
+    // A page can be reloaded or closed mid-level: the next start opens the map at that level.
+    PlayResume::setEnabled(true);
+#endif
     // checkGameFlags has seen the number: 1 to the largest int.
     const long long level = commandLine.has("level") ? commandLine.intValue("level", 0) : 0;
     return std::make_unique<GameApplication>(level >= 1 && level <= std::numeric_limits<int>::max() ? static_cast<int>(level) : 0);

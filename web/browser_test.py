@@ -5,7 +5,7 @@ Serves the build folder (make web) on loopback, opens quorbel.html in Debian's C
 390 x 844 phone viewport with touch, and drives it through the DevTools protocol over a pipe
 (--remote-debugging-pipe: no extra packages). It waits for the start screen, taps Play and
 level 1 with touch events, fires a shot, takes screenshots, reloads the page and checks that the
-progress kept in IndexedDB came back, then opens the level editor, paints a few bubbles and asks
+progress kept in IndexedDB came back and that the game, cut off in level 1, opens the map at it, then opens the level editor, paints a few bubbles and asks
 the bot, which cannot play in a page and says so.
 
 Before that, a phone run: a 3x phone in a fresh profile, on a network throttled to "Fast 3G"
@@ -401,12 +401,30 @@ def play(tools, url, out, figures):
         if time.time() > deadline:
             raise Failure("the game did not start again after the reload")
         time.sleep(0.05)
-    game.wait("the start screen after the reload", lambda d: game.find(d, lambda n: n.get("name") == "btn_play"))
+    # The reload cut the game off in level 1: it opens the level map at that level.
+    at = game.wait("the level map at level 1 after the reload",
+                   lambda d: not game.has_type(d, "CirsetOutLayer") and game.find(d, lambda n: n.get("tag") == 6001),
+                   timeout=90)
+    dump = game.scene()
+    ox, oy = dump["visibleOrigin"]
+    vw, vh = dump["visibleSize"]
+    if not (ox <= at["world"][0] <= ox + vw and oy <= at["world"][1] <= oy + vh):
+        raise Failure("after the reload the level map is not at level 1 (its button at %s)" % at["world"])
+    figures["reload_mid_level"] = "the level map, level 1 on screen at %s" % at["world"]
+    time.sleep(1.0)
+    game.screenshot("5b-reloaded-map")
+    tools.evaluate("document.getElementById('back').click()")
+    game.wait("the start screen after Back on the map", lambda d: game.find(d, lambda n: n.get("name") == "btn_play"))
     again = tools.evaluate("FS.analyzePath('/save/settings.json').exists ? "
                            "FS.readFile('/save/settings.json', {encoding: 'utf8'}) : null")
     if not again:
         raise Failure("after the reload there is no saved store in /save")
     kept = json.loads(again)["entries"]
+    # The level being played is kept until the next start takes it (and opens the map at it).
+    if (saved_entries.get("PLAYING_LEVEL") or {}).get("value") != 1 or "PLAYING_LEVEL" in kept:
+        raise Failure("the level being played was not kept in the store and taken at the next start (%s, then %s)" %
+                      (saved_entries.get("PLAYING_LEVEL"), kept.get("PLAYING_LEVEL")))
+    saved_entries.pop("PLAYING_LEVEL")
     lost = sorted(k for k in saved_entries if k not in kept)
     if lost:
         raise Failure("after the reload the store lost %s" % ", ".join(lost))

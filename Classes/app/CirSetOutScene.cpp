@@ -13,6 +13,7 @@
 #include "play/CirsetOutLayer.h"
 #include "play/KeyboardPlay.h"
 #include "progress/GlobalData.h"
+#include "progress/PlayResume.h"
 #include "progress/UserData.h"
 #include "rules/PhysicsDefs.h"
 
@@ -101,6 +102,16 @@ bool CirSetOutScene::init() {
     setKeypadEnabled(true);
     setTag(TAG);
     return true;
+}
+
+void CirSetOutScene::onEnter() {
+    engine::Layer::onEnter();
+    PlayResume::enteredLevel(UserData::sharedUserData()->currentLevel);
+}
+
+void CirSetOutScene::onExit() {
+    PlayResume::leftLevel();
+    engine::Layer::onExit();
 }
 
 void CirSetOutScene::update(float dt) {

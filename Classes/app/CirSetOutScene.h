@@ -28,6 +28,10 @@ public:
     static engine::Scene* scene();
     static CirSetOutScene* create();
     bool init() override;
+    /// The level being played is kept while its scene runs (PlayResume: a reloaded page opens
+    /// the map at it).
+    void onEnter() override;
+    void onExit() override;
 
     void update(float dt) override;
     bool onTouchBegan(engine::Touch* touch) override;

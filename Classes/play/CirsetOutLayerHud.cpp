@@ -104,6 +104,7 @@ void CirsetOutLayer::initUi() {
     }
     if (m_pauseBt) {
         m_pauseBt->setTag(TAG_BT_PAUSE);
+        m_pauseBt->setMinTouchSize(engine::Widget::kFingerUnits);
         m_pauseBt->addTouchEventListener([this](engine::Widget* w, engine::TouchEventType t) { mainBtCallback(w, t); });
     }
 

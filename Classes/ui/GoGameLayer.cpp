@@ -319,6 +319,7 @@ void GoGameLayer::initTop() {
 
     m_btnCoins = UIUtil::seek(top, "btn_coins");
     m_btnFreeCoins = UIUtil::seek(top, "btn_FreeCoins");
+    if (m_btnFreeCoins) m_btnFreeCoins->setMinTouchSize(Widget::kFingerUnits);
     Widget* back = UIUtil::seek(top, "btn_back");
     m_btnAdd = UIUtil::seek(top, "btn_add");
     m_coinLabel = dynamic_cast<TextAtlas*>(UIUtil::seek(top, "AtlasLabel_coins"));

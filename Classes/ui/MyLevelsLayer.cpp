@@ -174,9 +174,11 @@ void MyLevelsLayer::addMapButton(Node* map) {
     const float left = globals->getFixedHeightLayout() ? visible.width / 2 - globals->getDesignWidth() / 2 : 0.f;
     Widget* root = Widget::create();
     root->setName("my_levels_entry");
-    root->addChild(makeButton("btn_my_levels", "My levels", Vec2(left + MAP_BUTTON_X, MAP_BUTTON_Y),
-                              Size(260.f, 76.f), "MasterMap/ui/btn_purple_small", []() {
-                                  Director::getInstance()->replaceScene(SoleScene::scene(SoleScene::MODE_MY_LEVELS));
-                              }));
+    Button* entry = makeButton("btn_my_levels", "My levels", Vec2(left + MAP_BUTTON_X, MAP_BUTTON_Y), Size(260.f, 76.f),
+                               "MasterMap/ui/btn_purple_small", []() {
+                                   Director::getInstance()->replaceScene(SoleScene::scene(SoleScene::MODE_MY_LEVELS));
+                               });
+    entry->setMinTouchSize(Widget::kFingerUnits);
+    root->addChild(entry);
     UIUtil::addWidgetLayer(map, root, 16, WIDGET_PRIORITY - 1);
 }

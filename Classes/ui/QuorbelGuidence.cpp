@@ -55,6 +55,7 @@ bool QuorbelGuidence::init() {
     if (Widget* skip = UIUtil::seek(m_root, "guid_skip_pic")) {
         m_skipScale = skip->getScale();
         skip->setTouchEnabled(true);
+        skip->setMinTouchSize(Widget::kFingerUnits);
         skip->addTouchEventListener([this](Widget* w, TouchEventType type) { onSkip(w, type); });
     }
     m_level = user->currentLevel;

@@ -57,6 +57,8 @@ bool QuorbelStopGame::init() {
         auto* slider = dynamic_cast<Slider*>(UIUtil::seek(m_root, sliders[i].first));
         if (!slider) continue;
         slider->setTag(TAG_SLIDER_MUSIC + i);
+        // The bars are thin: a finger lands on them within a fingertip's height.
+        slider->setMinTouchSize(Widget::kFingerUnits);
         slider->setPercent(sliders[i].second ? SLIDER_ON : SLIDER_OFF);
         slider->addEventListener([this](Slider* s, SliderEventType) { onSliderChanged(s); });
     }

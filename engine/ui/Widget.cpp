@@ -1,5 +1,8 @@
 #include "engine/ui/Widget.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/ui/Layout.h"
 
 namespace engine {
@@ -39,7 +42,15 @@ void Widget::setHighlighted(bool on) {
 bool Widget::hitTest(const Vec2& worldPoint) const {
     const Vec2 local = convertToNodeSpace(worldPoint);
     const Size& size = getContentSize();
-    if (!Rect(0, 0, size.width, size.height).containsPoint(local)) return false;
+    if (!Rect(0, 0, size.width, size.height).containsPoint(local)) {
+        if (m_minTouchUnits <= 0.f) return false;
+        // The drawn rectangle in world units, grown about its centre to the minimum.
+        const Vec2 a = convertToWorldSpace(Vec2(0, 0)), b = convertToWorldSpace(Vec2(size.width, size.height));
+        const float w = std::max(std::fabs(b.x - a.x), m_minTouchUnits);
+        const float h = std::max(std::fabs(b.y - a.y), m_minTouchUnits);
+        const Vec2 c((a.x + b.x) / 2.f, (a.y + b.y) / 2.f);
+        if (std::fabs(worldPoint.x - c.x) > w / 2.f || std::fabs(worldPoint.y - c.y) > h / 2.f) return false;
+    }
     // A clipping panel hides (and so shields from touches) what lies outside it.
     for (const Node* p = getParent(); p; p = p->getParent()) {
         const auto* layout = dynamic_cast<const Layout*>(p);

@@ -43,8 +43,16 @@ public:
     /// The size of the widget (its content size).
     void setSize(const Size& size) { setContentSize(size); }
     const Size& getSize() const { return getContentSize(); }
-    /// World point inside the widget's rectangle (0, 0, size) and inside every clipping ancestor.
+    /// World point inside the widget's rectangle (0, 0, size), grown to the minimum touch size
+    /// when one is set, and inside every clipping ancestor.
     virtual bool hitTest(const Vec2& worldPoint) const;
+    /// A fingertip in design units: 48 CSS pixels on a phone 360 CSS pixels wide (the design's
+    /// 720 units across), more on any wider one.
+    static constexpr float kFingerUnits = 96.f;
+    /// Touches land within a rectangle at least `units` wide and high in design units, centred on
+    /// the widget's, whatever its drawn size (0: the drawn rectangle only). For small controls
+    /// with room around them: the grown rectangle may take touches meant for a neighbour below.
+    void setMinTouchSize(float units) { m_minTouchUnits = units > 0.f ? units : 0.f; }
     /// True when this widget and all its ancestors are visible.
     bool isShownOnStage() const;
 
@@ -80,6 +88,7 @@ protected:
 
     TouchListener m_touchListener;
     bool m_touchEnabled = false;
+    float m_minTouchUnits = 0.f;
     bool m_enabled = true;
     bool m_bright = true;
     bool m_highlighted = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,44 @@ TEST_F(WidgetTouchTest, TouchGoesToTheTopmostEnabledVisibleWidget) {
         if (c.setup) c.setup(this);
         tap(c.x, 300, c.endX, 300);
         EXPECT_EQ(m_events, c.events);
+    }
+}
+
+// A small control scaled down in its layout (the HUD's pause button, 66 units drawn) takes a
+// fingertip's touch around it; without the minimum, only its drawn rectangle.
+TEST_F(WidgetTouchTest, ASmallControlTakesAFingertipAroundIt) {
+    m_low->setVisible(false);
+    m_high->setVisible(false);
+    Button* small = Button::create("pics/btn_n.png");
+    small->setName("small");
+    small->setPosition(600, 1000);
+    small->setScale(0.3f);
+    small->setTouchEnabled(true);
+    small->addTouchEventListener([this](Widget* sender, TouchEventType type) {
+        if (type == TouchEventType::ENDED) m_events.push_back(sender->getName());
+    });
+    m_back->addChild(small);
+    const Size drawn(small->getContentSize().width * 0.3f, small->getContentSize().height * 0.3f);
+    ASSERT_LT(drawn.height, Widget::kFingerUnits);
+    const float inside = Widget::kFingerUnits / 2.f - 2.f, outside = Widget::kFingerUnits / 2.f + 2.f;
+    struct Case {
+        float minimum, dx, dy;
+        bool taken;
+    } cases[] = {
+        {0.f, 0.f, 0.f, true},
+        {0.f, 0.f, drawn.height / 2.f + 2.f, false}, // just above the drawn button
+        {Widget::kFingerUnits, 0.f, inside, true},
+        {Widget::kFingerUnits, 0.f, -inside, true},
+        {Widget::kFingerUnits, 0.f, outside, false},
+        {Widget::kFingerUnits, std::max(drawn.width / 2.f, inside), 0.f, true},
+        {Widget::kFingerUnits, std::max(drawn.width / 2.f, outside) + 2.f, 0.f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.minimum) + " " + std::to_string(c.dx) + "," + std::to_string(c.dy));
+        small->setMinTouchSize(c.minimum);
+        m_events.clear();
+        tap(600 + c.dx, 1000 + c.dy, 600 + c.dx, 1000 + c.dy);
+        EXPECT_EQ(m_events, c.taken ? std::vector<std::string>{"small"} : std::vector<std::string>{});
     }
 }
 
