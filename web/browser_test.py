@@ -5,17 +5,19 @@ Serves the build folder (make web) on loopback, opens quorbel.html in Debian's C
 390 x 844 phone viewport with touch, and drives it through the DevTools protocol over a pipe
 (--remote-debugging-pipe: no extra packages). It waits for the start screen, taps Play and
 level 1 with touch events, fires a shot, takes screenshots, reloads the page and checks that the
-progress kept in IndexedDB came back and that the game, cut off in level 1, opens the map at it, then opens the level editor, paints a few bubbles and asks
-the bot, which cannot play in a page and says so.
+progress kept in IndexedDB came back and that the game, cut off in level 1, opens the map at it,
+then opens the level editor, paints a few bubbles and asks the bot, which cannot play in a page
+and says so.
 
 Before that, a phone run: a 3x phone in a fresh profile, on a network throttled to "Fast 3G"
 (1.6 Mbit/s down, 150 ms) with the CPU slowed 4 times, as a first visit: the bytes on the wire
 and the seconds until the start screen, the sound while the tab is hidden, the background parts
 and the service worker, then a reload without a network, which must start the game again. And a
-page whose program file is missing must say so in a sentence, with a Retry.
+page whose program file is missing must say so in a sentence, with a Retry; one whose background
+parts never come holds the level editor behind its spinner, then says so.
 
     python3 web/browser_test.py [--build build-web] [--out build-web/test] [--chromium PATH] [--scale 3]
-                                [--phone-only] [--measure-only]
+                                [--phone-only] [--measure-only] [--page quorbel.html]
 
 Exit status 0 when every check passed, 1 when one failed, 77 (with --skip-missing) when there
 is no build or no Chromium to run it in. The screenshots, the page's console and the figures
@@ -642,6 +644,40 @@ def missing_file_run(tools, url, out, figures):
         raise Failure("a missing program file did not show a sentence and a Retry (%s)" % shown)
 
 
+def withheld_parts_run(tools, url, out, figures):
+    """A page whose background parts never come: the level editor, whose pictures are among
+    them, holds behind the spinner (no missing picture drawn), then says so with a Retry."""
+    game = Game(tools, out)
+    tools.send("Page.enable")
+    tools.send("Runtime.enable")
+    tools.send("Emulation.setDeviceMetricsOverride",
+               {"width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": 1, "mobile": True})
+    tools.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+    tools.send("Page.navigate", {"url": url})
+    create = game.wait("the start screen without the background parts",
+                       lambda d: game.find(d, lambda n: n.get("name") == "btn_create"), timeout=60)
+    time.sleep(1.0)
+    game.tap_node(game.scene(), create)
+    states = []
+    deadline = time.time() + 60
+    while time.time() < deadline:
+        state = tools.evaluate("document.getElementById('loading').className + ':' + "
+                               "getComputedStyle(document.getElementById('loading')).display")
+        if not states or states[-1] != state:
+            states.append(state)
+            if state == "waiting:flex":
+                game.screenshot("withheld-spinner")
+        if state.startswith("failed"):
+            break
+        time.sleep(0.1)
+    text = tools.evaluate("document.getElementById('status').textContent")
+    game.screenshot("withheld-failed")
+    figures["withheld_parts"] = {"page": states, "said": text}
+    if "waiting:flex" not in states or not states[-1].startswith("failed") or "could not load" not in text:
+        raise Failure("without its background parts the editor did not wait behind the spinner and then say so (%s)" %
+                      figures["withheld_parts"])
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default="build-web")
@@ -678,6 +714,8 @@ def main():
     base = "http://127.0.0.1:%d/" % server.server_address[1]
     refusing = serve.make_server(build, quiet=True, refuse=r"\.wasm$")
     threading.Thread(target=refusing.serve_forever, daemon=True).start()
+    withholding = serve.make_server(build, quiet=True, refuse=r"^more-")
+    threading.Thread(target=withholding.serve_forever, daemon=True).start()
 
     code = 0
     shots = []
@@ -698,6 +736,12 @@ def main():
                 missing_file_run(tools, "http://127.0.0.1:%d/%s" % (refusing.server_address[1], args.page), out, figures)
             finally:
                 close_browser(tools, profile, log, out, "console-missing.txt")
+            tools, profile, log = open_browser(chromium, out, "chromium-withheld.log")
+            try:
+                withheld_parts_run(tools, "http://127.0.0.1:%d/%s" % (withholding.server_address[1], args.page), out,
+                                   figures)
+            finally:
+                close_browser(tools, profile, log, out, "console-withheld.txt")
             tools, profile, log = open_browser(chromium, out, "chromium.log")
             try:
                 game = play(tools, base + args.page, out, figures)
@@ -714,6 +758,7 @@ def main():
     finally:
         server.shutdown()
         refusing.shutdown()
+        withholding.shutdown()
     with open(os.path.join(out, "figures.json"), "w") as f:
         json.dump(figures, f, indent=1)
     return code
