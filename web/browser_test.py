@@ -14,7 +14,8 @@ Before that, a phone run: a 3x phone in a fresh profile, on a network throttled 
 and the seconds until the start screen, the sound while the tab is hidden, the background parts
 and the service worker, then a reload without a network, which must start the game again. And a
 page whose program file is missing must say so in a sentence, with a Retry; one whose background
-parts never come holds the level editor behind its spinner, then says so.
+parts never come holds the level editor behind its spinner, then says so; and a new version of
+the page, put on the server after a visit, replaces the old one and its cache at the next reload.
 
     python3 web/browser_test.py [--build build-web] [--out build-web/test] [--chromium PATH] [--scale 3]
                                 [--phone-only] [--measure-only] [--page quorbel.html]
@@ -678,6 +679,62 @@ def withheld_parts_run(tools, url, out, figures):
                       figures["withheld_parts"])
 
 
+def new_version_run(tools, build, out, figures):
+    """A second version replacing the first: the page is visited with one version, then the
+    server holds a new one (another version in the page and its worker); the next reload gets the
+    new page, its worker takes over and the old version's cache is gone."""
+    site = tempfile.mkdtemp(prefix="quorbel-site-")
+    try:
+        for name in os.listdir(build):
+            if os.path.isfile(os.path.join(build, name)) and name.split(".br")[0].split(".gz")[0] != "sizes.json":
+                shutil.copy(os.path.join(build, name), site)
+        server = serve.make_server(site, quiet=True)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        url = "http://127.0.0.1:%d/quorbel.html" % server.server_address[1]
+        game = Game(tools, out)
+        tools.send("Page.enable")
+        tools.send("Runtime.enable")
+
+        def start_screen(what):
+            game.wait(what, lambda d: game.find(d, lambda n: n.get("name") == "btn_play"), timeout=60)
+
+        tools.send("Page.navigate", {"url": url})
+        start_screen("the start screen of the first version")
+        deadline = time.time() + 60
+        while time.time() < deadline and not tools.evaluate(
+                "!!(navigator.serviceWorker && navigator.serviceWorker.controller) && !!Module.quorbelAllContent"):
+            time.sleep(0.3)
+        old = tools.evaluate("QUORBEL_FILES.version")
+        new = "0" * 10 if old != "0" * 10 else "1" * 10
+        # The new version: the page and its worker name it (their compressed copies go: served plain).
+        for name in ("quorbel.html", "sw.js"):
+            path = os.path.join(site, name)
+            with open(path) as f:
+                text = f.read()
+            with open(path, "w") as f:
+                f.write(text.replace('"version":"%s"' % old, '"version":"%s"' % new).replace('"%s"' % old, '"%s"' % new))
+            for ext in (".br", ".gz"):
+                if os.path.exists(path + ext):
+                    os.remove(path + ext)
+        tools.send("Page.reload", {"ignoreCache": False})
+        time.sleep(1.0)
+        start_screen("the start screen after the new version came")
+        deadline = time.time() + 30
+        caches = None
+        while time.time() < deadline:
+            caches = tools.evaluate("caches.keys()")
+            if caches == ["quorbel-" + new]:
+                break
+            time.sleep(0.3)
+        page = tools.evaluate("QUORBEL_FILES.version")
+        figures["new_version"] = "page %s -> %s, caches %s" % (old, page, caches)
+        server.shutdown()
+        if page != new or caches != ["quorbel-" + new]:
+            raise Failure("a new version did not replace the old one cleanly (%s)" % figures["new_version"])
+    finally:
+        shutil.rmtree(site, ignore_errors=True)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default="build-web")
@@ -736,6 +793,11 @@ def main():
                 missing_file_run(tools, "http://127.0.0.1:%d/%s" % (refusing.server_address[1], args.page), out, figures)
             finally:
                 close_browser(tools, profile, log, out, "console-missing.txt")
+            tools, profile, log = open_browser(chromium, out, "chromium-version.log")
+            try:
+                new_version_run(tools, build, out, figures)
+            finally:
+                close_browser(tools, profile, log, out, "console-version.txt")
             tools, profile, log = open_browser(chromium, out, "chromium-withheld.log")
             try:
                 withheld_parts_run(tools, "http://127.0.0.1:%d/%s" % (withholding.server_address[1], args.page), out,
