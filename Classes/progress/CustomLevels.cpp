@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "data/KelvoJsonData.h"
+#include "data/LevelCode.h"
 #include "data/LevelWriter.h"
 #include "engine/base/SharedInstance.h"
 #include "engine/storage/UserDefault.h"
@@ -14,6 +15,8 @@ namespace {
 
 std::string scoreKey(int number) { return "MY_LEVEL_SCORE_" + std::to_string(number); }
 std::string starKey(int number) { return "MY_LEVEL_STAR_" + std::to_string(number); }
+std::string nameKey(int number) { return "MY_LEVEL_NAME_" + std::to_string(number); }
+std::string originKey(int number) { return "MY_LEVEL_FROM_" + std::to_string(number); }
 
 /// The number of a file named "Level_<n>.json" (n from 1 to MAX_LEVELS, no leading zero); else 0.
 int numberOf(const std::string& name) {
@@ -77,11 +80,61 @@ bool CustomLevels::save(const LevelContent& level, int& number, std::string& err
         error = "The level could not be written to " + folder() + ".";
         return false;
     }
+    // A new level is the player's own until addFromCode names it.
+    if (number <= 0) {
+        engine::UserDefault* store = engine::UserDefault::getInstance();
+        store->deleteValueForKey(nameKey(target).c_str());
+        store->deleteValueForKey(originKey(target).c_str());
+    }
     number = target;
     UserData* user = UserData::sharedUserData();
     user->SetValueByKey(scoreKey(target), "0");
     user->SetValueByKey(starKey(target), "0");
     return true;
+}
+
+bool CustomLevels::addFromCode(const std::string& text, int& number, std::string& message) {
+    LevelCode::Contents contents;
+    if (!LevelCode::read(text, contents, message)) return false;
+    if (const int saved = findSaved(contents.level)) {
+        const std::string name = nameOf(saved);
+        message = "This level is in My levels already, as " + (name.empty() ? "Level " + std::to_string(saved) : name) + ".";
+        number = saved;
+        return false;
+    }
+    int target = 0;
+    if (!save(contents.level, target, message)) return false;
+    const std::string code = LevelCode::cleaned(text);
+    const std::string name = "Code " + LevelCode::nameOf(code);
+    const std::string origin = contents.challenge ? "from a challenge"
+                               : text.find("level=") != std::string::npos ? "from a link"
+                                                                          : "from a code";
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setStringForKey(nameKey(target).c_str(), name);
+    store->setStringForKey(originKey(target).c_str(), origin);
+    store->flush();
+    number = target;
+    message = "Added to My levels: " + name + ", " + origin + ".";
+    return true;
+}
+
+std::string CustomLevels::nameOf(int number) const {
+    return engine::UserDefault::getInstance()->getStringForKey(nameKey(number).c_str(), "");
+}
+
+std::string CustomLevels::originOf(int number) const {
+    return engine::UserDefault::getInstance()->getStringForKey(originKey(number).c_str(), "");
+}
+
+int CustomLevels::findSaved(const LevelContent& level) const {
+    for (int n : savedLevels()) {
+        LevelContent saved;
+        std::string text;
+        if (KelvoJsonData::readLevelText(pathOf(n), text) && KelvoJsonData::parseLevel(text, pathOf(n), saved) &&
+            saved == level)
+            return n;
+    }
+    return 0;
 }
 
 int CustomLevels::bestScore(int number) const {

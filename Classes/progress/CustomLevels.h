@@ -41,6 +41,18 @@ public:
     /// with `error` for the player, when it cannot be written.
     bool save(const LevelContent& level, int& number, std::string& error);
 
+    /// Adds the level of a level code (or a link holding one) to the saved levels, named by the
+    /// code's first letters ("Code AbC-9x") and with where it came from ("from a code", "from a
+    /// link", "from a challenge"). False with one sentence in `message` when the code is broken,
+    /// the level is saved already (the same cells, goal and stars), or there is no room; else
+    /// true, `number` the new level's and `message` what the player is told.
+    bool addFromCode(const std::string& text, int& number, std::string& message);
+    /// A level's name ("" for one made here: the list calls it "Level <n>") and where it came from.
+    std::string nameOf(int number) const;
+    std::string originOf(int number) const;
+    /// The saved level whose contents are `level`; 0 for none.
+    int findSaved(const LevelContent& level) const;
+
     int bestScore(int number) const;
     int stars(int number) const;
     /// Keeps the better of the stored and the new score, and of the stars.

@@ -39,6 +39,7 @@
 #include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
 #include "rules/GB2ShapeCache.h"
+#include "ui/ShareCodeDialog.h"
 #include "ui/UIUtil.h"
 
 using namespace engine;
@@ -417,6 +418,8 @@ void LevelEditorScene::buildLevelPage() {
     m_goalKeyLabel->setName("editor_goal_key");
     addButton(m_levelPage, "editor_goal_key_next", ">", Vec2(560.f, 300.f), pm, [this]() { stepGoalKey(1); },
               "MasterMap/ui/btn_orange_small");
+    addButton(m_levelPage, "editor_share", "Share", Vec2(655.f, 300.f), Size(110.f, 56.f), [this]() { share(); },
+              "MasterMap/ui/btn_green_small");
     m_goalNumberLabel = stepper("editor_goal_number", Vec2(130.f, 210.f), "Goal number", [this](int d) {
         model()->setGoalNumber(static_cast<long long>(model()->level().levelNumber) + d);
         afterEdit();
@@ -765,6 +768,15 @@ void LevelEditorScene::undo() {
 void LevelEditorScene::redo() {
     setStatus(model()->redo() ? "Redone" : "Nothing to redo");
     afterEdit();
+}
+
+bool LevelEditorScene::share() {
+    const LevelEditorModel* m = model();
+    ShareCodeDialog* dialog =
+        ShareCodeDialog::openForLevel("Share this level", m->level(), m->title.empty() ? "A level of your own" : m->title);
+    const bool shared = dialog && !dialog->code().empty();
+    setStatus(shared ? "Shared: its code is on the clipboard" : "Not shared: the level is not ready");
+    return shared;
 }
 
 bool LevelEditorScene::save() {

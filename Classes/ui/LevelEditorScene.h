@@ -35,7 +35,8 @@ class LevelBotJudge;
 /// "editor_down"). Below it two pages: Paint — a palette button "palette_<key>" for every bubble
 /// kind, cover and floor tile of the catalogues, the eraser, a fill for the cursor's row and
 /// the gem colour; Level — the goal (type, key, number), the shots, the three star scores and
-/// the launcher's kinds with their chances.
+/// the launcher's kinds with their chances, and "editor_share": the level's code and link in a
+/// ShareCodeDialog (a level the checks refuse shows why there).
 ///
 /// Painting: a touch or a drag over the grid paints (or erases) every cell it passes, one undo
 /// step per drag. Keys: arrows move the cell cursor, Enter paints, Delete erases, Ctrl+Z /
@@ -79,6 +80,8 @@ public:
     void redo();
     /// Runs the checks and saves; false with the first fault on the status line.
     bool save();
+    /// Opens the share dialog on the level as it stands; true when it has a code.
+    bool share();
     /// Runs the checks and plays the level at once; false when a check fails.
     bool tryLevel();
     /// Runs the checks and lets the bot play the level in the background; false when a check

@@ -15,7 +15,10 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
 #include "progress/CustomLevels.h"
+#include "data/KelvoJsonData.h"
 #include "progress/GlobalData.h"
+#include "ui/EnterCodeDialog.h"
+#include "ui/ShareCodeDialog.h"
 #include "ui/LevelEditorScene.h"
 #include "ui/UIUtil.h"
 
@@ -92,9 +95,20 @@ bool MyLevelsLayer::init() {
         LevelEditorModel::sharedEditorModel()->backToMyLevels = true;
         Director::getInstance()->replaceScene(LevelEditorScene::scene());
     });
-    addButton("mylevels_prev", "<", 250.f, 70.f, 90.f, 60.f, "MasterMap/ui/btn_orange_small",
+    addButton("mylevels_enter_code", "Enter a code", 590.f, 70.f, 220.f, 60.f, "MasterMap/ui/btn_purple_small",
+              [this]() {
+                  EnterCodeDialog::open([this](int number, const std::string& message) {
+                      const std::vector<int> levels = CustomLevels::sharedCustomLevels()->savedLevels();
+                      const auto at = std::find(levels.begin(), levels.end(), number);
+                      showPage(static_cast<int>(at - levels.begin()) / PAGE_ROWS);
+                      if (m_notice) m_notice->setString(message);
+                  });
+              });
+    m_notice = label(m_root, "", Vec2(m_left + 360.f, m_height - 116.f), 22.f);
+    m_notice->setName("mylevels_notice");
+    addButton("mylevels_prev", "<", 80.f, 70.f, 90.f, 60.f, "MasterMap/ui/btn_orange_small",
               [this]() { showPage(m_page - 1); });
-    addButton("mylevels_next", ">", 470.f, 70.f, 90.f, 60.f, "MasterMap/ui/btn_orange_small",
+    addButton("mylevels_next", ">", 300.f, 70.f, 90.f, 60.f, "MasterMap/ui/btn_orange_small",
               [this]() { showPage(m_page + 1); });
     showPage(0);
     setKeypadEnabled(true);
@@ -133,20 +147,24 @@ void MyLevelsLayer::showPage(int page) {
         plate->setPosition(Vec2(m_left + 360.f, y));
         plate->setName("mylevel_" + std::to_string(n));
         m_rows->addChild(plate);
-        label(m_rows, "Level " + std::to_string(n), Vec2(m_left + 110.f, y + 22.f), 30.f);
-        label(m_rows, "Best " + std::to_string(custom->bestScore(n)), Vec2(m_left + 110.f, y - 24.f), 22.f);
+        const std::string name = custom->nameOf(n), origin = custom->originOf(n);
+        label(m_rows, name.empty() ? "Level " + std::to_string(n) : name, Vec2(m_left + 120.f, y + 26.f), 28.f);
+        label(m_rows, "Best " + std::to_string(custom->bestScore(n)), Vec2(m_left + 120.f, y - 14.f), 22.f);
+        if (!origin.empty()) label(m_rows, origin, Vec2(m_left + 120.f, y - 42.f), 18.f);
         const int stars = custom->stars(n);
         for (int s = 0; s < 3; ++s) {
             Sprite* star = Sprite::create(s < stars ? "MasterMap/ui/star_small.png" : "MasterMap/ui/star_small_empty.png");
-            star->setPosition(Vec2(m_left + 250.f + 48.f * static_cast<float>(s), y));
+            star->setPosition(Vec2(m_left + 250.f + 40.f * static_cast<float>(s), y));
             m_rows->addChild(star);
         }
-        m_rows->addChild(makeButton("mylevel_play_" + std::to_string(n), "Play", Vec2(m_left + 455.f, y),
-                                    Size(130.f, 64.f), "MasterMap/ui/btn_green_small", [n]() { playLevel(n); }));
-        m_rows->addChild(makeButton("mylevel_edit_" + std::to_string(n), "Edit", Vec2(m_left + 600.f, y),
-                                    Size(130.f, 64.f), "MasterMap/ui/btn_blue_small", [n]() { editLevel(n); }));
+        m_rows->addChild(makeButton("mylevel_play_" + std::to_string(n), "Play", Vec2(m_left + 418.f, y),
+                                    Size(104.f, 64.f), "MasterMap/ui/btn_green_small", [n]() { playLevel(n); }));
+        m_rows->addChild(makeButton("mylevel_edit_" + std::to_string(n), "Edit", Vec2(m_left + 528.f, y),
+                                    Size(104.f, 64.f), "MasterMap/ui/btn_blue_small", [n]() { editLevel(n); }));
+        m_rows->addChild(makeButton("mylevel_share_" + std::to_string(n), "Share", Vec2(m_left + 638.f, y),
+                                    Size(104.f, 64.f), "MasterMap/ui/btn_orange_small", [n]() { shareLevel(n); }));
     }
-    label(m_rows, std::to_string(m_page + 1) + " / " + std::to_string(pages), Vec2(m_left + 360.f, 70.f), 26.f);
+    label(m_rows, std::to_string(m_page + 1) + " / " + std::to_string(pages), Vec2(m_left + 360.f - 170.f, 70.f), 26.f);
     UIUtil::setVisible(UIUtil::seek(m_root, "mylevels_prev"), m_page > 0);
     UIUtil::setVisible(UIUtil::seek(m_root, "mylevels_next"), m_page + 1 < pages);
 }
@@ -159,6 +177,15 @@ void MyLevelsLayer::onBackKey() {
 bool MyLevelsLayer::playLevel(int number) {
     CustomLevels* custom = CustomLevels::sharedCustomLevels();
     return openLevelFile(custom->pathOf(number), number, CustomLevels::Return::Map);
+}
+
+bool MyLevelsLayer::shareLevel(int number) {
+    CustomLevels* custom = CustomLevels::sharedCustomLevels();
+    LevelContent level;
+    if (!KelvoJsonData::readLevelFile(custom->pathOf(number), level)) return false;
+    const std::string name = custom->nameOf(number);
+    return ShareCodeDialog::openForLevel("Share this level", level,
+                                         name.empty() ? "Level " + std::to_string(number) + " of My levels" : name) != nullptr;
 }
 
 bool MyLevelsLayer::editLevel(int number) {

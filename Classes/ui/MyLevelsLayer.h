@@ -11,8 +11,10 @@ class Widget;
 } // namespace engine
 
 /// "My levels": the player's own levels, made in the level editor, listed with their best score
-/// and stars (kept apart from the campaign's), each with Play ("mylevel_play_<n>") and Edit
-/// ("mylevel_edit_<n>"); Create ("mylevels_create") opens the editor on a new level, Back
+/// and stars (kept apart from the campaign's), each with Play ("mylevel_play_<n>"), Edit
+/// ("mylevel_edit_<n>") and Share ("mylevel_share_<n>": its level code, ShareCodeDialog); a level
+/// added from a code shows its name and where it came from. "Enter a code"
+/// ("mylevels_enter_code", EnterCodeDialog) adds a level from a code; Create ("mylevels_create") opens the editor on a new level, Back
 /// ("mylevels_back", or the Back key) returns to the level map. The menu scene shows it for its
 /// mode SoleScene::MODE_MY_LEVELS (where a custom level leads back to); the level map reaches
 /// it by its "btn_my_levels" button.
@@ -32,6 +34,8 @@ public:
 
     /// Plays the player's level `number`; Back from it returns to this list.
     static bool playLevel(int number);
+    /// The share dialog with the code of the player's level `number`.
+    static bool shareLevel(int number);
     /// Opens the editor on the player's level `number`.
     static bool editLevel(int number);
 
@@ -44,6 +48,7 @@ private:
 
     engine::Widget* m_root = nullptr;
     engine::Widget* m_rows = nullptr;
+    engine::Label* m_notice = nullptr;
     int m_page = 0;
     float m_height = 0.f;
     float m_left = 0.f;

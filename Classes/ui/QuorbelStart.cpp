@@ -1,10 +1,14 @@
 #include "ui/QuorbelStart.h"
 
+#include <algorithm>
+
 #include "app/BGMControl.h"
 #include "app/UiDelegate.h"
+#include "data/KelvoJsonData.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/TouchGroup.h"
@@ -12,6 +16,7 @@
 #include "platform/OpJni.h"
 #include "progress/UserData.h"
 #include "ui/LevelEditorScene.h"
+#include "ui/ShareCodeDialog.h"
 #include "ui/UIUtil.h"
 
 using namespace engine;
@@ -113,6 +118,20 @@ void QuorbelStart::onButton(Widget* widget, TouchEventType type) {
     UIUtil::scaleThen(widget, PRESS_TIME, rest, [self, tag]() { self->act(tag); });
 }
 
+void QuorbelStart::shareCurrentLevel() {
+    // The level the player is up to: the one the map opens on.
+    const int level = std::max(1, UserData::sharedUserData()->GetUnlockLevel());
+    const std::string name = "LeveMesag/Level_" + std::to_string(level) + ".json";
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    LevelContent content;
+    if (path.empty() || !KelvoJsonData::readLevelFile(path, content)) {
+        OpJni::callShare(); // no level file here: the host's own share sheet
+        return;
+    }
+    ShareCodeDialog::openForLevel("Share level " + std::to_string(level), content,
+                                  "Anyone who enters the code plays level " + std::to_string(level) + " as you do");
+}
+
 void QuorbelStart::act(int tag) {
     BGMControl* sound = BGMControl::sharedSoundControl();
     switch (tag) {
@@ -132,7 +151,7 @@ void QuorbelStart::act(int tag) {
         OpJni::callToMarket();
         break;
     case TAG_SHARE:
-        OpJni::callShare();
+        shareCurrentLevel();
         break;
     case TAG_CHECK_MUSIC:
         sound->SetIsMusicOn(!sound->GetIsMusicOn());

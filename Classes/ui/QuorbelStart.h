@@ -39,6 +39,8 @@ protected:
 private:
     void onButton(engine::Widget* widget, engine::TouchEventType type);
     void act(int tag);
+    /// The share dialog with the code of the level the player is up to.
+    void shareCurrentLevel();
     void setButtonsEnabled(bool on);
 
     UiDelegate* m_delegate = nullptr; // weak

@@ -20,4 +20,6 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LevelEditorModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelEditorScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MyLevelsLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShareCodeDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EnterCodeDialog.cpp
 )

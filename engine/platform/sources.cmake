@@ -1,5 +1,6 @@
 list(APPEND QUORBEL_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ChildProcesses.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Clipboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopLoop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FramePainter.cpp

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "data/KelvoJsonData.h"
+#include "data/LevelCode.h"
 #include "data/ShellTestSupport.h"
 #include "engine/storage/UserDefault.h"
 #include "progress/CustomLevels.h"
@@ -132,4 +133,46 @@ TEST_F(PlayersLevels, ANewLevelTakesTheLowestFreeNumber) {
             EXPECT_NE(error.find("all are taken"), std::string::npos) << error;
         }
     }
+}
+
+TEST_F(PlayersLevels, ALevelCodeIsAddedOnceNamedByItsCodeAndWhereItCameFrom) {
+    LevelContent l = level(25);
+    l.levelType = 1, l.levelKey = "hong", l.levelNumber = 1;
+    std::string code, message;
+    ASSERT_TRUE(LevelCode::make(l, code, message)) << message;
+    std::string challenge;
+    l.ballNumber = 20;
+    ASSERT_TRUE(LevelCode::makeChallenge(l, 7, 1500, challenge, message)) << message;
+    int mine = 0;
+    ASSERT_TRUE(levels()->save(level(30), mine, message)) << message; // the player's own, unnamed
+
+    struct Case {
+        std::string text;
+        bool added;
+        int number;
+        std::string message;
+    };
+    const std::string name = "Code " + code.substr(0, 6);
+    const std::vector<Case> cases = {
+        {"quorbel.html#level=" + code, true, 2, "Added to My levels: " + name + ", from a link."},
+        {code, false, 2, "This level is in My levels already, as " + name + "."},
+        {code.substr(0, code.size() / 2), false, 0, "This code is cut short: copy all of it."},
+        {challenge, true, 3, "Added to My levels: Code " + challenge.substr(0, 6) + ", from a challenge."},
+    };
+    for (const Case& c : cases) {
+        int number = 0;
+        EXPECT_EQ(levels()->addFromCode(c.text, number, message), c.added) << c.text;
+        EXPECT_EQ(number, c.number) << c.text;
+        EXPECT_EQ(message, c.message) << c.text;
+    }
+    EXPECT_EQ(levels()->savedLevels(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(levels()->nameOf(1), "");
+    EXPECT_EQ(levels()->nameOf(2), name);
+    EXPECT_EQ(levels()->originOf(2), "from a link");
+    // The added level is the code's, on disk, and its name outlives a restart of the store.
+    LevelContent back;
+    ASSERT_TRUE(KelvoJsonData::readLevelFile(levels()->pathOf(3), back));
+    EXPECT_TRUE(back == l);
+    engine::UserDefault::destroyInstance();
+    EXPECT_EQ(levels()->originOf(3), "from a challenge");
 }

@@ -28,6 +28,10 @@
 #include "ui/LevelEditorModel.h"
 #include "ui/LevelEditorScene.h"
 #include "ui/MyLevelsLayer.h"
+#include "ui/EnterCodeDialog.h"
+#include "ui/ShareCodeDialog.h"
+#include "data/LevelCode.h"
+#include "engine/platform/Clipboard.h"
 #include "ui/UIUtil.h"
 
 using ui_test::UiTest;
@@ -496,4 +500,58 @@ TEST_F(LevelEditorTest, WithoutChildProcessesTheBotButtonIsGreyedAndATapSaysWhy)
     tap(control("editor_try"));
     runSeconds(3.f);
     EXPECT_NE(UIUtil::findPlayLayer(), nullptr);
+}
+
+TEST_F(LevelEditorTest, ALevelSharedFromMyLevelsComesBackThroughEnterACode) {
+    LevelEditorScene* e = openEditor();
+    e->chooseBrush(RED);
+    for (int c = 0; c < 11; ++c) tapAt(e->cellWorldPosition(RowCol(0, c)));
+    e->chooseBrush(TILE);
+    tapAt(e->cellWorldPosition(RowCol(0, 5)));
+    ASSERT_TRUE(e->save());
+    // The editor's Share: the same dialog, with the level as it stands.
+    ASSERT_TRUE(e->share());
+    ASSERT_NE(findNamed(running(), "share_dialog"), nullptr);
+    const std::string fromEditor = engine::Clipboard::getText();
+    LevelContent saved;
+    ASSERT_TRUE(KelvoJsonData::readLevelFile(CustomLevels::sharedCustomLevels()->pathOf(1), saved));
+
+    engine::Director::getInstance()->replaceScene(SoleScene::scene(SoleScene::MODE_MY_LEVELS));
+    runSeconds(1.f);
+    engine::Clipboard::setText("");
+    tap(findNamed(running(), "mylevel_share_1"));
+    runSeconds(0.5f);
+    auto* dialog = dynamic_cast<ShareCodeDialog*>(findNamed(running(), "share_dialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(engine::Clipboard::getText(), dialog->code());
+    EXPECT_EQ(dialog->code(), fromEditor);
+    LevelCode::Contents back;
+    std::string error;
+    ASSERT_TRUE(LevelCode::read(dialog->code(), back, error)) << error;
+    EXPECT_TRUE(back.level == saved);
+    screenshot("share_dialog");
+    tap(findNamed(running(), "share_close"));
+    runSeconds(0.5f);
+    EXPECT_EQ(findNamed(running(), "share_dialog"), nullptr);
+
+    // Enter a code: a broken one says why and adds nothing; level 3's code joins the list.
+    tap(findNamed(running(), "mylevels_enter_code"));
+    runSeconds(0.5f);
+    auto* enter = dynamic_cast<EnterCodeDialog*>(findNamed(running(), "code_dialog"));
+    ASSERT_NE(enter, nullptr);
+    engine::Clipboard::setText(dialog == nullptr ? "" : fromEditor.substr(0, 30));
+    tap(findNamed(running(), "code_paste"));
+    EXPECT_EQ(enter->status(), "This code is cut short: copy all of it.");
+    LevelContent level3;
+    ASSERT_TRUE(KelvoJsonData::readLevelFile(engine::FileUtils::getInstance()->fullPathForFilename("LeveMesag/Level_3.json"), level3));
+    std::string code3;
+    ASSERT_TRUE(LevelCode::make(level3, code3, error)) << error;
+    engine::Clipboard::setText(code3);
+    tap(findNamed(running(), "code_paste"));
+    runSeconds(0.5f);
+    EXPECT_EQ(findNamed(running(), "code_dialog"), nullptr);
+    EXPECT_EQ(CustomLevels::sharedCustomLevels()->savedLevels(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(CustomLevels::sharedCustomLevels()->nameOf(2), "Code " + code3.substr(0, 6));
+    ASSERT_NE(findNamed(running(), "mylevel_play_2"), nullptr);
+    screenshot("my_levels_from_a_code");
 }

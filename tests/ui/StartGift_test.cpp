@@ -25,6 +25,11 @@
 #include "ui/QuorbelGiftBox.h"
 #include "ui/QuorbelGuidence.h"
 #include "ui/QuorbelStart.h"
+#include "ui/ShareCodeDialog.h"
+#include "data/KelvoJsonData.h"
+#include "data/LevelCode.h"
+#include "engine/platform/Clipboard.h"
+#include "engine/storage/FileUtils.h"
 
 using namespace engine;
 
@@ -93,18 +98,31 @@ TEST_F(StartScreen, ASecondTapWhileTheFirstScalesBackDoesNothing) {
     EXPECT_TRUE(checked(start, "CheckBox_music"));
 }
 
-TEST_F(StartScreen, OnTheDesktopTheHeartAndShareButtonsSayWhereTheyWork) {
+TEST_F(StartScreen, OnTheDesktopTheHeartSaysWhereItWorksAndShareGivesTheLevelsCode) {
     OpJni::setHost(nullptr); // the real desktop host
-    for (const char* button : {"btn_like", "btn_share"}) {
-        QuorbelStart* start = show();
-        tap(widget(start->getRoot(), button));
-        runSeconds(0.2f);
-        Node* notice = running()->getChildByTag(DesktopHost::TAG_NOTICE);
-        ASSERT_NE(notice, nullptr) << button;
-        EXPECT_EQ(notice->getName(), "desktop_notice");
-        runSeconds(DesktopHost::NOTICE_SECONDS + 1.f);
-        EXPECT_EQ(running()->getChildByTag(DesktopHost::TAG_NOTICE), nullptr) << button << ": it goes by itself";
-    }
+    QuorbelStart* start = show();
+    tap(widget(start->getRoot(), "btn_like"));
+    runSeconds(0.2f);
+    Node* notice = running()->getChildByTag(DesktopHost::TAG_NOTICE);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getName(), "desktop_notice");
+    runSeconds(DesktopHost::NOTICE_SECONDS + 1.f);
+    EXPECT_EQ(running()->getChildByTag(DesktopHost::TAG_NOTICE), nullptr) << "it goes by itself";
+
+    // Share: the code of the level the player is up to, on the clipboard and in its dialog.
+    UserData::sharedUserData()->SetUnlockLevel(4);
+    start = show();
+    tap(widget(start->getRoot(), "btn_share"));
+    runSeconds(0.2f);
+    auto* dialog = dynamic_cast<ShareCodeDialog*>(running()->getChildByTag(ShareCodeDialog::TAG));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(engine::Clipboard::getText(), dialog->code());
+    LevelCode::Contents shared;
+    std::string error;
+    ASSERT_TRUE(LevelCode::read(dialog->code(), shared, error)) << error;
+    LevelContent level4;
+    ASSERT_TRUE(KelvoJsonData::readLevelFile(engine::FileUtils::getInstance()->fullPathForFilename("LeveMesag/Level_4.json"), level4));
+    EXPECT_TRUE(shared.level == level4);
 }
 
 TEST_F(StartScreen, PlayAsksTheMenuSceneAndStaysBusy) {

@@ -1,0 +1,162 @@
+#include "ui/EnterCodeDialog.h"
+
+#include "data/LevelCode.h"
+#include "engine/input/KeyDispatcher.h"
+#include "engine/platform/Clipboard.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Widget.h"
+#include "progress/CustomLevels.h"
+#include "progress/GlobalData.h"
+#include "ui/UIUtil.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* FONT = "DejaVuSans-Bold";
+const Color3B TEXT_LIGHT(255, 246, 230);
+const Color3B TEXT_ON_PANEL(84, 44, 110); // the panel is light
+const Color3B TEXT_REFUSED(180, 40, 30);
+constexpr float PRESS_TIME = 0.05f;
+constexpr float PANEL_W = 660.f, PANEL_H = 520.f;
+
+Label* addLabel(Node* parent, const std::string& name, const std::string& text, const Vec2& at, float size,
+                float width = 0.f) {
+    Label* l = Label::createWithTTF(text, FONT, size, width);
+    l->setName(name);
+    l->setPosition(at);
+    l->setTextColor(TEXT_ON_PANEL);
+    parent->addChild(l);
+    return l;
+}
+
+Button* addButton(Widget* parent, const std::string& name, const std::string& title, const Vec2& at,
+                  const std::string& picture, std::function<void()> tap) {
+    const std::string pressed =
+        FileUtils::getInstance()->isFileExist(picture + "_p.png") ? picture + "_p.png" : std::string();
+    Button* b = Button::create(picture + ".png", pressed);
+    b->ignoreContentAdaptWithSize(false);
+    b->setContentSize(Size(200.f, 70.f));
+    b->setName(name);
+    b->setPosition(at);
+    b->setTitleText(title);
+    b->setTitleFontName(FONT);
+    b->setTitleFontSize(28.f);
+    b->setTitleColor(TEXT_LIGHT);
+    b->addTouchEventListener([tap](Widget* w, TouchEventType type) {
+        if (!UIUtil::pressFeedback(w, type, PRESS_TIME, 0.9f, 1.f)) return;
+        UIUtil::scaleTo(w, PRESS_TIME, 1.f);
+        UIUtil::playEffect("btn");
+        tap();
+    });
+    parent->addChild(b);
+    return b;
+}
+
+} // namespace
+
+EnterCodeDialog* EnterCodeDialog::open(std::function<void(int, const std::string&)> added) {
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (!running) return nullptr;
+    if (auto* open = dynamic_cast<EnterCodeDialog*>(running->getChildByTag(TAG))) return open;
+    auto* dialog = new EnterCodeDialog();
+    dialog->m_added = std::move(added);
+    if (!dialog->build()) {
+        dialog->release();
+        return nullptr;
+    }
+    dialog->autorelease();
+    running->addChild(dialog, Z_ORDER, TAG);
+    return dialog;
+}
+
+bool EnterCodeDialog::build() {
+    if (!Layer::init()) return false;
+    setName("code_dialog");
+    const Size visible = Director::getInstance()->getVisibleSize();
+    GlobalData* globals = GlobalData::sharedGlobalData();
+    const float left = globals->getFixedHeightLayout() ? visible.width / 2 - globals->getDesignWidth() / 2 : 0.f;
+    const float cx = left + 360.f, cy = visible.height / 2;
+    UIUtil::addBackdrop(this, 200);
+    m_root = Widget::create();
+    m_root->setName("code_root");
+    UIUtil::addWidgetLayer(this, m_root, 10, UIUtil::PRIORITY_TOP_DIALOG);
+    setTouchEnabled(true, UIUtil::PRIORITY_TOP_DIALOG + 1, true);
+    setKeypadEnabled(true);
+    ImageView* panel = ImageView::create("MasterMap/ui/panel_big.png");
+    panel->ignoreContentAdaptWithSize(false);
+    panel->setContentSize(Size(PANEL_W, PANEL_H));
+    panel->setPosition(Vec2(cx, cy));
+    m_root->addChild(panel);
+    const float top = cy + PANEL_H / 2;
+    addLabel(m_root, "code_title", "Enter a level code", Vec2(cx, top - 60.f), 36.f);
+    addLabel(m_root, "code_help",
+             "Copy a level code, or its link, from a message; then tap Paste (or press Ctrl+V). The level joins My levels.",
+             Vec2(cx, top - 150.f), 24.f, PANEL_W - 90.f);
+    m_status = addLabel(m_root, "code_status", "", Vec2(cx, cy - 40.f), 24.f, PANEL_W - 90.f);
+    Button* pasteButton = addButton(m_root, "code_paste", "Paste", Vec2(cx - 120.f, cy - PANEL_H / 2 + 70.f),
+                                    "MasterMap/ui/btn_green_small", [this]() { paste(); });
+    addButton(m_root, "code_close", "Close", Vec2(cx + 120.f, cy - PANEL_H / 2 + 70.f), "MasterMap/ui/btn_red_small",
+              [this]() { close(); });
+    UIUtil::focusDefault(pasteButton);
+    return true;
+}
+
+void EnterCodeDialog::onEnter() {
+    Layer::onEnter();
+    if (KeyDispatcher* keys = Director::getInstance()->getKeyDispatcher())
+        keys->addHandler(this, [keys, this](const KeyEvent& e) {
+            const bool ctrl = keys->isKeyDown("Left Ctrl") || keys->isKeyDown("Right Ctrl");
+            if (e.kind != KeyEvent::Kind::KeyDown || !ctrl || e.name != "V") return false;
+            paste();
+            return true;
+        });
+}
+
+void EnterCodeDialog::onExit() {
+    if (KeyDispatcher* keys = Director::getInstance()->getKeyDispatcher()) keys->removeHandler(this);
+    Layer::onExit();
+}
+
+bool EnterCodeDialog::enter(const std::string& text) {
+    int number = 0;
+    std::string message;
+    if (!CustomLevels::sharedCustomLevels()->addFromCode(text, number, message)) {
+        m_statusText = message;
+        if (m_status) {
+            m_status->setString(message);
+            m_status->setTextColor(TEXT_REFUSED);
+        }
+        return false;
+    }
+    m_statusText = message;
+    auto added = std::move(m_added);
+    close();
+    if (added) added(number, message);
+    return true;
+}
+
+void EnterCodeDialog::paste() {
+    // One more than a code may be: a longer text is refused as too long, not cut into a code.
+    enter(Clipboard::getText(LevelCode::MAX_CODE_CHARS + 1));
+}
+
+void EnterCodeDialog::close() {
+    RefPtr<EnterCodeDialog> keep(this);
+    removeFromParent();
+}
+
+void EnterCodeDialog::onBackKey() {
+    UIUtil::playEffect("btn");
+    close();
+}
+
+bool EnterCodeDialog::onTouchBegan(Touch* touch) {
+    (void)touch;
+    return true;
+}
