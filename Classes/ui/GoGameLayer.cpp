@@ -69,6 +69,7 @@ const char* const PIC_STAR = "MasterMap/ui/star_small.png";
 const char* const FONT = "DejaVuSans-Bold";
 const Color3B TEXT_LIGHT(255, 246, 230);
 const Color3B TEXT_IDEA(255, 224, 150);
+const Color3B LOCKED_TINT(150, 150, 165);
 constexpr int Z_BOTTOM = 16;
 /// The path's dots keep clear of the two discs they join (of the stars under the upper one), one every
 /// DOT_STEP units.
@@ -202,6 +203,8 @@ void GoGameLayer::addChapterHeader(Node* cell, int chapter) {
     Sprite* banner = Sprite::create(PIC_CHAPTER);
     banner->setName(chapterNodeName(chapter));
     banner->setPosition(Director::getInstance()->getVisibleSize().width / 2.f, 0.f);
+    // A chapter not yet reached shows dimmed.
+    if (c.first > UserData::sharedUserData()->GetUnlockLevel()) banner->setColor(LOCKED_TINT);
     cell->addChild(banner);
     Label* name = Label::createWithTTF(c.name, FONT, 38.f);
     name->setTextColor(TEXT_LIGHT);
