@@ -126,7 +126,13 @@ void CirsetOutLayer::addStarTicks() {
         tick->addChild(mark);
         const std::string points = scores[k] >= 10000 ? std::to_string(scores[k] / 1000) + "k"
                                                       : PlayRules::pointsText(scores[k]);
-        label(tick, points, 15.f, engine::Color3B(255, 236, 170), engine::Vec2(0.f, -19.f));
+        // The score sits on a dark plate so that it reads over the panel's gold edge.
+        engine::Label* text = label(tick, points, 18.f, engine::Color3B(255, 236, 170), engine::Vec2(0.f, -24.f));
+        const engine::Size size = text->getContentSize();
+        engine::ColorLayer* plate = engine::ColorLayer::create(engine::Color4B(28, 14, 52, 220),
+                                                               size.width + 10.f, size.height + 2.f);
+        plate->setPosition(-(size.width + 10.f) / 2.f, -24.f - (size.height + 2.f) / 2.f);
+        tick->addChild(plate, -1);
         m_progressBar->addChild(tick, 5);
     }
 }
