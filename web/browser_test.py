@@ -535,7 +535,6 @@ def phone_run(tools, url, out, figures, measure_only):
     phone["start_screen_seconds"] = round(time.time() - started, 1)
     phone["start_screen_wire_bytes"] = wire_bytes(tools)
     phone["start_screen_wire_MB"] = round(phone["start_screen_wire_bytes"] / 1e6, 2)
-    mark = len(tools.events)
     phone["picture_set"] = tools.evaluate("Module.quorbelSet || null")
     time.sleep(1.0)
     game.screenshot("phone-1-start")
@@ -565,15 +564,12 @@ def phone_run(tools, url, out, figures, measure_only):
         failures.append("the sound did not stop with the hidden tab and come back with it (%s)" % phone["sound"])
 
     # The rest of the pictures arrive in the background; the service worker keeps every file.
-    rest_started = time.time()
     if not tools.evaluate("typeof QUORBEL_FILES !== 'undefined' && !!QUORBEL_FILES"):
         failures.append("the page has no parts fetched after the start, no manifest and no service worker")
         return [] if measure_only else failures
     deadline = time.time() + 300
     while time.time() < deadline and not tools.evaluate("!!Module.quorbelAllContent"):
         time.sleep(0.5)
-    phone["background_done_seconds_after_checks"] = round(time.time() - rest_started, 1)
-    phone["after_start_wire_bytes"] = wire_bytes(tools, mark)
     if not tools.evaluate("!!Module.quorbelAllContent"):
         failures.append("the background parts did not all arrive")
     manifest = tools.evaluate("fetch('quorbel.webmanifest').then(function (r) { return r.json(); })"
