@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr size_t kMostBoardsOfOneShape = 10;
+
 std::string g_tuningPath = TuningTable::defaultPath();
 
 const TuningTable& tuning() {
@@ -52,12 +54,31 @@ int firstLevelWithGoal(int goalType) {
 
 int writeLevels(const std::string& root) {
     int failures = 0;
+    // Variety: no shape carries more than ten boards, and each chapter's last board has a shape
+    // of its own.
+    std::map<std::string, std::vector<int>> byShape;
+    for (int n = 1; n <= levelFileCount(); ++n) byShape[levelPlans()[static_cast<size_t>(n - 1)].shape].push_back(n);
+    for (const auto& [shape, levels] : byShape) {
+        if (levels.size() > kMostBoardsOfOneShape) {
+            std::fprintf(stderr, "assetgen: %zu levels are %s boards (at most %zu)\n", levels.size(), shape.c_str(), kMostBoardsOfOneShape);
+            ++failures;
+        }
+        for (int n : levels)
+            if (n % 10 == 0 && levels.size() > 1) {
+                std::fprintf(stderr, "assetgen: level %d closes its chapter on a %s board, which other levels share\n", n, shape.c_str());
+                ++failures;
+            }
+    }
     std::map<std::string, int> seen;
     for (int n = 1; n <= levelFileCount(); ++n) {
         const BuiltLevel level = built(n);
         // A level with nothing to do, or the twin of another, is a mistake in the plans.
         if (level.cells.empty() || level.goalNumber <= 0) {
             std::fprintf(stderr, "assetgen: level %d has no cells or no goal\n", n);
+            ++failures;
+        }
+        for (const auto& s : level.shortfalls) {
+            std::fprintf(stderr, "assetgen: level %d places %s that its plan asks for\n", n, s.c_str());
             ++failures;
         }
         if (auto [it, fresh] = seen.emplace(level.signature(), n); !fresh) {

@@ -4,6 +4,7 @@
 #include "../Palette.h"
 #include "BubbleLetters.h"
 #include "LevelShape.h"
+#include "OpeningView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,8 +142,11 @@ bool ordinaryCell(const Grid& grid, int r, int c) {
 
 // Gems cover a cell and its ring of six, all inside the shape. The first sits at `gemsFrom` of
 // the height, the others step down toward `gemsTo`, alternating sides.
-void placeGems(const LevelPlan& p, Grid& grid) {
+int placeGems(const LevelPlan& p, Grid& grid) {
     const int rows = static_cast<int>(grid.size());
+    // On a short board every gem shows below the top panel when the level opens.
+    const int highest = rows < opening_view::kLongBoardRows ? opening_view::highestRowInView(rows - 1, opening_view::kGemRadius) : 1;
+    int placed = 0;
     const int preferred[] = {5, 2, 8, 4, 6, 3, 7};
     const double lowest = std::min(0.8, std::max(p.gemsTo, p.gemsFrom + 0.15));
     for (int g = 0; g < p.gems; ++g) {
@@ -155,7 +159,7 @@ void placeGems(const LevelPlan& p, Grid& grid) {
                 for (int dc = -dist; dc <= dist && !done; ++dc) {
                     if (std::max(std::abs(dr), std::abs(dc)) != dist) continue;
                     const int r = wantRow + dr, c = wantCol + dc;
-                    if (r < 1 || r >= rows - 1 || !ordinaryCell(grid, r, c)) continue;
+                    if (r < std::max(1, highest) || r >= rows - 1 || !ordinaryCell(grid, r, c)) continue;
                     const auto ring = gridNeighbours(r, c);
                     if (ring.size() != 6) continue;
                     bool free = true;
@@ -166,11 +170,13 @@ void placeGems(const LevelPlan& p, Grid& grid) {
                     int part = 1;
                     for (const auto& nb : ring) grid[static_cast<size_t>(nb.first)][static_cast<size_t>(nb.second)] = Cell{kGemKey, false, part++, colorId};
                     done = true;
+                    ++placed;
                 }
     }
+    return placed;
 }
 
-void placeSpecials(int count, Spread spread, double shelfAt, const std::string& key, bool cloud, Grid& grid, DetRandom& rnd) {
+int placeSpecials(int count, Spread spread, double shelfAt, const std::string& key, bool cloud, Grid& grid, DetRandom& rnd) {
     const int rows = static_cast<int>(grid.size());
     auto put = [&](int r, int c) {
         Cell& cell = grid[static_cast<size_t>(r)][static_cast<size_t>(c)];
@@ -185,16 +191,38 @@ void placeSpecials(int count, Spread spread, double shelfAt, const std::string& 
                 put(r, c);
                 ++placed;
             }
-        return;
+        return placed;
     }
-    const int from = spread == Spread::Top ? 1 : std::max(1, rows / 3);
-    const int to = spread == Spread::Top ? std::max(2, rows / 2) : rows;
-    for (int i = 0; i < count;) {
+    int from = spread == Spread::Top ? 1 : std::max(1, rows / 3);
+    int to = spread == Spread::Top ? std::max(2, rows / 2) : rows;
+    if (spread == Spread::Gap) from = 1;
+    if (spread == Spread::Window) {
+        from = std::max(1, rows / 3);
+        to = std::max(from + 1, rows * 3 / 4);
+    }
+    auto inWindow = [](int r, int c) { return std::abs(2 * c + r % 2 - 10) <= 5; };
+    // A gap's rim: a cell beside an empty cell that has the board on both sides of it in its row.
+    auto onGapRim = [&](int r, int c) {
+        for (const auto& nb : gridNeighbours(r, c)) {
+            if (nb.first >= rows || !grid[static_cast<size_t>(nb.first)][static_cast<size_t>(nb.second)].key.empty()) continue;
+            bool left = false, right = false;
+            for (int k = 0; k < kGridColumns - (nb.first % 2); ++k) {
+                if (grid[static_cast<size_t>(nb.first)][static_cast<size_t>(k)].key.empty()) continue;
+                left = left || k < nb.second;
+                right = right || k > nb.second;
+            }
+            if (left && right) return true;
+        }
+        return false;
+    };
+    int i = 0;
+    while (i < count) {
         std::vector<std::pair<int, int>> cells;
         for (int r = from; r < to; ++r)
             for (int c = 0; c < kGridColumns - (r % 2); ++c)
-                if (ordinaryCell(grid, r, c)) cells.push_back({r, c});
-        if (cells.empty()) return;
+                if (ordinaryCell(grid, r, c) && (spread != Spread::Window || inWindow(r, c)) && (spread != Spread::Gap || onGapRim(r, c)))
+                    cells.push_back({r, c});
+        if (cells.empty()) return i;
         const auto pick = cells[static_cast<size_t>(rnd.next() * cells.size())];
         put(pick.first, pick.second);
         ++i;
@@ -206,6 +234,7 @@ void placeSpecials(int count, Spread spread, double shelfAt, const std::string& 
             }
         }
     }
+    return i;
 }
 
 std::vector<std::pair<int, int>> placeTiles(const LevelPlan& p, const Grid& grid) {
@@ -217,20 +246,23 @@ std::vector<std::pair<int, int>> placeTiles(const LevelPlan& p, const Grid& grid
         return !cell.key.empty() && cell.key != kGemKey &&
                std::find(tiles.begin(), tiles.end(), std::make_pair(r, c)) == tiles.end();
     };
+    // On a short board every star shows below the top panel when the level opens: the rows
+    // above `top` are behind it.
+    const int top = rows < opening_view::kLongBoardRows ? std::max(1, opening_view::highestRowInView(rows - 1, opening_view::kTileRadius)) : 1;
     // Rows in the order they are filled, up to three tiles a row, spread across the width.
     std::vector<int> order;
     if (p.tilePlace == TilePlace::Bottom)
-        for (int r = rows - 1; r >= 0; --r) order.push_back(r);
+        for (int r = rows - 1; r >= top; --r) order.push_back(r);
     else if (p.tilePlace == TilePlace::Top)
-        for (int r = std::min(rows - 1, std::max(1, rows / 8)); r < rows; ++r) order.push_back(r);
+        for (int r = std::min(rows - 1, std::max(top, rows / 8)); r < rows; ++r) order.push_back(r);
     else {
-        // Every few rows of the upper three fifths, then whatever is left there, then the rest:
-        // a star low down would be freed by the first shots and leave most of the board to the
-        // finishing sequence.
-        const int high = std::max(2, rows * 3 / 5);
-        const int step = std::max(1, (high - 1) / std::max(1, (p.tiles + 1) / 2));
-        for (int r = high - 1; r >= 1; r -= step) order.push_back(r);
-        for (int r = high - 1; r >= 1; --r) order.push_back(r);
+        // Every few rows of the upper three fifths of what shows, then whatever is left there,
+        // then the rest: a star low down would be freed by the first shots and leave most of the
+        // board to the finishing sequence.
+        const int high = std::max(top + 1, top + (rows - top) * 3 / 5);
+        const int step = std::max(1, (high - top) / std::max(1, (p.tiles + 1) / 2));
+        for (int r = high - 1; r >= top; r -= step) order.push_back(r);
+        for (int r = high - 1; r >= top; --r) order.push_back(r);
         for (int r = high; r < rows; ++r) order.push_back(r);
     }
     const int perRow = p.tilePlace == TilePlace::Spread ? 2 : 3;
@@ -259,14 +291,17 @@ BuiltLevel LevelBuilder::build(const TuningRow* tuning) const {
                                 : p.goalType == 2 ? std::string(kGemKey)
                                                   : keyForLetter(p.goalColor ? p.goalColor : p.colors[0]);
     if (p.goalType == 1) keepGoalColourHigh(p, goalKey, grid, rnd);
-    placeGems(p, grid);
-    placeSpecials(p.air, p.airSpread, p.shelfAt, "kongqi", false, grid, rnd);
-    placeSpecials(p.lightning, p.lightningSpread, p.shelfAt, "shandian", false, grid, rnd);
-    placeSpecials(p.rocks, p.rockSpread, p.shelfAt, "shitou", false, grid, rnd);
-    placeSpecials(p.blackHoles, p.holeSpread, p.shelfAt, "heidong", false, grid, rnd);
-    placeSpecials(p.clouds, p.cloudSpread, p.shelfAt, "", true, grid, rnd);
-
     BuiltLevel out;
+    auto placed = [&](const char* what, int planned, int got) {
+        if (got < planned) out.shortfalls.push_back(std::to_string(got) + " of " + std::to_string(planned) + " " + what);
+    };
+    placed("gems", p.gems, placeGems(p, grid));
+    placed("air bubbles", p.air, placeSpecials(p.air, p.airSpread, p.shelfAt, "kongqi", false, grid, rnd));
+    placed("lightning bubbles", p.lightning, placeSpecials(p.lightning, p.lightningSpread, p.shelfAt, "shandian", false, grid, rnd));
+    placed("rocks", p.rocks, placeSpecials(p.rocks, p.rockSpread, p.shelfAt, "shitou", false, grid, rnd));
+    placed("black holes", p.blackHoles, placeSpecials(p.blackHoles, p.holeSpread, p.shelfAt, "heidong", false, grid, rnd));
+    placed("clouds", p.clouds, placeSpecials(p.clouds, p.cloudSpread, p.shelfAt, "", true, grid, rnd));
+
     out.rows = shape.rows();
     int goalColorCount = 0;
     for (int r = 0; r < shape.rows(); ++r)
@@ -278,6 +313,7 @@ BuiltLevel LevelBuilder::build(const TuningRow* tuning) const {
             out.cells.push_back({r, c, cell.key, cell.part, cell.color, cell.cloud});
         }
     out.tiles = placeTiles(p, grid);
+    placed("tiles", p.tiles, static_cast<int>(out.tiles.size()));
     for (char l : p.colors) out.launcherKeys.push_back(keyForLetter(l));
 
     out.goalType = p.goalType;

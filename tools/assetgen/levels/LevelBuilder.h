@@ -24,6 +24,8 @@ struct BuiltLevel {
     int star1 = 0, star2 = 0, star3 = 0;
     int ordinary = 0;  ///< ordinary (coloured) bubbles at the start
     int rows = 0;
+    /// What the plan asked for and the board had no room for ("5 of 6 tiles"): a plan to change.
+    std::vector<std::string> shortfalls;
 
     Json json() const;
     /// The cells and tiles as one text: two levels with the same signature would play alike.

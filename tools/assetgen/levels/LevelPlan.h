@@ -23,6 +23,8 @@ enum class Spread {
     Mirror,   ///< seeded cells over the lower two thirds, each with its mirror image
     Shelf,    ///< a row across the board with a gap every third cell, at `shelfAt` of the height
     Top,      ///< seeded cells over the upper half
+    Window,   ///< seeded cells in a window across the middle of the board (the middle five cells, a third to three quarters down)
+    Gap,      ///< seeded cells on the rim of the board's gaps: cells beside an empty cell inside the board
 };
 
 /// Where the floor tiles go.

@@ -247,6 +247,66 @@ const std::map<std::string, Rule>& rules() {
              if (side <= 0.5 && s.row < s.rows * 0.5) return 'c';
              return side >= 1.0 && side <= 1.0 + 4.5 * (1.0 - s.t * 0.6) ? static_cast<char>(s.dx < 0 ? 'a' : 'b') : static_cast<char>(0);
          }},
+        // A bowl: two walls from the ceiling band hold a base across the bottom.
+        {"cup", [](const Spot& s) {
+             if (s.row < 2) return 'a';
+             if (s.row >= s.rows - 2) return std::abs(s.dx) <= 3.5 ? 'c' : static_cast<char>(0);
+             return std::abs(s.dx) >= 3.0 ? 'b' : static_cast<char>(0);
+         }},
+        // Battlements: a thick wall along the top, two corner towers and a middle one.
+        {"castle", [](const Spot& s) {
+             if (s.row < 3) return 'a';
+             if (std::abs(s.dx) >= 3.5) return s.row < s.rows - 1 || s.half % 2 == 0 ? 'b' : static_cast<char>(0);
+             return std::abs(s.dx) <= 1.0 ? 'c' : static_cast<char>(0);
+         }},
+        // A spine down the middle carrying full-width shelves every third row.
+        {"shelves", [](const Spot& s) {
+             if (s.row < 2) return 'x';
+             if (std::abs(s.dx) <= 1.5) return 'a';
+             return s.row % 3 == 2 ? 'b' : static_cast<char>(0);
+         }},
+        // A block with an open window in its middle.
+        {"window", [](const Spot& s) {
+             return std::abs(s.dx) <= 1.5 && s.t >= 0.35 && s.t <= 0.7 ? static_cast<char>(0) : 'x';
+         }},
+        // A band along the top with teeth hanging from it.
+        {"comb", [](const Spot& s) {
+             if (s.row < 3) return 'a';
+             return s.half % 7 < 4 ? static_cast<char>('b' + (s.half / 7) % 3) : static_cast<char>(0);
+         }},
+        // A round lantern on a short cord, a tassel under it.
+        {"lantern", [](const Spot& s) {
+             if (s.row < 2) return std::abs(s.dx) <= 1.0 ? 'a' : static_cast<char>(0);
+             if (s.row == s.rows - 1) return std::abs(s.dx) <= 1.0 ? 'c' : static_cast<char>(0);
+             const double mid = (s.rows - 1) / 2.0 + 0.5, half = (s.rows - 3) / 2.0 + 0.5;
+             const double y = (s.row - mid) / half;
+             return std::abs(s.dx) <= 0.8 + 4.8 * std::sqrt(std::max(0.0, 1.0 - y * y)) ? 'b' : static_cast<char>(0);
+         }},
+        // A goblet: a bowl narrowing to a thin stem, and a foot that hangs by it.
+        {"goblet", [](const Spot& s) {
+             if (s.t < 0.5) return std::abs(s.dx) <= 5.6 - 6.0 * s.t ? 'a' : static_cast<char>(0);
+             if (s.t < 0.75) return std::abs(s.dx) <= 0.6 ? 'b' : static_cast<char>(0);
+             return std::abs(s.dx) <= 4.0 ? 'c' : static_cast<char>(0);
+         }},
+        // Two piers from the ceiling and a deck between them over an open gap.
+        {"bridge", [](const Spot& s) {
+             if (s.row < 2) return 'a';
+             if (s.row >= s.rows - 3) return 'c';
+             return std::abs(s.dx) >= 2.0 ? 'b' : static_cast<char>(0);
+         }},
+        // Two strands twisting around each other all the way down.
+        {"helix", [](const Spot& s) {
+             if (s.row < 2) return 'x';
+             const double c = 3.2 * std::sin(s.row * 2.0 * 3.14159265358979 / 16.0);
+             if (std::abs(s.dx - c) <= 1.3) return 'a';
+             return std::abs(s.dx + c) <= 1.3 ? 'b' : static_cast<char>(0);
+         }},
+        // Arches one under another: a band across every ten rows, on legs at the walls.
+        {"arcades", [](const Spot& s) {
+             const int k = s.row % 10;
+             if (k < 2) return static_cast<char>('a' + (s.row / 10) % 3);
+             return std::abs(s.dx) >= 3.5 ? 'd' : static_cast<char>(0);
+         }},
     };
     return r;
 }
