@@ -1,43 +1,48 @@
 #!/usr/bin/env python3
-"""Tunes the levels' shots and star scores from the bots' play.
+"""Tunes the levels' shots and star scores from the bots' play, and checks them on seeds the
+tuning never sees.
 
-Two rounds of the balance report (standard library only; the game and assetgen must be built):
+The seeds are split once and for all: the tuning plays on TUNING_SEEDS only; the check plays on
+HELD_OUT_SEEDS only, and nothing is ever chosen from what the check measured. Every round plays
+with an empty skill stock (skills may help a player, they never decide a level), each level and
+seed in a child process of its own on a fresh store (the game's balance report). Standard
+library only; the game and assetgen must be built.
 
-1. Calibration: every level gets many shots (twice its current count, at least 50) and star
-   scores of 1, 2 and 3, so every attempt plays until the goal is met. For each bot and seed that
-   gives the shots the bot needed. Until its last few shots the bot plays the same whatever the
-   shot counter says, so with N shots an attempt wins when it needed N or fewer: the shots for a
-   target win rate are read off that distribution. A level gets the fewest shots with which the
-   casual bot reaches its calibration target and the expert wins on at least 9 of 10 seeds.
-2. Measurement: the levels with those shots. The star scores come from the score distributions:
-   one star below every win (so a met goal is always a win), two at the casual bot's median win,
-   three at the casual bot's 80th percentile or the expert's median, whichever is higher. The
-   casual and expert win rates go into the table too; a casual rate under 35 % marks a level hard.
+    tools/tune_levels.py tune  [--levels 1-100] [--jobs 8] [--write]
+    tools/tune_levels.py check [--levels 1-100] [--jobs 8] [--write]
+    tools/tune_levels.py table --from LOG.jsonl          # the tables of a saved round, no play
 
-With few shots left the bots spend a skill to finish the goal, which no calibration attempt does,
-so the measured rates come out above the calibration targets: the targets sit SKILL_BOOST below
-the wanted rates, and --refine corrects the shots from every measurement of a log (a count measured
-is taken as measured, another one read off the calibration shifted by the nearest measurement) and
-measures again the levels whose shots changed; a few refine rounds settle most levels.
+tune:
+1. Calibration on the tuning seeds: every level gets many shots (max(60, 2 x its plan's)) and star
+   scores of 1, 2 and 3, so every attempt plays until the goal is met or the shots run out. For
+   each bot (expert, casual, random aim) and seed that gives the shots the goal needed. With an
+   empty stock a bot plays the same whatever the shot counter says, so with N shots an attempt
+   wins when it needed N or fewer: every bot's win rate is known for every N.
+2. The pacing: each level gets the fewest shots that put the casual bot nearest its wanted rate
+   (wanted(), below) while the expert wins at least EXPERT_TUNE (EXPERT_TUNE_HARD on a hard
+   level) and random aim at most
+   RANDOM_TUNE (RANDOM_TUNE_FIRST in chapter 1) of the tuning seeds. The hard levels are chosen
+   among those where some N gives the casual bot HARD_TUNE or less with the expert still at
+   EXPERT_TUNE_HARD, never two in a row; the level after one is a breather.
+3. Measurement on the tuning seeds with those shots; the star scores come from its wins
+   (set_stars): one star below every win, two at the casual bot's 40th percentile, three at the
+   score that the expert's attempts reach most often more than the casual bot's (on at least a
+   fifth of the expert's attempts, a tenth above every random-aim win and above the casual
+   bot's 70th percentile).
+--write rewrites tools/assetgen/levels/tuning.csv (the casual and expert rates of the tuning
+seeds until a check has run) and regenerates Resources/ with assetgen.
 
-    tools/tune_levels.py [--levels 1-100] [--seeds 1-10] [--jobs 8] [--log FILE] [--write]
-    tools/tune_levels.py --from-log FILE [--write]      # both rounds from a log, no play
-    tools/tune_levels.py --refine FILE [--write]         # correct the table's shots, measure again
-    tools/tune_levels.py --report-only                   # measure the levels as committed
+check: the levels as the table has them, on the held-out seeds, with the three bots; a level is
+accepted when every target of its place holds there (accepted()). The per-level and per-chapter
+tables and the list of levels not accepted go to stdout and to the tuning log
+(tools/assetgen/levels/tuning-log.md, appended); --write puts the held-out casual and expert
+rates into the table, so the map's hard badges are the levels the check measured hard.
 
---write rewrites tools/assetgen/levels/tuning.csv and regenerates Resources/ with assetgen; without
-it the proposal is printed only. The per-level table and a per-chapter summary go to stdout
-(--summary FILE also writes them as Markdown). --build DIR takes the game, assetgen and the
-resource tree from another build (the default is build/).
-
-Wanted casual win rates rise and fall within each chapter: its first level is easy, its last is
-its hardest; the hard levels (PEAKS, a casual rate of 25-34 %) are those where the expert still
-wins on 8 seeds of 10 with the same shots, and the level after one is a breather; the rates fall
-from 90 % and more in chapter 1 to about 50 % in chapters 9 and 10. Every measurement plays on
-fresh stores (the bots spend skills).
+Every round's attempt lines go to --save FILE (JSON lines) when asked.
 """
 import argparse
 import csv
+import datetime
 import json
 import math
 import os
@@ -46,47 +51,57 @@ import statistics
 import subprocess
 import sys
 import tempfile
-from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLE = os.path.join(ROOT, "tools", "assetgen", "levels", "tuning.csv")
+LOG = os.path.join(ROOT, "tools", "assetgen", "levels", "tuning-log.md")
 FIELDS = ["level", "shots", "star1", "star2", "star3", "casual_win", "expert_win"]
 
-HARD = 20                       # calibration target of a peak level (percent); "hard" is below 35
-SKILL_BOOST = 10                # what a skill in the last shots adds to the casual win rate, about
-CHAPTER_BASE = [95, 80, 75, 70, 65, 60, 56, 52, 48, 44]
-OFFSETS = [15, 8, 3, -3, -8, 6, 0, -5, -10, None]   # None: the chapter's peak
+# The one split of the seeds. The check's seeds are never tuned on: nothing below reads them
+# except check().
+TUNING_SEEDS = (1, 40)
+HELD_OUT_SEEDS = (1001, 1040)
+STOCK = "empty"
+BOTS = ("expert", "casual", "random")
+
+# What the tuning aims at on the tuning seeds, with a margin for seeds it has not seen.
+EXPERT_TUNE = 0.95
+EXPERT_TUNE_HARD = 0.875        # a hard level: 35 of 40 tuning seeds
+RANDOM_TUNE = 0.025
+RANDOM_TUNE_FIRST = 0.3
+HARD_TUNE = 0.33
+# What the check asks on the held-out seeds (a level is accepted when all of its hold).
+EXPERT_MIN = 0.8
+RANDOM_MAX = 0.10
+RANDOM_MAX_FIRST = 0.40
+HARD = 0.35
+VERY_HARD = 0.15
+FLOOR = 0.05
+AFTER_HARD = 0.50
+FIRST_CHAPTER = 0.85
 MIN_SHOTS = 10
+CALIBRATION_SHOTS = 60
+
+# The casual bot's wanted rate on an ordinary level, by chapter: from nearly every attempt in
+# chapter 1 to about half in chapters 9 and 10; within a chapter its first level is the easiest.
+CHAPTER_RATE = [0.95, 0.85, 0.8, 0.75, 0.72, 0.68, 0.64, 0.6, 0.56, 0.52]
+IN_CHAPTER = [0.08, 0.04, 0.02, 0.0, -0.02, 0.03, 0.0, -0.03, -0.04, -0.06]
 
 
-# The hard levels (a casual win rate of 25-34 %): only where the expert still wins on 8 seeds of
-# 10 with the same shots, which the bots' shot distributions allow on some levels only (mostly
-# gems and deep boards, where the aim has to be exact).
-PEAKS = {40, 58, 70, 83, 90, 97}
+def chapter(level):
+    return (level - 1) // 10
 
 
-def aim(level):
-    """The casual bot's wanted win rate (percent) for a level."""
-    c, p = (level - 1) // 10, (level - 1) % 10
-    if c == 0:
-        return [100, 100, 100, 95, 95, 95, 90, 90, 90, 90][p]
-    if level in PEAKS:
-        return 30
-    if OFFSETS[p] is None or (c >= 5 and p == 4):
-        rate = 40   # the chapter's hardest where it has no hard level there, short of hard
-    else:
-        rate = max(45, min(100, CHAPTER_BASE[c] + SKILL_BOOST + OFFSETS[p]))
-    if level - 1 in PEAKS:
-        rate = max(rate, 60)   # a breather after a hard level
-    return rate
-
-
-def target(level):
-    """The calibration's target (percent): below the wanted rate, since with few shots left the
-    bots spend a skill to finish the goal, which a calibration attempt with many shots never does."""
-    if aim(level) >= 90:
-        return aim(level)
-    return HARD if aim(level) <= 30 else aim(level) - SKILL_BOOST
+def wanted(level, hard):
+    """The casual bot's wanted win rate for a level (hard: the set of hard levels)."""
+    if level in hard:
+        return 0.22 if chapter(level) < 7 else 0.17
+    rate = CHAPTER_RATE[chapter(level)] + IN_CHAPTER[(level - 1) % 10]
+    if chapter(level) == 0:
+        rate = max(rate, 0.92)
+    if level - 1 in hard:
+        rate = max(rate, 0.65)
+    return min(0.98, rate)
 
 
 def parse_range(text):
@@ -114,7 +129,8 @@ def read_table(path=TABLE):
 
 def write_table(rows, path):
     with open(path, "w") as f:
-        f.write("# Shots and star scores measured by tools/tune_levels.py (casual and expert bot, win rates in percent).\n")
+        f.write("# Shots and star scores from tools/tune_levels.py; casual and expert win rates in percent, empty stock,\n")
+        f.write("# on the held-out seeds once the check has run (the map's hard badges: casual_win under 35).\n")
         f.write(",".join(FIELDS) + "\n")
         for level in sorted(rows):
             r = rows[level]
@@ -122,59 +138,77 @@ def write_table(rows, path):
 
 
 class Runner:
-    """Plays levels with the game's bot, through the balance report when the game has one."""
+    """Plays levels with the game's bots through its balance report."""
 
-    def __init__(self, game, jobs, log=None):
-        self.game, self.jobs, self.log = game, jobs, log
-        help_text = subprocess.run([game, "--help"], capture_output=True, text=True).stdout
-        self.has_report = "--seeds" in help_text
-        self.has_bots = "--bot" in help_text
+    def __init__(self, build, jobs, save=None):
+        self.build, self.jobs, self.save = build, jobs, save
+        self.game = os.path.join(build, "main", "quorbel")
+        help_text = subprocess.run([self.game, "--help"], capture_output=True, text=True).stdout
+        self.has_stock = "--stock" in help_text
+        self.has_random = "expert|casual|random" in help_text
+        if not self.has_stock:
+            print("the game has no --stock: the bots play on a new player's stock", file=sys.stderr)
 
-    def play(self, datadir, levels, seeds, bot, phase=""):
-        s1, s2 = seeds
-        extra = ["--bot", bot] if self.has_bots else []
-        # Runs of consecutive levels, each through one balance report: its children play on
-        # fresh stores, so no attempt spends the skills another one needs.
+    def prepare(self, rows):
+        """A copy of the build's resource tree with the levels generated from the tuning `rows`."""
+        tmp = tempfile.mkdtemp(prefix="quorbel-tune-")
+        data = os.path.join(tmp, "Resources")
+        shutil.copytree(os.path.join(self.build, "Resources"), data)
+        table = os.path.join(tmp, "tuning.csv")
+        write_table(rows, table)
+        subprocess.run([os.path.join(self.build, "tools", "assetgen"), "--text", data, "--tuning", table], check=True,
+                       stdout=subprocess.DEVNULL)
+        return tmp, data
+
+    def play(self, rows, levels, seeds, bots, phase):
+        """{bot: {level: [attempt lines]}} for the levels built from `rows`."""
+        tmp, data = self.prepare(rows)
         runs = []
         for level in levels:
             if runs and level == runs[-1][-1] + 1:
                 runs[-1].append(level)
             else:
                 runs.append([level])
-        stores = []
-        if self.has_report:
-            cmds = [[self.game, "--headless", "--autoplay", "--datadir", datadir, "--levels", "%d-%d" % (r[0], r[-1]),
-                     "--seeds", "%d-%d" % (s1, s2), "--jobs", str(self.jobs)] + extra for r in runs]
-            seeds_of = [None] * len(cmds)
-        else:
-            # One child per level and seed, as the report runs them, each on a store of its own.
-            cmds, seeds_of = [], []
-            for l in levels:
-                for s in range(s1, s2 + 1):
-                    stores.append(tempfile.mkdtemp(prefix="quorbel-tune-store-"))
-                    cmds.append([self.game, "--headless", "--autoplay", "--datadir", datadir, "--levels", "%d-%d" % (l, l),
-                                 "--seed", str(s), "--savedir", stores[-1]] + extra)
-                    seeds_of.append(s)
+        out = {}
+        bots = [b for b in bots if b != "random" or self.has_random]
+        try:
+            for r in runs:
+                # One report plays every strength on each level and seed.
+                cmd = [self.game, "--headless", "--autoplay", "--datadir", data, "--levels", "%d-%d" % (r[0], r[-1]),
+                       "--seeds", "%d-%d" % seeds, "--jobs", str(self.jobs), "--bot", ",".join(bots)]
+                if self.has_stock:
+                    cmd += ["--stock", STOCK]
+                print("%s: %s, levels %d-%d, seeds %d-%d ..." % (phase, ",".join(bots), r[0], r[-1], seeds[0], seeds[1]), file=sys.stderr)
+                text = subprocess.run(cmd, capture_output=True, text=True).stdout
+                for line in text.splitlines():
+                    if line.startswith("{"):
+                        a = json.loads(line)
+                        out.setdefault(a.get("bot", bots[0]), {}).setdefault(a["level"], []).append(a)
+        finally:
+            shutil.rmtree(tmp, ignore_errors=True)
+        if self.save:
+            with open(self.save, "a") as f:
+                for bot, by_level in out.items():
+                    for level, lines in by_level.items():
+                        for a in lines:
+                            f.write(json.dumps(dict(a, phase=phase)) + "\n")
+        return out
 
-        def run(cmd):
-            out = subprocess.run(cmd, capture_output=True, text=True).stdout
-            return [json.loads(line) for line in out.splitlines() if line.startswith("{")]
 
-        results = []
-        log = open(self.log, "a") if self.log else None
-        with ThreadPoolExecutor(1 if self.has_report else self.jobs) as pool:
-            for seed, lines in zip(seeds_of, pool.map(run, cmds)):
-                for a in lines:
-                    if seed is not None and "seed" not in a:
-                        a["seed"] = seed
-                    results.append(a)
-                    if log:
-                        log.write(json.dumps(dict(a, phase=phase, bot=a.get("bot", bot))) + "\n")
-        if log:
-            log.close()
-        for store in stores:
-            shutil.rmtree(store, ignore_errors=True)
-        return results
+def load_saved(path, phase=None):
+    """The attempt lines --save kept, {bot: {level: [lines]}}: the last line of each bot, level and
+    seed (a level played again replaces what was played before)."""
+    last = {}
+    with open(path) as f:
+        for line in f:
+            a = json.loads(line)
+            if phase and a.get("phase") != phase:
+                continue
+            last[(a["bot"], a["level"], a.get("seed"))] = a
+    out = {}
+    for (bot, level, _), a in sorted(last.items(), key=lambda kv: (kv[0][0], kv[0][1], kv[0][2] or 0)):
+        out.setdefault(bot, {}).setdefault(level, []).append(a)
+    return out
 
 
 def shots_needed(a):
@@ -186,14 +220,15 @@ def shots_needed(a):
     return a["shots"]
 
 
-def quantile_shots(needed, seeds, wins_wanted):
-    """The fewest shots with which at least `wins_wanted` of the attempts win."""
-    done = sorted(n for n in needed if n is not None)
-    if wins_wanted <= 0:
-        return 0
-    if len(done) < wins_wanted:
-        return None
-    return done[wins_wanted - 1]
+def rate_at(lines, n):
+    """The share of calibration attempts that would win with n shots."""
+    if not lines:
+        return 0.0
+    return sum(1 for a in lines if shots_needed(a) is not None and shots_needed(a) <= n) / len(lines)
+
+
+def win_rate(lines):
+    return sum(1 for a in lines if a.get("won")) / len(lines) if lines else 0.0
 
 
 def round_to(v, step=50):
@@ -209,315 +244,294 @@ def percentile(values, q):
     return v[lo] + (v[hi] - v[lo]) * (k - lo)
 
 
-def prepare_data(game_dir, rows):
-    """A copy of the build's resource tree with the levels generated from the tuning `rows`."""
-    tmp = tempfile.mkdtemp(prefix="quorbel-tune-")
-    data = os.path.join(tmp, "Resources")
-    shutil.copytree(os.path.join(game_dir, "Resources"), data)
-    table = os.path.join(tmp, "tuning.csv")
-    write_table(rows, table)
-    subprocess.run([os.path.join(game_dir, "tools", "assetgen"), "--text", data, "--tuning", table], check=True,
-                   stdout=subprocess.DEVNULL)
-    return tmp, data
+def interval90(wins, n):
+    """A 90 % interval of a win rate (Wilson)."""
+    if n == 0:
+        return 0.0, 1.0
+    z, p = 1.645, wins / n
+    d = 1 + z * z / n
+    c = (p + z * z / (2 * n)) / d
+    h = z * math.sqrt(p * (1 - p) / n + z * z / (4 * n * n)) / d
+    return max(0.0, c - h), min(1.0, c + h)
 
 
-def level_shots(data, level):
-    with open(os.path.join(data, "LeveMesag", "Level_%d.json" % level)) as f:
-        return json.load(f)["BallNumber"]
+# --- the pacing ----------------------------------------------------------------------------
+
+def random_cap(level):
+    return RANDOM_TUNE_FIRST if chapter(level) == 0 else RANDOM_TUNE
 
 
-def by_level(results):
-    out = {}
-    for a in results:
-        out.setdefault(a["level"], []).append(a)
-    return out
+def feasible(level, calib, n, expert=EXPERT_TUNE):
+    return rate_at(calib["expert"].get(level, []), n) >= expert and rate_at(calib.get("random", {}).get(level, []), n) <= random_cap(level)
 
 
-def stars_for(score, r):
-    """Stars a score earns against the table's star scores."""
-    return sum(1 for k in ("star1", "star2", "star3") if r.get(k) and score >= r[k])
+def hardest(level, calib, top):
+    """The lowest casual rate any feasible shot count gives (None when none is feasible)."""
+    rates = [rate_at(calib["casual"].get(level, []), n) for n in range(MIN_SHOTS, top) if feasible(level, calib, n, EXPERT_TUNE_HARD)]
+    return min(rates) if rates else None
 
 
-def summarise(levels, casual, expert, rows):
-    levels = list(levels)
-    """The per-level table and the per-chapter summary, as Markdown lines."""
-    lines = ["| level | shots | casual win % | expert win % | casual median shots used | casual median stars | expert median stars | casual median bonus % | stars 1/2/3 | wanted casual % |",
-             "|---|---|---|---|---|---|---|---|---|---|"]
-    chapters = {}
-    for level in levels:
-        c, e = casual.get(level, []), expert.get(level, [])
-        cw = [a for a in c if a.get("won")]
-        ew = [a for a in e if a.get("won")]
-        crate = 100 * len(cw) // max(1, len(c))
-        erate = 100 * len(ew) // max(1, len(e))
-        used = statistics.median([shots_needed(a) for a in cw]) if cw else 0
-        r = rows.get(level, {})
-        cstars = statistics.median([stars_for(a["score"], r) for a in cw]) if cw else 0
-        estars = statistics.median([stars_for(a["score"], r) for a in ew]) if ew else 0
-        bonus = statistics.median([100 * a.get("bonus", 0) / max(1, a["score"]) for a in cw]) if cw else 0
-        lines.append("| %d | %s | %d | %d | %s | %s | %s | %.0f | %s/%s/%s | %d |" % (
-            level, r.get("shots"), crate, erate, used, cstars, estars, bonus, r.get("star1"), r.get("star2"), r.get("star3"), aim(level)))
-        ch = chapters.setdefault((level - 1) // 10 + 1, {"casual": [], "expert": [], "bonus": [], "hard": [], "min": 100, "emin": 100})
-        ch["casual"].append(crate)
-        ch["expert"].append(erate)
-        ch["bonus"].append(bonus)
-        ch["min"] = min(ch["min"], crate)
-        ch["emin"] = min(ch["emin"], erate)
-        if crate < 35:
-            ch["hard"].append(level)
-    lines += ["", "| chapter | casual win % (mean) | lowest casual % | expert win % (mean) | lowest expert % | median casual bonus % | hard levels |",
-              "|---|---|---|---|---|---|---|"]
-    for k in sorted(chapters):
-        ch = chapters[k]
-        lines.append("| %d | %.0f | %d | %.0f | %d | %.0f | %s |" % (k, statistics.mean(ch["casual"]), ch["min"], statistics.mean(ch["expert"]),
-                                                                ch["emin"], statistics.median(ch["bonus"]), " ".join(map(str, ch["hard"])) or "-"))
-    return lines
+def choose_hard(levels, calib, top):
+    """The hard levels: every level outside chapter 1 that can be made hard (the casual bot at
+    HARD_TUNE or less with the expert still at EXPERT_TUNE_HARD), never two in a row: of two
+    neighbours the harder one."""
+    can = {l: h for l in levels if chapter(l) > 0 and (h := hardest(l, calib, top)) is not None and h <= HARD_TUNE}
+    hard = []
+    for l in sorted(can):
+        if hard and l == hard[-1] + 1:
+            if can[l] < can[hard[-1]]:
+                hard[-1] = l
+            continue
+        hard.append(l)
+    return hard
 
 
-def pacing_problems(rows):
-    hard = sorted(l for l, r in rows.items() if r.get("casual_win") is not None and r["casual_win"] < 35)
-    problems = []
-    for h in hard:
-        if h < 10:
-            problems.append("hard level %d before level 10" % h)
-        if h + 1 in hard:
-            problems.append("hard levels %d and %d in a row" % (h, h + 1))
-        if any(h < o < h + 5 for o in hard):
-            problems.append("two hard levels within five from %d" % h)
-    return problems
+def choose_shots(level, calib, hard, top):
+    """The shot count whose casual rate is nearest the wanted one among the feasible counts; with
+    none feasible, the one that comes closest to the expert's and random aim's bounds."""
+    want = wanted(level, hard)
+    expert = EXPERT_TUNE_HARD if level in hard else EXPERT_TUNE
+    best, key = None, None
+    for n in range(MIN_SHOTS, top):
+        c = rate_at(calib["casual"].get(level, []), n)
+        e = rate_at(calib["expert"].get(level, []), n)
+        r = rate_at(calib.get("random", {}).get(level, []), n)
+        miss = max(0.0, expert - e) + max(0.0, r - random_cap(level))
+        k = (round(miss, 3), abs(c - want), n)
+        if key is None or k < key:
+            best, key = n, k
+    return best
 
 
-def from_log(path, phase, levels):
-    """The attempt lines of one round kept by --log: {bot: {level: [lines]}}, the last line of each
-    level, seed and bot winning when a level was played more than once."""
-    last = {}
-    with open(path) as f:
-        for line in f:
-            a = json.loads(line)
-            if a.get("phase") == phase and a["level"] in levels:
-                last[(a["bot"], a["level"], a.get("seed"))] = a
-    out = {"casual": {}, "expert": {}}
-    for (bot, level, _), a in sorted(last.items(), key=lambda kv: (kv[0][0], kv[0][1], kv[0][2] or 0)):
-        out.setdefault(bot, {}).setdefault(level, []).append(a)
-    return out
-
-
-def propose_shots(level, casual, expert, nseeds):
-    """Shots for a level from the calibration round's shots-needed distributions."""
-    cneed = [shots_needed(a) for a in casual.get(level, [])]
-    eneed = [shots_needed(a) for a in expert.get(level, [])]
-    nc = quantile_shots(cneed, nseeds, math.ceil(target(level) * nseeds / 100))
-    ne = quantile_shots(eneed, nseeds, math.ceil(0.9 * nseeds))
-    if nc is None:
-        nc = max((n for n in cneed if n is not None), default=None)
-        print("level %d: the casual bot reaches its goal on %d of %d seeds even with many shots (target %d %%)" % (
-            level, sum(n is not None for n in cneed), nseeds, target(level)), file=sys.stderr)
-    if ne is None:
-        ne = max((n for n in eneed if n is not None), default=None)
-        print("level %d: the expert reaches its goal on %d of %d seeds even with many shots" % (
-            level, sum(n is not None for n in eneed), nseeds), file=sys.stderr)
-    return max(MIN_SHOTS, nc or 0, ne or 0)
-
-
-def set_stars(r, c, e):
-    """Star scores from the measured wins: one below every win, two at the casual median win, three
-    at the casual 90th percentile or the expert's 40th, whichever is higher: a casual win seldom
-    earns three, most of the expert's do."""
-    cs = [a["score"] for a in c if a.get("won")]
-    es = [a["score"] for a in e if a.get("won")]
-    every = cs + es
+def set_stars(r, measured, level):
+    """Star scores from the tuning seeds' measurement. One star below every win, so a met goal
+    always counts. Three stars where they tell the expert's play from the casual bot's: of the
+    scores the wins reached, the one that the expert's attempts pass most often more than the
+    casual bot's, with the expert passing it on at least a fifth of its attempts, no random-aim
+    win passing it (nor a tenth above the best one) and the casual bot's 70th percentile under it. Two stars at the casual
+    bot's 40th percentile, so its median win earns two."""
+    def lines(bot):
+        return measured.get(bot, {}).get(level, [])
+    def wins(bot):
+        return [a["score"] for a in lines(bot) if a.get("won")]
+    cw, ew, rw = wins("casual"), wins("expert"), wins("random")
+    every = cw + ew + rw
     if not every:
         return
-    s1 = round_to(0.9 * min(every))
-    s2 = round_to(statistics.median(cs) if cs else percentile(es, 0.25))
-    s3 = round_to(max(percentile(cs, 0.9) if cs else 0, percentile(es, 0.4) if es else 0))
-    s2 = max(s2, s1 + 50)
-    s3 = max(s3, s2 + 50)
-    r.update({"star1": s1, "star2": s2, "star3": s3})
+    ne, nc = max(1, len(lines("expert"))), max(1, len(lines("casual")))
+    # Well above the casual bot's median win (its 70th percentile) and every random-aim win (a
+    # tenth above the best one), so that seeds the tuning has not seen keep it so.
+    floor3 = max(1.1 * max(rw, default=0), percentile(cw, 0.7) if cw else 0) + 50
+    best, key = None, None
+    for s3 in sorted({round_to(v) for v in every} | {round_to(floor3)}):
+        if s3 < floor3:
+            continue
+        e3 = sum(1 for v in ew if v >= s3) / ne
+        c3 = sum(1 for v in cw if v >= s3) / nc
+        k = (e3 >= 0.2, e3 >= 0.12, round(e3 - c3, 3), e3, -s3)
+        if key is None or k > key:
+            best, key = s3, k
+    s1 = round_to(0.5 * min(every))
+    s3 = best if best is not None else round_to(floor3)
+    s2 = round_to(percentile(cw, 0.4) if cw else percentile(ew, 0.2))
+    s2 = min(max(s2, s1 + 50), s3 - 50)
+    s1 = min(s1, s2 - 50)
+    r.update({"star1": max(50, s1), "star2": s2, "star3": s3})
 
 
-def is_peak(level):
-    """A hard level of the plan."""
-    return level in PEAKS
+# --- the tables ----------------------------------------------------------------------------
+
+def stars_of(a, r):
+    if not a.get("won"):
+        return 0
+    return sum(1 for k in ("star1", "star2", "star3") if r.get(k) and a["score"] >= r[k])
 
 
-def measured_points(path, levels):
-    """Every measurement a log holds: {bot: {level: {shots given: wins}}} for the shot counts
-    measured on every seed (the last line of a seed counting)."""
-    last = {}
-    with open(path) as f:
-        for line in f:
-            a = json.loads(line)
-            if a["level"] not in levels:
-                continue
-            if a.get("phase") == "calibration":
-                # A new calibration is a new board: what was measured before it is gone.
-                for k in [k for k in last if k[0] == a["bot"] and k[1] == a["level"]]:
-                    del last[k]
-            elif a.get("phase") == "measurement" and "given" in a:
-                last[(a["bot"], a["level"], a["given"], a.get("seed"))] = a
-    seeds, wins = {}, {}
-    for (bot, level, given, _), a in last.items():
-        k = (bot, level, given)
-        seeds[k] = seeds.get(k, 0) + 1
-        wins[k] = wins.get(k, 0) + (1 if a.get("won") else 0)
-    most = max(seeds.values(), default=0)
-    out = {"casual": {}, "expert": {}}
-    for (bot, level, given), n in seeds.items():
-        if n == most:
-            out.setdefault(bot, {}).setdefault(level, {})[given] = wins[(bot, level, given)]
-    return out
+def level_figures(level, measured, r):
+    f = {}
+    for bot in BOTS:
+        lines = measured.get(bot, {}).get(level, [])
+        w = sum(1 for a in lines if a.get("won"))
+        f[bot] = (w, len(lines))
+        f[bot + "3"] = sum(1 for a in lines if stars_of(a, r) == 3) / len(lines) if lines else 0.0
+    cw = [a for a in measured.get("casual", {}).get(level, []) if a.get("won")]
+    f["share"] = statistics.median([min(1.0, max(0, a.get("bonus", 0)) / max(1, a["score"])) for a in cw]) if cw else 0.0
+    f["cstars"] = statistics.median([stars_of(a, r) for a in cw]) if cw else 0
+    return f
 
 
-def refine_shots(level, shots, calibration, points, nseeds):
-    """Shots corrected by what the measurements showed. The calibration tells, for every shot
-    count, how many attempts would have met the goal; in a measurement the bots also spend their
-    skills in the last shots, worth a few shots more. A shot count measured already is taken as
-    measured; another one from the calibration, shifted by what the nearest measurement showed.
-    The count chosen puts the casual wins nearest the wanted rate (a peak exactly at the hard
-    band, 25-34 %; never under 25 %, chapter 1 never under 90 %) while the expert wins on at
-    least 8 of 10 seeds (9 where that costs nothing)."""
-    def count(bot, n):
-        return sum(1 for a in calibration[bot].get(level, []) if shots_needed(a) is not None and shots_needed(a) <= n)
+def accepted(level, f, hard_set):
+    """The targets of a level's place that fail on the measured figures (empty: accepted)."""
+    rate = lambda bot: f[bot][0] / f[bot][1] if f[bot][1] else None
+    e, c, r = rate("expert"), rate("casual"), rate("random")
+    fails = []
+    if e is not None and e < EXPERT_MIN:
+        fails.append("expert %d %%" % round(100 * e))
+    if r is not None and r > (RANDOM_MAX_FIRST if chapter(level) == 0 else RANDOM_MAX):
+        fails.append("random %d %%" % round(100 * r))
+    if c is not None:
+        if c < FLOOR:
+            fails.append("casual %d %% (under 5)" % round(100 * c))
+        if c < VERY_HARD and chapter(level) < 7:
+            fails.append("casual %d %%: very hard before chapter 8" % round(100 * c))
+        if level - 1 in hard_set and c < AFTER_HARD:
+            fails.append("casual %d %% after a hard level" % round(100 * c))
+        if c < HARD and level <= 7:
+            fails.append("hard before level 8")
+    if f["expert"][1] and f["expert3"] < 0.10:
+        fails.append("expert three stars %d %%" % round(100 * f["expert3"]))
+    if f["expert"][1] and f["casual"][1] and f["expert3"] <= f["casual3"] and f["expert3"] < 1.0:
+        fails.append("casual three stars as often as the expert")
+    if f["random3"] > 0:
+        fails.append("random three stars")
+    if f["casual"][0] and f["share"] > 0.40:
+        fails.append("finishing share %d %%" % round(100 * f["share"]))
+    if f["casual"][0] and not 1 <= f["cstars"] <= 2:
+        fails.append("casual median win %s stars" % f["cstars"])
+    return fails
 
-    def predict(bot, n):
-        known = points.get(bot, {}).get(level, {})
-        if n in known:
-            return known[n]
-        if not known:
-            return count(bot, n)
-        g = min(known, key=lambda x: (abs(x - n), x))
-        k = min(range(1 - g, 60), key=lambda k: (abs(count(bot, g + k) - known[g]), abs(k)))
-        c = count(bot, n + k)
-        # Never against the measurements on either side.
-        lower = [known[x] for x in known if x < n]
-        upper = [known[x] for x in known if x > n]
-        if lower:
-            c = max(c, max(lower))
-        if upper:
-            c = min(c, min(upper))
-        return c
 
-    want = math.ceil(aim(level) * nseeds / 100)
-    low = math.ceil(0.25 * nseeds)
-    if level <= 10:
-        low = math.ceil(0.9 * nseeds)
-    elif is_peak(level):
-        want = low
+def tables(levels, measured, rows, seeds):
+    """Markdown: per level, per chapter, and the set's targets."""
+    pct = lambda w, n: "%d" % round(100 * w / n) if n else "-"
+    iv = lambda w, n: "%d-%d" % tuple(round(100 * x) for x in interval90(w, n)) if n else "-"
+    out = ["| level | shots | stars 1/2/3 | expert % (90 % int.) | casual % (90 % int.) | random % | expert 3* % | casual 3* % | casual median stars | finishing share % | |",
+           "|---|---|---|---|---|---|---|---|---|---|---|"]
+    figs = {}
+    for level in levels:
+        r = rows.get(level, {})
+        f = figs[level] = level_figures(level, measured, r)
+        e, c, ra = f["expert"], f["casual"], f["random"]
+        out.append("| %d | %s | %s/%s/%s | %s (%s) | %s (%s) | %s | %d | %d | %s | %d | %s |" % (
+            level, r.get("shots"), r.get("star1"), r.get("star2"), r.get("star3"), pct(*e), iv(*e), pct(*c), iv(*c), pct(*ra),
+            round(100 * f["expert3"]), round(100 * f["casual3"]), f["cstars"], round(100 * f["share"]),
+            "hard" if c[1] and c[0] / c[1] < HARD else ""))
+    hard_set = {l for l in levels if figs[l]["casual"][1] and figs[l]["casual"][0] / figs[l]["casual"][1] < HARD}
+    out += ["", "| chapter | expert % | casual % | random % | lowest expert % | highest random % | expert 3* % | casual 3* % | random 3* % | highest finishing share % | hard levels |",
+            "|---|---|---|---|---|---|---|---|---|---|---|"]
+    for ch in sorted({chapter(l) for l in levels}):
+        ls = [l for l in levels if chapter(l) == ch]
+        tot = lambda bot, i: sum(figs[l][bot][i] for l in ls)
+        lvl_rate = lambda bot, l: figs[l][bot][0] / figs[l][bot][1] if figs[l][bot][1] else 0.0
+        mean3 = lambda bot: statistics.mean(figs[l][bot + "3"] for l in ls)
+        out.append("| %d (%d-%d) | %s | %s | %s | %d | %d | %d | %d | %d | %d | %s |" % (
+            ch + 1, ls[0], ls[-1], pct(tot("expert", 0), tot("expert", 1)), pct(tot("casual", 0), tot("casual", 1)),
+            pct(tot("random", 0), tot("random", 1)), round(100 * min(lvl_rate("expert", l) for l in ls)),
+            round(100 * max(lvl_rate("random", l) for l in ls)), round(100 * mean3("expert")), round(100 * mean3("casual")),
+            round(100 * mean3("random")), round(100 * max(figs[l]["share"] for l in ls)),
+            " ".join(str(l) for l in ls if l in hard_set) or "-"))
+    problems = {l: accepted(l, figs[l], hard_set) for l in levels}
+    hard = sorted(hard_set)
+    very = [l for l in hard if figs[l]["casual"][0] / figs[l]["casual"][1] < VERY_HARD]
+    more3 = sum(1 for l in levels if figs[l]["expert3"] > figs[l]["casual3"])
+    out += ["", "Set: %d hard levels %s (first %s); very hard %s; two in a row: %s; expert three stars more often than casual on %d levels." % (
+        len(hard), " ".join(map(str, hard)) or "-", hard[0] if hard else "-", " ".join(map(str, very)) or "-",
+        " ".join("%d-%d" % (h, h + 1) for h in hard if h + 1 in hard_set) or "none", more3)]
+    for ch, lo, hi in ((0, FIRST_CHAPTER, 1.0), (8, 0.3, 0.6)):
+        ls = [l for l in levels if chapter(l) >= ch and (ch == 8 or chapter(l) == 0)]
+        if ls:
+            w = sum(figs[l]["casual"][0] for l in ls)
+            n = sum(figs[l]["casual"][1] for l in ls)
+            out.append("Casual over %s: %s %% (wanted %d-%d %%)." % ("chapter 1" if ch == 0 else "chapters 9-10", pct(w, n), 100 * lo, 100 * hi))
+    bad = {l: p for l, p in problems.items() if p}
+    out += ["", "Not accepted on seeds %d-%d: %d levels" % (seeds[0], seeds[1], len(bad))]
+    out += ["- %d: %s" % (l, "; ".join(p)) for l, p in sorted(bad.items())]
+    return out, figs, hard_set
+
+
+def append_log(title, command, lines):
+    with open(LOG, "a") as f:
+        f.write("\n## %s (%s)\n\n`%s`\n\n" % (title, datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"), command))
+        f.write("\n".join(lines) + "\n")
+
+
+def regenerate(args, rows):
+    write_table(rows, TABLE)
+    subprocess.run([os.path.join(args.build, "tools", "assetgen"), "--text", os.path.join(ROOT, "Resources")], check=True)
+    print("wrote %s and regenerated Resources/" % TABLE, file=sys.stderr)
+
+
+def tune(args, levels):
+    runner = Runner(args.build, args.jobs, args.save)
+    rows = read_table()
+    calib_rows = dict(rows)
+    plan = runner.prepare(rows)
+    for level in levels:
+        with open(os.path.join(plan[1], "LeveMesag", "Level_%d.json" % level)) as f:
+            plan_shots = json.load(f)["BallNumber"]
+        calib_rows[level] = {"level": level, "shots": max(CALIBRATION_SHOTS, 2 * plan_shots), "star1": 1, "star2": 2, "star3": 3}
+    shutil.rmtree(plan[0], ignore_errors=True)
+    calib = load_saved(args.calibration, "calibration") if args.calibration else runner.play(calib_rows, levels, TUNING_SEEDS, BOTS, "calibration")
+    if args.calibrate_only:
+        return 0
+    for bot in BOTS:
+        calib.setdefault(bot, {})
+    top = max(r["shots"] for r in calib_rows.values() if r["level"] in levels) + 1
+    every = sorted(set(levels) | {l for l in rows})
+    hard = choose_hard(levels, calib, top)
+    print("hard levels of the pacing: %s" % " ".join(map(str, hard)), file=sys.stderr)
+    for level in levels:
+        rows[level] = {"level": level, "shots": max(MIN_SHOTS, choose_shots(level, calib, set(hard), top)), "star1": 1, "star2": 2, "star3": 3}
+    if args.measurement:
+        measured = load_saved(args.measurement, "measurement")
+        for level in levels:
+            given = {a.get("given") for bot in measured.values() for a in bot.get(level, [])}
+            if given != {rows[level]["shots"]}:
+                sys.exit("level %d: the saved measurement gave %s shots, the pacing %d" % (level, given, rows[level]["shots"]))
     else:
-        low = max(low, math.floor(0.35 * nseeds) + 1)   # not hard
-    e_need = math.ceil(0.8 * nseeds)
-    best, best_key = None, None
-    for n in range(MIN_SHOTS, 3 * shots + 30):
-        c, e = predict("casual", n), predict("expert", n)
-        measured = n in points.get("casual", {}).get(level, {}) and n in points.get("expert", {}).get(level, {})
-        key = (e < e_need, c < low, abs(c - want), e < e_need + 1, not measured, n)
-        if best_key is None or key < best_key:
-            best, best_key = n, key
-    return max(MIN_SHOTS, best) if best is not None else shots
+        measured = runner.play(rows, levels, TUNING_SEEDS, BOTS, "measurement")
+    for level in levels:
+        r = rows[level]
+        set_stars(r, measured, level)
+        r["casual_win"] = round(100 * win_rate(measured.get("casual", {}).get(level, [])))
+        r["expert_win"] = round(100 * win_rate(measured.get("expert", {}).get(level, [])))
+    lines, _, _ = tables(levels, measured, rows, TUNING_SEEDS)
+    lines = ["Pacing's hard levels: %s." % (" ".join(map(str, hard)) or "-"), ""] + lines
+    print("\n".join(lines))
+    if args.write:
+        regenerate(args, {l: rows[l] for l in every})
+        append_log("Tuning on seeds %d-%d, stock %s" % (TUNING_SEEDS + (STOCK,)), " ".join(["tools/tune_levels.py"] + sys.argv[1:]), lines)
+    return 0
+
+
+def check(args, levels):
+    runner = Runner(args.build, args.jobs, args.save)
+    rows = read_table()
+    measured = load_saved(args.source, "check") if args.source else runner.play(rows, levels, HELD_OUT_SEEDS, BOTS, "check")
+    lines, figs, _ = tables(levels, measured, rows, HELD_OUT_SEEDS)
+    print("\n".join(lines))
+    if args.write:
+        for level in levels:
+            r = rows.setdefault(level, {"level": level})
+            f = figs[level]
+            r["casual_win"] = round(100 * f["casual"][0] / f["casual"][1]) if f["casual"][1] else None
+            r["expert_win"] = round(100 * f["expert"][0] / f["expert"][1]) if f["expert"][1] else None
+        regenerate(args, rows)
+        append_log("Check on the held-out seeds %d-%d, stock %s" % (HELD_OUT_SEEDS + (STOCK,)), " ".join(["tools/tune_levels.py"] + sys.argv[1:]), lines)
+    return 0
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("command", choices=["tune", "check", "table"])
     ap.add_argument("--levels", default="1-100", help='"A-B", or a comma list of levels and ranges')
-    ap.add_argument("--seeds", default="1-10")
     ap.add_argument("--jobs", type=int, default=8)
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
-    ap.add_argument("--write", action="store_true", help="rewrite the table and regenerate Resources/")
-    ap.add_argument("--table", default=TABLE, help="the tuning table (default: tools/assetgen/levels/tuning.csv)")
-    ap.add_argument("--report-only", action="store_true", help="measure the levels as the table has them")
-    ap.add_argument("--summary", help="also write the tables as Markdown to this file")
-    ap.add_argument("--log", help="append every attempt line (with its round) to this file")
-    ap.add_argument("--from-log", help="take both rounds from a file --log wrote instead of playing")
-    ap.add_argument("--refine", help="correct the table's shots from the rounds in this log, then measure the levels that changed")
+    ap.add_argument("--write", action="store_true", help="rewrite the table, regenerate Resources/ and append to the tuning log")
+    ap.add_argument("--save", help="append every attempt line (with its round) to this file")
+    ap.add_argument("--calibration", help="tune: take the calibration round from a file --save wrote instead of playing it")
+    ap.add_argument("--measurement", help="tune: take the measurement round from a file --save wrote (the same shots) instead of playing it")
+    ap.add_argument("--calibrate-only", action="store_true", help="tune: play and save the calibration round only")
+    ap.add_argument("--source", help="check: take the check round from a file --save wrote instead of playing it")
+    ap.add_argument("--from", dest="from_file", help="table: the saved round to print")
     args = ap.parse_args()
-    levels, seeds = parse_levels(args.levels), parse_range(args.seeds)
-    game = os.path.join(args.build, "main", "quorbel")
-    runner = Runner(game, args.jobs, args.log)
-    nseeds = seeds[1] - seeds[0] + 1
-    rows = read_table(args.table)
-    text = "levels %s on seeds %d-%d" % (args.levels, seeds[0], seeds[1])
-
-    if args.refine:
-        calibration = from_log(args.refine, "calibration", levels)
-        measured = from_log(args.refine, "measurement", levels)
-        points = measured_points(args.refine, levels)
-        changed = []
-        for level in levels:
-            old = rows[level]["shots"]
-            new = refine_shots(level, old, calibration, points, nseeds)
-            if new != old:
-                print("level %d: %d shots -> %d" % (level, old, new), file=sys.stderr)
-                rows[level].update({"shots": new, "star1": 1, "star2": 2, "star3": 3})
-                changed.append(level)
-        # The levels that keep their shots keep their measurement.
-        keep = {bot: {l: v for l, v in measured[bot].items() if l not in changed} for bot in measured}
-        if changed:
-            tmp, data = prepare_data(args.build, rows)
-            print("measuring %d changed levels ..." % len(changed), file=sys.stderr)
-            for bot in ("casual", "expert"):
-                keep[bot].update(by_level(runner.play(data, changed, seeds, bot, "measurement")))
-            shutil.rmtree(tmp, ignore_errors=True)
-        casual, expert = keep["casual"], keep["expert"]
-        for level in levels:
-            c, e = casual.get(level, []), expert.get(level, [])
-            r = rows[level]
-            r["casual_win"] = 100 * sum(1 for a in c if a.get("won")) // max(1, len(c))
-            r["expert_win"] = 100 * sum(1 for a in e if a.get("won")) // max(1, len(e))
-            set_stars(r, c, e)
-        return finish(args, levels, casual, expert, rows)
-
-    if not args.report_only:
-        # 1. Calibration.
-        if args.from_log:
-            calibration = from_log(args.from_log, "calibration", levels)
-        else:
-            calib = dict(rows)
-            probe_dir, probe = prepare_data(args.build, rows)
-            for level in levels:
-                calib[level] = {"level": level, "shots": max(50, 2 * level_shots(probe, level)), "star1": 1, "star2": 2, "star3": 3}
-            shutil.rmtree(probe_dir, ignore_errors=True)
-            tmp, data = prepare_data(args.build, calib)
-            print("calibrating " + text + " ...", file=sys.stderr)
-            calibration = {bot: by_level(runner.play(data, levels, seeds, bot, "calibration")) for bot in ("casual", "expert")}
-            shutil.rmtree(tmp, ignore_errors=True)
-        for level in levels:
-            rows[level] = {"level": level, "shots": propose_shots(level, calibration["casual"], calibration["expert"], nseeds),
-                           "star1": 1, "star2": 2, "star3": 3}
-
-    # 2. Measurement with those shots (and star scores of 1, 2, 3, so that every met goal counts).
-    if args.from_log and not args.report_only:
-        measured = from_log(args.from_log, "measurement", levels)
-    else:
-        tmp, data = prepare_data(args.build, rows)
-        print("measuring " + text + " ...", file=sys.stderr)
-        measured = {bot: by_level(runner.play(data, levels, seeds, bot, "measurement")) for bot in ("casual", "expert")}
-        shutil.rmtree(tmp, ignore_errors=True)
-    casual, expert = measured["casual"], measured["expert"]
-    for level in levels:
-        c, e = casual.get(level, []), expert.get(level, [])
-        r = rows.setdefault(level, {"level": level})
-        r["casual_win"] = 100 * sum(1 for a in c if a.get("won")) // max(1, len(c))
-        r["expert_win"] = 100 * sum(1 for a in e if a.get("won")) // max(1, len(e))
-        if not args.report_only:
-            set_stars(r, c, e)
-
-    return finish(args, levels, casual, expert, rows)
-
-
-def finish(args, levels, casual, expert, rows):
-    lines = summarise(levels, casual, expert, rows)
-    print("\n".join(lines))
-    for p in pacing_problems(rows):
-        print("pacing: " + p)
-    if args.summary:
-        with open(args.summary, "w") as f:
-            f.write("\n".join(lines) + "\n")
-    if args.write:
-        write_table(rows, args.table)
-        if os.path.abspath(args.table) == os.path.abspath(TABLE):
-            subprocess.run([os.path.join(args.build, "tools", "assetgen"), "--text", os.path.join(ROOT, "Resources")], check=True)
-            print("wrote %s and regenerated Resources/" % args.table, file=sys.stderr)
+    levels = parse_levels(args.levels)
+    if args.command == "tune":
+        return tune(args, levels)
+    if args.command == "check":
+        return check(args, levels)
+    measured = load_saved(args.from_file)
+    print("\n".join(tables(levels, measured, read_table(), (0, 0))[0]))
     return 0
 
 

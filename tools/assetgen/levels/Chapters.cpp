@@ -15,9 +15,9 @@ using T = TilePlace;
 std::vector<LevelPlan> firstShots() {
     return {
         {.shape = "block", .rows = 6, .colors = "RYB", .seed = 101, .goalType = 1, .shots = 20, .clump = 0.6, .goalShare = 100, .goalRows = 1.0, .note = "aiming and matching"},
-        {.shape = "pyramid", .rows = 8, .colors = "RYB", .seed = 202, .goalType = 1, .shots = 20, .pattern = P::Stripes, .band = 2, .clump = 0.75, .goalColor = 'B', .goalShare = 100, .goalRows = 0.35, .note = "cut the stem and it all drops"},
+        {.shape = "pyramid", .rows = 8, .colors = "RYBG", .seed = 202, .goalType = 1, .shots = 20, .pattern = P::Stripes, .band = 2, .clump = 0.75, .goalColor = 'B', .goalShare = 100, .goalRows = 0.35, .note = "cut the stem and it all drops"},
         {.shape = "funnel", .rows = 8, .colors = "RYBG", .seed = 303, .goalType = 1, .shots = 24, .clump = 0.65, .goalColor = 'Y', .goalShare = 100, .goalRows = 0.35, .goalTop = 1, .note = "swap the two bubbles"},
-        {.shape = "valley", .rows = 8, .colors = "RYG", .seed = 404, .goalType = 1, .shots = 24, .pattern = P::Columns, .band = 2, .clump = 0.7, .goalColor = 'G', .goalShare = 100, .goalRows = 0.35, .goalTop = 1},
+        {.shape = "valley", .rows = 8, .colors = "RYGB", .seed = 404, .goalType = 1, .shots = 24, .pattern = P::Columns, .band = 2, .clump = 0.7, .goalColor = 'G', .goalShare = 100, .goalRows = 0.35, .goalTop = 1},
         {.shape = "heart", .rows = 10, .colors = "RYB", .seed = 505, .goalType = 1, .shots = 26, .pattern = P::Zones, .clump = 0.7, .goalShare = 100, .goalRows = 0.35},
         {.shape = "wave", .rows = 9, .colors = "RYBG", .seed = 606, .goalType = 1, .shots = 26, .clump = 0.65, .goalColor = 'G', .goalShare = 100, .goalRows = 0.35, .goalTop = 1},
         {.shape = "mushroom", .rows = 10, .colors = "RYBG", .seed = 707, .goalType = 1, .shots = 28, .pattern = P::Zones, .clump = 0.7, .goalColor = 'B', .goalShare = 100, .goalRows = 0.35},
@@ -27,146 +27,152 @@ std::vector<LevelPlan> firstShots() {
     };
 }
 
-// 11-20 Stars below: free the gold stars under the bubbles.
+// 11-20 Stars below: free the gold stars under the bubbles; open boards (arch, cup, ring, crown)
+// with the stars in their upper rows; it closes on a castle.
 std::vector<LevelPlan> starsBelow() {
     return {
-        {.shape = "block", .rows = 7, .colors = "RYB", .seed = 1101, .goalType = 0, .shots = 24, .clump = 0.7, .tiles = 5, .note = "free the stars"},
-        {.shape = "arch", .rows = 9, .colors = "RYBG", .seed = 1202, .goalType = 0, .shots = 26, .pattern = P::Zones, .clump = 0.7, .tiles = 6},
-        {.shape = "stairs", .rows = 9, .colors = "RYBG", .seed = 1303, .goalType = 0, .shots = 28, .pattern = P::Stripes, .band = 2, .clump = 0.7, .tiles = 6},
-        {.shape = "valley", .rows = 9, .colors = "RYBG", .seed = 1404, .goalType = 0, .shots = 28, .clump = 0.65, .tiles = 7},
-        {.shape = "fish", .rows = 10, .colors = "RYBC", .seed = 1505, .goalType = 0, .shots = 30, .pattern = P::Zones, .clump = 0.65, .tiles = 7, .tilePlace = T::Top},
+        {.shape = "block", .rows = 7, .colors = "RYBG", .seed = 1101, .goalType = 0, .shots = 24, .clump = 0.60, .tiles = 5, .tilePlace = T::Top, .note = "free the stars"},
+        {.shape = "arch", .rows = 9, .colors = "RYBG", .seed = 1202, .goalType = 0, .shots = 26, .pattern = P::Zones, .clump = 0.7, .tiles = 6, .tilePlace = T::Top},
+        {.shape = "stairs", .rows = 9, .colors = "RYBGO", .seed = 1303, .goalType = 0, .shots = 28, .pattern = P::Rings, .band = 1, .clump = 0.5, .tiles = 6, .tilePlace = T::Top},
+        {.shape = "valley", .rows = 9, .colors = "RYBGOC", .seed = 1404, .goalType = 0, .shots = 28, .pattern = P::Rings, .band = 1, .clump = 0.5, .tiles = 7, .tilePlace = T::Top},
+        {.shape = "fish", .rows = 9, .colors = "RYBC", .seed = 1505, .goalType = 0, .shots = 30, .pattern = P::Zones, .clump = 0.65, .tiles = 7, .tilePlace = T::Top},
         {.shape = "cup", .rows = 9, .colors = "RYB", .seed = 1606, .goalType = 0, .shots = 26, .pattern = P::Diagonal, .band = 2, .clump = 0.75, .tiles = 6, .tilePlace = T::Top},
-        {.shape = "ring", .rows = 10, .colors = "RYBG", .seed = 1707, .goalType = 0, .shots = 30, .pattern = P::Zones, .clump = 0.65, .tiles = 6},
-        {.shape = "crown", .rows = 9, .colors = "RYBG", .seed = 1808, .goalType = 0, .shots = 30, .pattern = P::Zones, .clump = 0.6, .tiles = 8, .tilePlace = T::Top},
-        {.shape = "diamond", .rows = 10, .colors = "RYBGO", .seed = 1909, .goalType = 0, .shots = 30, .pattern = P::Rings, .band = 1, .clump = 0.7, .tiles = 6},
-        {.shape = "castle", .rows = 10, .colors = "RYBGO", .seed = 2010, .goalType = 0, .shots = 34, .clump = 0.6, .tiles = 9, .tilePlace = T::Top, .note = "stars at the top"},
+        {.shape = "ring", .rows = 9, .colors = "RYBG", .seed = 1707, .goalType = 0, .shots = 30, .pattern = P::Zones, .clump = 0.65, .tiles = 6, .tilePlace = T::Top},
+        {.shape = "crown", .rows = 9, .colors = "RYBGOCP", .seed = 1808, .goalType = 0, .shots = 30, .pattern = P::Zones, .clump = 0.5, .tiles = 8, .tilePlace = T::Top},
+        {.shape = "diamond", .rows = 9, .colors = "RYBGO", .seed = 1909, .goalType = 0, .shots = 30, .pattern = P::Rings, .band = 1, .clump = 0.7, .tiles = 6, .tilePlace = T::Top},
+        {.shape = "castle", .rows = 9, .colors = "RYBGO", .seed = 2010, .goalType = 0, .shots = 34, .clump = 0.6, .tiles = 9, .tilePlace = T::Top, .note = "stars at the top"},
     };
 }
 
-// 21-30 Rocks: they fall away when a bubble beside them pops.
+// 21-30 Rocks: they fall away when a bubble beside them pops. Most boards carry a rock shelf, a
+// row of rocks across the board with a gap every third cell; it closes on shelves hung from a spine.
 std::vector<LevelPlan> rocks() {
     return {
-        {.shape = "block", .rows = 8, .colors = "RYB", .seed = 2101, .goalType = 0, .shots = 26, .clump = 0.7, .rocks = 6, .tiles = 6, .rockSpread = S::Shelf, .shelfAt = 0.5, .note = "rocks fall when a neighbour pops"},
-        {.shape = "pyramid", .rows = 10, .colors = "RYBG", .seed = 2202, .goalType = 1, .shots = 28, .clump = 0.7, .goalColor = 'R', .goalTop = 1, .rocks = 8, .rockSpread = S::Mirror},
-        {.shape = "wave", .rows = 10, .colors = "RYBG", .seed = 2303, .goalType = 0, .shots = 30, .pattern = P::Stripes, .band = 3, .clump = 0.65, .rocks = 6, .tiles = 7, .rockSpread = S::Shelf, .shelfAt = 0.3},
+        {.shape = "block", .rows = 8, .colors = "RYB", .seed = 2101, .goalType = 0, .shots = 26, .clump = 0.7, .rocks = 6, .tiles = 6, .rockSpread = S::Shelf, .shelfAt = 0.5, .tilePlace = T::Top, .note = "rocks fall when a neighbour pops"},
+        {.shape = "pyramid", .rows = 9, .colors = "RYBG", .seed = 2202, .goalType = 1, .shots = 28, .clump = 0.7, .goalColor = 'R', .rocks = 8, .rockSpread = S::Mirror},
+        {.shape = "wave", .rows = 9, .colors = "RYBGOCP", .seed = 2303, .goalType = 0, .shots = 30, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .rocks = 6, .tiles = 7, .rockSpread = S::Shelf, .shelfAt = 0.3, .tilePlace = T::Top},
         {.shape = "funnel", .rows = 9, .colors = "RYBG", .seed = 2404, .goalType = 0, .shots = 30, .clump = 0.65, .rocks = 5, .tiles = 6, .rockSpread = S::Shelf, .shelfAt = 0.5, .tilePlace = T::Top, .note = "a shelf of rocks"},
-        {.shape = "towers", .rows = 10, .colors = "RYBO", .seed = 2505, .goalType = 1, .shots = 30, .pattern = P::Zones, .clump = 0.65, .goalColor = 'O', .rocks = 8},
-        {.shape = "hourglass", .rows = 10, .colors = "RYBG", .seed = 2606, .goalType = 0, .shots = 30, .clump = 0.65, .rocks = 6, .tiles = 7, .rockSpread = S::Shelf, .shelfAt = 0.85},
-        {.shape = "butterfly", .rows = 10, .colors = "RYBG", .seed = 2707, .goalType = 0, .shots = 32, .pattern = P::Zones, .clump = 0.65, .rocks = 8, .tiles = 7, .rockSpread = S::Mirror},
+        {.shape = "towers", .rows = 9, .colors = "RYBOG", .seed = 2505, .goalType = 1, .shots = 30, .pattern = P::Zones, .clump = 0.55, .goalColor = 'O', .goalTop = 1, .rocks = 8},
+        {.shape = "hourglass", .rows = 9, .colors = "RYBG", .seed = 2606, .goalType = 0, .shots = 30, .clump = 0.65, .rocks = 6, .tiles = 7, .rockSpread = S::Shelf, .shelfAt = 0.85, .tilePlace = T::Top},
+        {.shape = "butterfly", .rows = 9, .colors = "RYBGOCP", .seed = 2707, .goalType = 0, .shots = 32, .pattern = P::Zones, .clump = 0.5, .rocks = 8, .tiles = 7, .rockSpread = S::Mirror, .tilePlace = T::Top},
         {.shape = "stairs", .rows = 9, .colors = "RYBGO", .seed = 2808, .goalType = 1, .shots = 32, .pattern = P::Checker, .band = 2, .clump = 0.75, .goalColor = 'Y', .goalTop = 1, .rocks = 7, .rockSpread = S::Shelf, .shelfAt = 0.4},
-        {.shape = "wings", .rows = 10, .colors = "RYBGO", .seed = 2909, .goalType = 0, .shots = 32, .clump = 0.65, .rocks = 7, .tiles = 8, .rockSpread = S::Shelf, .shelfAt = 0.35},
-        {.shape = "shelves", .rows = 11, .colors = "RYBGO", .seed = 3010, .goalType = 0, .shots = 36, .clump = 0.6, .rocks = 7, .tiles = 9, .rockSpread = S::Shelf, .shelfAt = 0.5, .tilePlace = T::Top},
+        {.shape = "wings", .rows = 9, .colors = "RYBGO", .seed = 2909, .goalType = 0, .shots = 32, .clump = 0.65, .rocks = 5, .tiles = 8, .rockSpread = S::Shelf, .shelfAt = 0.35, .tilePlace = T::Top},
+        {.shape = "shelves", .rows = 9, .colors = "RYBGO", .seed = 3010, .goalType = 0, .shots = 36, .clump = 0.6, .rocks = 7, .tiles = 9, .rockSpread = S::Shelf, .shelfAt = 0.625, .tilePlace = T::Top},
     };
 }
 
-// 31-40 Air: air bubbles let shots pass through.
+// 31-40 Air: air bubbles let shots pass through. Most boards have an air window, a patch of air
+// across their middle that opens a way to the rows above; it closes on a block with a real window.
 std::vector<LevelPlan> air() {
     return {
-        {.shape = "block", .rows = 8, .colors = "RYB", .seed = 3101, .goalType = 1, .shots = 26, .clump = 0.7, .goalColor = 'Y', .goalTop = 1, .air = 6, .airSpread = S::Window, .note = "air lets shots through"},
-        {.shape = "arch", .rows = 9, .colors = "RYBG", .seed = 3202, .goalType = 1, .shots = 28, .pattern = P::Zones, .clump = 0.7, .goalColor = 'B', .air = 7, .airSpread = S::Mirror},
-        {.shape = "diamond", .rows = 10, .colors = "RYBG", .seed = 3303, .goalType = 0, .shots = 30, .clump = 0.65, .air = 6, .rocks = 4, .tiles = 6, .airSpread = S::Window},
-        {.shape = "chains", .rows = 11, .colors = "RYBG", .seed = 3404, .goalType = 1, .shots = 30, .pattern = P::Columns, .band = 2, .clump = 0.7, .goalColor = 'G', .goalTop = 1, .air = 5, .airSpread = S::Window},
-        {.shape = "ring", .rows = 10, .colors = "RYBG", .seed = 3505, .goalType = 1, .shots = 30, .pattern = P::Zones, .clump = 0.65, .goalColor = 'R', .goalTop = 1, .air = 5},
-        {.shape = "wings", .rows = 10, .colors = "RYBC", .seed = 3606, .goalType = 0, .shots = 30, .pattern = P::Zones, .clump = 0.65, .air = 8, .tiles = 7, .airSpread = S::Mirror},
-        {.shape = "valley", .rows = 10, .colors = "RYBGO", .seed = 3707, .goalType = 1, .shots = 32, .clump = 0.7, .goalColor = 'O', .goalTop = 1, .air = 8, .rocks = 5, .airSpread = S::Window},
-        {.shape = "heart", .rows = 10, .colors = "RYBGO", .seed = 3808, .goalType = 0, .shots = 32, .pattern = P::Stripes, .band = 2, .clump = 0.7, .air = 10, .tiles = 8, .airSpread = S::Window, .tilePlace = T::Top},
-        {.shape = "mushroom", .rows = 10, .colors = "RYBGO", .seed = 3909, .goalType = 1, .shots = 32, .clump = 0.65, .goalColor = 'G', .air = 7, .rocks = 4, .airSpread = S::Window},
-        {.shape = "window", .rows = 11, .colors = "RYBGO", .seed = 4010, .goalType = 0, .shots = 36, .clump = 0.6, .air = 10, .rocks = 6, .tiles = 9, .airSpread = S::Window, .tilePlace = T::Top},
+        {.shape = "block", .rows = 8, .colors = "RYBGO", .seed = 3101, .goalType = 1, .shots = 26, .clump = 0.60, .goalColor = 'Y', .goalTop = 1, .air = 6, .airSpread = S::Window, .note = "air lets shots through"},
+        {.shape = "arch", .rows = 9, .colors = "RYBGO", .seed = 3202, .goalType = 0, .shots = 28, .pattern = P::Zones, .clump = 0.55, .air = 7, .tiles = 6, .airSpread = S::Mirror, .tilePlace = T::Top},
+        {.shape = "diamond", .rows = 9, .colors = "RYBGOC", .seed = 3303, .goalType = 0, .shots = 30, .pattern = P::Rings, .band = 1, .clump = 0.5, .air = 6, .rocks = 4, .tiles = 6, .airSpread = S::Window, .tilePlace = T::Top},
+        {.shape = "chains", .rows = 9, .colors = "RYBG", .seed = 3404, .goalType = 1, .shots = 30, .pattern = P::Columns, .band = 2, .clump = 0.7, .goalColor = 'G', .goalTop = 1, .air = 5, .airSpread = S::Window},
+        {.shape = "ring", .rows = 9, .colors = "RYBG", .seed = 3505, .goalType = 1, .shots = 30, .pattern = P::Zones, .clump = 0.65, .goalColor = 'R', .goalTop = 1, .air = 5},
+        {.shape = "wings", .rows = 9, .colors = "RYBCGOP", .seed = 3606, .goalType = 0, .shots = 30, .pattern = P::Zones, .clump = 0.5, .air = 8, .tiles = 7, .airSpread = S::Mirror, .tilePlace = T::Top},
+        {.shape = "valley", .rows = 9, .colors = "RYBGO", .seed = 3707, .goalType = 1, .shots = 32, .clump = 0.7, .goalColor = 'O', .goalTop = 1, .air = 8, .rocks = 5, .airSpread = S::Window},
+        {.shape = "heart", .rows = 9, .colors = "RYBGOC", .seed = 3808, .goalType = 0, .shots = 32, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .air = 10, .tiles = 8, .airSpread = S::Window, .tilePlace = T::Top},
+        {.shape = "mushroom", .rows = 9, .colors = "RYBGOC", .seed = 3909, .goalType = 1, .shots = 32, .clump = 0.65, .goalColor = 'G', .goalTop = 1, .air = 7, .rocks = 4, .airSpread = S::Window},
+        {.shape = "window", .rows = 9, .colors = "RYBGO", .seed = 4010, .goalType = 0, .shots = 36, .clump = 0.6, .air = 6, .rocks = 6, .tiles = 9, .airSpread = S::Window, .tilePlace = T::Top},
     };
 }
 
-// 41-50 Lightning: a lightning bubble clears its row; the first gems.
+// 41-50 Lightning: a lightning bubble clears its row; the first gems. Most boards carry a lightning
+// row; it closes on a comb whose band holds the lightning.
 std::vector<LevelPlan> lightning() {
     return {
-        {.shape = "block", .rows = 9, .colors = "RYBG", .seed = 4101, .goalType = 1, .shots = 26, .clump = 0.7, .goalColor = 'B', .goalTop = 1, .lightning = 5, .lightningSpread = S::Shelf, .shelfAt = 0.5, .note = "lightning clears its row"},
-        {.shape = "stairs", .rows = 10, .colors = "RYBG", .seed = 4202, .goalType = 0, .shots = 28, .pattern = P::Zones, .clump = 0.7, .lightning = 5, .tiles = 7, .lightningSpread = S::Shelf, .shelfAt = 0.45},
-        {.shape = "pyramid", .rows = 10, .colors = "RYBG", .seed = 4303, .goalType = 2, .shots = 28, .pattern = P::Diagonal, .band = 2, .clump = 0.7, .lightning = 5, .gems = 1, .gemsFrom = 0.3, .note = "a first gem"},
-        {.shape = "funnel", .rows = 10, .colors = "RYBGO", .seed = 4404, .goalType = 1, .shots = 30, .clump = 0.65, .goalColor = 'G', .air = 4, .lightning = 5, .lightningSpread = S::Shelf, .shelfAt = 0.4},
-        {.shape = "crown", .rows = 9, .colors = "RYBG", .seed = 4505, .goalType = 0, .shots = 30, .pattern = P::Zones, .clump = 0.65, .lightning = 6, .rocks = 4, .tiles = 7, .tilePlace = T::Top},
-        {.shape = "wave", .rows = 10, .colors = "RYBGO", .seed = 4606, .goalType = 1, .shots = 32, .pattern = P::Stripes, .band = 2, .clump = 0.65, .goalColor = 'Y', .lightning = 6, .lightningSpread = S::Shelf, .shelfAt = 0.2},
-        {.shape = "pyramid", .rows = 10, .colors = "RYBGP", .seed = 4707, .goalType = 2, .shots = 32, .clump = 0.65, .lightning = 6, .gems = 2, .gemsFrom = 0.3},
-        {.shape = "cross", .rows = 11, .colors = "RYBGP", .seed = 4808, .goalType = 0, .shots = 32, .pattern = P::Zones, .clump = 0.65, .air = 5, .lightning = 5, .tiles = 7},
-        {.shape = "fish", .rows = 10, .colors = "RYBGP", .seed = 4909, .goalType = 1, .shots = 32, .pattern = P::Zones, .clump = 0.6, .goalColor = 'P', .lightning = 6, .rocks = 5, .lightningSpread = S::Shelf, .shelfAt = 0.55},
-        {.shape = "comb", .rows = 11, .colors = "RYBGOP", .seed = 5010, .goalType = 0, .shots = 36, .clump = 0.6, .lightning = 7, .rocks = 6, .tiles = 9, .lightningSpread = S::Shelf, .shelfAt = 0.15, .tilePlace = T::Top},
+        {.shape = "block", .rows = 9, .colors = "RYBGO", .seed = 4101, .goalType = 1, .shots = 26, .clump = 0.60, .goalColor = 'B', .goalTop = 1, .lightning = 5, .lightningSpread = S::Shelf, .shelfAt = 0.5, .note = "lightning clears its row"},
+        {.shape = "stairs", .rows = 9, .colors = "RYBGOC", .seed = 4202, .goalType = 0, .shots = 28, .pattern = P::Zones, .clump = 0.5, .lightning = 5, .tiles = 7, .lightningSpread = S::Shelf, .shelfAt = 0.45, .tilePlace = T::Top},
+        {.shape = "pyramid", .rows = 9, .colors = "RYBG", .seed = 4303, .goalType = 2, .shots = 28, .pattern = P::Diagonal, .band = 2, .clump = 0.7, .lightning = 5, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8, .note = "a first gem"},
+        {.shape = "funnel", .rows = 9, .colors = "RYBGOC", .seed = 4404, .goalType = 1, .shots = 30, .clump = 0.55, .goalColor = 'G', .goalTop = 1, .air = 4, .lightning = 4, .lightningSpread = S::Shelf, .shelfAt = 0.4},
+        {.shape = "crown", .rows = 9, .colors = "RYBGOCP", .seed = 4505, .goalType = 0, .shots = 30, .pattern = P::Zones, .clump = 0.5, .lightning = 6, .rocks = 4, .tiles = 7, .tilePlace = T::Top},
+        {.shape = "wave", .rows = 9, .colors = "RYBGO", .seed = 4606, .goalType = 0, .shots = 32, .pattern = P::Stripes, .band = 2, .clump = 0.65, .lightning = 6, .tiles = 7, .lightningSpread = S::Shelf, .shelfAt = 0.2, .tilePlace = T::Top},
+        {.shape = "pyramid", .rows = 9, .colors = "RYBGPO", .seed = 4707, .goalType = 2, .shots = 32, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .lightning = 6, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
+        {.shape = "cross", .rows = 9, .colors = "RYBGP", .seed = 4808, .goalType = 0, .shots = 32, .pattern = P::Zones, .clump = 0.65, .air = 5, .lightning = 5, .tiles = 7, .tilePlace = T::Top},
+        {.shape = "fish", .rows = 9, .colors = "RYBGP", .seed = 4909, .goalType = 1, .shots = 32, .pattern = P::Zones, .clump = 0.6, .goalColor = 'P', .lightning = 6, .rocks = 5, .lightningSpread = S::Shelf, .shelfAt = 0.55},
+        {.shape = "comb", .rows = 9, .colors = "RYBGOP", .seed = 5010, .goalType = 0, .shots = 36, .clump = 0.6, .lightning = 7, .rocks = 6, .tiles = 9, .lightningSpread = S::Shelf, .shelfAt = 0.15, .tilePlace = T::Top},
     };
 }
 
-// 51-60 Gems: break them with their own colour.
+// 51-60 Gems: break them with their own colour, high on the board; it closes on a lantern of gems.
 std::vector<LevelPlan> gems() {
     return {
-        {.shape = "block", .rows = 8, .colors = "RYBG", .seed = 5101, .goalType = 2, .shots = 26, .clump = 0.7, .gems = 1, .gemsFrom = 0.1, .note = "hit the gem with its own colour"},
-        {.shape = "pyramid", .rows = 10, .colors = "RYBG", .seed = 5202, .goalType = 2, .shots = 28, .pattern = P::Stripes, .band = 2, .clump = 0.7, .gems = 2, .gemsFrom = 0.3},
-        {.shape = "diamond", .rows = 10, .colors = "RYBG", .seed = 5303, .goalType = 2, .shots = 30, .clump = 0.65, .air = 5, .gems = 2, .gemsFrom = 0.1},
-        {.shape = "hourglass", .rows = 10, .colors = "RYBGO", .seed = 5404, .goalType = 2, .shots = 30, .pattern = P::Checker, .band = 2, .clump = 0.7, .rocks = 5, .gems = 2, .gemsFrom = 0.25},
-        {.shape = "butterfly", .rows = 10, .colors = "RYBG", .seed = 5505, .goalType = 2, .shots = 32, .pattern = P::Zones, .clump = 0.65, .lightning = 4, .gems = 2, .gemsFrom = 0.1},
-        {.shape = "wave", .rows = 10, .colors = "RYBGO", .seed = 5606, .goalType = 2, .shots = 32, .clump = 0.65, .gems = 3, .gemsFrom = 0.1},
-        {.shape = "heart", .rows = 10, .colors = "RYBGO", .seed = 5707, .goalType = 2, .shots = 32, .pattern = P::Rings, .band = 1, .clump = 0.65, .rocks = 5, .gems = 2, .gemsFrom = 0.2},
-        {.shape = "valley", .rows = 10, .colors = "RYBGO", .seed = 5808, .goalType = 2, .shots = 34, .pattern = P::Columns, .band = 1, .clump = 0.65, .air = 6, .lightning = 4, .gems = 3, .gemsFrom = 0.3},
-        {.shape = "fish", .rows = 10, .colors = "RYBGP", .seed = 5909, .goalType = 2, .shots = 32, .pattern = P::Zones, .clump = 0.6, .rocks = 5, .gems = 2, .gemsFrom = 0.1},
-        {.shape = "lantern", .rows = 11, .colors = "RYBGOP", .seed = 6010, .goalType = 2, .shots = 36, .clump = 0.6, .lightning = 5, .rocks = 6, .gems = 4, .gemsFrom = 0.2, .note = "four gems high up"},
+        {.shape = "block", .rows = 8, .colors = "RYBGOCP", .seed = 5101, .goalType = 2, .shots = 26, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8, .note = "hit the gem with its own colour"},
+        {.shape = "pyramid", .rows = 9, .colors = "RYBG", .seed = 5202, .goalType = 2, .shots = 28, .pattern = P::Stripes, .band = 2, .clump = 0.7, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
+        {.shape = "diamond", .rows = 9, .colors = "RYBGOCP", .seed = 5303, .goalType = 2, .shots = 30, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .air = 5, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
+        {.shape = "hourglass", .rows = 9, .colors = "RYBGO", .seed = 5404, .goalType = 2, .shots = 30, .pattern = P::Checker, .band = 2, .clump = 0.7, .rocks = 5, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
+        {.shape = "butterfly", .rows = 9, .colors = "RYBGO", .seed = 5505, .goalType = 2, .shots = 32, .pattern = P::Zones, .clump = 0.55, .lightning = 4, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
+        {.shape = "wave", .rows = 9, .colors = "RYBGOCP", .seed = 5606, .goalType = 2, .shots = 32, .pattern = P::Rings, .band = 1, .clump = 0.5, .gems = 3, .gemsFrom = 0.1},
+        {.shape = "heart", .rows = 9, .colors = "RYBGOCP", .seed = 5707, .goalType = 2, .shots = 32, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .rocks = 5, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
+        {.shape = "valley", .rows = 9, .colors = "RYBGO", .seed = 5808, .goalType = 2, .shots = 34, .pattern = P::Columns, .band = 1, .clump = 0.65, .air = 6, .lightning = 4, .gems = 3, .gemsFrom = 0.1},
+        {.shape = "fish", .rows = 9, .colors = "RYBGPO", .seed = 5909, .goalType = 2, .shots = 32, .pattern = P::Zones, .clump = 0.50, .rocks = 5, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
+        {.shape = "lantern", .rows = 9, .colors = "RYBGOPC", .seed = 6010, .goalType = 2, .shots = 36, .pattern = P::Rings, .band = 1, .clump = 0.5, .lightning = 5, .rocks = 6, .gems = 4, .gemsFrom = 0.1, .note = "four gems high up"},
     };
 }
 
-// 61-70 Black holes: they swallow two shots and break on the third.
+// 61-70 Black holes: they swallow two shots and break on the third; it closes on a goblet whose foot
+// hangs by a thin stem.
 std::vector<LevelPlan> blackHoles() {
     return {
-        {.shape = "block", .rows = 9, .colors = "RYBG", .seed = 6101, .goalType = 0, .shots = 28, .clump = 0.7, .blackHoles = 2, .tiles = 6, .note = "black holes swallow shots"},
-        {.shape = "arch", .rows = 10, .colors = "RYBG", .seed = 6202, .goalType = 2, .shots = 30, .pattern = P::Zones, .clump = 0.7, .blackHoles = 2, .gems = 1, .holeSpread = S::Mirror, .gemsFrom = 0.15},
-        {.shape = "diamond", .rows = 10, .colors = "RYBGO", .seed = 6303, .goalType = 0, .shots = 30, .clump = 0.65, .air = 4, .blackHoles = 3, .tiles = 7},
-        {.shape = "stairs", .rows = 10, .colors = "RYBGO", .seed = 6404, .goalType = 2, .shots = 32, .pattern = P::Stripes, .band = 2, .clump = 0.7, .blackHoles = 3, .gems = 2, .gemsFrom = 0.1},
-        {.shape = "wave", .rows = 11, .colors = "RYBGO", .seed = 6505, .goalType = 2, .shots = 32, .pattern = P::Zones, .clump = 0.65, .rocks = 4, .blackHoles = 3, .gems = 2, .gemsFrom = 0.1},
-        {.shape = "mushroom", .rows = 10, .colors = "RYBGO", .seed = 6606, .goalType = 0, .shots = 32, .pattern = P::Zones, .clump = 0.65, .blackHoles = 3, .tiles = 7, .tilePlace = T::Top},
+        {.shape = "block", .rows = 9, .colors = "RYBG", .seed = 6101, .goalType = 0, .shots = 28, .clump = 0.7, .blackHoles = 2, .tiles = 6, .tilePlace = T::Top, .note = "black holes swallow shots"},
+        {.shape = "arch", .rows = 9, .colors = "RYBGOCP", .seed = 6202, .goalType = 2, .shots = 30, .pattern = P::Zones, .clump = 0.5, .blackHoles = 2, .gems = 3, .holeSpread = S::Mirror, .gemsFrom = 0.1, .gemsTo = 0.8},
+        {.shape = "diamond", .rows = 9, .colors = "RYBGOCP", .seed = 6303, .goalType = 0, .shots = 30, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .air = 4, .blackHoles = 3, .tiles = 7, .tilePlace = T::Top},
+        {.shape = "stairs", .rows = 9, .colors = "RYBGO", .seed = 6404, .goalType = 2, .shots = 32, .pattern = P::Stripes, .band = 2, .clump = 0.7, .blackHoles = 3, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
+        {.shape = "wave", .rows = 9, .colors = "RYBGO", .seed = 6505, .goalType = 2, .shots = 32, .pattern = P::Zones, .clump = 0.65, .rocks = 4, .blackHoles = 3, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
+        {.shape = "mushroom", .rows = 9, .colors = "RYBGOC", .seed = 6606, .goalType = 0, .shots = 32, .pattern = P::Zones, .clump = 0.55, .blackHoles = 3, .tiles = 7, .tilePlace = T::Top},
         {.shape = "crown", .rows = 9, .colors = "RYBGP", .seed = 6707, .goalType = 2, .shots = 34, .pattern = P::Diagonal, .band = 3, .clump = 0.65, .lightning = 4, .blackHoles = 3, .gems = 3, .gemsFrom = 0.1},
-        {.shape = "valley", .rows = 10, .colors = "RYBGP", .seed = 6808, .goalType = 0, .shots = 34, .clump = 0.65, .blackHoles = 4, .tiles = 8, .holeSpread = S::Shelf, .shelfAt = 0.5},
-        {.shape = "ring", .rows = 11, .colors = "RYBGOP", .seed = 6909, .goalType = 2, .shots = 34, .pattern = P::Zones, .clump = 0.6, .air = 5, .blackHoles = 3, .gems = 2, .gemsFrom = 0.3},
-        {.shape = "goblet", .rows = 11, .colors = "RYBGOP", .seed = 7010, .goalType = 2, .shots = 38, .clump = 0.6, .rocks = 5, .blackHoles = 4, .gems = 3, .gemsFrom = 0.2},
+        {.shape = "valley", .rows = 9, .colors = "RYBGPO", .seed = 6808, .goalType = 0, .shots = 34, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .blackHoles = 4, .tiles = 8, .holeSpread = S::Shelf, .shelfAt = 0.5, .tilePlace = T::Top},
+        {.shape = "ring", .rows = 9, .colors = "RYBGOPC", .seed = 6909, .goalType = 2, .shots = 34, .pattern = P::Zones, .clump = 0.5, .air = 5, .blackHoles = 3, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
+        {.shape = "goblet", .rows = 9, .colors = "RYBGOP", .seed = 7010, .goalType = 2, .shots = 38, .clump = 0.6, .rocks = 5, .blackHoles = 4, .gems = 3, .gemsFrom = 0.1},
     };
 }
 
-// 71-80 Clouds: they hide the colour under them.
+// 71-80 Clouds: they hide the colour under them. The boards have gaps (arches, chains, wings, a
+// bridge) and the clouds sit on the gaps' rims; it closes on a bridge over a gap.
 std::vector<LevelPlan> clouds() {
     return {
-        {.shape = "arch", .rows = 9, .colors = "RYBG", .seed = 7101, .goalType = 1, .shots = 28, .clump = 0.7, .goalColor = 'R', .goalTop = 1, .clouds = 8, .cloudSpread = S::Gap, .note = "clouds hide colours"},
-        {.shape = "wave", .rows = 10, .colors = "RYBG", .seed = 7202, .goalType = 0, .shots = 30, .pattern = P::Columns, .band = 2, .clump = 0.7, .clouds = 10, .tiles = 7, .cloudSpread = S::Gap},
-        {.shape = "heart", .rows = 10, .colors = "RYBGO", .seed = 7303, .goalType = 2, .shots = 30, .pattern = P::Zones, .clump = 0.65, .clouds = 10, .gems = 1, .gemsFrom = 0.3},
-        {.shape = "chains", .rows = 10, .colors = "RYBGO", .seed = 7404, .goalType = 1, .shots = 32, .pattern = P::Checker, .band = 2, .clump = 0.7, .goalColor = 'B', .goalTop = 1, .air = 5, .clouds = 12, .cloudSpread = S::Gap},
-        {.shape = "stairs", .rows = 10, .colors = "RYBGO", .seed = 7505, .goalType = 0, .shots = 32, .pattern = P::Zones, .clump = 0.65, .rocks = 5, .clouds = 12, .tiles = 7},
-        {.shape = "pyramid", .rows = 10, .colors = "RYBGO", .seed = 7606, .goalType = 2, .shots = 32, .clump = 0.65, .lightning = 4, .clouds = 12, .gems = 2, .gemsFrom = 0.3},
-        {.shape = "wings", .rows = 10, .colors = "RYBGP", .seed = 7707, .goalType = 0, .shots = 34, .pattern = P::Rings, .band = 2, .clump = 0.65, .blackHoles = 2, .clouds = 14, .tiles = 8, .cloudSpread = S::Gap, .tilePlace = T::Top},
-        {.shape = "hourglass", .rows = 10, .colors = "RYBGP", .seed = 7808, .goalType = 1, .shots = 34, .pattern = P::Zones, .clump = 0.65, .goalColor = 'G', .air = 4, .clouds = 12},
-        {.shape = "crown", .rows = 9, .colors = "RYBGOP", .seed = 7909, .goalType = 2, .shots = 34, .pattern = P::Zones, .clump = 0.6, .rocks = 4, .clouds = 8, .gems = 2, .cloudSpread = S::Gap, .gemsFrom = 0.1},
-        {.shape = "bridge", .rows = 11, .colors = "RYBGOP", .seed = 8010, .goalType = 0, .shots = 38, .clump = 0.6, .lightning = 4, .clouds = 18, .tiles = 9, .cloudSpread = S::Gap, .tilePlace = T::Top},
+        {.shape = "arch", .rows = 9, .colors = "RYBG", .seed = 7101, .goalType = 1, .shots = 28, .clump = 0.7, .goalColor = 'R', .clouds = 8, .cloudSpread = S::Gap, .note = "clouds hide colours"},
+        {.shape = "wave", .rows = 9, .colors = "RYBGOCP", .seed = 7202, .goalType = 0, .shots = 30, .pattern = P::Rings, .band = 1, .clump = 0.5, .clouds = 10, .tiles = 7, .cloudSpread = S::Gap, .tilePlace = T::Top},
+        {.shape = "heart", .rows = 9, .colors = "RYBGOCP", .seed = 7303, .goalType = 2, .shots = 30, .pattern = P::Zones, .clump = 0.5, .clouds = 10, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
+        {.shape = "chains", .rows = 9, .colors = "RYBGO", .seed = 7404, .goalType = 1, .shots = 32, .pattern = P::Checker, .band = 2, .clump = 0.7, .goalColor = 'B', .goalTop = 1, .air = 5, .clouds = 12, .cloudSpread = S::Gap},
+        {.shape = "stairs", .rows = 9, .colors = "RYBGO", .seed = 7505, .goalType = 0, .shots = 32, .pattern = P::Zones, .clump = 0.65, .rocks = 5, .clouds = 12, .tiles = 7, .tilePlace = T::Top},
+        {.shape = "pyramid", .rows = 9, .colors = "RYBGO", .seed = 7606, .goalType = 2, .shots = 32, .clump = 0.65, .lightning = 4, .clouds = 12, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
+        {.shape = "wings", .rows = 9, .colors = "RYBGPOC", .seed = 7707, .goalType = 0, .shots = 34, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .blackHoles = 2, .clouds = 14, .tiles = 8, .cloudSpread = S::Gap, .tilePlace = T::Top},
+        {.shape = "hourglass", .rows = 9, .colors = "RYBGP", .seed = 7808, .goalType = 1, .shots = 34, .pattern = P::Zones, .clump = 0.65, .goalColor = 'G', .goalTop = 1, .air = 4, .clouds = 12},
+        {.shape = "crown", .rows = 9, .colors = "RYBGOP", .seed = 7909, .goalType = 2, .shots = 34, .pattern = P::Zones, .clump = 0.6, .rocks = 4, .clouds = 8, .gems = 3, .cloudSpread = S::Gap, .gemsFrom = 0.1, .gemsTo = 0.8},
+        {.shape = "bridge", .rows = 9, .colors = "RYBGOP", .seed = 8010, .goalType = 0, .shots = 38, .clump = 0.6, .lightning = 4, .clouds = 16, .tiles = 9, .cloudSpread = S::Gap, .tilePlace = T::Top},
     };
 }
 
-// 81-90 The deep: boards of 60 rows and more that scroll a long way.
+// 81-90 The deep: boards of 60 rows and more that scroll a long way; it closes on a helix.
 std::vector<LevelPlan> theDeep() {
     return {
-        {.shape = "beads", .rows = 62, .colors = "RYBG", .seed = 8101, .goalType = 0, .shots = 40, .pattern = P::Zones, .clump = 0.7, .tiles = 7, .note = "balls on a rope, a long way down"},
-        {.shape = "spine", .rows = 64, .colors = "RYBG", .seed = 8202, .goalType = 1, .shots = 40, .pattern = P::Zones, .clump = 0.7, .goalColor = 'Y', .goalShare = 40, .air = 5},
+        {.shape = "beads", .rows = 62, .colors = "RYBGO", .seed = 8101, .goalType = 0, .shots = 40, .pattern = P::Zones, .clump = 0.60, .tiles = 7, .note = "balls on a rope, a long way down"},
+        {.shape = "beads", .rows = 64, .colors = "RYBGO", .seed = 8202, .goalType = 0, .shots = 40, .pattern = P::Zones, .clump = 0.7, .air = 5, .tiles = 8},
         {.shape = "zigzag", .rows = 66, .colors = "RYBGO", .seed = 8303, .goalType = 2, .shots = 42, .clump = 0.7, .rocks = 6, .gems = 3, .gemsFrom = 0.5},
-        {.shape = "towers", .rows = 60, .colors = "RYBGO", .seed = 8404, .goalType = 0, .shots = 42, .pattern = P::Zones, .clump = 0.65, .lightning = 6, .tiles = 8},
+        {.shape = "towers", .rows = 60, .colors = "RYBGOC", .seed = 8404, .goalType = 0, .shots = 42, .pattern = P::Zones, .clump = 0.55, .lightning = 6, .tiles = 8},
         {.shape = "beads", .rows = 70, .colors = "RYBGO", .seed = 8505, .goalType = 1, .shots = 44, .pattern = P::Stripes, .band = 3, .clump = 0.65, .goalColor = 'O', .goalShare = 55, .blackHoles = 3},
         {.shape = "towers", .rows = 60, .colors = "RYBG", .seed = 8606, .goalType = 0, .shots = 44, .pattern = P::Columns, .band = 2, .clump = 0.75, .air = 8, .tiles = 8},
         {.shape = "diamond", .rows = 66, .colors = "RYBGO", .seed = 8707, .goalType = 2, .shots = 44, .pattern = P::Rings, .band = 3, .clump = 0.65, .clouds = 10, .gems = 3, .gemsFrom = 0.6},
-        {.shape = "spine", .rows = 72, .colors = "RYBGP", .seed = 8808, .goalType = 0, .shots = 46, .pattern = P::Zones, .clump = 0.65, .rocks = 8, .tiles = 8},
+        {.shape = "spine", .rows = 72, .colors = "RYBGPOC", .seed = 8808, .goalType = 0, .shots = 46, .pattern = P::Zones, .clump = 0.45, .rocks = 8, .tiles = 8},
         {.shape = "zigzag", .rows = 76, .colors = "RYBGP", .seed = 8909, .goalType = 1, .shots = 46, .pattern = P::Diagonal, .band = 3, .clump = 0.65, .goalColor = 'P', .goalShare = 55, .lightning = 6},
         {.shape = "helix", .rows = 80, .colors = "RYBGOP", .seed = 9010, .goalType = 2, .shots = 50, .pattern = P::Zones, .clump = 0.6, .rocks = 6, .blackHoles = 3, .gems = 3, .gemsFrom = 0.55, .note = "the deepest rope"},
     };
 }
 
-// 91-100 Rainbow: six and seven colours, everything at once.
+// 91-100 Rainbow: six and seven colours, everything at once; it closes on arcades 64 rows deep.
 std::vector<LevelPlan> rainbow() {
     return {
-        {.shape = "block", .rows = 9, .colors = "RYBGOC", .seed = 9101, .goalType = 2, .shots = 32, .clump = 0.75, .gems = 2, .gemsFrom = 0.3, .note = "six colours"},
-        {.shape = "diamond", .rows = 10, .colors = "RYBGOC", .seed = 9202, .goalType = 0, .shots = 34, .pattern = P::Rings, .band = 1, .clump = 0.5, .air = 5, .tiles = 7},
-        {.shape = "butterfly", .rows = 10, .colors = "RYBGOP", .seed = 9303, .goalType = 2, .shots = 34, .pattern = P::Zones, .clump = 0.5, .lightning = 4, .gems = 3, .gemsFrom = 0.3},
-        {.shape = "funnel", .rows = 10, .colors = "RYBGOC", .seed = 9404, .goalType = 0, .shots = 36, .pattern = P::Stripes, .band = 2, .clump = 0.7, .rocks = 6, .clouds = 8, .tiles = 8, .tilePlace = T::Top},
+        {.shape = "block", .rows = 9, .colors = "RYBGOC", .seed = 9101, .goalType = 2, .shots = 32, .clump = 0.75, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8, .note = "six colours"},
+        {.shape = "diamond", .rows = 9, .colors = "RYBGOCP", .seed = 9202, .goalType = 0, .shots = 34, .pattern = P::Rings, .band = 1, .clump = 0.5, .air = 5, .tiles = 7, .tilePlace = T::Top},
+        {.shape = "butterfly", .rows = 9, .colors = "RYBGOPC", .seed = 9303, .goalType = 2, .shots = 34, .pattern = P::Zones, .clump = 0.5, .lightning = 4, .gems = 3, .gemsFrom = 0.1},
+        {.shape = "funnel", .rows = 9, .colors = "RYBGOC", .seed = 9404, .goalType = 0, .shots = 36, .pattern = P::Stripes, .band = 2, .clump = 0.7, .rocks = 6, .clouds = 8, .tiles = 8, .tilePlace = T::Top},
         {.shape = "chains", .rows = 62, .colors = "RYBGOC", .seed = 9505, .goalType = 1, .shots = 40, .pattern = P::Zones, .clump = 0.7, .goalColor = 'O', .goalShare = 45, .air = 4, .note = "three long chains"},
-        {.shape = "block", .rows = 10, .colors = "RYBGOCP", .seed = 9606, .goalType = 2, .shots = 36, .pattern = P::Checker, .band = 2, .clump = 0.75, .blackHoles = 2, .gems = 2, .gemsFrom = 0.3},
-        {.shape = "hourglass", .rows = 11, .colors = "RYBGOCP", .seed = 9707, .goalType = 0, .shots = 36, .clump = 0.7, .air = 4, .lightning = 4, .tiles = 8},
-        {.shape = "mushroom", .rows = 10, .colors = "RYBGOCP", .seed = 9808, .goalType = 2, .shots = 36, .pattern = P::Zones, .clump = 0.5, .rocks = 5, .clouds = 8, .gems = 2, .gemsFrom = 0.1},
-        {.shape = "wave", .rows = 11, .colors = "RYBGOCP", .seed = 9909, .goalType = 0, .shots = 38, .pattern = P::Diagonal, .band = 2, .clump = 0.5, .blackHoles = 2, .clouds = 8, .tiles = 8, .tilePlace = T::Top},
+        {.shape = "block", .rows = 9, .colors = "RYBGOCP", .seed = 9606, .goalType = 2, .shots = 36, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .blackHoles = 2, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
+        {.shape = "hourglass", .rows = 9, .colors = "RYBGOCP", .seed = 9707, .goalType = 0, .shots = 36, .clump = 0.7, .air = 4, .lightning = 4, .tiles = 8, .tilePlace = T::Top},
+        {.shape = "mushroom", .rows = 9, .colors = "RYBGOCP", .seed = 9808, .goalType = 2, .shots = 36, .pattern = P::Zones, .clump = 0.5, .rocks = 5, .clouds = 8, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
+        {.shape = "wave", .rows = 9, .colors = "RYBGOCP", .seed = 9909, .goalType = 0, .shots = 38, .pattern = P::Rings, .band = 1, .clump = 0.5, .blackHoles = 2, .clouds = 8, .tiles = 8, .tilePlace = T::Top},
         {.shape = "arcades", .rows = 64, .colors = "RYBGOCP", .seed = 10010, .goalType = 2, .shots = 48, .pattern = P::Zones, .clump = 0.65, .air = 5, .lightning = 5, .rocks = 5, .blackHoles = 2, .clouds = 8, .gems = 3, .gemsFrom = 0.5, .note = "everything at once"},
     };
 }
