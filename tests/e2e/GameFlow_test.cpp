@@ -117,10 +117,13 @@ TEST_P(ShippedLevel, OpensScrollsInAndTakesAShotWithoutComplaint) {
         return playLayer() && playLayer()->getLevel() == level && playLayer()->isAllInited() && boardReadyToShoot();
     }, {}, 900);
     d.add(pageThroughTutorial(d));
-    d.add("the launcher can fire", [] { return boardReadyToShoot(); }, [&] {
-        shotsBefore = playLayer()->getLaveBubbleNum();
-        fireAtBestGroup(d);
-    });
+    // A player's reaction time once the board rests: a short board that the band keeping pulls
+    // down right after the opening takes no shot while it moves.
+    d.add(Step{"the launcher can fire", [] { return boardReadyToShoot(); }, [&] {
+                   shotsBefore = playLayer()->getLaveBubbleNum();
+                   fireAtBestGroup(d);
+               },
+               600, 20});
     d.add("the shot is counted", [&] { return playLayer()->getLaveBubbleNum() == shotsBefore - 1; }, {}, 30);
     d.add("the shot settles and the launcher reloads", [&] {
         return boardReadyToShoot() || (board() && board()->isLevelComplete());
