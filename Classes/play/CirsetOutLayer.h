@@ -169,7 +169,8 @@ public:
     /// Shows points that arrive together as one pop-up: the pops of a combo (ordinary points less
     /// than POPUP_MERGE_MS after the last) add up in the combo's first pop-up, the points of one
     /// jar (or fluff ball: big points in the same POPUP_SLOT_W x POPUP_SLOT_H slot) in that jar's.
-    /// The merged pop-up shows the sum, in the style of the sum, and pops again. Returns the label.
+    /// The merged pop-up shows the sum, in the style of the sum, and pops again; an older pop-up
+    /// still showing where a new one pops is taken away, so numbers never overlap. Returns the label.
     engine::LabelAtlas* showPoints(int value, const engine::Vec2& point, bool big);
     static constexpr int64_t POPUP_MERGE_MS = 350;
     static constexpr float POPUP_SLOT_W = 144.f, POPUP_SLOT_H = 160.f;
@@ -366,6 +367,7 @@ protected:
         int total = 0;
         int64_t lastMs = 0;
         engine::Vec2 point;
+        bool big = false;
     };
     std::vector<ScorePopup> m_popups;
     engine::Armature* m_starArms[3] = {nullptr, nullptr, nullptr}; // weak: children of the star slots

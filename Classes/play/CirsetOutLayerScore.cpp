@@ -61,30 +61,45 @@ void CirsetOutLayer::addBigScore(int points, const engine::Vec2& point) {
 
 engine::LabelAtlas* CirsetOutLayer::showPoints(int value, const engine::Vec2& point, bool big) {
     const int64_t now = engine::Clock::nowMs();
-    std::erase_if(m_popups, [now](const ScorePopup& p) {
-        return !p.label || !p.label->getParent() || now - p.lastMs > POPUP_MERGE_MS;
-    });
+    std::erase_if(m_popups, [](const ScorePopup& p) { return !p.label || !p.label->getParent(); });
     // Ordinary points belong to the combo under way; big ones to their jar or fluff ball.
     const int key = big ? 1 + static_cast<int>(std::floor(point.x / POPUP_SLOT_W)) * 64 +
                               static_cast<int>(std::floor(point.y / POPUP_SLOT_H)) + 32
                         : 0;
+    ScorePopup* shown = nullptr;
     for (ScorePopup& p : m_popups) {
-        if (p.key != key) continue;
+        if (p.key != key || now - p.lastMs > POPUP_MERGE_MS) continue;
         p.total = addPoints(p.total, value);
         p.lastMs = now;
         p.label->removeFromParent();
         p.label = makeScoreLabel(p.total, p.point, big);
-        return p.label.get();
+        shown = &p;
+        break;
     }
-    ScorePopup p;
-    p.label = makeScoreLabel(value, point, big);
-    if (!p.label) return nullptr;
-    p.key = key;
-    p.total = value;
-    p.lastMs = now;
-    p.point = point;
-    m_popups.push_back(p);
-    return p.label.get();
+    if (!shown) {
+        ScorePopup p;
+        p.label = makeScoreLabel(value, point, big);
+        if (!p.label) return nullptr;
+        p.key = key;
+        p.total = value;
+        p.lastMs = now;
+        p.point = point;
+        p.big = big;
+        m_popups.push_back(p);
+        shown = &m_popups.back();
+    }
+    if (!shown->label) return nullptr;
+    // An older number still rising where the new one pops goes at once: numbers never overlap.
+    auto box = [](const ScorePopup& p) {
+        const engine::Size s = p.label->getContentSize();
+        const float pop = p.big ? BIG_POP_SCALE : POP_SCALE;
+        const float w = s.width * std::fabs(p.label->getScaleX()) * pop, h = s.height * std::fabs(p.label->getScaleY()) * pop;
+        return engine::Rect(p.label->getPositionX() - w / 2.f, p.label->getPositionY() - h / 2.f, w, h);
+    };
+    const engine::Rect mine = box(*shown);
+    for (ScorePopup& p : m_popups)
+        if (&p != shown && p.label && p.label->getParent() && box(p).intersectsRect(mine)) p.label->removeFromParent();
+    return shown->label.get();
 }
 
 engine::LabelAtlas* CirsetOutLayer::makeScoreLabel(int value, const engine::Vec2& point, bool big) {

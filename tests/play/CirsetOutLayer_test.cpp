@@ -678,7 +678,7 @@ TEST_F(CirsetOutLayerTest, PointsThatArriveTogetherShowAsOnePopUpPerComboOrJar) 
         {507, 120, 500, true, 10}, {507, 125, 500, true, 90},                         // one jar, twice
         {360, 120, 1000, true, 20},                                                    // the next jar
         {213, 120, 500, true, 20},
-        {100, 700, 5, false, 600},                                                     // a new combo
+        {310, 900, 5, false, 400}, // the next shot's pop where the combo's "15" still shows
     };
     for (const Arrival& a : arrivals) {
         engine::Clock::advanceMs(a.afterMs);
@@ -694,16 +694,15 @@ TEST_F(CirsetOutLayerTest, PointsThatArriveTogetherShowAsOnePopUpPerComboOrJar) 
         if (auto* label = dynamic_cast<engine::LabelAtlas*>(child);
             label && std::find(already.begin(), already.end(), child) == already.end()) {
             texts.push_back(label->getString());
-            if (label->getPositionY() > 300.f) continue;
-            // A jar's number at the top of its pop (1.2 times): the widest it gets.
+            // At the top of its pop, the widest it gets: 1.5 times in the field, 1.2 at the jars.
+            const float pop = label->getPositionY() > 300.f ? 1.5f : 1.2f;
             const engine::Size s = label->getContentSize();
-            const float w = s.width * std::fabs(label->getScaleX()) * 1.2f, h = s.height * std::fabs(label->getScaleY()) * 1.2f;
+            const float w = s.width * std::fabs(label->getScaleX()) * pop, h = s.height * std::fabs(label->getScaleY()) * pop;
             boxes.emplace_back(label->getPositionX() - w / 2.f, label->getPositionY() - h / 2.f, w, h);
         }
     std::sort(texts.begin(), texts.end());
-    EXPECT_EQ(texts, (std::vector<std::string>{"1000", "1000", "15", "5", "500"}));
-    // The three jars' numbers never touch, even at the top of their pops.
-    EXPECT_EQ(boxes.size(), 3u);
+    // The combo's "15" made room for the next shot's "5".
+    EXPECT_EQ(texts, (std::vector<std::string>{"1000", "1000", "5", "500"}));
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(boxes[i].intersectsRect(boxes[j])) << i << " " << j;
 }
