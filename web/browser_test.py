@@ -293,6 +293,26 @@ def play(tools, url, out, figures):
     game.screenshot("1-start")
     if not tools.evaluate("getComputedStyle(document.getElementById('back')).display !== 'none'"):
         raise Failure("the on-screen Back button does not show on a touch screen")
+    # A finger wide, and in the bar above the game, off its score bar.
+    back, canvas = tools.evaluate("[document.getElementById('back'), document.getElementById('canvas')].map(function (e) {"
+                                  "var r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })")
+    figures["back_button"] = "%gx%g CSS px at %g,%g; the game from y %g" % (back[2], back[3], back[0], back[1], canvas[1])
+    if back[2] < 48 or back[3] < 48 or back[1] + back[3] > canvas[1]:
+        raise Failure("the page's Back is not a finger wide above the game (%s)" % figures["back_button"])
+    # Held sideways, the phone is asked to turn.
+    tools.send("Emulation.setDeviceMetricsOverride",
+               {"width": VIEWPORT[1], "height": VIEWPORT[0], "deviceScaleFactor": SCALE[0], "mobile": True,
+                "screenOrientation": {"type": "landscapePrimary", "angle": 90}})
+    time.sleep(0.5)
+    turn = tools.evaluate("getComputedStyle(document.getElementById('turn')).display")
+    game.screenshot("1b-landscape")
+    tools.send("Emulation.setDeviceMetricsOverride",
+               {"width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": SCALE[0], "mobile": True})
+    time.sleep(0.5)
+    upright = tools.evaluate("getComputedStyle(document.getElementById('turn')).display")
+    figures["landscape"] = "turn screen %s sideways, %s upright" % (turn, upright)
+    if turn == "none" or upright != "none":
+        raise Failure("no turn-your-phone screen in landscape (%s)" % figures["landscape"])
 
     # A tab in the background gets no animation frames: the game stands still until it is back.
     page_target = tools.target
