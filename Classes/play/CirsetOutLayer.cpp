@@ -189,6 +189,9 @@ void CirsetOutLayer::onExit() {
 }
 
 engine::Node* CirsetOutLayer::addDialog(PlayDialogs::Kind kind, int z, int tag) {
+    // A dialog ends the level card's time: it would otherwise stand over a pause or a shop
+    // opened before the first shot.
+    hideLevelCard();
     engine::Node* dialog = PlayDialogs::create(kind, this);
     addChild(dialog, z, tag);
     return dialog;

@@ -476,6 +476,19 @@ TEST_F(CirsetOutLayerTest, ButtonsIgnoreTouchesWithoutShotsOrOnceTheGoalIsReache
     }
 }
 
+TEST_F(CirsetOutLayerTest, ADialogOpenedBeforeTheFirstShotTakesTheLevelCardAway) {
+    // Back (or P) before the first touch: the card must not stand over the pause dialog.
+    writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
+    UserData::sharedUserData()->setIsYingdaoEnd(true);
+    CirsetOutLayer* layer = start(4);
+    ASSERT_NE(layer->getLevelCard(), nullptr);
+    layer->onBackKey();
+    ASSERT_NE(layer->getStopGameLayer(), nullptr);
+    EXPECT_EQ(layer->getLevelCard(), nullptr);
+    runFrames(30);
+    EXPECT_EQ(findNamed(layer, CirsetOutLayer::LEVEL_CARD), nullptr);
+}
+
 TEST_F(CirsetOutLayerTest, BackKeyOpensThePauseDialogOnlyOnce) {
     writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
     UserData::sharedUserData()->setIsYingdaoEnd(true);
