@@ -177,6 +177,14 @@ bool prepareCodeLevel(engine::CommandLine& commandLine) {
         return false;
     }
     commandLine.setValue("play-file", path);
+    if (contents.challenge) {
+        CustomLevels::Challenge challenge;
+        challenge.active = true;
+        challenge.score = contents.score;
+        challenge.seed = contents.seed;
+        challenge.order = contents.order;
+        CustomLevels::sharedCustomLevels()->setFileChallenge(path, challenge);
+    }
     return true;
 }
 
@@ -222,8 +230,13 @@ bool runGameCommand(engine::CommandLine& commandLine, int& exitCode) {
         return true;
     }
     if (commandLine.has("play-code") && !prepareCodeLevel(commandLine)) {
+#ifdef __EMSCRIPTEN__
+        // A page whose link holds a broken code still opens: at the start screen, the line said why.
+        return false;
+#else
         exitCode = 2;
         return true;
+#endif
     }
     return false;
 }

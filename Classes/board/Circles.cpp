@@ -8,6 +8,7 @@
 #include "board/BoardAnimation.h"
 #include "board/BoardHost.h"
 #include "board/CircleMapLayer.h"
+#include "board/LaunchOrder.h"
 #include "data/GameNumbers.h"
 #include "data/NamePattern.h"
 #include "data/UpQuorbelCSV.h"
@@ -191,7 +192,7 @@ const std::string* Circles::drawReadyKey(const CircleMapLayer* board) {
     if (keys.empty()) return nullptr;
     int index = static_cast<int>(engine::Random::next01() * static_cast<double>(keys.size()));
     if (index >= static_cast<int>(keys.size())) index = 0;
-    return keys[static_cast<size_t>(index)];
+    return LaunchOrder::choose(keys, keys[static_cast<size_t>(index)]);
 }
 
 bool Circles::initReadyBubble(CircleMapLayer* owner) { return initReadyBubbleOfKind(drawReadyKey(owner), owner); }

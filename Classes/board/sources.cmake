@@ -5,6 +5,7 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BubbleGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CircleMapLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Circles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LaunchOrder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MovePlanLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlanShow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReadyBubbleStock.cpp

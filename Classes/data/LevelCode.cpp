@@ -212,13 +212,23 @@ std::string LevelCode::pack(const Contents& contents) {
     const std::string level = deflateText(LevelWriter::toText(contents.level));
     std::string body;
     body += char(VERSION);
-    const size_t bytes = (contents.challenge ? CHALLENGE_HEAD : LEVEL_HEAD) + level.size();
+    const size_t orderBytes = contents.challenge ? 2 + std::min(contents.order.size(), MOST_ORDER) : 0;
+    const size_t bytes = (contents.challenge ? CHALLENGE_HEAD : LEVEL_HEAD) + orderBytes + level.size();
     const uint32_t letters = static_cast<uint32_t>(std::min<size_t>((bytes * 4 + 2) / 3, 0xFFFFFF));
     for (int s = 16; s >= 0; s -= 8) body += char((letters >> s) & 0xFF);
     body += char(contents.challenge ? KIND_CHALLENGE : KIND_LEVEL);
     if (contents.challenge) {
         putWord(body, contents.seed);
         putWord(body, static_cast<uint32_t>(contents.score));
+        const size_t count = std::min(contents.order.size(), MOST_ORDER);
+        body += char((count >> 8) & 0xFF);
+        body += char(count & 0xFF);
+        const std::vector<ObjChance>& kinds = contents.level.chanceList;
+        for (size_t i = 0; i < count; ++i) {
+            size_t at = 0;
+            while (at < kinds.size() && at < 255 && kinds[at].Key != contents.order[i]) ++at;
+            body += char(at < kinds.size() && at < 255 ? at : 255);
+        }
     }
     body += level;
     std::string head;
@@ -256,9 +266,10 @@ bool LevelCode::make(const LevelContent& level, std::string& code, std::string& 
     return makeCode(c, code, error);
 }
 
-bool LevelCode::makeChallenge(const LevelContent& level, uint32_t seed, int score, std::string& code,
-                              std::string& error) {
+bool LevelCode::makeChallenge(const LevelContent& level, uint32_t seed, int score,
+                              const std::vector<std::string>& order, std::string& code, std::string& error) {
     Contents c;
+    c.order = order;
     c.level = level;
     c.challenge = true;
     c.seed = seed;
@@ -313,8 +324,14 @@ bool LevelCode::read(const std::string& text, Contents& out, std::string& error)
         return false;
     }
     const uint8_t kind = uint8_t(bytes[KIND_AT]);
-    const size_t head = kind == KIND_CHALLENGE ? CHALLENGE_HEAD : LEVEL_HEAD;
-    if (length != code.size() || (kind != KIND_LEVEL && kind != KIND_CHALLENGE) || bytes.size() < head) {
+    size_t head = kind == KIND_CHALLENGE ? CHALLENGE_HEAD + 2 : LEVEL_HEAD;
+    size_t orderCount = 0;
+    if (kind == KIND_CHALLENGE && bytes.size() >= head) {
+        orderCount = size_t(uint8_t(bytes[CHALLENGE_HEAD])) << 8 | uint8_t(bytes[CHALLENGE_HEAD + 1]);
+        head += orderCount;
+    }
+    if (length != code.size() || (kind != KIND_LEVEL && kind != KIND_CHALLENGE) || bytes.size() < head ||
+        orderCount > MOST_ORDER) {
         error = NO_LEVEL;
         return false;
     }
@@ -340,6 +357,14 @@ bool LevelCode::read(const std::string& text, Contents& out, std::string& error)
     if (!KelvoJsonData::parseLevel(levelText, "(level code)", contents.level)) {
         error = NO_LEVEL;
         return false;
+    }
+    for (size_t i = 0; i < orderCount; ++i) {
+        const size_t at = uint8_t(bytes[CHALLENGE_HEAD + 2 + i]);
+        if (at != 255 && at >= contents.level.chanceList.size()) {
+            error = NO_LEVEL;
+            return false;
+        }
+        contents.order.push_back(at == 255 ? std::string() : contents.level.chanceList[at].Key);
     }
     const std::vector<std::string> faults = LevelChecks::check(contents.level);
     if (!faults.empty()) {

@@ -10,6 +10,7 @@
 #include "board/AimLine.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
+#include "board/LaunchOrder.h"
 #include "data/DownQuorbelCSV.h"
 #include "data/GameNumbers.h"
 #include "data/KelvoJsonData.h"
@@ -82,6 +83,15 @@ bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
     GlobalData* globals = GlobalData::sharedGlobalData();
     globals->setfreeFuhuo(false);
     globals->getSlectedUiSkill(m_skills.boosterMaoQiu, m_skills.boosterAddBubble, m_skills.boosterDoubleScore);
+
+    // A challenge's attempt starts from its seed and loads its bubbles in the challenge's order;
+    // every other attempt records the order it loads them in (a won one can become a challenge).
+    if (CustomLevels* custom = CustomLevels::sharedCustomLevels(); custom->isPlaying() && custom->challenge().active) {
+        engine::Random::seed(custom->challenge().seed);
+        LaunchOrder::beginAttempt(custom->challenge().order);
+    } else {
+        LaunchOrder::beginAttempt();
+    }
 
     // 1. The board, with the same three values; it reads the level file itself.
     if (world) {

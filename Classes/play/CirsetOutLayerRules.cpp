@@ -76,9 +76,11 @@ void CirsetOutLayer::showLevelCard() {
     card->addChild(right);
 
     const float cx = CARD_WIDTH / 2.f;
-    const std::string title = CustomLevels::sharedCustomLevels()->isPlaying()
-                                  ? std::string("Your level")
-                                  : "Level " + std::to_string(UserData::sharedUserData()->currentLevel);
+    const CustomLevels* custom = CustomLevels::sharedCustomLevels();
+    const bool challenge = custom->isPlaying() && custom->challenge().active;
+    const std::string title = challenge           ? std::string("A challenge")
+                              : custom->isPlaying() ? std::string("Your level")
+                                                    : "Level " + std::to_string(UserData::sharedUserData()->currentLevel);
     label(card, title, 30.f, CARD_GOLD, engine::Vec2(cx, CARD_HEIGHT - 40.f));
     if (!goalIconPicture.empty()) {
         engine::Sprite* icon = engine::Sprite::create(goalIconPicture);
@@ -96,6 +98,10 @@ void CirsetOutLayer::showLevelCard() {
     label(card, "One star at " + PlayRules::pointsText(m_stars.starScore1) + " points", 30.f, CARD_GOLD,
           engine::Vec2(cx, CARD_HEIGHT - 335.f))
         ->setName("level_card_star");
+    if (challenge)
+        label(card, "Beat " + PlayRules::pointsText(custom->challenge().score), 32.f, CARD_GOLD,
+              engine::Vec2(cx, CARD_HEIGHT - 372.f))
+            ->setName("level_card_beat");
     addChild(card, Z_CARD);
     m_levelCard = card;
 }

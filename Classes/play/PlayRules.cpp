@@ -213,4 +213,12 @@ std::string pointsText(int points) {
     return points < 0 ? "-" + out : out;
 }
 
+std::string challengeWords(bool won, int score, int toBeat) {
+    const std::string beat = pointsText(toBeat);
+    if (!won) return beat + " still stands";
+    if (score > toBeat) return "You beat " + beat + " by " + pointsText(score - toBeat) + "!";
+    if (score == toBeat) return "A tie: " + beat + " each";
+    return beat + " still stands: " + pointsText(toBeat - score) + " points short";
+}
+
 } // namespace PlayRules

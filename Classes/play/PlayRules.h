@@ -86,6 +86,11 @@ std::string goalWords(int goalType, const std::string& key, const std::string& k
 /// A score with thousands separated: 12500 -> "12,500".
 std::string pointsText(int points);
 
+/// Who won a challenge, as the result says it: "You beat 23,840 by 1,160!" (a win above the
+/// score), "A tie: 23,840 each", else "23,840 still stands: 1,160 points short" (a win below it)
+/// or "23,840 still stands" (a lost attempt).
+std::string challengeWords(bool won, int score, int toBeat);
+
 // ---------------------------------------------------------------- flights
 
 /// A cubic Bezier flight: start, two control points, end, and its duration in seconds.

@@ -1,9 +1,11 @@
 #include "progress/CustomLevels.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "data/GameNumbers.h"
 #include "data/KelvoJsonData.h"
 #include "data/LevelCode.h"
 #include "data/LevelWriter.h"
@@ -17,6 +19,28 @@ std::string scoreKey(int number) { return "MY_LEVEL_SCORE_" + std::to_string(num
 std::string starKey(int number) { return "MY_LEVEL_STAR_" + std::to_string(number); }
 std::string nameKey(int number) { return "MY_LEVEL_NAME_" + std::to_string(number); }
 std::string originKey(int number) { return "MY_LEVEL_FROM_" + std::to_string(number); }
+std::string beatKey(int number) { return "MY_LEVEL_BEAT_" + std::to_string(number); }
+std::string seedKey(int number) { return "MY_LEVEL_SEED_" + std::to_string(number); }
+std::string orderKey(int number) { return "MY_LEVEL_ORDER_" + std::to_string(number); }
+
+std::string joined(const std::vector<std::string>& order) {
+    std::string out;
+    for (size_t i = 0; i < order.size(); ++i) out += (i ? "," : "") + order[i];
+    return out;
+}
+
+std::vector<std::string> split(const std::string& text) {
+    std::vector<std::string> out;
+    if (text.empty()) return out;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        out.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos || out.size() >= LevelCode::MOST_ORDER) break;
+        start = comma + 1;
+    }
+    return out;
+}
 
 /// The number of a file named "Level_<n>.json" (n from 1 to MAX_LEVELS, no leading zero); else 0.
 int numberOf(const std::string& name) {
@@ -80,12 +104,16 @@ bool CustomLevels::save(const LevelContent& level, int& number, std::string& err
         error = "The level could not be written to " + folder() + ".";
         return false;
     }
-    // A new level is the player's own until addFromCode names it.
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    // A new level is the player's own until addFromCode names it; a level saved again is no
+    // challenge any more (its board changed).
     if (number <= 0) {
-        engine::UserDefault* store = engine::UserDefault::getInstance();
         store->deleteValueForKey(nameKey(target).c_str());
         store->deleteValueForKey(originKey(target).c_str());
     }
+    store->deleteValueForKey(beatKey(target).c_str());
+    store->deleteValueForKey(seedKey(target).c_str());
+    store->deleteValueForKey(orderKey(target).c_str());
     number = target;
     UserData* user = UserData::sharedUserData();
     user->SetValueByKey(scoreKey(target), "0");
@@ -112,6 +140,11 @@ bool CustomLevels::addFromCode(const std::string& text, int& number, std::string
     engine::UserDefault* store = engine::UserDefault::getInstance();
     store->setStringForKey(nameKey(target).c_str(), name);
     store->setStringForKey(originKey(target).c_str(), origin);
+    if (contents.challenge) {
+        store->setIntegerForKey(beatKey(target).c_str(), contents.score);
+        store->setStringForKey(seedKey(target).c_str(), std::to_string(contents.seed));
+        store->setStringForKey(orderKey(target).c_str(), joined(contents.order));
+    }
     store->flush();
     number = target;
     message = "Added to My levels: " + name + ", " + origin + ".";
@@ -124,6 +157,23 @@ std::string CustomLevels::nameOf(int number) const {
 
 std::string CustomLevels::originOf(int number) const {
     return engine::UserDefault::getInstance()->getStringForKey(originKey(number).c_str(), "");
+}
+
+CustomLevels::Challenge CustomLevels::challengeOf(int number) const {
+    Challenge c;
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    if (number < 1 || !store->hasKey(beatKey(number).c_str())) return c;
+    c.active = true;
+    c.score = std::clamp(store->getIntegerForKey(beatKey(number).c_str(), 0), 0, MAX_SCORE);
+    const std::string seed = store->getStringForKey(seedKey(number).c_str(), "0");
+    c.seed = static_cast<uint32_t>(std::strtoul(seed.c_str(), nullptr, 10));
+    c.order = split(store->getStringForKey(orderKey(number).c_str(), ""));
+    return c;
+}
+
+void CustomLevels::setFileChallenge(const std::string& path, const Challenge& challenge) {
+    m_fileChallengePath = path;
+    m_fileChallenge = challenge;
 }
 
 int CustomLevels::findSaved(const LevelContent& level) const {
@@ -157,6 +207,7 @@ void CustomLevels::beginPlay(const std::string& path, int number, Return back) {
     m_path = path;
     m_number = number;
     m_return = back;
+    m_challenge = number > 0 ? challengeOf(number) : path == m_fileChallengePath ? m_fileChallenge : Challenge();
     KelvoJsonData::setPlayFile(path);
     UserData::sharedUserData()->currentLevel = 0;
 }
@@ -165,5 +216,6 @@ void CustomLevels::endPlay() {
     m_playing = false;
     m_path.clear();
     m_number = 0;
+    m_challenge = Challenge();
     KelvoJsonData::setPlayFile(std::string());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@ struct LevelContent;
 class CustomLevels {
 public:
     static constexpr int MAX_LEVELS = 999;
+
+    /// A challenge: the score to beat, the seed its attempts start from and the order in which
+    /// the launcher loaded its bubbles (LevelCode::Contents).
+    struct Challenge {
+        bool active = false;
+        int score = 0;
+        uint32_t seed = 0;
+        std::vector<std::string> order;
+    };
 
     /// Where Back from a custom level leads.
     enum class Return { Map, Editor };
@@ -50,6 +60,12 @@ public:
     /// A level's name ("" for one made here: the list calls it "Level <n>") and where it came from.
     std::string nameOf(int number) const;
     std::string originOf(int number) const;
+    /// The challenge of saved level `number` (inactive for a level that is none).
+    Challenge challengeOf(int number) const;
+    /// The challenge of the level file `path` when it is played unsaved (a --play-code run).
+    void setFileChallenge(const std::string& path, const Challenge& challenge);
+    /// The challenge of the level being played (inactive when none is, or it is no challenge).
+    const Challenge& challenge() const { return m_challenge; }
     /// The saved level whose contents are `level`; 0 for none.
     int findSaved(const LevelContent& level) const;
 
@@ -77,4 +93,7 @@ private:
     int m_number = 0;
     Return m_return = Return::Map;
     std::string m_path;
+    Challenge m_challenge;
+    std::string m_fileChallengePath;
+    Challenge m_fileChallenge;
 };

@@ -15,8 +15,16 @@
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
 #include "platform/OpJni.h"
+#include "board/LaunchOrder.h"
+#include "data/LevelCode.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
+#include "play/PlayRules.h"
+#include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
+#include "ui/ShareCodeDialog.h"
 #include "ui/UIUtil.h"
 
 using namespace engine;
@@ -32,6 +40,30 @@ const char* const STAR_ARMATURE_FILE = "qev_effect/qev_win_star/qev_win_star.Exp
 constexpr int Z_TREE = 10;
 constexpr int Z_BURST = 200;
 constexpr float PRESS_TIME = 0.03f;
+constexpr const char* FONT = "DejaVuSans-Bold";
+
+Button* extraButton(Widget* parent, const std::string& name, const std::string& title, const Vec2& at,
+                    const std::string& picture, std::function<void()> tap) {
+    const std::string pressed =
+        FileUtils::getInstance()->isFileExist(picture + "_p.png") ? picture + "_p.png" : std::string();
+    Button* b = Button::create(picture + ".png", pressed);
+    b->ignoreContentAdaptWithSize(false);
+    b->setContentSize(Size(220.f, 72.f));
+    b->setName(name);
+    b->setPosition(at);
+    b->setTitleText(title);
+    b->setTitleFontName(FONT);
+    b->setTitleFontSize(28.f);
+    b->setTitleColor(Color3B(255, 246, 230));
+    b->addTouchEventListener([tap](Widget* w, TouchEventType type) {
+        if (!UIUtil::pressFeedback(w, type, PRESS_TIME, 0.9f, 1.f)) return;
+        UIUtil::scaleTo(w, PRESS_TIME, 1.f);
+        UIUtil::playEffect("btn");
+        tap();
+    });
+    parent->addChild(b);
+    return b;
+}
 
 } // namespace
 
@@ -79,6 +111,25 @@ bool QuorbelVictory::init() {
     }
     // A won level moves on: replaying it from this screen is not offered.
     if (m_win) UIUtil::setEnabled(UIUtil::seek(m_root, "btn_restart"), false);
+
+    // A challenge says who won; a won level can be shared, or set as a challenge to beat.
+    Widget* extras = Widget::create();
+    extras->setName("result_extras");
+    UIUtil::addWidgetLayer(this, extras, Z_TREE + 1, UIUtil::PRIORITY_RESULT - 2);
+    if (const CustomLevels* custom = CustomLevels::sharedCustomLevels(); custom->isPlaying() && custom->challenge().active) {
+        Label* words = Label::createWithTTF(PlayRules::challengeWords(m_win, m_score, custom->challenge().score), FONT,
+                                            38.f, 660.f);
+        words->setName("result_challenge");
+        words->setTextColor(Color3B(255, 226, 120));
+        words->setPosition(Vec2(visible.width / 2.f, visible.height - 90.f));
+        extras->addChild(words);
+    }
+    if (m_win) {
+        extraButton(extras, "result_share", "Share", Vec2(visible.width / 2.f - 125.f, 70.f),
+                    "MasterMap/ui/btn_orange_small", [this]() { shareLevel(); });
+        extraButton(extras, "result_make_challenge", "Challenge", Vec2(visible.width / 2.f + 125.f, 70.f),
+                    "MasterMap/ui/btn_purple_small", [this]() { makeChallenge(); });
+    }
 
     UIUtil::setText(UIUtil::seek(m_root, "AtlasLabel_score"), UIUtil::decimal(m_score));
     if (m_win) {
@@ -182,6 +233,34 @@ void QuorbelVictory::onButton(Widget* widget, TouchEventType type) {
                                                              self->m_onRemoveEnd = nullptr;
                                                              if (end) end();
                                                          });
+}
+
+void QuorbelVictory::shareLevel() {
+    restoreMusic();
+    const LevelContent& level = *KelvoJsonData::getInstance();
+    const int number = UserData::sharedUserData()->currentLevel;
+    ShareCodeDialog::openForLevel("Share this level", level,
+                                  CustomLevels::sharedCustomLevels()->isPlaying() ? "A level of My levels"
+                                                                                  : "Level " + std::to_string(number));
+}
+
+void QuorbelVictory::makeChallenge() {
+    restoreMusic();
+    const LevelContent& level = *KelvoJsonData::getInstance();
+    const std::vector<std::string>& order = LaunchOrder::record();
+    // The seed the challenge's attempts start from: made of what the challenge holds, so the same
+    // win gives the same code (and the game's random source is not drawn from here).
+    uint32_t seed = 2166136261u;
+    for (const std::string& key : order)
+        for (char c : key + ",") seed = (seed ^ uint8_t(c)) * 16777619u;
+    seed ^= static_cast<uint32_t>(m_score);
+    std::string code, error;
+    if (!LevelCode::makeChallenge(level, seed, m_score, order, code, error)) {
+        ShareCodeDialog::openForLevel("Challenge", level, error);
+        return;
+    }
+    ShareCodeDialog::openWithCode("Challenge: beat " + PlayRules::pointsText(m_score), code,
+                                  "The same bubbles in the same order, and your score to beat");
 }
 
 void QuorbelVictory::onExit() {

@@ -28,6 +28,11 @@ public:
     bool isBusy() const { return m_busy; }
     int getPressedTag() const { return m_pressedTag; }
     engine::Widget* getRoot() const { return m_root; }
+    /// "result_share" (a won level): the share dialog with the level's code.
+    void shareLevel();
+    /// "result_make_challenge" (a won level): the share dialog with a challenge code — the level,
+    /// the order its bubbles came in and this score to beat.
+    void makeChallenge();
 
     /// Blocks every touch that misses the dialog's widgets.
     bool onTouchBegan(engine::Touch* touch) override;

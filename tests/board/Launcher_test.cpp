@@ -9,6 +9,8 @@
 #include "board/AimLine.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
+#include "board/LaunchOrder.h"
+#include "engine/base/Random.h"
 #include "board/MovePlanLayer.h"
 #include "engine/armature/Armature.h"
 #include "engine/scene/Sprite.h"
@@ -274,3 +276,38 @@ TEST(Launcher, NewReadyKindsPreferTheKindsHangingNearTheBottom) {
 }
 
 } // namespace
+
+TEST(Launcher, AChallengesOrderBringsTheSameBubblesWhateverTheRandomSourceSays) {
+    // Three kinds hang in the rows the launcher draws from; each reload draws two bubbles.
+    LevelDesc desc;
+    desc.rows = {"RRBBGGRRBBG", "BBGGRRBBGG"};
+    auto loads = [&](uint32_t seed, std::vector<std::string> replay, uint32_t& after) {
+        engine::Random::seed(seed);
+        LaunchOrder::beginAttempt(std::move(replay));
+        BoardGame game(desc);
+        EXPECT_TRUE(game.untilReady());
+        std::vector<std::string> kinds;
+        for (int i = 0; i < 12; ++i) {
+            game.board->initReadyBubble();
+            kinds.push_back(game.board->getReadyBubble()->getKey());
+            kinds.push_back(game.board->getWaitingBubble()->getKey());
+        }
+        after = engine::Random::nextInt31();
+        return kinds;
+    };
+    uint32_t afterFirst = 0, afterOther = 0, afterReplay = 0;
+    const std::vector<std::string> first = loads(1, {}, afterFirst);
+    const std::vector<std::string> recorded = LaunchOrder::record();
+    const std::vector<std::string> other = loads(77, {}, afterOther);
+    ASSERT_NE(first, other) << "two seeds, two orders: the test would show nothing";
+    // The recorded order, played back on another seed: the same bubbles (after the two the board
+    // drew before the reloads), and the random source drawn exactly as often as without it.
+    const std::vector<std::string> replayed = loads(77, recorded, afterReplay);
+    EXPECT_EQ(replayed, first);
+    EXPECT_EQ(afterReplay, afterOther);
+    // A kind the launcher may not load now is left to the draw.
+    std::vector<std::string> foreign(recorded.size(), "zi");
+    uint32_t afterForeign = 0;
+    EXPECT_EQ(loads(77, foreign, afterForeign), other);
+    LaunchOrder::beginAttempt();
+}

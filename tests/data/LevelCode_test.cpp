@@ -105,13 +105,16 @@ TEST(LevelCodeTest, ALevelAndAChallengeComeBackAsTheyWereFromTheCodeOrItsLink) {
         EXPECT_FALSE(back.challenge);
     }
     std::string challenge;
-    ASSERT_TRUE(LevelCode::makeChallenge(level, 4294967295u, 23840, challenge, error)) << error;
+    ASSERT_TRUE(LevelCode::makeChallenge(level, 4294967295u, 23840, {"hong", "lan", "zi", "hong"}, challenge, error))
+        << error;
     EXPECT_NE(LevelCode::nameOf(challenge), LevelCode::nameOf(code));
     LevelCode::Contents back;
     ASSERT_TRUE(LevelCode::read(challenge, back, error)) << error;
     EXPECT_TRUE(back.challenge && back.level == level);
     EXPECT_EQ(back.seed, 4294967295u);
     EXPECT_EQ(back.score, 23840);
+    // The launch order, a kind the launcher does not list as "": the draw decides there.
+    EXPECT_EQ(back.order, (std::vector<std::string>{"hong", "lan", "", "hong"}));
 }
 
 TEST(LevelCodeTest, ABrokenCodeIsRefusedWithItsSentence) {
@@ -161,7 +164,7 @@ TEST(LevelCodeTest, ABrokenCodeIsRefusedWithItsSentence) {
 
 TEST(LevelCodeTest, NoCutAndNoChangedLetterEverReadsAsALevel) {
     std::string code, error;
-    ASSERT_TRUE(LevelCode::makeChallenge(plainLevel(), 99, 5000, code, error)) << error;
+    ASSERT_TRUE(LevelCode::makeChallenge(plainLevel(), 99, 5000, {"lan", "lan"}, code, error)) << error;
     LevelCode::Contents out;
     for (size_t n = 0; n < code.size(); ++n) {
         EXPECT_FALSE(LevelCode::read(code.substr(0, n), out, error)) << "cut to " << n;

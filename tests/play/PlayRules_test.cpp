@@ -282,3 +282,19 @@ TEST(PlayRulesFlights, StarFlightControlPointsAndDurations) {
 }
 
 } // namespace
+
+TEST(PlayRulesTest, AChallengesResultSaysWhoWon) {
+    struct Case {
+        bool won;
+        int score, toBeat;
+        const char* words;
+    };
+    const Case cases[] = {
+        {true, 25000, 23840, "You beat 23,840 by 1,160!"},
+        {true, 23840, 23840, "A tie: 23,840 each"},
+        {true, 22680, 23840, "23,840 still stands: 1,160 points short"},
+        {false, 30000, 23840, "23,840 still stands"},
+        {true, 1, 0, "You beat 0 by 1!"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlayRules::challengeWords(c.won, c.score, c.toBeat), c.words) << c.words;
+}

@@ -142,7 +142,7 @@ TEST_F(PlayersLevels, ALevelCodeIsAddedOnceNamedByItsCodeAndWhereItCameFrom) {
     ASSERT_TRUE(LevelCode::make(l, code, message)) << message;
     std::string challenge;
     l.ballNumber = 20;
-    ASSERT_TRUE(LevelCode::makeChallenge(l, 7, 1500, challenge, message)) << message;
+    ASSERT_TRUE(LevelCode::makeChallenge(l, 7, 1500, {"hong"}, challenge, message)) << message;
     int mine = 0;
     ASSERT_TRUE(levels()->save(level(30), mine, message)) << message; // the player's own, unnamed
 

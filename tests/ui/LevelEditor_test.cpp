@@ -32,6 +32,10 @@
 #include "ui/ShareCodeDialog.h"
 #include "data/LevelCode.h"
 #include "engine/platform/Clipboard.h"
+#include "board/LaunchOrder.h"
+#include "engine/text/Label.h"
+#include "progress/GlobalData.h"
+#include "progress/UserData.h"
 #include "ui/UIUtil.h"
 
 using ui_test::UiTest;
@@ -554,4 +558,48 @@ TEST_F(LevelEditorTest, ALevelSharedFromMyLevelsComesBackThroughEnterACode) {
     EXPECT_EQ(CustomLevels::sharedCustomLevels()->nameOf(2), "Code " + code3.substr(0, 6));
     ASSERT_NE(findNamed(running(), "mylevel_play_2"), nullptr);
     screenshot("my_levels_from_a_code");
+}
+
+TEST_F(LevelEditorTest, AChallengeShowsTheScoreToBeatAndTheResultSaysWhoWon) {
+    LevelContent level3;
+    ASSERT_TRUE(KelvoJsonData::readLevelFile(engine::FileUtils::getInstance()->fullPathForFilename("LeveMesag/Level_3.json"), level3));
+    std::string code, error;
+    ASSERT_TRUE(LevelCode::makeChallenge(level3, 5, 23840, {"lan", "hong", "lan"}, code, error)) << error;
+    int number = 0;
+    ASSERT_TRUE(CustomLevels::sharedCustomLevels()->addFromCode(code, number, error)) << error;
+    ASSERT_TRUE(MyLevelsLayer::playLevel(number));
+    runSeconds(3.f);
+    CirsetOutLayer* layer = UIUtil::findPlayLayer();
+    ASSERT_NE(layer, nullptr);
+    auto* beat = dynamic_cast<engine::Label*>(findNamed(running(), "level_card_beat"));
+    ASSERT_NE(beat, nullptr);
+    EXPECT_EQ(beat->getString(), "Beat 23,840");
+    // The launcher loads the challenge's kinds first.
+    const std::vector<std::string> loaded = LaunchOrder::record();
+    ASSERT_GE(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0], "lan");
+    EXPECT_EQ(loaded[1], "hong");
+    screenshot("challenge_card");
+
+    // A win above the score: the result says so, and Challenge makes the next challenge.
+    GlobalData::sharedGlobalData()->setGameWin(true);
+    GlobalData::sharedGlobalData()->setCurrentGainScoreandStar(25000, 2);
+    layer->toWinlayer();
+    runSeconds(1.f);
+    auto* words = dynamic_cast<engine::Label*>(findNamed(running(), "result_challenge"));
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->getString(), "You beat 23,840 by 1,160!");
+    screenshot("challenge_result");
+    tap(findNamed(running(), "result_make_challenge"));
+    runSeconds(0.5f);
+    auto* dialog = dynamic_cast<ShareCodeDialog*>(findNamed(running(), "share_dialog"));
+    ASSERT_NE(dialog, nullptr);
+    LevelCode::Contents next;
+    ASSERT_TRUE(LevelCode::read(dialog->code(), next, error)) << error;
+    EXPECT_TRUE(next.challenge);
+    EXPECT_EQ(next.score, 25000);
+    EXPECT_EQ(std::vector<std::string>(next.order.begin(), next.order.begin() + 2), (std::vector<std::string>{"lan", "hong"}));
+    EXPECT_TRUE(next.level == level3);
+    // The challenge's record is its own: the campaign's level 3 has none.
+    EXPECT_EQ(UserData::sharedUserData()->GetLevelScore(3), 0);
 }
