@@ -3,8 +3,8 @@
 
     bench/png_compare.py BEFORE.png AFTER.png [SIDE_BY_SIDE.png]
 
-Prints how many pixels differ, the largest difference of a channel and the box around the
-differing pixels; with a third name it writes before | after | the differences (white where a
+Prints how many pixels differ (and how many by more than 32 of 255 in a channel), the largest
+difference of a channel and the box around the differing pixels; with a third name it writes before | after | the differences (white where a
 pixel differs, the picture darkened elsewhere) side by side, with a 3x enlargement of the box
 below when it is small. Exit code 0 when the pictures are equal, 1 when they differ.
 """
@@ -75,7 +75,7 @@ def main():
     if (w, h) != (w2, h2):
         print("sizes differ: %dx%d and %dx%d" % (w, h, w2, h2))
         return 1
-    differ, largest, box = 0, 0, [w, h, -1, -1]
+    differ, largest, box, over32 = 0, 0, [w, h, -1, -1], 0
     mask = []
     for y in range(h):
         ra, rb = a[y], b[y]
@@ -85,13 +85,14 @@ def main():
                 d = max(abs(ra[3 * x + k] - rb[3 * x + k]) for k in range(3))
                 if d:
                     differ += 1
+                    over32 += d > 32
                     largest = max(largest, d)
                     m[x] = 1
                     box = [min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)]
         mask.append(m)
     if differ:
-        print("%d of %d pixels differ (%.3f %%), by at most %d; box %d,%d to %d,%d" %
-              (differ, w * h, 100.0 * differ / (w * h), largest, box[0], box[1], box[2], box[3]))
+        print("%d of %d pixels differ (%.3f %%), %d of them by more than 32, by at most %d; box %d,%d to %d,%d" %
+              (differ, w * h, 100.0 * differ / (w * h), over32, largest, box[0], box[1], box[2], box[3]))
     else:
         print("equal: %dx%d, all %d pixels" % (w, h, w * h))
     if len(sys.argv) > 3:
