@@ -24,6 +24,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
 #include "engine/platform/BrowserLoop.h"
 #endif
 #include "engine/platform/CommandLine.h"
@@ -93,6 +95,13 @@ int main(int argc, char** argv) {
         engine::FileUtils::getInstance()->setResourceRoots({o.dataDir});
     }
     if (!o.saveDir.empty()) engine::UserDefault::setDirectory(o.saveDir);
+#ifdef __EMSCRIPTEN__
+    // The page's link names a level: quorbel.html#level=CODE opens it once the game has loaded.
+    if (!cl.has("play-code") && !cl.has("demo")) {
+        const std::string hash = emscripten_run_script_string("(typeof location !== 'undefined' && location.hash) || ''");
+        if (hash.rfind("#level=", 0) == 0) cl.setValue("play-code", hash.substr(1));
+    }
+#endif
     if (int commandCode = 0; runGameCommand(cl, commandCode)) return commandCode;
     if (!o.recordPath.empty()) cl.options().recordHeader = SessionRecord::header(cl);
     // The balance report plays in child processes of this program; this one only gathers.

@@ -661,6 +661,23 @@ def missing_file_run(tools, url, out, figures):
         raise Failure("a missing program file did not show a sentence and a Retry (%s)" % shown)
 
 
+def link_run(tools, url, program, out, figures):
+    """quorbel.html#level=CODE opens that level once the game has loaded: level 2's code, made by
+    the native program (--print-code), opens its level card without a tap."""
+    code = subprocess.run([program, "--print-code", "2"], capture_output=True, text=True, timeout=60).stdout.strip()
+    if not code:
+        raise Failure("the native program gave no code for level 2")
+    game = Game(tools, out)
+    tools.send("Page.enable")
+    tools.send("Runtime.enable")
+    tools.send("Emulation.setDeviceMetricsOverride",
+               {"width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": SCALE[0], "mobile": True})
+    tools.send("Page.navigate", {"url": url + "#level=" + code})
+    game.wait("the linked level's card", lambda d: game.find(d, lambda n: n.get("name") == "level_card"), timeout=90)
+    game.screenshot("7-link-level")
+    figures["link"] = "level 2 from its link (%d letters)" % len(code)
+
+
 def withheld_parts_run(tools, url, out, figures):
     """A page whose background parts never come: the level editor, whose pictures are among
     them, holds behind the spinner (no missing picture drawn), then says so with a Retry."""
@@ -761,6 +778,9 @@ def main():
     ap.add_argument("--phone-only", action="store_true", help="only the phone run (figures in phone.json)")
     ap.add_argument("--measure-only", action="store_true", help="the phone run's figures without its checks")
     ap.add_argument("--page", default="quorbel.html", help="the page to open (another build's page)")
+    ap.add_argument("--program", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "main",
+                                                     "quorbel"),
+                    help="the native program that makes the level code the link test opens")
     args = ap.parse_args()
 
     build = os.path.abspath(args.build)
@@ -820,6 +840,15 @@ def main():
                                    figures)
             finally:
                 close_browser(tools, profile, log, out, "console-withheld.txt")
+            program = os.path.abspath(args.program)
+            if os.path.isfile(program):
+                tools, profile, log = open_browser(chromium, out, "chromium-link.log")
+                try:
+                    link_run(tools, base + args.page, program, out, figures)
+                finally:
+                    close_browser(tools, profile, log, out, "console-link.txt")
+            else:
+                figures["link"] = "not tried: no native program at %s" % program
             tools, profile, log = open_browser(chromium, out, "chromium.log")
             try:
                 game = play(tools, base + args.page, out, figures)

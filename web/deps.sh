@@ -37,7 +37,7 @@ aptget() {
 listsFresh=0
 
 # Raise when a library's build options below change: every library is built again then.
-RECIPE=2
+RECIPE=3
 
 # fetch PACKAGE VERSION: the unpacked source tree's path on stdout (fetched once).
 fetch() {
@@ -93,10 +93,27 @@ build() {
   stamp "$pkg" "$ver"
 }
 
+# zlib for the level codes (deflate and CRC-32) and for FreeType (so that one zlib is linked):
+# its own configure script, the static library only.
+zlibVersion=$(versionOf zlib)
+if ! built zlib "$zlibVersion"; then
+  src=$(fetch zlib "$zlibVersion")
+  echo "web/deps.sh: building zlib $zlibVersion for WebAssembly"
+  b="$OUT/deps-build/zlib"
+  rm -rf "$b"
+  mkdir -p "$OUT/deps-build"
+  cp -r "$src" "$b"
+  (cd "$b" && CFLAGS=-O2 emconfigure ./configure --static --prefix="$SYSROOT" &&
+    emmake make -j "$JOBS" libz.a && emmake make install) >"$b.log" 2>&1 ||
+    { tail -n 40 "$b.log"; echo "web/deps.sh: building zlib failed (log: $b.log)"; exit 1; }
+  stamp zlib "$zlibVersion"
+fi
+
 # SDL2: the browser's canvas, events, WebGL and Web Audio; no threads.
 build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
-# FreeType for SDL2_ttf: no compressed fonts, no PNG glyphs, no HarfBuzz.
-build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# FreeType for SDL2_ttf: compressed fonts through the zlib above (its own copy would clash with
+# it), no PNG glyphs, no HarfBuzz.
+build freetype -DFT_DISABLE_ZLIB=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 # SDL2_image: PNG and JPEG through its own built-in decoder (stb_image), nothing else.
 build libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
@@ -130,6 +147,6 @@ Cflags: -I\${includedir}/SDL2
 PC
 }
 pc SDL2_image libsdl2-image "-lSDL2_image"
-pc SDL2_ttf libsdl2-ttf "-lSDL2_ttf -lfreetype"
+pc SDL2_ttf libsdl2-ttf "-lSDL2_ttf -lfreetype -lz"
 pc SDL2_mixer libsdl2-mixer "-lSDL2_mixer"
 echo "web/deps.sh: libraries ready in $SYSROOT"
