@@ -78,7 +78,10 @@ void CirsetOutLayer::showLevelCard() {
     const float cx = CARD_WIDTH / 2.f;
     const CustomLevels* custom = CustomLevels::sharedCustomLevels();
     const bool challenge = custom->isPlaying() && custom->challenge().active;
+    // A level of My levels that came from a code is called by its code's name ("Code 4Mi7Fw").
+    const std::string named = custom->isPlaying() ? custom->nameOf(custom->playingNumber()) : std::string();
     const std::string title = challenge           ? std::string("A challenge")
+                              : !named.empty()      ? named
                               : custom->isPlaying() ? std::string("Your level")
                                                     : "Level " + std::to_string(UserData::sharedUserData()->currentLevel);
     label(card, title, 30.f, CARD_GOLD, engine::Vec2(cx, CARD_HEIGHT - 40.f));
