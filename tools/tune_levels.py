@@ -334,7 +334,8 @@ def set_stars(r, measured, level):
     s1 = round_to(0.5 * min(every))
     s3 = best if best is not None else round_to(floor3)
     s2 = round_to(percentile(cw, 0.4) if cw else percentile(ew, 0.2))
-    s2 = min(max(s2, s1 + 50), s3 - 50)
+    # Two and three stars far enough apart to read as two marks on the star bar.
+    s2 = min(max(s2, s1 + 50), round_to(0.85 * s3))
     s1 = min(s1, s2 - 50)
     r.update({"star1": max(50, s1), "star2": s2, "star3": s3})
 

@@ -16,10 +16,10 @@ std::vector<LevelPlan> firstShots() {
     return {
         {.shape = "block", .rows = 6, .colors = "RYB", .seed = 101, .goalType = 1, .shots = 20, .clump = 0.6, .goalShare = 100, .goalRows = 1.0, .note = "aiming and matching"},
         {.shape = "pyramid", .rows = 8, .colors = "RYBG", .seed = 202, .goalType = 1, .shots = 20, .pattern = P::Stripes, .band = 2, .clump = 0.75, .goalColor = 'B', .goalShare = 100, .goalRows = 0.35, .note = "cut the stem and it all drops"},
-        {.shape = "funnel", .rows = 8, .colors = "RYBG", .seed = 303, .goalType = 1, .shots = 24, .clump = 0.65, .goalColor = 'Y', .goalShare = 100, .goalRows = 0.35, .goalTop = 1, .note = "swap the two bubbles"},
+        {.shape = "funnel", .rows = 8, .colors = "RYBG", .seed = 303, .goalType = 1, .shots = 24, .clump = 0.65, .goalColor = 'Y', .goalShare = 100, .goalRows = 0.35, .note = "swap the two bubbles"},
         {.shape = "valley", .rows = 8, .colors = "RYGB", .seed = 404, .goalType = 1, .shots = 24, .pattern = P::Columns, .band = 2, .clump = 0.7, .goalColor = 'G', .goalShare = 100, .goalRows = 0.35, .goalTop = 1},
         {.shape = "heart", .rows = 10, .colors = "RYB", .seed = 505, .goalType = 1, .shots = 26, .pattern = P::Zones, .clump = 0.7, .goalShare = 100, .goalRows = 0.35},
-        {.shape = "wave", .rows = 9, .colors = "RYBG", .seed = 606, .goalType = 1, .shots = 26, .clump = 0.65, .goalColor = 'G', .goalShare = 100, .goalRows = 0.35, .goalTop = 1},
+        {.shape = "wave", .rows = 9, .colors = "RYBG", .seed = 606, .goalType = 1, .shots = 26, .clump = 0.65, .goalColor = 'G', .goalShare = 100, .goalRows = 0.35},
         {.shape = "mushroom", .rows = 10, .colors = "RYBG", .seed = 707, .goalType = 1, .shots = 28, .pattern = P::Zones, .clump = 0.7, .goalColor = 'B', .goalShare = 100, .goalRows = 0.35},
         {.shape = "diamond", .rows = 9, .colors = "RGB", .seed = 808, .goalType = 1, .shots = 28, .pattern = P::Checker, .band = 2, .clump = 0.8, .goalColor = 'G', .goalShare = 100, .goalRows = 0.35},
         {.shape = "hourglass", .rows = 10, .colors = "RYBG", .seed = 909, .goalType = 1, .shots = 28, .clump = 0.65, .goalColor = 'R', .goalShare = 100, .goalRows = 0.35, .note = "the lower half hangs by a waist"},
@@ -107,7 +107,7 @@ std::vector<LevelPlan> gems() {
         {.shape = "heart", .rows = 9, .colors = "RYBGOCP", .seed = 5707, .goalType = 2, .shots = 32, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .rocks = 5, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
         {.shape = "valley", .rows = 9, .colors = "RYBGO", .seed = 5808, .goalType = 2, .shots = 34, .pattern = P::Columns, .band = 1, .clump = 0.65, .air = 6, .lightning = 4, .gems = 3, .gemsFrom = 0.1},
         {.shape = "fish", .rows = 9, .colors = "RYBGPO", .seed = 5909, .goalType = 2, .shots = 32, .pattern = P::Zones, .clump = 0.50, .rocks = 5, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
-        {.shape = "lantern", .rows = 9, .colors = "RYBGOPC", .seed = 6010, .goalType = 2, .shots = 36, .pattern = P::Rings, .band = 1, .clump = 0.5, .lightning = 5, .rocks = 6, .gems = 4, .gemsFrom = 0.1, .note = "four gems high up"},
+        {.shape = "lantern", .rows = 9, .colors = "RYBGOP", .seed = 6010, .goalType = 2, .shots = 36, .pattern = P::Rings, .band = 1, .clump = 0.5, .lightning = 5, .rocks = 6, .gems = 4, .gemsFrom = 0.1, .note = "four gems high up"},
     };
 }
 
@@ -120,7 +120,7 @@ std::vector<LevelPlan> blackHoles() {
         {.shape = "diamond", .rows = 9, .colors = "RYBGOCP", .seed = 6303, .goalType = 0, .shots = 30, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .air = 4, .blackHoles = 3, .tiles = 7, .tilePlace = T::Top},
         {.shape = "stairs", .rows = 9, .colors = "RYBGO", .seed = 6404, .goalType = 2, .shots = 32, .pattern = P::Stripes, .band = 2, .clump = 0.7, .blackHoles = 3, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
         {.shape = "wave", .rows = 9, .colors = "RYBGO", .seed = 6505, .goalType = 2, .shots = 32, .pattern = P::Zones, .clump = 0.65, .rocks = 4, .blackHoles = 3, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
-        {.shape = "mushroom", .rows = 9, .colors = "RYBGOC", .seed = 6606, .goalType = 0, .shots = 32, .pattern = P::Zones, .clump = 0.55, .blackHoles = 3, .tiles = 7, .tilePlace = T::Top},
+        {.shape = "mushroom", .rows = 9, .colors = "RYBGOCP", .seed = 6606, .goalType = 0, .shots = 32, .pattern = P::Zones, .clump = 0.55, .blackHoles = 3, .tiles = 7, .tilePlace = T::Top},
         {.shape = "crown", .rows = 9, .colors = "RYBGP", .seed = 6707, .goalType = 2, .shots = 34, .pattern = P::Diagonal, .band = 3, .clump = 0.65, .lightning = 4, .blackHoles = 3, .gems = 3, .gemsFrom = 0.1},
         {.shape = "valley", .rows = 9, .colors = "RYBGPO", .seed = 6808, .goalType = 0, .shots = 34, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .blackHoles = 4, .tiles = 8, .holeSpread = S::Shelf, .shelfAt = 0.5, .tilePlace = T::Top},
         {.shape = "ring", .rows = 9, .colors = "RYBGOPC", .seed = 6909, .goalType = 2, .shots = 34, .pattern = P::Zones, .clump = 0.5, .air = 5, .blackHoles = 3, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
@@ -148,15 +148,15 @@ std::vector<LevelPlan> clouds() {
 // 81-90 The deep: boards of 60 rows and more that scroll a long way; it closes on a helix.
 std::vector<LevelPlan> theDeep() {
     return {
-        {.shape = "beads", .rows = 62, .colors = "RYBGO", .seed = 8101, .goalType = 0, .shots = 40, .pattern = P::Zones, .clump = 0.60, .tiles = 7, .note = "balls on a rope, a long way down"},
-        {.shape = "beads", .rows = 64, .colors = "RYBGO", .seed = 8202, .goalType = 0, .shots = 40, .pattern = P::Zones, .clump = 0.7, .air = 5, .tiles = 8},
-        {.shape = "zigzag", .rows = 66, .colors = "RYBGO", .seed = 8303, .goalType = 2, .shots = 42, .clump = 0.7, .rocks = 6, .gems = 3, .gemsFrom = 0.5},
+        {.shape = "beads", .rows = 62, .colors = "RYBGOC", .seed = 8101, .goalType = 0, .shots = 40, .pattern = P::Zones, .clump = 0.50, .tiles = 7, .note = "balls on a rope, a long way down"},
+        {.shape = "beads", .rows = 64, .colors = "RYBGOC", .seed = 8202, .goalType = 0, .shots = 40, .pattern = P::Zones, .clump = 0.60, .air = 5, .tiles = 8},
+        {.shape = "zigzag", .rows = 66, .colors = "RYBGOC", .seed = 8303, .goalType = 2, .shots = 42, .clump = 0.60, .rocks = 6, .gems = 3, .gemsFrom = 0.5},
         {.shape = "towers", .rows = 60, .colors = "RYBGOC", .seed = 8404, .goalType = 0, .shots = 42, .pattern = P::Zones, .clump = 0.55, .lightning = 6, .tiles = 8},
         {.shape = "beads", .rows = 70, .colors = "RYBGO", .seed = 8505, .goalType = 1, .shots = 44, .pattern = P::Stripes, .band = 3, .clump = 0.65, .goalColor = 'O', .goalShare = 55, .blackHoles = 3},
         {.shape = "towers", .rows = 60, .colors = "RYBG", .seed = 8606, .goalType = 0, .shots = 44, .pattern = P::Columns, .band = 2, .clump = 0.75, .air = 8, .tiles = 8},
-        {.shape = "diamond", .rows = 66, .colors = "RYBGO", .seed = 8707, .goalType = 2, .shots = 44, .pattern = P::Rings, .band = 3, .clump = 0.65, .clouds = 10, .gems = 3, .gemsFrom = 0.6},
+        {.shape = "diamond", .rows = 66, .colors = "RYBGOC", .seed = 8707, .goalType = 2, .shots = 44, .pattern = P::Rings, .band = 3, .clump = 0.55, .clouds = 10, .gems = 3, .gemsFrom = 0.6},
         {.shape = "spine", .rows = 72, .colors = "RYBGPOC", .seed = 8808, .goalType = 0, .shots = 46, .pattern = P::Zones, .clump = 0.45, .rocks = 8, .tiles = 8},
-        {.shape = "zigzag", .rows = 76, .colors = "RYBGP", .seed = 8909, .goalType = 1, .shots = 46, .pattern = P::Diagonal, .band = 3, .clump = 0.65, .goalColor = 'P', .goalShare = 55, .lightning = 6},
+        {.shape = "zigzag", .rows = 76, .colors = "RYBGP", .seed = 8909, .goalType = 0, .shots = 46, .pattern = P::Diagonal, .band = 3, .clump = 0.65, .lightning = 6, .tiles = 8},
         {.shape = "helix", .rows = 80, .colors = "RYBGOP", .seed = 9010, .goalType = 2, .shots = 50, .pattern = P::Zones, .clump = 0.6, .rocks = 6, .blackHoles = 3, .gems = 3, .gemsFrom = 0.55, .note = "the deepest rope"},
     };
 }
@@ -167,11 +167,11 @@ std::vector<LevelPlan> rainbow() {
         {.shape = "block", .rows = 9, .colors = "RYBGOC", .seed = 9101, .goalType = 2, .shots = 32, .clump = 0.75, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8, .note = "six colours"},
         {.shape = "diamond", .rows = 9, .colors = "RYBGOCP", .seed = 9202, .goalType = 0, .shots = 34, .pattern = P::Rings, .band = 1, .clump = 0.5, .air = 5, .tiles = 7, .tilePlace = T::Top},
         {.shape = "butterfly", .rows = 9, .colors = "RYBGOPC", .seed = 9303, .goalType = 2, .shots = 34, .pattern = P::Zones, .clump = 0.5, .lightning = 4, .gems = 3, .gemsFrom = 0.1},
-        {.shape = "funnel", .rows = 9, .colors = "RYBGOC", .seed = 9404, .goalType = 0, .shots = 36, .pattern = P::Stripes, .band = 2, .clump = 0.7, .rocks = 6, .clouds = 8, .tiles = 8, .tilePlace = T::Top},
+        {.shape = "funnel", .rows = 9, .colors = "RYBGOCP", .seed = 9404, .goalType = 0, .shots = 36, .pattern = P::Stripes, .band = 2, .clump = 0.60, .rocks = 6, .clouds = 8, .tiles = 8, .tilePlace = T::Top},
         {.shape = "chains", .rows = 62, .colors = "RYBGOC", .seed = 9505, .goalType = 1, .shots = 40, .pattern = P::Zones, .clump = 0.7, .goalColor = 'O', .goalShare = 45, .air = 4, .note = "three long chains"},
         {.shape = "block", .rows = 9, .colors = "RYBGOCP", .seed = 9606, .goalType = 2, .shots = 36, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .blackHoles = 2, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
-        {.shape = "hourglass", .rows = 9, .colors = "RYBGOCP", .seed = 9707, .goalType = 0, .shots = 36, .clump = 0.7, .air = 4, .lightning = 4, .tiles = 8, .tilePlace = T::Top},
-        {.shape = "mushroom", .rows = 9, .colors = "RYBGOCP", .seed = 9808, .goalType = 2, .shots = 36, .pattern = P::Zones, .clump = 0.5, .rocks = 5, .clouds = 8, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
+        {.shape = "hourglass", .rows = 9, .colors = "RYBGOCP", .seed = 9707, .goalType = 0, .shots = 36, .clump = 0.60, .air = 4, .lightning = 4, .tiles = 8, .tilePlace = T::Top},
+        {.shape = "mushroom", .rows = 9, .colors = "RYBGOCP", .seed = 9808, .goalType = 2, .shots = 36, .pattern = P::Zones, .clump = 0.50, .rocks = 5, .clouds = 8, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
         {.shape = "wave", .rows = 9, .colors = "RYBGOCP", .seed = 9909, .goalType = 0, .shots = 38, .pattern = P::Rings, .band = 1, .clump = 0.5, .blackHoles = 2, .clouds = 8, .tiles = 8, .tilePlace = T::Top},
         {.shape = "arcades", .rows = 64, .colors = "RYBGOCP", .seed = 10010, .goalType = 2, .shots = 48, .pattern = P::Zones, .clump = 0.65, .air = 5, .lightning = 5, .rocks = 5, .blackHoles = 2, .clouds = 8, .gems = 3, .gemsFrom = 0.5, .note = "everything at once"},
     };
