@@ -3,9 +3,11 @@
 
 namespace engine {
 
-/// The clipboard's text. Where SDL's video system runs (the desktop window; the browser, as far
-/// as the page lets SDL at the clipboard) it is the system's clipboard; elsewhere (headless
-/// runs, tests) one text kept in the process, so a copy and a paste still meet. Game code goes
+/// The clipboard's text. Where SDL's video system runs (the desktop window) it is the system's
+/// clipboard; in the browser build a copy goes to the page's clipboard (navigator.clipboard),
+/// but a paste reads only what this process copied (a page reads its clipboard only
+/// asynchronously); elsewhere (headless runs, tests) one text kept in the process, so a copy and
+/// a paste still meet. Game code goes
 /// through this and never calls SDL itself.
 class Clipboard {
 public:
