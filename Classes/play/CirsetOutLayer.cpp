@@ -140,6 +140,7 @@ void CirsetOutLayer::update(float dt) {
 
 void CirsetOutLayer::allInited() {
     all_inited = true;
+    hideLevelCardLater();
     // A level's tutorial shows the first time only, not on every retry.
     UserData* user = UserData::sharedUserData();
     if (UiConfigDec::getInstance()->getHaveGuid(currentLevel()) && !user->GetTutorialSeen(currentLevel())) {

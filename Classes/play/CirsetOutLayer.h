@@ -206,10 +206,13 @@ public:
     static constexpr const char* GOAL_COUNT = "goal_count";
     static constexpr const char* HINT_LINE = "hint_line";
     /// The level start card over the field: the goal in words and picture, the shots, the score
-    /// for one star. It stays until the first touch once the board is ready (it takes no touch).
+    /// for one star. It stays until the first touch once the board is ready (it takes no touch),
+    /// or for a few seconds after that when nothing touches it.
     void showLevelCard();
     /// Fades the card out (the first touch on the ready board); nothing when it is gone.
     void hideLevelCard();
+    /// Fades the card a few seconds after the board is ready when nothing took it away before.
+    void hideLevelCardLater();
     engine::Node* getLevelCard() const { return m_levelCard; }
     /// Tick marks "star_tick_1".."star_tick_3" on the star bar where each star's score lies.
     void addStarTicks();

@@ -27,6 +27,7 @@ constexpr const char* FONT = "DejaVuSans-Bold.ttf";
 constexpr float CARD_WIDTH = 560.f;
 constexpr float CARD_HEIGHT = 400.f;
 constexpr float CARD_FADE = 0.25f;
+constexpr float CARD_SECONDS = 3.f; // how long the card stays once the board is ready, untouched
 constexpr int Z_CARD = 32;   // above the HUD (11), below flying goal items (33) and dialogs (34)
 constexpr int Z_HINT = 31;
 constexpr float TICK_WIDTH = 4.f;
@@ -107,6 +108,14 @@ void CirsetOutLayer::showLevelCard() {
             ->setName("level_card_beat");
     addChild(card, Z_CARD);
     m_levelCard = card;
+}
+
+void CirsetOutLayer::hideLevelCardLater() {
+    if (!m_levelCard) return;
+    // The card is read while the board settles; left alone it makes way for the board, so that
+    // a player who waits sees what they aim at.
+    m_levelCard->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(CARD_SECONDS), engine::CallFunc::create([this]() { hideLevelCard(); })}));
 }
 
 void CirsetOutLayer::hideLevelCard() {

@@ -476,6 +476,19 @@ TEST_F(CirsetOutLayerTest, ButtonsIgnoreTouchesWithoutShotsOrOnceTheGoalIsReache
     }
 }
 
+TEST_F(CirsetOutLayerTest, TheLevelCardMakesWayForTheBoardWhenLeftAlone) {
+    writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
+    UserData::sharedUserData()->setIsYingdaoEnd(true);
+    CirsetOutLayer* layer = start(4);
+    layer->update(1.f / 60.f); // the play scene's frame: without a board, ready at once
+    ASSERT_TRUE(layer->isAllInited());
+    runFrames(120); // two seconds on the ready board: still there to be read
+    ASSERT_NE(layer->getLevelCard(), nullptr);
+    runFrames(120); // past three seconds: faded and gone, without a touch or a shot
+    EXPECT_EQ(layer->getLevelCard(), nullptr);
+    EXPECT_EQ(findNamed(layer, CirsetOutLayer::LEVEL_CARD), nullptr);
+}
+
 TEST_F(CirsetOutLayerTest, ADialogOpenedBeforeTheFirstShotTakesTheLevelCardAway) {
     // Back (or P) before the first touch: the card must not stand over the pause dialog.
     writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
