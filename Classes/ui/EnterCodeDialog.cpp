@@ -95,9 +95,12 @@ bool EnterCodeDialog::build() {
     m_root->addChild(panel);
     const float top = cy + PANEL_H / 2;
     addLabel(m_root, "code_title", "Enter a level code", Vec2(cx, top - 60.f), 36.f);
-    addLabel(m_root, "code_help",
-             "Copy a level code, or its link, from a message; then tap Paste (or press Ctrl+V). The level joins My levels.",
-             Vec2(cx, top - 150.f), 24.f, PANEL_W - 90.f);
+    // A page reads no clipboard but its own: there a code arrives as its link.
+    const char* help = Clipboard::isSystem() && !Clipboard::readsOtherPrograms()
+                           ? "Here Paste takes only a code copied in this game: open a code's link to play its level."
+                           : "Copy a level code, or its link, from a message; then tap Paste (or press Ctrl+V). The "
+                             "level joins My levels.";
+    addLabel(m_root, "code_help", help, Vec2(cx, top - 150.f), 24.f, PANEL_W - 90.f);
     m_status = addLabel(m_root, "code_status", "", Vec2(cx, cy - 40.f), 24.f, PANEL_W - 90.f);
     Button* pasteButton = addButton(m_root, "code_paste", "Paste", Vec2(cx - 120.f, cy - PANEL_H / 2 + 70.f),
                                     "MasterMap/ui/btn_green_small", [this]() { paste(); });

@@ -22,6 +22,14 @@ std::string s_text; // the process's own clipboard (and the last text set anywhe
 
 bool Clipboard::isSystem() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
+bool Clipboard::readsOtherPrograms() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return isSystem();
+#endif
+}
+
 bool Clipboard::setText(const std::string& text) {
     s_text = text;
 #ifdef __EMSCRIPTEN__

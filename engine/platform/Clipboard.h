@@ -18,6 +18,8 @@ public:
     static std::string getText(size_t most = size_t(1) << 20);
     /// True when the text goes to the system's clipboard, not only to this process.
     static bool isSystem();
+    /// False where getText cannot read what other programs copied (the browser build).
+    static bool readsOtherPrograms();
 };
 
 } // namespace engine

@@ -546,6 +546,7 @@ TEST_F(LevelEditorTest, ALevelSharedFromMyLevelsComesBackThroughEnterACode) {
     engine::Clipboard::setText(dialog == nullptr ? "" : fromEditor.substr(0, 30));
     tap(findNamed(running(), "code_paste"));
     EXPECT_EQ(enter->status(), "This code is cut short: copy all of it.");
+    screenshot("enter_code_refused");
     LevelContent level3;
     ASSERT_TRUE(KelvoJsonData::readLevelFile(engine::FileUtils::getInstance()->fullPathForFilename("LeveMesag/Level_3.json"), level3));
     std::string code3;
