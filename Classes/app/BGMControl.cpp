@@ -185,11 +185,3 @@ bool BGMControl::isBackgroundMusicPlaying() const {
     if (!m_soundOn) return false;
     return audio()->isBackgroundMusicPlaying();
 }
-
-void BGMControl::recoverEffect(unsigned int soundId) {
-    if (m_musicOn) audio()->resumeEffect(soundId);
-}
-
-void BGMControl::recoverAllEffects() {
-    if (m_musicOn) audio()->resumeAllEffects();
-}

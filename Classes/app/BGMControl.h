@@ -57,8 +57,6 @@ public:
     void resumeBackgroundMusic();
     void rewindBackgroundMusic();
     bool isBackgroundMusicPlaying() const;
-    void recoverEffect(unsigned int soundId);
-    void recoverAllEffects();
 
     /// First open entry named `name` (its lastPlayTime set to `time` unless 0); else the table's
     /// second entry; nullptr with fewer than two entries. The pointer lives until the next load.

@@ -41,13 +41,10 @@ public:
     /// Every 0.1 s until loaded: then the loading screen goes and the screen is built.
     void checkLoadFinished();
 
-    int getMode() const { return m_mode; }
     bool isLoaded() const { return m_loaded; }
     QuorbelStart* getStartLayer() const { return m_startLayer; }
     GoGameLayer* getMapLayer() const { return m_mapLayer; }
     InteractiveReward* getVideoOfferLayer() const { return m_videoOfferLayer; }
-    /// The screen built by initCurrentUi for modes 0-2 (whatever its class), or nullptr.
-    engine::Node* getCurrentScreen() const { return m_currentScreen; }
 
 protected:
     SoleScene() = default;

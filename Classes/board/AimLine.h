@@ -57,14 +57,12 @@ public:
     void describe(std::string& jsonMembers) const override;
 
     const engine::Vec2& getBallPoint() const { return BallPoint; }
-    void setBallPoint(const engine::Vec2& p) { BallPoint = p; }
     const engine::Vec2& getCuePoint() const { return CuePoint; }
     void setCuePoint(const engine::Vec2& p) { CuePoint = p; }
     bool getDrawing() const { return Drawing; }
     void setDrawing(bool d) { Drawing = d; }
     /// Not owned; null goes back to the straight walk.
     void setPredictor(Predictor* p) { predictor = p; }
-    Predictor* getPredictor() const { return predictor; }
 
     /// Binds the line to its board and creates the red dots and the ghost on it.
     void SetMapLayer(CircleMapLayer* board);
@@ -92,9 +90,6 @@ public:
     static float reflectAll(float x, int& bounces);
 
     const std::vector<engine::Sprite*>& getDots() const { return dots; }
-    int getDotOffset() const { return dotOffset; }
-    /// The picture the dots use now.
-    const std::string& getDotPicture() const { return dotPicture; }
     /// The ghost of the ready bubble in the landing cell (shown while the line is).
     engine::Sprite* getGhost() const { return ghost; }
     /// The cell the shown line ends in ((-1, -1) when none).

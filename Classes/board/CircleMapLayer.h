@@ -194,7 +194,6 @@ public:
         Reloading, ///< after a shot the waiting bubble moves into the launcher, then a new waiting bubble comes
         Stuck,     ///< a swap lost its bubbles (the finishing sequence took them): busy from then on
     };
-    LauncherState getLauncherState() const { return m_launcher; }
     /// Not Idle: a swap or a reload is under way.
     bool isLauncherBusy() const { return m_launcher != LauncherState::Idle; }
     bool isReloading() const { return m_launcher == LauncherState::Reloading; }

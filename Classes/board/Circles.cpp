@@ -642,11 +642,11 @@ void Circles::removeStep() {
                                   : board->getPosByRowAndCol(RowIndex, ColumnIndex);
     if (host) {
         switch (data.kind) {
-        case 0: host->addScore(5, shown, this); host->musicBubbleRemove(); break;
-        case 1: host->addScore(20, shown, this); host->musicBubbleRemove(); break;
-        case 2: host->musicLightBubbleSpark(); break;
-        case 3: host->musicRockRemove(); break;
-        case 4: host->addScore(300, shown, this); host->musicBlackHoleBlast(); break;
+        case BubbleKind::ORDINARY: host->addScore(5, shown, this); host->musicBubbleRemove(); break;
+        case BubbleKind::AIR: host->addScore(20, shown, this); host->musicBubbleRemove(); break;
+        case BubbleKind::LIGHTNING: host->musicLightBubbleSpark(); break;
+        case BubbleKind::ROCK: host->musicRockRemove(); break;
+        case BubbleKind::BLACK_HOLE: host->addScore(300, shown, this); host->musicBlackHoleBlast(); break;
         default: break;
         }
         if (IsZhaDan) host->musicBombExplode();

@@ -41,5 +41,3 @@ const std::string* LaunchOrder::choose(const std::vector<const std::string*>& ke
 }
 
 const std::vector<std::string>& LaunchOrder::record() { return state().record; }
-
-bool LaunchOrder::isReplaying() { return !state().replay.empty(); }

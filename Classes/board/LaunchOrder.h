@@ -21,5 +21,4 @@ public:
     static const std::string* choose(const std::vector<const std::string*>& keys, const std::string* drawn);
     /// The kinds loaded so far in this attempt, in order.
     static const std::vector<std::string>& record();
-    static bool isReplaying();
 };

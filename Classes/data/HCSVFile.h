@@ -29,7 +29,6 @@ public:
     size_t getRowCount() const { return m_rows.size(); }
     /// The largest field count of any line read so far (header included); 0 before any read.
     int getColumnCount() const { return m_columnCount; }
-    const std::string& getFieldSeparator() const { return m_fieldSeparator; }
     const std::vector<std::vector<std::string>>& getRows() const { return m_rows; }
 
     /// Splits one line into `fields` (appended). A separator at either end gives an empty field there.

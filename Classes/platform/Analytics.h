@@ -29,7 +29,6 @@ public:
     /// Where lines go; "" (the default) means "<writable path>/analytics.jsonl" at each write.
     void setFilePath(const std::string& path) { m_filePath = path; }
     std::string getFilePath() const;
-    bool isStarted() const { return m_started; }
 
     /// A JSON string literal (with quotes) of `text`, escaping what JSON requires.
     static std::string jsonQuote(const std::string& text);

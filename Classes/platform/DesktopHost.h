@@ -35,12 +35,6 @@ public:
     void rewardAwaken() override;
     void startRewardAwaken() override;
 
-    void setVideoReady(bool ready) { m_videoReady = ready; }
-    void setRewardCoins(int coins) { m_rewardCoins = coins; }
-    int getRewardCoins() const { return m_rewardCoins; }
-    /// Seconds the overlay stays before the reward is called back.
-    void setOverlaySeconds(float s) { m_overlaySeconds = s; }
-    float getOverlaySeconds() const { return m_overlaySeconds; }
     /// True while a video overlay is on the running scene (a second playVideo is ignored meanwhile).
     bool isPlaying() const;
 

@@ -309,11 +309,6 @@ int AutoPlayer::groupAt(const CircleMapLayer* board, const RowCol& cell, const s
     return static_cast<int>(group.size());
 }
 
-int AutoPlayer::groupSizeAt(const CircleMapLayer* board, const RowCol& cell, const std::string& key) {
-    std::vector<RowCol> group;
-    return groupAt(board, cell, key, group);
-}
-
 int AutoPlayer::neighboursAt(const CircleMapLayer* board, const RowCol& cell) {
     if (!board || !cell.inGrid()) return 0;
     std::vector<RowCol> around;

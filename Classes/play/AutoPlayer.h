@@ -137,10 +137,8 @@ class AutoPlayer {
     static engine::Vec2 pointOnScreen(const engine::Vec2& from, const engine::Vec2& target);
 
     // --- the greedy look of the board (one shot, no forward play), public for the tests ---
-    /// Size of the same-key group a bubble of `key` would join in `cell` (itself included);
-    /// 0 when the cell is not free.
-    static int groupSizeAt(const CircleMapLayer* board, const RowCol& cell, const std::string& key);
-    /// Same, filling `group` with its cells (the free cell first).
+    /// Size of the same-key group a bubble of `key` would join in `cell` (itself included),
+    /// its cells in `group` (the free cell first); 0 when the cell is not free.
     static int groupAt(const CircleMapLayer* board, const RowCol& cell, const std::string& key,
                        std::vector<RowCol>& group);
     /// Bubbles that would fall once the cells of `popped` are empty (their cells in `fallen`).

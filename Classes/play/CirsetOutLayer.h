@@ -252,7 +252,6 @@ public:
 
     // ------------------------------------------------------------------ read access
     CircleMapLayer* getMapLayer() const { return m_mapLayer; }
-    engine::Node* getGameScene() const { return m_scene; }
     b2World* getWorld() const { return m_world; }
     int getLevel() const { return m_level; }
     int getGoalType() const override { return m_goal.goalType; }
@@ -263,7 +262,6 @@ public:
     bool isGameWinStarted() const { return game_win; }
     bool isUsedGameOver() const { return used_gameover; }
     bool isUseComplate() const { return use_complate; }
-    bool isGoalArmFlyPending() const { return used_gameover_but_goalarm_fly; }
     bool isAllInited() const { return all_inited; }
     bool isPauseLocked() const { return pauseLocked; }
     bool isLevelFileMissing() const { return m_levelFileMissing; }
@@ -273,7 +271,6 @@ public:
     bool isStarShown(int n) const { return n == 1 ? m_stars.starShown1 : n == 2 ? m_stars.starShown2 : n == 3 ? m_stars.starShown3 : false; }
     int getStarsFlying() const { return m_stars.starsFlying; }
     bool hasBoosterMaoQiu() const { return m_skills.boosterMaoQiu; }
-    bool hasBoosterAddBubble() const { return m_skills.boosterAddBubble; }
     bool hasBoosterDoubleScore() const { return m_skills.boosterDoubleScore; }
     /// Slot k = 1..3: skill number, stock, selected flag.
     int getSlotSkill(int k) const;
@@ -282,7 +279,6 @@ public:
     const std::vector<COMBOFONTWITHHIT>& getComboNumbers() const { return comboNumbers; }
     const std::vector<COMBOARMWITHHIT>& getComboArms() const { return comboArms; }
     engine::LabelAtlas* getLaveBubbleLabel() const { return m_laveBubbleLabel; }
-    engine::Widget* getHudRoot() const { return m_hudRoot; }
     engine::Widget* getHudWidget(const std::string& name) const;
 
     /// Test and tool hooks: set the score or shots directly (bypassing pop-ups and sounds).

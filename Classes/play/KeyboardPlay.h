@@ -38,7 +38,6 @@ public:
     void onExit() override;
 
     float getAngle() const { return m_angle; }
-    bool isAiming() const { return m_aiming; }
     /// Keys act on the board only while no dialog is open and the level takes input.
     bool boardHasKeys() const;
 

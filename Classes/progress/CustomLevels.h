@@ -83,7 +83,6 @@ public:
     bool isPlaying() const { return m_playing; }
     int playingNumber() const { return m_number; }
     Return returnTo() const { return m_return; }
-    const std::string& playingPath() const { return m_path; }
 
 private:
     friend class engine::SharedInstance<CustomLevels>;

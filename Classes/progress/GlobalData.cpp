@@ -50,8 +50,6 @@ GlobalData::SoundHooks& GlobalData::soundHooks() {
 
 const std::string& GlobalData::getLevelPointFilePath() const { return KelvoCSVData::filePath(); }
 
-void GlobalData::setLevelPointFilePath(const std::string& path) { KelvoCSVData::setFilePath(path); }
-
 void GlobalData::resetFields() {
     KelvoCSVData::setFilePath(KelvoCSVData::DEFAULT_FILE);
     m_giftBubbleNum = 0;

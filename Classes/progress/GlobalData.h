@@ -51,7 +51,6 @@ public:
     // --- values handed between screens ---
     /// The map points' file (KelvoCSVData::filePath, set back to its default at each start).
     const std::string& getLevelPointFilePath() const;
-    void setLevelPointFilePath(const std::string& path);
     int getGiftBubbleNum() const { return m_giftBubbleNum; }
     void setGiftBubbleNum(int n) { m_giftBubbleNum = n; }
     bool getGiftShow() const { return m_giftShow; }

@@ -129,10 +129,10 @@ void CollisionListener::BeginContact(b2Contact* contact) {
         engine::Node* flyingNode = side == 0 ? nA : nB;
         if (!isShot(flying) || !target) continue;
         switch (target->getKind()) {
-        case 1: queueContact(QUEUE_KONGQI, contact); return;
-        case 4: recordContactCell(flyingNode); queueContact(QUEUE_HEIDONG, contact); return;
-        case 6: recordContactCell(flyingNode); queueContact(QUEUE_GEM, contact); return;
-        case 2: queueContact(QUEUE_SHANDIAN, contact); return;
+        case BubbleKind::AIR: queueContact(QUEUE_KONGQI, contact); return;
+        case BubbleKind::BLACK_HOLE: recordContactCell(flyingNode); queueContact(QUEUE_HEIDONG, contact); return;
+        case BubbleKind::GEM: recordContactCell(flyingNode); queueContact(QUEUE_GEM, contact); return;
+        case BubbleKind::LIGHTNING: queueContact(QUEUE_SHANDIAN, contact); return;
         default: break;
         }
     }

@@ -61,7 +61,6 @@ public:
 
     void SetMapLayer(CircleMapLayer* layer) { board = layer; }
     void SetGameScene(engine::Node* scene) { gameScene = scene; }
-    void SetGameLayer(engine::Node* layer) { gameLayer = layer; }
 
     std::vector<Contact>& queue(Queue q) { return queues[q]; }
     const std::vector<Contact>& queue(Queue q) const { return queues[q]; }
@@ -84,7 +83,6 @@ private:
 
     CircleMapLayer* board = nullptr;     // not owned
     engine::Node* gameScene = nullptr;   // not owned, unused by the rules
-    engine::Node* gameLayer = nullptr;   // not owned, unused by the rules
     static constexpr size_t QUEUE_ROOM = 64;
     std::array<std::vector<Contact>, QUEUE_COUNT> queues;
 };

@@ -78,11 +78,6 @@ int GatherCircle::jarIndex(int jarTag) const {
     return isJarTag(jarTag) ? jarTag - TAG_JAR_FIRST : -1;
 }
 
-engine::Sprite* GatherCircle::getJarSprite(int jarTag) const {
-    const int i = jarIndex(jarTag);
-    return i >= 0 ? jars[i] : nullptr;
-}
-
 engine::Armature* GatherCircle::getTube(int jarTag) const {
     const int i = jarIndex(jarTag);
     return i >= 0 ? tubes[i] : nullptr;

@@ -41,9 +41,7 @@ public:
     /// Board position of slot 0..5.
     static engine::Vec2 slotPosition(int slot);
     MaoQiuDown* getSlot(int slot) const { return (slot >= 0 && slot < SLOT_COUNT) ? slots[slot] : nullptr; }
-    engine::Sprite* getJarSprite(int jarTag) const;
     engine::Armature* getTube(int jarTag) const;
-    float getBaseHeight() const { return baseHeight; }
 
     CircleMapLayer* board = nullptr; // not owned
     b2World* world = nullptr;

@@ -26,9 +26,7 @@ public:
     const char* typeName() const override { return "MaoQiuDown"; }
 
     int getlevel() const { return level; }
-    void setlevel(int l) { level = l; }
     int getSlot() const { return slot; }
-    void setSlot(int s) { slot = s; }
 
     /// Blue -> yellow -> red; nothing at red.
     void addLevel();
@@ -50,9 +48,7 @@ public:
     static const std::string& animationName(int level);
 
     b2Body* getBody() const { return body; }
-    engine::Sprite* getHolder() const { return holder; }
     engine::Armature* getAnimation() const { return animation; }
-    bool isRemoving() const { return removing; }
     /// Board teardown: the world is about to go; forget the body without touching Box2D.
     void forgetBody() { body = nullptr; }
 

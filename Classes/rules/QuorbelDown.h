@@ -21,11 +21,7 @@ public:
     const char* typeName() const override { return "QuorbelDown"; }
 
     int getRowIndex() const { return row; }
-    void setRowIndex(int r) { row = r; }
-    int getColIndex() const { return col; }
-    void setColIndex(int c) { col = c; }
     void setRowColIndex(int r, int c) { row = r; col = c; }
-    const Down_Ddata& getRecord() const { return record; }
     engine::Armature* getAnimation() const { return animation; }
 
     void playHit();

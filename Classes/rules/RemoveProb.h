@@ -92,7 +92,6 @@ public:
     bool isIdle() const;
 
     int getComboCount() const { return comboCount; }
-    void setComboCount(int n) { comboCount = n; }
     bool isCompleted() const { return completed; }
     /// Points the finishing sequence brought: the bubbles that fell into the jars (or struck a
     /// fluff ball) once the top row was taken away, and the leftover shots thrown as bonus
