@@ -16,11 +16,12 @@ class Sprite;
 /// The aim guide: dots 50 pixels apart from the launcher along the path a shot would fly,
 /// creeping forward 2 pixels a frame, reflected at every side wall it meets (the bubble centre
 /// turns at x = 18 and x = 702: the play column is 720 wide and a ready bubble's body has an
-/// 18-pixel radius), up to where the shot would touch the field, with a faint ghost of the ready
-/// bubble (sprite "aim_ghost") in the cell where it would settle. It ends below the HUD's top
-/// panel. Where the shot ends comes from the line's `Predictor` — the play layer installs the
-/// one the bot aims with (a flight over a copy of the grid); a board without one walks the
-/// straight points until the first that is not clear of hanging bubbles.
+/// 18-pixel radius), up to END_GAP short of where the shot would touch the field, with a faint
+/// ghost of the ready bubble (sprite "aim_ghost") in the cell where it would settle. No dot is
+/// drawn higher than 35 pixels below the HUD's top panel, wherever the shot ends. Where the shot
+/// ends comes from the line's `Predictor` — the play layer installs the one the bot aims with (a
+/// flight over a copy of the grid); a line without one walks the straight points until the first
+/// that is not clear of hanging bubbles or is above the board's top.
 class AimLine : public engine::Node {
 public:
     /// Dot sprites: enough for the longest path under the HUD (a flat bank shot up a tall screen).
@@ -76,7 +77,7 @@ public:
     void upLine();
     /// Position of dot i (with the creeping offset) along the current line, reflected at every wall.
     engine::Vec2 getLinePos(int i) const;
-    /// Centre of the free cell where a shot along the current line would land.
+    /// Centre of the free cell where a shot along the current line would land; (0, 0) when none.
     engine::Vec2 getContentPos() const;
     /// The same for a line from ready position 1 towards `target` (board point); the line's own
     /// state is untouched.
@@ -114,7 +115,6 @@ protected:
     bool Drawing = false;
     std::vector<engine::Sprite*> dots; // children of the board layer (retained by it)
     engine::Sprite* ghost = nullptr;   // child of the board layer
-    int dotCount = DOT_COUNT - 1;
     int dotOffset = 0;
     int shownDots = 0;
     int shownBounces = 0;

@@ -92,6 +92,35 @@ TEST(Launcher, WithoutAGuideTheAimLineRunsStraightUpToTheField) {
     game.touchEnded(engine::Vec2(l.x, l.y + 400.f));
 }
 
+TEST(Launcher, TheAimLineStopsThirtyFivePixelsBelowTheTopPanel) {
+    // A shot aimed straight up at a field far above: the dots climb until the next one would be
+    // higher than 35 pixels below the HUD's top panel, whatever the panel's height, every frame
+    // of the creeping offset.
+    const float panels[] = {1400.f, 1700.f, 1900.f};
+    for (float panel : panels) {
+        LevelDesc desc;
+        desc.rows = {"RRBBGGRRBBG"};
+        BoardGame game(desc, 9001, 2600.f);
+        game.layer->topPanelHeight = panel;
+        ASSERT_TRUE(game.untilReady()) << panel;
+        const engine::Vec2 l = launcherPoint(game);
+        game.touchBegan(engine::Vec2(l.x, l.y + 400.f));
+        const AimLine* line = game.board->getAimLine();
+        const float limit = 2600.f - panel - 35.f;
+        for (int frame = 0; frame < 30; ++frame) {
+            game.frames(1);
+            ASSERT_TRUE(line->getDrawing()) << panel;
+            ASSERT_GT(line->getShownDots(), 0) << panel;
+            float highest = -1e9f;
+            for (int i = 0; i < line->getShownDots(); ++i)
+                highest = std::max(highest, line->getDots()[static_cast<size_t>(i)]->getPosition().y);
+            EXPECT_LE(highest, limit + 0.01f) << panel << " frame " << frame;
+            EXPECT_GT(highest, limit - AimLine::DOT_SPACING - 0.01f) << panel << " frame " << frame;
+        }
+        game.touchEnded(engine::Vec2(l.x, l.y + 400.f));
+    }
+}
+
 TEST(Launcher, AShotsCentreIsReflectedAtEveryWallItMeets) {
     // The play column is 720 wide and a shot's body 18 pixels in radius: its centre turns at 18
     // and 702, as often as the line needs (the aim line shows the first turn).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "data/ShellTestSupport.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
@@ -214,14 +216,25 @@ TEST_F(PlayGlobals, APackWithoutItsShopEntryCreditsNothing) {
     EXPECT_EQ(globals()->GetUserGold(), 110);
 }
 
-TEST_F(PlayGlobals, APurchaseOnAnEditedHugeBalanceStaysAtTheIntLimit) {
-    // The store holds whatever a player wrote into it; a credit on top must not wrap negative.
-    res.write("UI/ui_cfg.json", R"({"shop": [{"goldnumber": 2147483647}]})");
-    freshStart();
-    globals()->SetUserGold(2147483000);
-    globals()->ShopSuccess("tovrelline.coins1");
-    EXPECT_EQ(globals()->GetUserGold(), 2147483647);
-    EXPECT_EQ(record()->GetUserGold(), 2147483647);
+TEST_F(PlayGlobals, APurchaseOnAnEditedBalanceStaysInTheIntRange) {
+    // The store and the pack's "goldnumber" hold whatever a player wrote into them; the credit
+    // stops at either end of the int range instead of wrapping round, and is exact in between.
+    struct Case {
+        int balance, pack, expected;
+    } cases[] = {
+        {2147483000, 2147483647, INT_MAX},
+        {-2147483000, -2147483647, INT_MIN},
+        {-50, 20, -30},
+        {-2147483000, -600, -2147483600},
+    };
+    for (const Case& c : cases) {
+        res.write("UI/ui_cfg.json", R"({"shop": [{"goldnumber": )" + std::to_string(c.pack) + "}]}");
+        freshStart();
+        globals()->SetUserGold(c.balance);
+        globals()->ShopSuccess("tovrelline.coins1");
+        EXPECT_EQ(globals()->GetUserGold(), c.expected) << c.balance << " + " << c.pack;
+        EXPECT_EQ(record()->GetUserGold(), c.expected) << c.balance << " + " << c.pack;
+    }
 }
 
 TEST_F(PlayGlobals, PickedSkillsAreHandedOverOnce) {

@@ -221,7 +221,7 @@ TEST(SpecialBubbles, LightningFiresWhenABubbleSettlesBesideIt) {
     EXPECT_NE(game.at(2, 2), nullptr);
 }
 
-TEST(SpecialBubbles, AShotPassesThroughAnAirBubbleAndPopsIt) {
+TEST(SpecialBubbles, AShotPassesThroughAnAirBubbleAndPopsItForTwentyPoints) {
     LevelDesc desc;
     desc.rows = {"BBBBBBBBBBB", "BBBBBBBBBB", "BBBBBBBBBBB", "BBBBAABBBB"};
     desc.chances = {"hong"};
@@ -229,7 +229,13 @@ TEST(SpecialBubbles, AShotPassesThroughAnAirBubbleAndPopsIt) {
     ASSERT_TRUE(game.untilReady());
     game.layer->clearCalls();
     ASSERT_TRUE(game.shootAndSettle(straightUp(game)));
-    EXPECT_GE(countKey(removedKeys(game), "kongqi"), 1);
+    const int airPopped = countKey(removedKeys(game), "kongqi");
+    EXPECT_GE(airPopped, 1);
+    // Each air bubble's pop scores 20, and nothing else scores (the red shot pops no blue).
+    game.frames(30);
+    const auto scores = game.layer->callsNamed("addScore");
+    ASSERT_EQ(static_cast<int>(scores.size()), airPopped);
+    for (const board_test::HostCall& call : scores) EXPECT_EQ(call.value, 20);
     // The shot flew on and settled in a freed cell of row 3, under the blue row.
     int settled = 0;
     for (int c = 0; c < 10; ++c)
