@@ -143,7 +143,6 @@ public:
     bool isShot() const { return RowIndex == -1 && IsMoving; }
     b2Body* GetBody() const { return body; }
     const BUBBLE_DATA& getData() const { return data; }
-    const LEVELDATA& getCell() const { return cell; }
     int getKind() const { return data.kind; }
     const std::string& getKey() const { return data.key; }
     /// An ordinary bubble's colour number: colorId read as a decimal integer.
@@ -152,8 +151,6 @@ public:
     /// displayMode "1").
     std::string getDrawnArmatureName() const;
     engine::Armature* getArmature() const { return armature; }
-    engine::Armature* getOverlay() const { return overlay; }
-    CircleMapLayer* getBoard() const { return board; }
     bool isJointed() const { return jointed; }
     /// The bubble whose picture `node` is (an animation node tagged TAG_BUBBLE whose parent is the
     /// bubble), or null. Inline: the board asks for every body in every frame.
@@ -167,7 +164,6 @@ public:
     /// CircleMapLayer::placeBubble and removeFromBoardBubbles).
     int getBoardListEntries() const { return boardListEntries; }
     void setBoardListEntries(int entries) { boardListEntries = entries; }
-    bool isFullBody() const { return fullBody; }
     int getReadyIndex() const { return readyIndex; }
     void setReadyIndex(int index) { readyIndex = index; }
 
