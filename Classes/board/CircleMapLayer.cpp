@@ -433,6 +433,7 @@ void CircleMapLayer::placeTile(QuorbelDown* tile, int row, int col) {
         return;
     }
     tileGrid[row][col] = tile;
+    tileBottomRow = std::max(tileBottomRow, row);
     tile->setRowColIndex(row, col);
     tileCells.emplace_back(row, col);
     ++tilesPlaced;

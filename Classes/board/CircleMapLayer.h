@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <vector>
 
 #include "board/BubbleGrid.h"
@@ -137,6 +138,9 @@ public:
     int getHangingCutRow() const { return hangingCutRow; }
     /// The lowest row (the highest index) holding a bubble; -1 for an empty grid.
     int getBottomRow() const { return bottomRow; }
+    /// One past the lowest row holding a bubble or a floor tile (0 for an empty board): the rows
+    /// below it hold nothing.
+    int getRowEnd() const { return std::max(bottomRow, tileBottomRow) + 1; }
     void setHangingCutRow(int row) { hangingCutRow = row; }
     /// A cell of `row` changed (a bubble came or went, or began to leave): a cut at or below that
     /// row no longer holds, and the next full row above it becomes the cut (its rows were all
@@ -266,6 +270,7 @@ private:
     int rowFill[GRID_ROW_COUNT] = {};
     int hangingCutRow = -1; ///< see getHangingCutRow
     int bottomRow = -1;     ///< see getBottomRow
+    int tileBottomRow = -1; ///< the lowest row holding a floor tile (tiles stay placed)
     /// Tiles placed so far (the scroll controller places new ones even when the board stands).
     int tilesPlaced = 0;
     /// The cell of every tile placed, in order (a cell placed twice is here twice).

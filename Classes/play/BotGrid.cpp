@@ -89,11 +89,15 @@ BotGrid::BotGrid() {
 }
 
 void BotGrid::reset(float height, float scrollY) {
-    for (auto& row : m_cells)
-        for (Cell& c : row)
+    // The rows from m_rowEnd on hold nothing (every change to the cells keeps it so), so only
+    // the rows above it need clearing; the geometry is recomputed only when it changed.
+    for (int r = 0; r < m_rowEnd; ++r)
+        for (Cell& c : m_cells[r])
             c = Cell();
     m_rowEnd = 0;
     m_hasGem = false;
+    if (m_geometrySet && m_height == height && m_scrollY == scrollY) return;
+    m_geometrySet = true;
     m_height = height;
     m_scrollY = scrollY;
     for (int r = 0; r < GRID_ROW_COUNT; ++r)
@@ -121,7 +125,8 @@ void BotGrid::setTile(const RowCol& c, bool tile) {
 
 void BotGrid::readBoard(const CircleMapLayer& board, bool seeHidden) {
     reset(board.getBoardHeight(), board.getScrollY());
-    for (int r = 0; r < GRID_ROW_COUNT; ++r) {
+    const int rows = std::min(board.getRowEnd(), GRID_ROW_COUNT);
+    for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < gridRowLength(r); ++c) {
             if (board.getTile(r, c)) setTile(RowCol(r, c), true);
             const Circles* b = board.getBubble(r, c);

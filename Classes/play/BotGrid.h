@@ -18,8 +18,8 @@ class CircleMapLayer;
 /// beside popped bubbles, clouds uncovered, everything that loses its hold on row 0, and the
 /// bomb, fireball and rainbow skills. It counts what the level's goal counts.
 ///
-/// Copying is cheap (`assign` copies only the rows in use); the searches use buffers of their
-/// own, so playing a shot allocates nothing.
+/// Copying is cheap (`assign` and `readBoard` copy only the rows in use); the searches use
+/// buffers of their own, so playing a shot allocates nothing.
 class BotGrid {
   public:
     /// Keys are held as small numbers; 0 is an empty cell, HIDDEN a key under a cloud the
@@ -161,6 +161,7 @@ class BotGrid {
     float m_scrollY = 0.f;
     float m_rowY[GRID_ROW_COUNT] = {};
     float m_colX[2][GRID_COL_COUNT] = {};
+    bool m_geometrySet = false; // m_rowY and m_colX hold m_height's and m_scrollY's cells
 
     // Per-play state and buffers (not copied by assign).
     Goal m_goal;

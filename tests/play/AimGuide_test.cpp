@@ -92,4 +92,37 @@ TEST(AimGuide, ThePathBouncesOffEitherWallAndEndsInTheCellWhereTheShotSettles) {
     }
 }
 
+TEST(AimGuide, TheGuideFollowsTheBoardAfterAShotPopsItsLowestRow) {
+    LevelDesc d;
+    d.rows = {"BBBBBBBBBBB", "BBBBBBBBBB", "RRRRRRRRRRR"};
+    d.chances = {"hong"};
+    BoardGame g(d);
+    LandingGuide guide;
+    AimLine* line = g.board->getAimLine();
+    line->setPredictor(&guide);
+    ASSERT_TRUE(g.untilReady());
+    g.frames(20);
+    const engine::Vec2 target = aimPoint(g.board, 90.f);
+    g.touchBegan(target);
+    g.frames(2);
+    const RowCol first = line->getLanding();
+    ASSERT_EQ(first.row, 3); // under the red row
+
+    // Fired: red meets the red row, which pops; the same guide, aiming again, sees the board
+    // without it and agrees with a fresh copy of the board.
+    g.touchEnded(target);
+    ASSERT_TRUE(g.until([&] { return g.board->getBottomRow() == 1 && g.board->getReadyBubble() != nullptr; }, 600));
+    g.frames(20);
+    g.touchBegan(target);
+    g.frames(2);
+    ASSERT_TRUE(line->getDrawing());
+    const RowCol second = line->getLanding();
+    EXPECT_EQ(second.row, 2);
+    BotGrid grid;
+    grid.readBoard(*g.board, false);
+    EXPECT_EQ(grid.fly(g.board->getReadyPos(1), 90.f).cell, second);
+    g.touchEnded(target);
+    line->setPredictor(nullptr);
+}
+
 } // namespace
