@@ -17,7 +17,6 @@
 #include "platform/OpJni.h"
 #include "board/LaunchOrder.h"
 #include "data/LevelCode.h"
-#include "engine/storage/FileUtils.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "play/PlayRules.h"
@@ -40,29 +39,11 @@ const char* const STAR_ARMATURE_FILE = "qev_effect/qev_win_star/qev_win_star.Exp
 constexpr int Z_TREE = 10;
 constexpr int Z_BURST = 200;
 constexpr float PRESS_TIME = 0.03f;
-constexpr const char* FONT = "DejaVuSans-Bold";
+constexpr const char* FONT = UIUtil::DIALOG_FONT;
 
 Button* extraButton(Widget* parent, const std::string& name, const std::string& title, const Vec2& at,
                     const std::string& picture, std::function<void()> tap) {
-    const std::string pressed =
-        FileUtils::getInstance()->isFileExist(picture + "_p.png") ? picture + "_p.png" : std::string();
-    Button* b = Button::create(picture + ".png", pressed);
-    b->ignoreContentAdaptWithSize(false);
-    b->setContentSize(Size(220.f, 72.f));
-    b->setName(name);
-    b->setPosition(at);
-    b->setTitleText(title);
-    b->setTitleFontName(FONT);
-    b->setTitleFontSize(28.f);
-    b->setTitleColor(Color3B(255, 246, 230));
-    b->addTouchEventListener([tap](Widget* w, TouchEventType type) {
-        if (!UIUtil::pressFeedback(w, type, PRESS_TIME, 0.9f, 1.f)) return;
-        UIUtil::scaleTo(w, PRESS_TIME, 1.f);
-        UIUtil::playEffect("btn");
-        tap();
-    });
-    parent->addChild(b);
-    return b;
+    return UIUtil::addDialogButton(parent, name, title, at, picture, 220.f, 72.f, PRESS_TIME, std::move(tap));
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "engine/platform/Clipboard.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/FileUtils.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -19,8 +18,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* FONT = "DejaVuSans-Bold";
-const Color3B TEXT_LIGHT(255, 246, 230);
 const Color3B TEXT_ON_PANEL(84, 44, 110); // the panel is light
 const Color3B TEXT_CODE(40, 90, 150);
 constexpr float PRESS_TIME = 0.05f;
@@ -28,35 +25,12 @@ constexpr float PANEL_W = 660.f, PANEL_H = 700.f;
 
 Label* addLabel(Node* parent, const std::string& name, const std::string& text, const Vec2& at, float size,
                 float width = 0.f) {
-    Label* l = Label::createWithTTF(text, FONT, size, width);
-    l->setName(name);
-    l->setPosition(at);
-    l->setTextColor(TEXT_ON_PANEL);
-    parent->addChild(l);
-    return l;
+    return UIUtil::addDialogLabel(parent, name, text, at, size, TEXT_ON_PANEL, width);
 }
 
 Button* addButton(Widget* parent, const std::string& name, const std::string& title, const Vec2& at,
                   const std::string& picture, std::function<void()> tap) {
-    const std::string pressed =
-        FileUtils::getInstance()->isFileExist(picture + "_p.png") ? picture + "_p.png" : std::string();
-    Button* b = Button::create(picture + ".png", pressed);
-    b->ignoreContentAdaptWithSize(false);
-    b->setContentSize(Size(200.f, 70.f));
-    b->setName(name);
-    b->setPosition(at);
-    b->setTitleText(title);
-    b->setTitleFontName(FONT);
-    b->setTitleFontSize(28.f);
-    b->setTitleColor(TEXT_LIGHT);
-    b->addTouchEventListener([tap](Widget* w, TouchEventType type) {
-        if (!UIUtil::pressFeedback(w, type, PRESS_TIME, 0.9f, 1.f)) return;
-        UIUtil::scaleTo(w, PRESS_TIME, 1.f);
-        UIUtil::playEffect("btn");
-        tap();
-    });
-    parent->addChild(b);
-    return b;
+    return UIUtil::addDialogButton(parent, name, title, at, picture, 200.f, 70.f, PRESS_TIME, std::move(tap));
 }
 
 /// The code in lines of LINE_LETTERS, at most MOST_LINES (the last ends in "…" when cut).

@@ -16,6 +16,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/Helper.h"
@@ -255,4 +257,40 @@ int UIUtil::leadingInt(const std::string& text) {
         }
     }
     return static_cast<int>(negative ? -value : value);
+}
+
+engine::Button* UIUtil::addDialogButton(engine::Widget* parent, const std::string& name, const std::string& title,
+                                        const engine::Vec2& at, const std::string& picture, float width,
+                                        float height, float pressTime, std::function<void()> tap) {
+    const std::string pressed = engine::FileUtils::getInstance()->isFileExist(picture + "_p.png")
+                                    ? picture + "_p.png"
+                                    : std::string();
+    engine::Button* b = engine::Button::create(picture + ".png", pressed);
+    b->ignoreContentAdaptWithSize(false);
+    b->setContentSize(engine::Size(width, height));
+    b->setName(name);
+    b->setPosition(at);
+    b->setTitleText(title);
+    b->setTitleFontName(DIALOG_FONT);
+    b->setTitleFontSize(28.f);
+    b->setTitleColor(engine::Color3B(255, 246, 230));
+    b->addTouchEventListener([tap, pressTime](engine::Widget* w, engine::TouchEventType type) {
+        if (!pressFeedback(w, type, pressTime, 0.9f, 1.f)) return;
+        scaleTo(w, pressTime, 1.f);
+        playEffect("btn");
+        tap();
+    });
+    parent->addChild(b);
+    return b;
+}
+
+engine::Label* UIUtil::addDialogLabel(engine::Node* parent, const std::string& name, const std::string& text,
+                                      const engine::Vec2& at, float size, const engine::Color3B& colour,
+                                      float width) {
+    engine::Label* l = engine::Label::createWithTTF(text, DIALOG_FONT, size, width);
+    l->setName(name);
+    l->setPosition(at);
+    l->setTextColor(colour);
+    parent->addChild(l);
+    return l;
 }

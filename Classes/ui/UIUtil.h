@@ -7,7 +7,9 @@
 #include "engine/ui/Widget.h"
 
 namespace engine {
+class Button;
 class ColorLayer;
+class Label;
 class MenuItemSprite;
 class Node;
 class Ref;
@@ -65,6 +67,17 @@ public:
                                                   engine::Sprite** normalOut = nullptr,
                                                   engine::Sprite** pressedOut = nullptr);
 
+    /// The font of the dialogs drawn in code (the share and code dialogs, the result's extras).
+    static constexpr const char* DIALOG_FONT = "DejaVuSans-Bold";
+    /// A button of "<picture>.png" (pressed: "<picture>_p.png" when there is one) stretched to
+    /// `width` x `height`, titled in the dialog font; on release it plays "btn" and calls `tap`.
+    static engine::Button* addDialogButton(engine::Widget* parent, const std::string& name, const std::string& title,
+                                           const engine::Vec2& at, const std::string& picture, float width,
+                                           float height, float pressTime, std::function<void()> tap);
+    /// A label in the dialog font named `name` at `at` (wrapped at `width` when it is not 0).
+    static engine::Label* addDialogLabel(engine::Node* parent, const std::string& name, const std::string& text,
+                                         const engine::Vec2& at, float size, const engine::Color3B& colour,
+                                         float width = 0.f);
     /// A widget tree from a layout file (never null: a missing file gives an empty panel and one
     /// log line). The 720 x 1280 tree is centred in the visible area.
     static engine::Widget* loadLayout(const std::string& file);
