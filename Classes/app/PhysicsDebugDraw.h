@@ -8,6 +8,7 @@
 class PhysicsDebugDraw : public b2Draw {
 public:
     explicit PhysicsDebugDraw(float pixelsPerMetre = 32.f);
+    float getPixelsPerMetre() const { return m_ptm; }
 
     void DrawPolygon(const b2Vec2*, int32, const b2Color&) override {}
     void DrawSolidPolygon(const b2Vec2*, int32, const b2Color&) override {}
