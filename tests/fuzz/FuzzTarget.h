@@ -2,6 +2,9 @@
 // One fuzz target per reader of the game's files. Built with clang and libFuzzer (make fuzz),
 // each target is a program of its own; in the normal build the same functions are registered by
 // name and the replay test feeds them every input kept under tests/fuzz/regressions/<name>/.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,6 +29,26 @@ struct Registration {
 /// Points the engine at the build's resource tree, with a fresh temporary save folder and the
 /// log kept quiet; done once per program.
 void setUpOnce();
+/// Sends stderr to /dev/null while it lives: readers that say once per input why it is no file
+/// of theirs would otherwise fill the fuzz log.
+struct QuietStderr {
+    int saved = ::dup(2);
+    QuietStderr() {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, 2);
+            ::close(null);
+        }
+    }
+    ~QuietStderr() {
+        if (saved < 0) return;
+        ::dup2(saved, 2);
+        ::close(saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+};
+
 /// The input as text (bytes as given).
 inline std::string text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
 

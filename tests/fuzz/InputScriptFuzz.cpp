@@ -1,6 +1,5 @@
 // Input scripts of the headless runner, and recordings (--record, --replay): the same events
 // after a header that sets up the start.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,26 +10,6 @@
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/InputScript.h"
 
-namespace {
-
-// A recording that is none says so on stderr, once per input here: kept out of the fuzz log.
-struct QuietStderr {
-    int saved = ::dup(2);
-    QuietStderr() {
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            ::dup2(null, 2);
-            ::close(null);
-        }
-    }
-    ~QuietStderr() {
-        if (saved < 0) return;
-        ::dup2(saved, 2);
-        ::close(saved);
-    }
-};
-
-} // namespace
 
 QUORBEL_FUZZ_TARGET(input_script) {
     quorbel_fuzz::setUpOnce();
@@ -47,7 +26,7 @@ QUORBEL_FUZZ_TARGET(input_script) {
     commandLine.options().replayPath = (dir / "input.txt").string();
     commandLine.options().saveDir = (dir / "store").string();
     {
-        QuietStderr quiet;
+        quorbel_fuzz::QuietStderr quiet;
         if (SessionRecord::prepareReplay(commandLine)) (void)commandLine.intValue("level", 0);
     }
 

@@ -1,7 +1,6 @@
 // Recordings for --replay: SessionRecord's header read from the input as a file, with its store
 // and its level written out. What it accepts must be in range and must name no file but its own;
 // and a header written for the start it set up must read back as the same start.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,23 +16,6 @@
 #include "engine/storage/UserDefault.h"
 
 namespace {
-
-// A recording that is none says so on stderr, once per input here: kept out of the fuzz log.
-struct QuietStderr {
-    int saved = ::dup(2);
-    QuietStderr() {
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            ::dup2(null, 2);
-            ::close(null);
-        }
-    }
-    ~QuietStderr() {
-        if (saved < 0) return;
-        ::dup2(saved, 2);
-        ::close(saved);
-    }
-};
 
 [[noreturn]] void finding(const char* what) {
     std::fprintf(stderr, "recording: %s\n", what);
@@ -60,7 +42,7 @@ bool replay(const std::string& path, const std::string& storeDir, engine::Comman
     cl.options().saveDir = storeDir;
     bool ok = false;
     {
-        QuietStderr quiet;
+        quorbel_fuzz::QuietStderr quiet;
         ok = SessionRecord::prepareReplay(cl);
     }
     if (!ok) return false;
