@@ -28,6 +28,7 @@
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/DesktopLoop.h"
+#include "engine/platform/FramePainter.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -658,6 +659,9 @@ TEST_F(DesktopWindowTest, ChangesFarApartAreDrawnApartAndATrembleUnderHalfAPixel
 TEST_F(DesktopWindowTest, TheSettledStartOfTheFrameIsKeptAsABaseLayerAndPartsDrawnFromItShowTheWholeFrame) {
     Scene* scene = Director::getInstance()->getRunningScene();
     ASSERT_TRUE(scene);
+    // The window may or may not have drawn a frame already (the X server's first events decide):
+    // draw one, so the background has been seen before the rest arrives whatever it sent.
+    m_loop->runFrame();
     auto* patch = ColorLayer::create(Color4B(10, 200, 10, 255));
     patch->setContentSize(Size(100, 100));
     auto* veil = ColorLayer::create(Color4B(0, 0, 255, 100));
@@ -668,8 +672,10 @@ TEST_F(DesktopWindowTest, TheSettledStartOfTheFrameIsKeptAsABaseLayerAndPartsDra
     auto* mover = ColorLayer::create(Color4B(250, 250, 0, 160)); // moves every frame, over both
     mover->setContentSize(Size(80, 80));
     scene->addChild(mover, 3);
-    for (int i = 0; i < 40; ++i) {
-        mover->setPosition(10.f * static_cast<float>(i), 5.f * static_cast<float>(i));
+    // The first of these frames keeps only the background, so the first base layer holds it
+    // alone; thirty frames later it is made anew with the patch and the veil.
+    for (int i = 0; i < 2 * FramePainter::kBaseSettleFrames + 10; ++i) {
+        mover->setPosition(10.f * static_cast<float>(i % 35), 5.f * static_cast<float>(i % 35) + 1.f);
         m_loop->runFrame();
     }
     // The background, the patch and the veil stayed the same: they are the base layer now.
