@@ -20,11 +20,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
-#include "play/AutoPlayer.h"
-#include "play/BalanceRunner.h"
+#include "bot/AutoPlayer.h"
+#include "bot/BalanceRunner.h"
 #include "progress/PlayResume.h"
 #include "progress/UserData.h"
-#include "ui/LevelEditorScene.h"
+#include "editor/LevelEditorScene.h"
 
 namespace {
 

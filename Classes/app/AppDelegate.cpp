@@ -22,7 +22,7 @@
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
 #include "rules/GB2ShapeCache.h"
-#include "ui/LevelEditorModel.h"
+#include "editor/LevelEditorModel.h"
 
 #ifndef QUORBEL_ANALYTICS_KEY
 #define QUORBEL_ANALYTICS_KEY ""

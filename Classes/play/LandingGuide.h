@@ -1,6 +1,6 @@
 #pragma once
 #include "board/AimLine.h"
-#include "play/BotGrid.h"
+#include "bot/BotGrid.h"
 
 /// Where the aim guide ends: the shot flown over a copy of the board's grid by the same flight
 /// the bot plans its shots with (`BotGrid::fly`), so the dots, the ghost and the bot agree on

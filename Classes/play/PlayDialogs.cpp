@@ -4,7 +4,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "progress/CustomLevels.h"
-#include "ui/LevelEditorScene.h"
+#include "editor/LevelEditorScene.h"
 #include "ui/QuorbelActing.h"
 #include "ui/QuorbelBuyLayer.h"
 #include "ui/QuorbelGuidence.h"

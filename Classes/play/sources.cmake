@@ -1,5 +1,5 @@
-# Level play: the play layer (referee, scoring, HUD), its rules, its dialog factory, the bot and
-# the balance report that runs it over many levels and seeds.
+# Level play: the play layer (referee, scoring, HUD), its rules, its dialog factory, the aim
+# guide's landing and the keyboard's hands.
 list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PlayRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayDialogs.cpp
@@ -7,13 +7,7 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CirsetOutLayerScore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CirsetOutLayerHud.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CirsetOutLayerRules.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BotGrid.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ShotPlanner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LandingGuide.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/AutoPlayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeyboardPlay.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BalanceReport.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BalanceRunner.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LevelBotJudge.cpp
 )
 

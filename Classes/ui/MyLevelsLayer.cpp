@@ -19,7 +19,7 @@
 #include "progress/GlobalData.h"
 #include "ui/EnterCodeDialog.h"
 #include "ui/ShareCodeDialog.h"
-#include "ui/LevelEditorScene.h"
+#include "editor/LevelEditorScene.h"
 #include "ui/UIUtil.h"
 
 using namespace engine;

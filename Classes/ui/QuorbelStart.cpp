@@ -15,7 +15,7 @@
 #include "engine/ui/Widget.h"
 #include "platform/OpJni.h"
 #include "progress/UserData.h"
-#include "ui/LevelEditorScene.h"
+#include "editor/LevelEditorScene.h"
 #include "ui/ShareCodeDialog.h"
 #include "ui/UIUtil.h"
 

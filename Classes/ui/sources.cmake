@@ -17,8 +17,6 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QuorbelStopGame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuorbelVictory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIUtil.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LevelEditorModel.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LevelEditorScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MyLevelsLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShareCodeDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EnterCodeDialog.cpp

@@ -19,7 +19,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
-#include "play/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 #include "play/CirsetOutLayer.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"

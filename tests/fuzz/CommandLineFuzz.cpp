@@ -10,8 +10,8 @@
 #include "../../main/GameMain.h"
 #include "FuzzTarget.h"
 #include "engine/platform/CommandLine.h"
-#include "play/AutoPlayer.h"
-#include "play/BalanceRunner.h"
+#include "bot/AutoPlayer.h"
+#include "bot/BalanceRunner.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "data/LevelWriter.h"
 #include "data/QuorbelCSVData.h"
 #include "data/UpQuorbelCSV.h"
-#include "ui/LevelEditorModel.h"
+#include "editor/LevelEditorModel.h"
 
 namespace {
 

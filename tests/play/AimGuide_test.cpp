@@ -12,7 +12,7 @@
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
 #include "engine/scene/Sprite.h"
-#include "play/BotGrid.h"
+#include "bot/BotGrid.h"
 #include "play/LandingGuide.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/platform/RunOptions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "play/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 #include "play/CirsetOutLayer.h"
 
 namespace {

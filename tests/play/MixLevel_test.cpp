@@ -17,7 +17,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/platform/RunOptions.h"
-#include "play/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 
 namespace {
 

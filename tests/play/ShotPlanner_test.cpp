@@ -11,8 +11,8 @@
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
 #include "data/GameNumbers.h"
-#include "play/BotGrid.h"
-#include "play/ShotPlanner.h"
+#include "bot/BotGrid.h"
+#include "bot/ShotPlanner.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "play/BalanceReport.h"
+#include "bot/BalanceReport.h"
 
 namespace {
 

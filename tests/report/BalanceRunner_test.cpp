@@ -15,8 +15,8 @@
 
 #include "TestEnvironment.h"
 #include "engine/platform/CommandLine.h"
-#include "play/AutoPlayer.h"
-#include "play/BalanceRunner.h"
+#include "bot/AutoPlayer.h"
+#include "bot/BalanceRunner.h"
 
 extern char** environ;
 

@@ -9,9 +9,9 @@
 #include "TestEnvironment.h"
 #include "engine/platform/ChildProcesses.h"
 #include "engine/platform/CommandLine.h"
-#include "play/AutoPlayer.h"
-#include "play/BalanceRunner.h"
-#include "play/LevelBotJudge.h"
+#include "bot/AutoPlayer.h"
+#include "bot/BalanceRunner.h"
+#include "bot/LevelBotJudge.h"
 
 namespace {
 

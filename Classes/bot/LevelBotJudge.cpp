@@ -1,4 +1,4 @@
-#include "play/LevelBotJudge.h"
+#include "bot/LevelBotJudge.h"
 
 #include <algorithm>
 #include <cmath>

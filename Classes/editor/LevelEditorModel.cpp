@@ -1,4 +1,4 @@
-#include "ui/LevelEditorModel.h"
+#include "editor/LevelEditorModel.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "play/BalanceRunner.h"
+#include "bot/BalanceRunner.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,7 +21,7 @@
 #include "data/KelvoJsonData.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/storage/FileUtils.h"
-#include "play/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 
 extern char** environ;
 

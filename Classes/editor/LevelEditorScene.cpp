@@ -1,4 +1,4 @@
-#include "ui/LevelEditorScene.h"
+#include "editor/LevelEditorScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +34,8 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
-#include "play/BalanceRunner.h"
-#include "play/LevelBotJudge.h"
+#include "bot/BalanceRunner.h"
+#include "bot/LevelBotJudge.h"
 #include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
 #include "rules/GB2ShapeCache.h"

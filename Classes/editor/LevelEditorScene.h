@@ -7,7 +7,7 @@
 #include "data/RowCol.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
-#include "ui/LevelEditorModel.h"
+#include "editor/LevelEditorModel.h"
 
 namespace engine {
 class Button;

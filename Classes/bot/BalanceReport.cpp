@@ -1,4 +1,4 @@
-#include "play/BalanceReport.h"
+#include "bot/BalanceReport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "play/BotGrid.h"
+#include "bot/BotGrid.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "play/BotGrid.h"
+#include "bot/BotGrid.h"
 
 /// The bot's choice of a shot. It sweeps the aim directions a finger can give (every half
 /// degree between the launcher's flattest angles, bank shots off the walls included), with the

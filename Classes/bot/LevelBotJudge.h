@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "play/BalanceRunner.h"
+#include "bot/BalanceRunner.h"
 
 /// "Ask the bot" in the level editor: one level file played by the bot in the background, on
 /// SEEDS seeds with each of its two strengths (expert and casual), each attempt in a child

@@ -1,4 +1,4 @@
-#include "play/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 
 #include <algorithm>
 #include <limits>
@@ -32,10 +32,10 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Widget.h"
-#include "play/BotGrid.h"
+#include "bot/BotGrid.h"
 #include "play/CirsetOutLayer.h"
 #include "play/PlayDialogs.h"
-#include "play/ShotPlanner.h"
+#include "bot/ShotPlanner.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
 #include "rules/RemoveProb.h"

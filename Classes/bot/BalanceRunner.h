@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "play/BalanceReport.h"
+#include "bot/BalanceReport.h"
 
 namespace engine {
 class CommandLine;

@@ -1,4 +1,4 @@
-#include "play/ShotPlanner.h"
+#include "bot/ShotPlanner.h"
 
 #include "data/GameNumbers.h"
 

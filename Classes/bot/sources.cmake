@@ -1,0 +1,10 @@
+# The bot: its copy of the grid, its choice of a shot, the player it drives through the play layer
+# (--autoplay), the balance report that runs it over many levels and seeds, and "Ask the bot".
+list(APPEND QUORBEL_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/BotGrid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShotPlanner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AutoPlayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BalanceReport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BalanceRunner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelBotJudge.cpp
+)
