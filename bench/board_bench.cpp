@@ -40,7 +40,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
-#include "rules/CollisionListener.h"
+#include "board/CollisionListener.h"
 
 namespace {
 

@@ -73,7 +73,7 @@
 #include "engine/storage/FileUtils.h"
 #include "play/LandingGuide.h"
 #include "engine/storage/UserDefault.h"
-#include "rules/CollisionListener.h"
+#include "board/CollisionListener.h"
 
 // --- a counting allocator: every operator new of the program goes through here --------------
 

@@ -24,13 +24,13 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "progress/GlobalData.h"
-#include "rules/CollisionListener.h"
+#include "board/CollisionListener.h"
 #include "rules/GB2ShapeCache.h"
-#include "rules/GatherCircle.h"
-#include "rules/MaoQiuDown.h"
+#include "board/GatherCircle.h"
+#include "board/MaoQiuDown.h"
 #include "rules/PhysicsDefs.h"
-#include "rules/QuorbelDown.h"
-#include "rules/RemoveProb.h"
+#include "board/QuorbelDown.h"
+#include "board/RemoveProb.h"
 
 namespace {
 

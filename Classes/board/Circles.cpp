@@ -19,8 +19,8 @@
 #include "engine/base/Random.h"
 #include "rules/GB2ShapeCache.h"
 #include "rules/PhysicsDefs.h"
-#include "rules/QuorbelDown.h"
-#include "rules/RemoveProb.h"
+#include "board/QuorbelDown.h"
+#include "board/RemoveProb.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "data/KelvoJsonData.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
-#include "rules/CollisionListener.h"
+#include "board/CollisionListener.h"
 #include "rules/PhysicsDefs.h"
-#include "rules/QuorbelDown.h"
+#include "board/QuorbelDown.h"
 
 MovePlanLayer* MovePlanLayer::create(CircleMapLayer* board) {
     auto* m = new MovePlanLayer();

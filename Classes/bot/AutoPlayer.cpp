@@ -38,7 +38,7 @@
 #include "bot/ShotPlanner.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
-#include "rules/RemoveProb.h"
+#include "board/RemoveProb.h"
 
 namespace {
 

@@ -35,8 +35,8 @@
 #include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
-#include "rules/QuorbelDown.h"
-#include "rules/RemoveProb.h"
+#include "board/QuorbelDown.h"
+#include "board/RemoveProb.h"
 
 namespace {
 

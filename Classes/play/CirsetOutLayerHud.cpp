@@ -32,7 +32,7 @@
 #include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
-#include "rules/GatherCircle.h"
+#include "board/GatherCircle.h"
 #include "ui/QuorbelStopGame.h"
 #include "ui/UIUtil.h"
 

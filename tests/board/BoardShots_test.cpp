@@ -11,8 +11,8 @@
 #include "board/Circles.h"
 #include "board/MovePlanLayer.h"
 #include "engine/armature/Armature.h"
-#include "rules/GatherCircle.h"
-#include "rules/RemoveProb.h"
+#include "board/GatherCircle.h"
+#include "board/RemoveProb.h"
 
 using board_test::BoardGame;
 using board_test::HostCall;

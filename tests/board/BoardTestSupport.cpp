@@ -18,7 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/storage/FileUtils.h"
-#include "rules/CollisionListener.h"
+#include "board/CollisionListener.h"
 #include "rules/PhysicsDefs.h"
 
 #include <filesystem>

@@ -9,7 +9,7 @@
 #include "board/MovePlanLayer.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/Log.h"
-#include "rules/GatherCircle.h"
+#include "board/GatherCircle.h"
 
 using board_test::BoardGame;
 using board_test::LevelDesc;

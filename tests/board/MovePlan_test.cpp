@@ -7,7 +7,7 @@
 #include "board/Circles.h"
 #include "board/MovePlanLayer.h"
 #include "board/PlanShow.h"
-#include "rules/CollisionListener.h"
+#include "board/CollisionListener.h"
 
 using board_test::BoardGame;
 using board_test::LevelDesc;

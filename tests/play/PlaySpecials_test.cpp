@@ -15,8 +15,8 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "play/CirsetOutLayer.h"
-#include "rules/GatherCircle.h"
-#include "rules/RemoveProb.h"
+#include "board/GatherCircle.h"
+#include "board/RemoveProb.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "board/Circles.h"
 #include "board/MovePlanLayer.h"
 #include "data/QuorbelCSVData.h"
-#include "rules/RemoveProb.h"
+#include "board/RemoveProb.h"
 
 using board_test::BoardGame;
 using board_test::LevelDesc;

@@ -6,7 +6,7 @@
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
 #include "engine/armature/Armature.h"
-#include "rules/CollisionListener.h"
+#include "board/CollisionListener.h"
 #include "rules/PhysicsDefs.h"
 
 using board_test::BoardGame;

@@ -11,7 +11,7 @@
 #include "board/MovePlanLayer.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
-#include "rules/CollisionListener.h"
+#include "board/CollisionListener.h"
 
 using board_test::BoardGame;
 using board_test::LevelDesc;

@@ -8,9 +8,9 @@
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
 #include "data/QuorbelCSVData.h"
-#include "rules/GatherCircle.h"
-#include "rules/MaoQiuDown.h"
-#include "rules/RemoveProb.h"
+#include "board/GatherCircle.h"
+#include "board/MaoQiuDown.h"
+#include "board/RemoveProb.h"
 
 using board_test::BoardGame;
 using board_test::LevelDesc;

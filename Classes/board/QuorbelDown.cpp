@@ -1,4 +1,4 @@
-#include "rules/QuorbelDown.h"
+#include "board/QuorbelDown.h"
 
 #include "board/BoardAnimation.h"
 #include "data/NamePattern.h"

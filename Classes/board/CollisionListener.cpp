@@ -1,4 +1,4 @@
-#include "rules/CollisionListener.h"
+#include "board/CollisionListener.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "rules/GatherCircle.h"
+#include "board/GatherCircle.h"
 
 #include <vector>
 
@@ -11,9 +11,9 @@
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
-#include "rules/CollisionListener.h"
+#include "board/CollisionListener.h"
 #include "rules/GB2ShapeCache.h"
-#include "rules/MaoQiuDown.h"
+#include "board/MaoQiuDown.h"
 #include "rules/PhysicsDefs.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "data/RowCol.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
-#include "rules/CollisionListener.h"
+#include "board/CollisionListener.h"
 
 class b2World;
 class b2Fixture;

@@ -1,4 +1,4 @@
-#include "rules/MaoQiuDown.h"
+#include "board/MaoQiuDown.h"
 
 #include <box2d/box2d.h>
 
@@ -10,9 +10,9 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/scene/Sprite.h"
-#include "rules/GatherCircle.h"
+#include "board/GatherCircle.h"
 #include "rules/PhysicsDefs.h"
-#include "rules/RemoveProb.h"
+#include "board/RemoveProb.h"
 
 MaoQiuDown* MaoQiuDown::create(int slotIndex, CircleMapLayer* layer) {
     auto* m = new MaoQiuDown();

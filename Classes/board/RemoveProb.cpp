@@ -1,4 +1,4 @@
-#include "rules/RemoveProb.h"
+#include "board/RemoveProb.h"
 
 #include <algorithm>
 #include <array>
@@ -16,9 +16,9 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Layer.h"
 #include "progress/GlobalData.h"
-#include "rules/CollisionListener.h"
-#include "rules/GatherCircle.h"
-#include "rules/MaoQiuDown.h"
+#include "board/CollisionListener.h"
+#include "board/GatherCircle.h"
+#include "board/MaoQiuDown.h"
 #include "rules/PhysicsDefs.h"
 
 namespace {
