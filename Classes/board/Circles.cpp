@@ -10,6 +10,7 @@
 #include "board/CircleMapLayer.h"
 #include "board/LaunchOrder.h"
 #include "data/GameNumbers.h"
+#include "data/GoalTable.h"
 #include "data/NamePattern.h"
 #include "data/UpQuorbelCSV.h"
 #include "engine/armature/Armature.h"
@@ -621,7 +622,8 @@ void Circles::removeBubble() {
     BoardHost* host = board ? board->getBoardHost() : nullptr;
     if (host) host->sureRemoveBubble(this);
     if (armature) armature->setPosition(cellLayerPosition());
-    if (board && KelvoJsonData::getInstance()->levelType == GoalType::TILES) {
+    const GoalTypeRow* goal = GoalTable::find(KelvoJsonData::getInstance()->levelType);
+    if (board && goal && goal->tiles) {
         if (QuorbelDown* tile = board->getTile(RowIndex, ColumnIndex)) tile->playHit();
     }
     setIsWaitRemove(true);

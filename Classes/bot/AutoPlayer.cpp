@@ -18,6 +18,7 @@
 #include "board/Circles.h"
 #include "board/MovePlanLayer.h"
 #include "data/GameNumbers.h"
+#include "data/GoalTable.h"
 #include "data/KelvoJsonData.h"
 #include "data/UiConfigDec.h"
 #include "engine/armature/Armature.h"
@@ -361,20 +362,23 @@ int AutoPlayer::fallCountAfter(const CircleMapLayer* board, const std::vector<Ro
 
 int AutoPlayer::goalItemsIn(const CircleMapLayer* board, const Goal& goal, const std::vector<RowCol>& popped,
                             const std::vector<RowCol>& fallen) {
-    if (!board) return 0;
+    const GoalTypeRow* rule = GoalTable::find(goal.type);
+    if (!board || !rule) return 0;
+    auto cellAt = [&](const RowCol& c) {
+        GoalCell cell;
+        if (const Circles* b = board->getBubble(c)) {
+            cell.kind = b->getKind();
+            cell.part = b->getData().partIndex;
+            cell.goalKey = b->getKey() == goal.key;
+        }
+        cell.onTile = board->getTile(c.row, c.col) != nullptr;
+        return cell;
+    };
     int n = 0;
-    // Popped bubbles count for every goal; fallen ones only clear tiles, and gems vanish when cut loose.
-    for (const RowCol& c : popped) {
-        const Circles* b = board->getBubble(c);
-        if (goal.type == GoalType::TILES && board->getTile(c.row, c.col)) ++n;
-        if (goal.type == GoalType::BUBBLES && b && b->getKey() == goal.key) ++n;
-        if (goal.type == GoalType::GEMS && b && b->getKind() == BubbleKind::GEM) ++n;
-    }
-    for (const RowCol& c : fallen) {
-        const Circles* b = board->getBubble(c);
-        if (goal.type == GoalType::TILES && board->getTile(c.row, c.col)) ++n;
-        if (goal.type == GoalType::GEMS && b && b->getKind() == BubbleKind::GEM && b->getData().partIndex == 0) ++n;
-    }
+    for (const RowCol& c : popped)
+        if (rule->flies(cellAt(c))) ++n;
+    for (const RowCol& c : fallen)
+        if (rule->countsFallen(cellAt(c))) ++n;
     return n;
 }
 
@@ -719,7 +723,8 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
     }
     s.goal.type = layer->getGoalType();
     s.goal.key = BotGrid::keyId(KelvoJsonData::getInstance()->levelKey);
-    if (s.goal.type == GoalType::TILES)
+    const GoalTypeRow* rule = GoalTable::find(s.goal.type);
+    if (rule && rule->tiles)
         s.goalLeft = std::max(0, layer->getGoalNumber() - m_grid->freeTiles());
     else
         s.goalLeft = std::max(0, layer->getGoalNumber() - layer->getSignGainGoal());

@@ -413,7 +413,7 @@ void BotGrid::unsupported(std::vector<RowCol>& out) const {
 void BotGrid::emptyCell(const RowCol& c) {
     Cell& cell = m_cells[c.row][c.col];
     if (cell.key == EMPTY) return;
-    if ((cell.flags & TILE) && m_goal.type == GoalType::TILES && m_out) ++m_out->goal;
+    if ((cell.flags & TILE) && m_goalRow && m_goalRow->tiles && m_out) ++m_out->goal;
     const uint8_t tile = cell.flags & TILE;
     cell = Cell();
     cell.flags = tile;
@@ -425,8 +425,8 @@ void BotGrid::removeCell(const RowCol& c) {
     if (cell.key == EMPTY) return;
     if (m_out) {
         ++m_out->popped;
-        if (m_goal.type == GoalType::BUBBLES && cell.key == m_goal.key) ++m_out->goal;
-        if (m_goal.type == GoalType::GEMS && cell.kind == BubbleKind::GEM && cell.part == 0) ++m_out->goal;
+        // (tiles count as their cells empty, below)
+        if (m_goalRow && !m_goalRow->tiles && m_goalRow->counts(goalCell(cell, m_goal))) ++m_out->goal;
     }
     emptyCell(c);
     // Its removal step comes a moment later: rocks beside an ordinary bubble, a lightning row.
@@ -472,7 +472,7 @@ void BotGrid::fallList(size_t first, size_t count) {
         if (BubbleKind::vanishesWhenCutLoose(cell.kind)) {
             removeCell(c); // the special kinds vanish in place
         } else {
-            if (m_out && m_goal.type == GoalType::BUBBLES && cell.key == m_goal.key) ++m_out->goalLost;
+            if (m_out && m_goalRow && m_goalRow->lost(goalCell(cell, m_goal))) ++m_out->goalLost;
             if (m_out && (cell.flags & BODY)) ++m_out->fell; // (one hidden far above simply goes)
             emptyCell(c);
         }
@@ -509,7 +509,7 @@ void BotGrid::settle(const RowCol& c, const Shot& shot) {
     if (!c.inGrid()) return;
     Cell& cell = m_cells[c.row][c.col];
     // A shot settling on a tile covers it again.
-    if ((cell.flags & TILE) && m_goal.type == GoalType::TILES && m_out && cell.key == EMPTY) --m_out->goal;
+    if ((cell.flags & TILE) && m_goalRow && m_goalRow->tiles && m_out && cell.key == EMPTY) --m_out->goal;
     Cell placed;
     placed.key = shot.key;
     placed.kind = BubbleKind::ORDINARY;
@@ -642,6 +642,7 @@ BotGrid::Outcome BotGrid::play(const Shot& shot, const Flight& f, const Goal& go
                                float angleDeg) {
     Outcome out;
     m_goal = goal;
+    m_goalRow = GoalTable::find(goal.type);
     m_out = &out;
     m_pending.clear();
     m_pendingKind.clear();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/GoalTable.h"
 #include "data/RowCol.h"
 #include "engine/base/Vec2.h"
 
@@ -64,12 +65,21 @@ class BotGrid {
         engine::Vec2 end; ///< the shot's centre where it touched
     };
 
-    /// The level's goal as the referee counts it: 0 tiles freed, 1 bubbles of a key popped,
-    /// 2 gems taken; other types count nothing.
+    /// The level's goal as the referee counts it, by its row of GoalTable (a type without one
+    /// counts nothing).
     struct Goal {
         int type = -1;
         uint8_t key = EMPTY;
     };
+    /// What the goal sees of a cell.
+    static GoalCell goalCell(const Cell& cell, const Goal& goal) {
+        GoalCell g;
+        g.kind = cell.key == EMPTY ? -1 : cell.kind;
+        g.part = cell.part;
+        g.goalKey = cell.key != EMPTY && cell.key == goal.key;
+        g.onTile = (cell.flags & TILE) != 0;
+        return g;
+    }
 
     /// What one shot did.
     struct Outcome {
@@ -165,6 +175,7 @@ class BotGrid {
 
     // Per-play state and buffers (not copied by assign).
     Goal m_goal;
+    const GoalTypeRow* m_goalRow = nullptr; // m_goal's row of GoalTable
     Outcome* m_out = nullptr;
     std::vector<RowCol> m_pending; // popped cells whose removal step is still to come
     std::vector<uint8_t> m_pendingKind;

@@ -1,6 +1,7 @@
 #include "bot/ShotPlanner.h"
 
 #include "data/GameNumbers.h"
+#include "data/GoalTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,9 @@ double ShotPlanner::immediate(const BotGrid::Outcome& o, int goalLeft, int shots
 }
 
 double ShotPlanner::position(const BotGrid& g, const BotGrid::Goal& goal, std::vector<uint32_t>& open) const {
-    if (goal.type < GoalType::TILES || goal.type > GoalType::GEMS) return 0.0;
+    const GoalTypeRow* rule = GoalTable::find(goal.type);
+    if (!rule) return 0.0;
+    const GoalWeights& w = rule->weights;
     // The free cells a shot can reach: flooded from the empty row under the field.
     const int rows = std::min(g.rowEnd() + 1, GRID_ROW_COUNT);
     open.assign(static_cast<size_t>(rows) * GRID_COL_COUNT, 0);
@@ -119,14 +122,9 @@ double ShotPlanner::position(const BotGrid& g, const BotGrid::Goal& goal, std::v
         for (int c = 0; c < gridRowLength(r); ++c) {
             const BotGrid::Cell& cell = g.at(r, c);
             if (cell.key == BotGrid::EMPTY) continue;
-            if (goal.type == GoalType::BUBBLES && cell.key == goal.key) {
-                v += (exposed(r, c) ? 4.0 : 0.0);
-                v -= 0.5 * cover(r, c);
-            } else if (goal.type == GoalType::TILES && (cell.flags & BotGrid::TILE)) {
-                v -= (3.0 + 0.8 * cover(r, c) + (exposed(r, c) ? 0.0 : 2.0));
-            } else if (goal.type == GoalType::GEMS && cell.kind == BubbleKind::GEM && cell.part == 0) {
-                v -= (3.0 + 0.8 * cover(r + 1, c));
-            }
+            if (!rule->counts(BotGrid::goalCell(cell, goal))) continue;
+            const double side = w.exposed == w.hidden ? w.exposed : exposed(r, c) ? w.exposed : w.hidden;
+            v -= w.base + w.cover * cover(r + w.coverBelow, c) + side;
         }
     return v;
 }

@@ -21,12 +21,12 @@ constexpr bool vanishesWhenCutLoose(int kind) {
 }
 }  // namespace BubbleKind
 
-/// A level's goal: "LevelType" / "Type" of a level file (`KelvoJsonData::levelType`).
+/// A level's goal: "LevelType" / "Type" of a level file (`KelvoJsonData::levelType`). What each
+/// one counts, says and weighs is its row of `GoalTable` (data/GoalTable.cpp).
 namespace GoalType {
 inline constexpr int TILES = 0;    ///< free the floor tiles (a tile is free when its cell is empty)
 inline constexpr int BUBBLES = 1;  ///< remove bubbles of the level's key ("LevelType" / "Key")
 inline constexpr int GEMS = 2;     ///< remove gems
-inline constexpr int COUNT = 3;    ///< the editor cycles through the goals 0..COUNT-1
 }  // namespace GoalType
 
 /// Levels up to this one start without the gift box (extra shots) before them.

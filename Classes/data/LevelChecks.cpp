@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "data/GameNumbers.h"
+#include "data/GoalTable.h"
 #include "data/KelvoJsonData.h"
 
 namespace {
@@ -68,45 +68,10 @@ std::vector<std::string> LevelChecks::check(const LevelContent& level, const std
     for (const std::string& key : unknownTiles) faults.push_back("\"" + key + "\" is not a gold star tile of the game.");
 
     // The goal.
-    int tilesInGrid = 0;
-    for (const DOWNDATA& t : level.tileList)
-        if (t.inGrid()) ++tilesInGrid;
-    int gems = 0;
-    for (const LEVELDATA& c : level.bubbleList) {
-        const BUBBLE_DATA* b = findBubble(bubbles, c.key);
-        if (b && b->kind == BubbleKind::GEM && c.I == 0 && c.inGrid()) ++gems;
-    }
-    switch (level.levelType) {
-    case GoalType::TILES:
-        if (tilesInGrid == 0)
-            faults.push_back("The goal is to free gold stars, but there are no gold stars.");
-        else if (tilesInGrid < level.levelNumber)
-            faults.push_back("The goal asks for " + plural(level.levelNumber, "gold star", "gold stars") +
-                             ", but there are only " + std::to_string(tilesInGrid) + ".");
-        break;
-    case GoalType::GEMS:
-        if (gems == 0)
-            faults.push_back("The goal is to collect gems, but there are no gems.");
-        else if (gems < level.levelNumber)
-            faults.push_back("The goal asks for " + plural(level.levelNumber, "gem", "gems") +
-                             ", but there are only " + std::to_string(gems) + ".");
-        break;
-    case GoalType::BUBBLES: {
-        const bool inGrid = std::any_of(level.bubbleList.begin(), level.bubbleList.end(),
-                                        [&](const LEVELDATA& c) { return c.key == level.levelKey && c.inGrid(); });
-        const bool inLauncher = std::any_of(level.chanceList.begin(), level.chanceList.end(),
-                                            [&](const ObjChance& c) { return c.Key == level.levelKey; });
-        if (level.levelKey.empty())
-            faults.push_back("The goal collects bubbles, but names no bubble kind.");
-        else if (!inGrid && !inLauncher)
-            faults.push_back("The goal collects " + bubbleName(bubbles, level.levelKey) +
-                             " bubbles, but there are none in the grid or the launcher.");
-        break;
-    }
-    default:
-        faults.push_back("The goal must free gold stars, collect bubbles of one kind or collect gems.");
-        break;
-    }
+    if (const GoalTypeRow* goal = GoalTable::find(level.levelType))
+        goal->check(level, bubbles, floorTiles, faults);
+    else
+        faults.push_back("The goal must " + GoalTable::choices() + ".");
     if (level.levelNumber < 1) faults.push_back("The goal asks for nothing: its number must be 1 or more.");
 
     if (level.chanceList.empty()) faults.push_back("The launcher has no bubble kinds to load.");

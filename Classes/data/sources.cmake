@@ -11,6 +11,7 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/KelvoJsonData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelChecks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GoalTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelCode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiConfigDec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KelvoCSVData.cpp

@@ -51,7 +51,7 @@ LevelContent LevelEditorModel::emptyLevel() {
     // The goal a new level starts with: one bubble of the first colour in the launcher, which a
     // board with a few bubbles of that colour meets as it stands (a goal of floor tiles would fail
     // the first save of every board painted without them).
-    level.levelType = GOAL_BUBBLES;
+    level.levelType = GoalType::BUBBLES;
     level.levelNumber = 1;
     level.levelKey = level.chanceList.empty() ? std::string() : level.chanceList.front().Key;
     level.ballNumber = NEW_LEVEL_SHOTS;

@@ -31,11 +31,6 @@ public:
         std::string key; ///< a bubble, overlay or floor-tile catalogue key
     };
 
-    /// Goal types of the level file (the game's GoalType names, kept here for the editor's callers).
-    static constexpr int GOAL_TILES = GoalType::TILES;
-    static constexpr int GOAL_BUBBLES = GoalType::BUBBLES;
-    static constexpr int GOAL_GEMS = GoalType::GEMS;
-
     friend class engine::SharedInstance<LevelEditorModel>;
 
     LevelEditorModel();

@@ -12,6 +12,7 @@
 #include "app/LevelLauncher.h"
 #include "data/DownQuorbelCSV.h"
 #include "data/GameNumbers.h"
+#include "data/GoalTable.h"
 #include "data/KelvoJsonData.h"
 #include "data/LevelChecks.h"
 #include "data/LevelWriter.h"
@@ -104,15 +105,6 @@ Armature* staticArmature(const std::string& name) {
     Armature* a = Armature::create(name);
     playMovement(a, movementName(name, "Static"));
     return a;
-}
-
-const char* goalTypeName(int type) {
-    switch (type) {
-    case LevelEditorModel::GOAL_TILES: return "Free gold stars";
-    case LevelEditorModel::GOAL_BUBBLES: return "Collect bubbles";
-    case LevelEditorModel::GOAL_GEMS: return "Collect gems";
-    default: return "Goal?";
-    }
 }
 
 } // namespace
@@ -405,7 +397,7 @@ void LevelEditorScene::buildLevelPage() {
     m_goalTypeButton = addButton(m_levelPage, "editor_goal_type", "", Vec2(140.f, 300.f), Size(230.f, 56.f), [this]() {
         LevelEditorModel* m = model();
         m->beginStroke();
-        m->setGoalType((m->level().levelType + 1) % GoalType::COUNT);
+        m->setGoalType(GoalTable::next(m->level().levelType));
         const std::vector<std::string> keys = goalKeys();
         if (!keys.empty() && std::find(keys.begin(), keys.end(), m->level().levelKey) == keys.end())
             m->setGoalKey(keys.front());
@@ -680,22 +672,9 @@ void LevelEditorScene::afterEdit() {
 // ---------------------------------------------------------------------------- settings
 
 std::vector<std::string> LevelEditorScene::goalKeys() const {
-    std::vector<std::string> keys;
-    switch (model()->level().levelType) {
-    case LevelEditorModel::GOAL_TILES:
-        for (const Down_Ddata& d : floorTiles()->GetDownDate()) keys.push_back(d.key);
-        break;
-    case LevelEditorModel::GOAL_BUBBLES:
-        for (const BUBBLE_DATA& b : bubbles()->GetBubbleDate())
-            if (b.kind != BubbleKind::GEM) keys.push_back(b.key);
-        break;
-    case LevelEditorModel::GOAL_GEMS:
-        for (const BUBBLE_DATA& b : bubbles()->GetBubbleDate())
-            if (b.kind == BubbleKind::GEM) keys.push_back(b.key);
-        break;
-    default: break;
-    }
-    return keys;
+    const GoalTypeRow* goal = GoalTable::find(model()->level().levelType);
+    return goal ? GoalTable::keys(*goal, bubbles()->GetBubbleDate(), floorTiles()->GetDownDate())
+                : std::vector<std::string>();
 }
 
 void LevelEditorScene::stepGoalKey(int step) {
@@ -724,14 +703,11 @@ void LevelEditorScene::chooseLauncherKind(const std::string& key) {
 
 void LevelEditorScene::refreshSettings() {
     const LevelContent& l = model()->level();
-    m_goalTypeButton->setTitleText(goalTypeName(l.levelType));
-    std::string keyName = l.levelKey;
-    if (l.levelType == LevelEditorModel::GOAL_TILES) {
-        for (const Down_Ddata& d : floorTiles()->GetDownDate())
-            if (d.key == l.levelKey && !d.extra1.empty()) keyName = d.extra1;
-    } else {
-        keyName = LevelChecks::bubbleName(bubbles()->GetBubbleDate(), l.levelKey);
-    }
+    const GoalTypeRow* goal = GoalTable::find(l.levelType);
+    m_goalTypeButton->setTitleText(goal ? goal->editorName : "Goal?");
+    const std::string keyName = goal ? GoalTable::keyName(*goal, l.levelKey, bubbles()->GetBubbleDate(),
+                                                          floorTiles()->GetDownDate())
+                                     : LevelChecks::bubbleName(bubbles()->GetBubbleDate(), l.levelKey);
     m_goalKeyLabel->setString(keyName.empty() ? std::string("-") : keyName);
     m_goalNumberLabel->setString(std::to_string(l.levelNumber));
     m_shotsLabel->setString(std::to_string(l.ballNumber));

@@ -266,46 +266,33 @@ void CirsetOutLayer::lateGameResurrection() {
 
 // ---------------------------------------------------------------------------- goal counting
 
+GoalCell CirsetOutLayer::goalCellOf(const Circles* bubble) const {
+    GoalCell cell;
+    cell.kind = bubble->getKind();
+    cell.part = bubble->getData().partIndex;
+    cell.goalKey = bubble->getData().armatureName == goalArmature;
+    cell.onTile = m_mapLayer && m_mapLayer->getTile(bubble->getRowIndex(), bubble->getColumnIndex());
+    return cell;
+}
+
 void CirsetOutLayer::sureRemoveBubble(Circles* bubble) {
-    if (!bubble || !bubble->getRowCol().inGrid()) return;
-    bool counts = false;
-    switch (m_goal.goalType) {
-    case GoalType::BUBBLES: counts = bubble->getData().armatureName == goalArmature; break;
-    case GoalType::GEMS: counts = bubble->getKind() == BubbleKind::GEM && bubble->getData().partIndex == 0; break;
-    case GoalType::TILES: counts = m_mapLayer && m_mapLayer->getTile(bubble->getRowIndex(), bubble->getColumnIndex()); break;
-    default: break;
-    }
-    if (!counts) return;
+    if (!bubble || !bubble->getRowCol().inGrid() || !m_goal.rule) return;
+    if (!m_goal.rule->counts(goalCellOf(bubble))) return;
     m_goal.sign_gain_goal += 1;
     if (m_goal.sign_gain_goal == m_goal.goalNumber) is_win = true;
 }
 
 void CirsetOutLayer::showRemoveBubble(Circles* bubble) {
-    if (goalArmature.empty() || !bubble || !bubble->getRowCol().inGrid()) return;
-    if (m_mapLayer && (m_mapLayer->isLevelComplete() || (m_mapLayer->getRemoveProb() && m_mapLayer->getRemoveProb()->isCompleted())))
+    if (goalArmature.empty() || !bubble || !bubble->getRowCol().inGrid() || !m_goal.rule || !m_mapLayer) return;
+    if (m_mapLayer->isLevelComplete() || (m_mapLayer->getRemoveProb() && m_mapLayer->getRemoveProb()->isCompleted()))
         return;
+    if (!m_goal.rule->flies(goalCellOf(bubble))) return;
 
     const int row = bubble->getRowIndex();
     const int col = bubble->getColumnIndex();
-    engine::Vec2 start;
-    switch (m_goal.goalType) {
-    case GoalType::BUBBLES:
-        if (bubble->getData().armatureName != goalArmature || !m_mapLayer) return;
-        start = m_mapLayer->getPosByRowAndCol(row, col);
-        break;
-    case GoalType::GEMS:
-        if (bubble->getKind() != BubbleKind::GEM || !m_mapLayer) return;
-        start = m_mapLayer->getPosByRowAndCol(row, col);
-        BGMControl::sharedSoundControl()->playEffect("catsave");
-        break;
-    case GoalType::TILES: {
-        QuorbelDown* tile = m_mapLayer ? m_mapLayer->getTile(row, col) : nullptr;
-        if (!tile) return;
-        start = tile->getPosition();
-        break;
-    }
-    default: return;
-    }
+    engine::Vec2 start = m_mapLayer->getPosByRowAndCol(row, col);
+    if (m_goal.rule->tiles) start = m_mapLayer->getTile(row, col)->getPosition();
+    if (*m_goal.rule->launchSound) BGMControl::sharedSoundControl()->playEffect(m_goal.rule->launchSound);
 
     m_goal._gain_goalnum += 1;
     // The flight runs in this layer's space: from the cell (the board layer sits over the play
@@ -333,7 +320,7 @@ void CirsetOutLayer::showRemoveBubble(Circles* bubble) {
 
 void CirsetOutLayer::moveCallback(engine::Armature* item) {
     BGMControl::sharedSoundControl()->playEffect("collect");
-    if (m_goal.goalType != GoalType::TILES) addGainGoalNumber(1);
+    if (m_goal.rule && !m_goal.rule->tiles) addGainGoalNumber(1);
     scheduleOnce([this](float) { checkGameCollect(); }, 0.1f, "checkGameCollect");
     if (!item) return;
     // The item leaves at the collect movement's "end" event; a movement without that event
@@ -356,7 +343,7 @@ void CirsetOutLayer::moveCallback(engine::Armature* item) {
 }
 
 void CirsetOutLayer::checkGameCollect() {
-    if (m_goal.goalType != GoalType::TILES) return;
+    if (!m_goal.rule || !m_goal.rule->tiles) return;
     if (m_mapLayer) {
         int cleared = 0;
         for (const DOWNDATA& tile : KelvoJsonData::getInstance()->tileList)
@@ -367,7 +354,7 @@ void CirsetOutLayer::checkGameCollect() {
 }
 
 void CirsetOutLayer::popStarNumber() {
-    if (m_goal.goalType != GoalType::TILES) return;
+    if (!m_goal.rule || !m_goal.rule->tiles) return;
     if (m_goal.sign_gain_goal > 0) m_goal.sign_gain_goal -= 1;
     if (m_goal._gain_goalnum > 0) m_goal._gain_goalnum -= 1;
     addGainGoalNumber(-1);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/BoardHost.h"
+#include "data/GoalTable.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
@@ -295,6 +296,8 @@ protected:
     engine::Node* addDialog(PlayDialogs::Kind kind, int z, int tag);
     /// Converts a point given in the board's space into this layer's space.
     engine::Vec2 boardToLayer(const engine::Vec2& boardPoint) const;
+    /// What the goal sees of `bubble` (of the goal's kind: it has the goal item's armature).
+    GoalCell goalCellOf(const Circles* bubble) const;
     void setWidgetText(engine::Widget* widget, const std::string& text);
     void moveCallback(engine::Armature* item);
     void createStarArm(engine::Armature* star);
@@ -318,6 +321,7 @@ protected:
     /// towards the goal icon, and when the item arrives.
     struct GoalProgress {
         int goalType = -1;       ///< GoalType of the level; -1 until the level is read
+        const GoalTypeRow* rule = nullptr; ///< its row of GoalTable; nullptr: a goal nothing counts
         int goalNumber = 0;      ///< how many the goal asks for
         int sign_gain_goal = 0;  ///< decided (sureRemoveBubble); reaching goalNumber sets is_win, which stops the launcher
         int _gain_goalnum = 0;   ///< launched towards the icon (showRemoveBubble)

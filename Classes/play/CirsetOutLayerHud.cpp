@@ -211,6 +211,7 @@ void CirsetOutLayer::getUiParam() {
         break;
     }
     m_goal.goalType = level->levelType;
+    m_goal.rule = GoalTable::find(level->levelType);
     m_goal.goalNumber = level->levelNumber;
     m_stars.starScore1 = level->star1;
     m_stars.starScore2 = level->star2;
@@ -218,10 +219,10 @@ void CirsetOutLayer::getUiParam() {
 
     // The flying item: the armature of the goal's catalogue row (the last one when several match).
     goalArmature.clear();
-    if (m_goal.goalType == GoalType::TILES) {
+    if (m_goal.rule && m_goal.rule->catalogue == GoalCatalogue::Tiles) {
         for (const Down_Ddata& row : DownQuorbelCSV::SharedDownDate()->GetDownDate())
             if (row.key == level->levelKey) goalArmature = row.armatureName;
-    } else if (m_goal.goalType == GoalType::BUBBLES || m_goal.goalType == GoalType::GEMS) {
+    } else if (m_goal.rule) {
         for (const BUBBLE_DATA& row : QuorbelCSVData::SharedBubbleDate()->GetBubbleDate())
             if (row.key == level->levelKey) goalArmature = row.armatureName;
     }

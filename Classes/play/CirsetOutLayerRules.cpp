@@ -9,6 +9,7 @@
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
 #include "data/GameNumbers.h"
+#include "data/GoalTable.h"
 #include "data/KelvoJsonData.h"
 #include "data/QuorbelCSVData.h"
 #include "engine/actions/Actions.h"
@@ -92,8 +93,8 @@ void CirsetOutLayer::showLevelCard() {
         icon->setPosition(cx, CARD_HEIGHT - 125.f);
         card->addChild(icon);
     }
-    const std::string words = PlayRules::goalWords(m_goal.goalType, level->levelKey, kindName(level->levelKey),
-                                                   m_goal.goalNumber);
+    const std::string words = GoalTable::words(m_goal.goalType, level->levelKey, kindName(level->levelKey),
+                                                  m_goal.goalNumber);
     label(card, words, 40.f, CARD_TEXT, engine::Vec2(cx, CARD_HEIGHT - 215.f), CARD_WIDTH - 40.f)
         ->setName("level_card_goal");
     label(card, std::to_string(ball_number) + (ball_number == 1 ? " shot" : " shots"), 30.f, CARD_TEXT,
@@ -215,8 +216,12 @@ std::string CirsetOutLayer::getHintText() const {
 }
 
 void CirsetOutLayer::bubbleCutLoose(Circles* bubble) {
-    if (!bubble || m_goal.goalType != GoalType::BUBBLES || is_win || game_win) return;
-    if (bubble->getKey() != KelvoJsonData::getInstance()->levelKey) return;
+    if (!bubble || !m_goal.rule || is_win || game_win) return;
+    GoalCell cell;
+    cell.kind = bubble->getKind();
+    cell.part = bubble->getData().partIndex;
+    cell.goalKey = bubble->getKey() == KelvoJsonData::getInstance()->levelKey;
+    if (!m_goal.rule->lost(cell)) return;
     UserData* user = UserData::sharedUserData();
     if (user->GetFallenGoalHintShown()) return;
     user->SetFallenGoalHintShown();

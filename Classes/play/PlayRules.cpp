@@ -180,28 +180,6 @@ engine::Vec2 bezierPoint(const Flight& f, float t) {
     return f.start * (u * u * u) + f.c1 * (3.f * u * u * t) + f.c2 * (3.f * u * t * t) + f.end * (t * t * t);
 }
 
-std::string goalWords(int goalType, const std::string& key, const std::string& kindName, int number) {
-    const bool one = number == 1;
-    const std::string n = std::to_string(number);
-    if (goalType == GoalType::TILES) return "Free " + n + (one ? " gold star" : " gold stars");
-    if (goalType == GoalType::GEMS) return "Drop " + n + (one ? " gem" : " gems");
-    if (goalType != GoalType::BUBBLES) return "";
-    // The symbol each colour's bubbles carry (drawn by the content tool with the colour).
-    struct Symbol {
-        const char* key;
-        const char* one;
-        const char* many;
-    };
-    static const Symbol symbols[] = {{"hong", "heart", "hearts"},       {"cheng", "diamond", "diamonds"},
-                                     {"huang", "star", "stars"},        {"lv", "triangle", "triangles"},
-                                     {"qing", "drop", "drops"},         {"lan", "ring", "rings"},
-                                     {"zi", "cross", "crosses"}};
-    std::string what = kindName.empty() ? key : kindName;
-    for (const Symbol& sym : symbols)
-        if (key == sym.key) return "Pop " + n + " " + what + " " + (one ? sym.one : sym.many);
-    return "Pop " + n + " " + what + (one ? " bubble" : " bubbles");
-}
-
 std::string pointsText(int points) {
     std::string digits = std::to_string(points < 0 ? -static_cast<long long>(points) : static_cast<long long>(points));
     std::string out;

@@ -77,12 +77,6 @@ int percentFromInt31(int r);
 
 // ---------------------------------------------------------------- words
 
-/// The level's goal in words, as the level start card and the HUD say it: type 1 "Pop 14 red
-/// hearts" (the colour name of the catalogue row `kindName` and the symbol its pictures carry;
-/// a kind without a symbol: "Pop 3 rock bubbles"), type 0 "Free 9 gold stars", type 2 "Drop 2
-/// gems"; one item in the singular. "" for any other type.
-std::string goalWords(int goalType, const std::string& key, const std::string& kindName, int number);
-
 /// A score with thousands separated: 12500 -> "12,500".
 std::string pointsText(int points);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ContentFiles.h"
+#include "data/GoalTable.h"
 #include "data/UiConfigDec.h"
 
 using namespace content_check;
@@ -108,7 +109,9 @@ TEST(ContentConfiguration, EconomyAndTutorialsAreComplete) {
     for (const auto& n : cfg.buy_notice) EXPECT_LT(n.skillth, skills);
     std::set<int> noticed;
     for (const auto& n : cfg.selected_notice) noticed.insert(n.leveltype);
-    EXPECT_EQ(noticed, (std::set<int>{0, 1, 2}));
+    std::set<int> goalTypes;
+    for (const GoalTypeRow& row : GoalTable::rows()) goalTypes.insert(row.type);
+    EXPECT_EQ(noticed, goalTypes) << "the level start dialog has a notice for each goal";
     ASSERT_FALSE(cfg.lavebubblecolor.empty());
     EXPECT_GT(cfg.lavebubblecolor.back().num, 1000) << "the last shots-left colour covers any count";
     EXPECT_TRUE(cfg.getHaveGuid(1)) << "the first level teaches aiming";

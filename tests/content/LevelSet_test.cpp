@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ContentFiles.h"
+#include "data/GoalTable.h"
 #include "data/KelvoJsonData.h"
 #include "data/QuorbelCSVData.h"
 #include "data/UiConfigDec.h"
@@ -64,7 +65,8 @@ TEST(ContentLevelSet, CoversEveryGoalAndSpecialAndNoTwoAreAlike) {
         auto [it, fresh] = boards.emplace(board, level);
         EXPECT_TRUE(fresh) << "the same board as level " << it->second;
     }
-    for (int type : {0, 1, 2}) EXPECT_GE(goalLevels[type], 15) << "levels with goal type " << type;
+    for (const GoalTypeRow& row : GoalTable::rows())
+        EXPECT_GE(goalLevels[row.type], 15) << "levels with goal type " << row.type;
     for (const char* f : {"air", "lightning", "rock", "black hole", "gem", "cloud", "tiles"}) EXPECT_GE(featureLevels[f], 5) << "levels with " << f;
     EXPECT_GE(tall, 10) << "levels of 60 rows or more";
 }

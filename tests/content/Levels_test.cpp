@@ -5,6 +5,7 @@
 #include <map>
 
 #include "ContentFiles.h"
+#include "data/GoalTable.h"
 #include "data/DownQuorbelCSV.h"
 #include "data/KelvoCSVData.h"
 #include "data/KelvoJsonData.h"
@@ -150,7 +151,7 @@ TEST(ContentLevels, EveryLevelUsesKnownKeysAndValidCells) {
             int gems = 0;
             for (const auto& [rc, cell] : cells) gems += cell.key == data->levelKey && cell.I == 0;
             EXPECT_EQ(data->levelNumber, gems);
-        } else {
+        } else if (!GoalTable::find(data->levelType)) {
             ADD_FAILURE() << "goal type " << data->levelType;
         }
         EXPECT_GT(data->star1, 0);
@@ -158,7 +159,9 @@ TEST(ContentLevels, EveryLevelUsesKnownKeysAndValidCells) {
         EXPECT_LT(data->star2, data->star3);
         EXPECT_GE(data->ballNumber, 10) << "fewer shots than that leaves no room to play";
     }
-    EXPECT_EQ(goalTypes, (std::set<int>{0, 1, 2})) << "each goal type appears";
+    std::set<int> everyType;
+    for (const GoalTypeRow& row : GoalTable::rows()) everyType.insert(row.type);
+    EXPECT_EQ(goalTypes, everyType) << "each goal type appears";
     for (int kind : {1, 2, 3, 4, 6}) EXPECT_TRUE(specialKinds.count(kind)) << "no level uses kind " << kind;
     EXPECT_TRUE(overlayUsed) << "no level uses a cloud cover";
     EXPECT_GT(deepestRow, 60) << "one level reaches below row 60 so that the board scrolls";

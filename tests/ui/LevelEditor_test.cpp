@@ -119,7 +119,7 @@ TEST_F(LevelEditorTest, UndoAndRedoWalkBackAndForthOverATableOfEdits) {
         {"erase a bubble", [](LevelEditorModel& e) { e.erase(RowCol(0, 0)); }},
         {"the shots", [](LevelEditorModel& e) { e.setShots(12); }},
         {"a star score", [](LevelEditorModel& e) { e.setStar(2, 7777); }},
-        {"the goal", [](LevelEditorModel& e) { e.setGoalType(LevelEditorModel::GOAL_GEMS); }},
+        {"the goal", [](LevelEditorModel& e) { e.setGoalType(GoalType::GEMS); }},
         {"a launcher kind out", [](LevelEditorModel& e) { e.setLauncherKind("hong", false); }},
         {"a chance", [](LevelEditorModel& e) { e.setChance("huang", 55); }},
     };
