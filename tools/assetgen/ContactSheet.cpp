@@ -69,6 +69,8 @@ void drawContactSheet(const Manifest& m, const std::string& outPath) {
 #include "Palette.h"
 #include "TextContent.h"
 
+#include "data/SkillTable.h"
+
 #include <cmath>
 
 namespace {
@@ -149,10 +151,9 @@ void drawMockBoard(const std::string& root, int level, const std::string& outPat
     place(cr, root, "MasterMap/ui/bar_bg.png", 140, 1178, 0.75);
     for (double s : {0.33, 0.66, 1.0}) place(cr, root, "MasterMap/ui/star_small_empty.png", 23 + 213 * s, 1178);
     place(cr, root, "MasterMap/ui/btn_round_pause.png", 662, 1236, 0.75);
-    const char* skills[] = {"skill_bomb.png", "skill_fire.png", "skill_rainbow.png"};
-    for (int k = 0; k < 3; ++k) {
-        place(cr, root, std::string("MasterMap/ui/") + skills[k], 210 + 150 * k, 56, 0.8);
-        place(cr, root, "MasterMap/ui/badge_red.png", 244 + 150 * k, 88);
+    for (const SkillSlotRow& slot : SkillTable::HUD) {
+        place(cr, root, slot.picture, slot.x, 56, 0.8);
+        place(cr, root, "MasterMap/ui/badge_red.png", slot.x + 34, 88);
     }
     cairo_surface_write_to_png(cv.surface(), outPath.c_str());
     // The same board as a 450 x 800 phone shows it.

@@ -2,6 +2,8 @@
 // map's top bar and the level play HUD, laid out for the 720 x 1280 design screen (y up).
 #include "TextContent.h"
 
+#include "data/SkillTable.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -134,12 +136,10 @@ int gameUi(const std::string& root) {
                                   widget("Label", "main_level_l", 545, 1238, {{"text", "LV.1"}, {"fontSize", 30}, {"color", Json::array({255, 240, 200})}}),
                                   button("main_pause_bt", 662, 1236, ui + "btn_round_pause", {{"scaleX", 0.75}, {"scaleY", 0.75}}),
                                   atlas("add5_cornnumber", 545, 1178, "10", "MasterMap/font/num_gold.png", 30, 42, {{"scaleX", 0.7}, {"scaleY", 0.7}, {"visible", false}})};
-    const char* icons[] = {"skill_bomb.png", "skill_fire.png", "skill_rainbow.png"};
-    const double xs[] = {210, 360, 510};
-    for (int k = 1; k <= 3; ++k) {
-        const std::string n = std::to_string(k);
-        const double x = xs[k - 1], y = 56;
-        children.push_back(image("main_skill" + n + "_pic", x, y, ui + icons[k - 1], {{"scaleX", 0.8}, {"scaleY", 0.8}, {"touchEnabled", true}}));
+    for (const SkillSlotRow& slot : SkillTable::HUD) {
+        const std::string n = std::to_string(slot.slot);
+        const double x = slot.x, y = 56;
+        children.push_back(image("main_skill" + n + "_pic", x, y, slot.picture, {{"scaleX", 0.8}, {"scaleY", 0.8}, {"touchEnabled", true}}));
         children.push_back(image("main_skill" + n + "num_pic", x + 34, y + 32, ui + "badge_red.png"));
         children.push_back(atlas("main_skill" + n + "_num", x + 34, y + 32, "0", small, 18, 26));
         children.push_back(widget("Button", "main_skill" + n + "_bt", x + 34, y + 32, {{"normal", ui + "badge_plus.png"}, {"pressed", ui + "badge_plus.png"}}));

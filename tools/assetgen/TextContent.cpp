@@ -6,6 +6,9 @@
 #include "SoundList.h"
 #include "levels/Chapters.h"
 
+#include "data/SkillTable.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -107,8 +110,13 @@ int configuration(const std::string& root) {
     Json hard = Json::array();
     for (int level : hardLevels()) hard.push(level);
     cfg.set("hardLevels", hard);
+    // Every skill slot's row, by skill number (its index in "skillitems").
+    std::vector<const SkillSlotRow*> slotRows;
+    for (const SkillSlotRow& r : SkillTable::HUD) slotRows.push_back(&r);
+    for (const SkillSlotRow& r : SkillTable::BOOSTERS) slotRows.push_back(&r);
+    std::sort(slotRows.begin(), slotRows.end(), [](const SkillSlotRow* a, const SkillSlotRow* b) { return a->skill < b->skill; });
     Json initskill = Json::array();
-    for (int s = 0; s < 6; ++s) initskill.push(Json::object({{"skillth", s}, {"num", s < 3 ? 2 : 1}}));
+    for (const SkillSlotRow* r : slotRows) initskill.push(Json::object({{"skillth", r->skill}, {"num", r->startStock}}));
     cfg.set("initskill", initskill);
 
     // Tutorial pages: the picture names are Image widgets of "UI/guidUi_1.json";
@@ -141,22 +149,24 @@ int configuration(const std::string& root) {
                                 {"goldnumber", p.coins}, {"discountstr", p.discount}}));
     cfg.set("shop", shop);
 
-    // Skills 0-2 are the in-level skills (bomb, fireball, rainbow); 3-5 the pre-level boosters
-    // (fluff balls, five more shots, double score) offered by the level start dialog.
-    const struct { const char* pic; int p1, p3, p9; } skills[] = {
-        {"MasterMap/ui/skill_bomb.png", 60, 150, 400},    {"MasterMap/ui/skill_fire.png", 80, 200, 520},
-        {"MasterMap/ui/skill_rainbow.png", 100, 250, 650}, {"MasterMap/ui/booster_fluff.png", 40, 100, 270},
-        {"MasterMap/ui/shots_plus.png", 50, 120, 330},     {"MasterMap/ui/booster_double.png", 60, 150, 400}};
+    // The skills of the HUD's slots and of the level start dialog's (the boosters), from the
+    // skill table: each with its three shop tiers.
     Json items = Json::array();
-    for (int s = 0; s < 6; ++s) {
-        const auto& k = skills[s];
-        items.push(Json::object({{"param", Json::array({skillTier("x1", 1, k.p1, k.pic, 0.8), skillTier("x3", 3, k.p3, k.pic, 0.9),
-                                                       skillTier("x9", 9, k.p9, k.pic, 1.0)})},
-                                 {"skillth", s}}));
-    }
+    for (const SkillSlotRow* r : slotRows)
+        items.push(Json::object({{"param", Json::array({skillTier("x1", 1, r->price1, r->picture, 0.8), skillTier("x3", 3, r->price3, r->picture, 0.9),
+                                                       skillTier("x9", 9, r->price9, r->picture, 1.0)})},
+                                 {"skillth", r->skill}}));
     cfg.set("skillitems", items);
-    cfg.set("selectedskill", Json::object({{"first", 3}, {"fscal", 0.9}, {"second", 4}, {"sscal", 0.9}, {"three", 5}, {"tscal", 0.9}}));
-    cfg.set("mainskill", Json::object({{"first", 0}, {"fscal", 0.8}, {"second", 1}, {"sscal", 0.8}, {"three", 2}, {"tscal", 0.8}}));
+    auto slotList = [](const auto& rows) {
+        Json o = Json::object();
+        for (const SkillSlotRow& r : rows) {
+            o.set(r.skillKey, r.skill);
+            o.set(r.scaleKey, r.iconScale);
+        }
+        return o;
+    };
+    cfg.set("selectedskill", slotList(SkillTable::BOOSTERS));
+    cfg.set("mainskill", slotList(SkillTable::HUD));
 
     Json goals = Json::array();
     auto goal = [&](const std::string& key, const std::string& arm, const std::string& pic, double scal, double armscal,
