@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "progress/GlobalData.h"
 
 namespace quorbel_test {
 
@@ -40,6 +41,7 @@ void Environment::SetUp() {
     engine::Random::seed(1);
     // As the start-up handler does: the play globals switch the sounds on at a first start.
     BGMControl::installPlayGlobalsSounds();
+    GlobalData::installHostHooks();
 }
 
 void Environment::TearDown() {

@@ -28,7 +28,10 @@
 #define QUORBEL_ANALYTICS_KEY ""
 #endif
 
-AppDelegate::AppDelegate() { BGMControl::installPlayGlobalsSounds(); }
+AppDelegate::AppDelegate() {
+    BGMControl::installPlayGlobalsSounds();
+    GlobalData::installHostHooks();
+}
 
 AppDelegate::~AppDelegate() {
     engine::FocusRing::destroyInstance();

@@ -2,7 +2,6 @@
 
 #include "platform/Analytics.h"
 #include "platform/DesktopHost.h"
-#include "progress/GlobalData.h"
 
 bool OpJni::_isVideoReady = false;
 int OpJni::_coinsReward = 0;
@@ -48,12 +47,16 @@ OpJni::RewardHandlers& OpJni::rewardHandlers() {
     return handlers;
 }
 
+OpJni::GlobalsHooks& OpJni::globalsHooks() {
+    static GlobalsHooks hooks;
+    return hooks;
+}
+
 void Java_com_varnelkit_OpMain_coinsReward(int coins) {
-    auto* globals = GlobalData::sharedGlobalData();
     auto& handlers = OpJni::rewardHandlers();
-    if (globals->getfreeFuhuo()) {
+    const auto& hooks = OpJni::globalsHooks();
+    if (hooks.takeFreeRevive && hooks.takeFreeRevive()) {
         if (handlers.revive) handlers.revive();
-        globals->setfreeFuhuo(false);
         return;
     }
     if (coins < 1) return;
@@ -62,5 +65,5 @@ void Java_com_varnelkit_OpMain_coinsReward(int coins) {
 }
 
 void Java_com_varnelkit_OpMain_paySucc(const std::string& productId) {
-    GlobalData::sharedGlobalData()->ShopSuccess(productId);
+    if (const auto& credit = OpJni::globalsHooks().creditPurchase) credit(productId);
 }

@@ -42,6 +42,16 @@ public:
         std::function<bool()> openQuitDialog;
     };
     static RewardHandlers& rewardHandlers();
+    /// What the host's callbacks ask of the play globals (progress/, a room above this one):
+    /// credit a bought pack, and take the free-revive flag (true when it was set, which clears
+    /// it: the video then revives instead of rewarding coins). The start-up handler installs the
+    /// game's own (GlobalData::installHostHooks) before the host can call back; unset, a
+    /// purchase credits nothing and no video revives.
+    struct GlobalsHooks {
+        std::function<void(const std::string& productId)> creditPurchase;
+        std::function<bool()> takeFreeRevive;
+    };
+    static GlobalsHooks& globalsHooks();
 
     static bool _isVideoReady;
     /// Coins of the last video reward, credited by QuorbelGoldsLayer.
@@ -53,5 +63,6 @@ public:
 /// otherwise, for coins >= 1, keeps the amount in OpJni::_coinsReward and adds a coin reward
 /// layer to the running scene at z-order 10000, which credits it (see RewardHandlers).
 void Java_com_varnelkit_OpMain_coinsReward(int coins);
-/// The host reports a purchase: passes the product identifier to GlobalData::ShopSuccess.
+/// The host reports a purchase: passes the product identifier to
+/// OpJni::globalsHooks().creditPurchase (GlobalData::ShopSuccess).
 void Java_com_varnelkit_OpMain_paySucc(const std::string& productId);

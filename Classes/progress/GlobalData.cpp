@@ -143,6 +143,17 @@ void GlobalData::SetXXSkillNum(int skill, int count) {
     }
 }
 
+void GlobalData::installHostHooks() {
+    auto& hooks = OpJni::globalsHooks();
+    hooks.creditPurchase = [](const std::string& productId) { sharedGlobalData()->ShopSuccess(productId); };
+    hooks.takeFreeRevive = [] {
+        GlobalData* globals = sharedGlobalData();
+        if (!globals->getfreeFuhuo()) return false;
+        globals->setfreeFuhuo(false);
+        return true;
+    };
+}
+
 void GlobalData::ShopSuccess(const std::string& productId) {
     const auto& shop = UiConfigDec::getInstance()->shop;
     for (size_t k = 0; k < std::size(kCoinPacks); ++k) {

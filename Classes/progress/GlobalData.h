@@ -47,6 +47,10 @@ public:
     /// Credits a bought coin pack ("tovrelline.coins1" .. "tovrelline.coins5"); any other
     /// identifier does nothing. A pack whose "shop" entry is missing credits nothing either.
     void ShopSuccess(const std::string& productId);
+    /// Fills OpJni::globalsHooks(): a purchase the host reports is credited by ShopSuccess, a
+    /// video reward takes the free-revive flag. The start-up handler calls it, as it installs
+    /// the sound hooks.
+    static void installHostHooks();
 
     // --- values handed between screens ---
     /// The map points' file (KelvoCSVData::filePath, set back to its default at each start).

@@ -6,6 +6,7 @@
 #include "app/BGMControl.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "progress/GlobalData.h"
 
 namespace quorbel_fuzz {
 
@@ -26,6 +27,7 @@ void setUpOnce() {
     std::filesystem::create_directories(saves, ec);
     setenv("QUORBEL_SAVEDIR", saves.c_str(), 1);
     BGMControl::installPlayGlobalsSounds(); // as the start-up handler does
+    GlobalData::installHostHooks();
 }
 
 } // namespace quorbel_fuzz
