@@ -499,7 +499,7 @@ void AutoPlayer::onFrame(engine::FrameControl& control) {
             m_attemptStartFrame = m_frame;
             m_attemptStartWall = std::chrono::steady_clock::now();
             m_shots = 0;
-            m_lastBallNumber = layer->getLaveBubbleNum();
+            m_lastBallNumber = layer->referee().getLaveBubbleNum();
             m_given = m_lastBallNumber;
             m_goalMet = false;
             m_scoreAtGoal = 0;
@@ -531,7 +531,7 @@ void AutoPlayer::onFrame(engine::FrameControl& control) {
 void AutoPlayer::play(CirsetOutLayer* layer) {
     // Shots are counted as the counter drops after the bot's own release (bonus throws at the
     // end of a won level drop it too, and are not shots).
-    const int balls = layer->getLaveBubbleNum();
+    const int balls = layer->referee().getLaveBubbleNum();
     if (m_shotPending && balls < m_lastBallNumber) {
         m_shots += m_lastBallNumber - balls;
         m_shotPending = false;
@@ -540,9 +540,9 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
     if (balls > m_lastBallNumber && !m_goalMet) m_given += balls - m_lastBallNumber;
     m_lastBallNumber = balls;
     // The goal met: from here on the score is the finishing sequence's.
-    if (!m_goalMet && (layer->isGameWinStarted() || layer->isUseComplate())) {
+    if (!m_goalMet && (layer->referee().isGameWinStarted() || layer->referee().isUseComplate())) {
         m_goalMet = true;
-        m_scoreAtGoal = layer->getScore();
+        m_scoreAtGoal = layer->scoreKeeper().getScore();
         m_shotsAtGoal = balls;
     }
     if (m_goalMet)
@@ -586,7 +586,7 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
         if (tapWidget(tutorial, "guid_skip_pic")) return;
 
     CircleMapLayer* board = layer->getMapLayer();
-    if (!board || !board->isBoardReady() || board->isLevelComplete() || layer->isGameWin()) return;
+    if (!board || !board->isBoardReady() || board->isLevelComplete() || layer->referee().isGameWin()) return;
     if (layer->getStopGameLayer() || layer->getBuyLayer()) return;
     Circles* ready = board->getReadyBubble();
     if (!ready || ready->getIsMoving() || board->isLauncherBusy() || board->isReloading() || board->getShotBubble()) {
@@ -713,22 +713,22 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
     Circles* waiting = board->getWaitingBubble();
     s.hasWaiting = waiting != nullptr;
     if (waiting) s.waiting = shotOf(waiting);
-    s.canSwap = waiting && board->getLauncherSprite() && layer->isAcceptInput();
+    s.canSwap = waiting && board->getLauncherSprite() && !layer->referee().isPauseLocked();
     // One skill at most per attempt: the stock is kept from level to level.
-    s.skillsOpen = !m_skillSpent && !ready->getIsSkill() && layer->getGainGoalNum() < layer->getGoalNumber();
+    s.skillsOpen = !m_skillSpent && !ready->getIsSkill() && layer->referee().getGainGoalNum() < layer->referee().getGoalNumber();
     for (int k = 1; k <= 3; ++k) {
-        engine::Widget* icon = layer->getHudWidget("main_skill" + std::to_string(k) + "_pic");
-        const bool usable = icon && icon->isShownOnStage() && !layer->isSlotSelected(k);
-        s.skillStock[k - 1] = usable ? layer->getSlotStock(k) : 0;
+        engine::Widget* icon = layer->hud()->getWidget("main_skill" + std::to_string(k) + "_pic");
+        const bool usable = icon && icon->isShownOnStage() && !layer->skills().isSelected(k);
+        s.skillStock[k - 1] = usable ? layer->skills().stockOf(k) : 0;
     }
-    s.goal.type = layer->getGoalType();
+    s.goal.type = layer->referee().getGoalType();
     s.goal.key = BotGrid::keyId(KelvoJsonData::getInstance()->levelKey);
     const GoalTypeRow* rule = GoalTable::find(s.goal.type);
     if (rule && rule->tiles)
-        s.goalLeft = std::max(0, layer->getGoalNumber() - m_grid->freeTiles());
+        s.goalLeft = std::max(0, layer->referee().getGoalNumber() - m_grid->freeTiles());
     else
-        s.goalLeft = std::max(0, layer->getGoalNumber() - layer->getSignGainGoal());
-    s.shotsLeft = layer->getLaveBubbleNum();
+        s.goalLeft = std::max(0, layer->referee().getGoalNumber() - layer->referee().getSignGainGoal());
+    s.shotsLeft = layer->referee().getLaveBubbleNum();
     // Each grid once per shot: a plan started afresh on the same grid (a release the board
     // refused) adds nothing.
     if (m_seenShots != m_shots || m_seenGrids.empty()) {
@@ -761,7 +761,7 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
         return;
     }
     if (plan.skill >= 1 && plan.skill <= 3) {
-        engine::Widget* icon = layer->getHudWidget("main_skill" + std::to_string(plan.skill) + "_pic");
+        engine::Widget* icon = layer->hud()->getWidget("main_skill" + std::to_string(plan.skill) + "_pic");
         if (icon) {
             m_planPending = true;
             m_skillSpent = true;
@@ -836,7 +836,7 @@ void AutoPlayer::refuseAttempt(int score, const std::string& why) {
 
 void AutoPlayer::finishAttempt(CirsetOutLayer* layer, bool timedOut, const std::string& refused) {
     if (!refused.empty()) {
-        refuseAttempt(layer->getScore(), refused);
+        refuseAttempt(layer->scoreKeeper().getScore(), refused);
         return;
     }
     Attempt a;
@@ -853,7 +853,7 @@ void AutoPlayer::finishAttempt(CirsetOutLayer* layer, bool timedOut, const std::
     a.given = m_given;
     if (timedOut) {
         a.won = false;
-        a.score = layer->getScore();
+        a.score = layer->scoreKeeper().getScore();
         a.stars = 0;
     } else {
         GlobalData* globals = GlobalData::sharedGlobalData();

@@ -1,24 +1,22 @@
-// The play layer's set-up, per-frame work and refereeing: shots, goal counting, goal-item
-// flights, win and loss, the revive offer, saving and leaving the level. Scoring lives in
-// CirsetOutLayerScore.cpp, the HUD, skills and sound cues in CirsetOutLayerHud.cpp.
+// The play layer: its set-up, per-frame work and input, and the wiring of its parts — each
+// event of the board goes to the referee, the score keeper, the skill slots and the HUD, and the
+// layer acts on what the referee answers (the finishing sequence, the dialogs, saving, leaving).
 #include "play/CirsetOutLayer.h"
 
-#include <algorithm>
 #include <string>
 
 #include "app/BGMControl.h"
+#include "app/CirSetOutScene.h"
 #include "board/AimLine.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
 #include "board/LaunchOrder.h"
 #include "data/DownQuorbelCSV.h"
 #include "data/GameNumbers.h"
+#include "data/GoalTable.h"
 #include "data/KelvoJsonData.h"
 #include "data/QuorbelCSVData.h"
 #include "data/UiConfigDec.h"
-#include "engine/actions/Actions.h"
-#include "engine/armature/Armature.h"
-#include "engine/armature/ArmatureAnimation.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/events/NotificationCenter.h"
@@ -26,17 +24,20 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
-#include "engine/text/LabelAtlas.h"
 #include "engine/ui/WidgetReader.h"
 #include "platform/HostBridge.h"
 #include "platform/OpJni.h"
 #include "play/LandingGuide.h"
 #include "play/PlayRules.h"
+#include "play/ScorePopups.h"
 #include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
+#include "board/GatherCircle.h"
 #include "board/QuorbelDown.h"
 #include "board/RemoveProb.h"
+#include "ui/QuorbelStopGame.h"
+#include "ui/UIUtil.h"
 
 namespace {
 
@@ -48,8 +49,35 @@ constexpr const char* KEY_HAVE_RATE_LEVEL = "HAVE_RATE_LEVEL";
 constexpr int DEFAULT_RATE_LEVEL = 5;
 // Coins taken for three more shots bought in the revive dialog.
 constexpr int REVIVE_PRICE = 10;
+// Shots the extra-shots booster adds.
+constexpr int BOOSTER_SHOTS = 5;
+constexpr float HINT_SECONDS = 4.f;
 
 int currentLevel() { return UserData::sharedUserData()->currentLevel; }
+
+void playEffect(const char* name) { BGMControl::sharedSoundControl()->playEffect(name); }
+
+/// The level's tutorial has not been finished: the pause dialog does not open over it.
+bool tutorialBlocksPause() {
+    const UserData* user = UserData::sharedUserData();
+    return UiConfigDec::getInstance()->getHaveGuid(user->currentLevel) && !user->getIsYingdaoEnd();
+}
+
+/// What the goal sees of `bubble`: its kind, gem part, whether it has the goal item's armature
+/// (`goalArmature`) and whether a floor tile lies under its cell.
+GoalCell goalCellOf(const Circles* bubble, const std::string& goalArmature, CircleMapLayer* board) {
+    GoalCell cell;
+    cell.kind = bubble->getKind();
+    cell.part = bubble->getData().partIndex;
+    cell.goalKey = bubble->getData().armatureName == goalArmature;
+    cell.onTile = board && board->getTile(bubble->getRowIndex(), bubble->getColumnIndex());
+    return cell;
+}
+
+/// Starts the board's finishing sequence (it calls gameOver at its end).
+void startFinishing(CircleMapLayer* board) {
+    if (board && board->getRemoveProb()) board->getRemoveProb()->completiong();
+}
 
 } // namespace
 
@@ -58,10 +86,6 @@ CirsetOutLayer::CirsetOutLayer() = default;
 CirsetOutLayer::~CirsetOutLayer() {
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
     if (m_mapLayer && m_mapLayer->getAimLine()) m_mapLayer->getAimLine()->setPredictor(nullptr);
-    // A star still in flight calls back into this layer when it lands (the star outlives its
-    // slots: its flight holds it). The slots are still here, so the stars are.
-    for (engine::Armature* star : m_starArms)
-        if (star) star->stopAllActions();
 }
 
 CirsetOutLayer* CirsetOutLayer::create(int level, engine::Node* scene, b2World* world) {
@@ -78,11 +102,9 @@ bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
     if (!engine::Layer::init()) return false;
     m_level = level;
     m_scene = scene;
-    m_world = world;
 
-    GlobalData* globals = GlobalData::sharedGlobalData();
-    globals->setfreeFuhuo(false);
-    globals->getSlectedUiSkill(m_skills.boosterMaoQiu, m_skills.boosterAddBubble, m_skills.boosterDoubleScore);
+    GlobalData::sharedGlobalData()->setfreeFuhuo(false);
+    m_skills.readBoosters();
 
     // A challenge's attempt starts from its seed and loads its bubbles in the challenge's order;
     // every other attempt records the order it loads them in (a won one can become a challenge).
@@ -97,7 +119,7 @@ bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
     if (world) {
         m_mapLayer = CircleMapLayer::create(level, scene, world);
         if (m_mapLayer) {
-            m_mapLayer->setBoardHost(this);
+            m_mapLayer->setBoardHost(&m_boardHost);
             addChild(m_mapLayer);
             // The aim line ends where the bot's flight says the shot settles.
             m_landingGuide = std::make_unique<LandingGuide>();
@@ -117,20 +139,77 @@ bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
     store->setIntegerForKey(KEY_RESURRECTION, 0);
     store->flush();
 
-    // 3. The HUD, which reads the level parameters, and the card that says what the level asks.
-    initUi();
-    showLevelCard();
+    // 3. The HUD, the combo animations, the level's parameters, and the card that says what the
+    //    level asks.
+    m_hud = std::make_unique<PlayHud>();
+    m_hud->build(
+        this, m_mapLayer, [this](engine::Widget* w, engine::TouchEventType t) { mainUseSkillCallback(w, t); },
+        [this](engine::Widget* w, engine::TouchEventType t) { mainBtCallback(w, t); }, playEffect);
+    m_popups = std::make_unique<ScorePopups>(this, m_mapLayer, PlayHud::Z_FLYING);
+    m_combos.build(this, m_scene ? m_scene->getChildByName(CirSetOutScene::UNDERLAY_NAME) : nullptr);
+    readLevel();
+    m_hud->addStarTicks(m_score);
+    if (!m_subscribed) {
+        m_subscribed = true;
+        engine::NotificationCenter* nc = engine::NotificationCenter::getInstance();
+        nc->addObserver(this, "buy_xn_nnn_msg", [this]() {
+            m_buyLayer = nullptr;
+            refreshShow();
+        });
+        nc->addObserver(this, "pause_replay_msg", [this]() { replayGameMainUi(); });
+        nc->addObserver(this, "pause_menu_msg", [this]() { gotoLevelScrollLayer(); });
+        nc->addObserver(this, "result_menu_msg", [this]() { gotoLevelScrollLayer(); });
+        nc->addObserver(this, "result_replay_msg", [this]() { replayGameMainUi(); });
+        nc->addObserver(this, "result_next_msg", [this]() { goToNextLevel(); });
+    }
+    refreshShow();
+    if (!m_levelFileMissing)
+        m_card.show(this, {m_goalLook.iconPicture, m_referee.getGoalType(), m_referee.getGoalNumber(),
+                           m_referee.getLaveBubbleNum(), m_score.getStarScore(1)});
     return true;
+}
+
+void CirsetOutLayer::readLevel() {
+    const KelvoJsonData* level = KelvoJsonData::getInstance();
+    const UiConfigDec* cfg = UiConfigDec::getInstance();
+
+    // The goal's look: the first goal map entry with the level's goal key.
+    m_goalLook.iconPicture.clear();
+    for (const GOALMAP& g : cfg->goalmaps) {
+        if (g.key != level->levelKey) continue;
+        m_goalLook.iconPicture = g.picpath;
+        m_goalLook.iconScale = g.scal;
+        m_goalLook.armScale = g.armscal;
+        m_goalLook.flyMovement = g.fly;
+        m_goalLook.collectMovement = g.collect;
+        break;
+    }
+    // The flying item: the armature of the goal's catalogue row (the last one when several match).
+    m_goalLook.armature.clear();
+    const GoalTypeRow* rule = GoalTable::find(level->levelType);
+    if (rule && rule->catalogue == GoalCatalogue::Tiles) {
+        for (const Down_Ddata& row : DownQuorbelCSV::SharedDownDate()->GetDownDate())
+            if (row.key == level->levelKey) m_goalLook.armature = row.armatureName;
+    } else if (rule) {
+        for (const BUBBLE_DATA& row : QuorbelCSVData::SharedBubbleDate()->GetBubbleDate())
+            if (row.key == level->levelKey) m_goalLook.armature = row.armatureName;
+    }
+
+    const int shots = level->ballNumber + GlobalData::sharedGlobalData()->getGiftBubbleNum() +
+                      (m_skills.hasBoosterAddBubble() ? BOOSTER_SHOTS : 0);
+    m_referee.begin(level->levelType, level->levelNumber, shots);
+    m_score.begin(level->star1, level->star2, level->star3, m_skills.hasBoosterDoubleScore());
+
+    // Skill slots: which skill each button shows, with the icon of its first tier.
+    m_skills.readSlots();
+    m_hud->showSkillIcons(m_skills);
 }
 
 void CirsetOutLayer::update(float dt) {
     if (m_levelFileMissing) {
         // Without its file the board is empty and no shot could ever end the attempt: leave it
         // for the map once (the scene change happens between frames).
-        if (!used_gameover) {
-            used_gameover = true;
-            gotoLevelScrollLayer();
-        }
+        if (m_referee.answerOnce()) gotoLevelScrollLayer();
         return;
     }
     if (m_mapLayer) m_mapLayer->update(dt);
@@ -138,45 +217,32 @@ void CirsetOutLayer::update(float dt) {
     refreshShow();
 }
 
+void CirsetOutLayer::refreshShow() {
+    m_skills.refreshStocks();
+    m_hud->refresh(m_referee, m_score, m_skills, m_goalLook);
+}
+
 void CirsetOutLayer::allInited() {
     all_inited = true;
-    hideLevelCardLater();
+    m_card.hideLater();
     // A level's tutorial shows the first time only, not on every retry.
     UserData* user = UserData::sharedUserData();
     if (UiConfigDec::getInstance()->getHaveGuid(currentLevel()) && !user->GetTutorialSeen(currentLevel())) {
         user->SetTutorialSeen(currentLevel());
-        hideLevelCard(); // the tutorial says it in its own words
+        m_card.hide(); // the tutorial says it in its own words
         addDialog(PlayDialogs::Kind::Guidence, Z_TUTORIAL, TAG_TUTORIAL_DIALOG);
     }
     // A level that gives no shot at all never fires one, so nothing else would decide it:
     // it is out of shots from the start (the revive offer, then the result).
-    if (ball_number < 1) gameOver();
+    if (m_referee.getLaveBubbleNum() < 1) gameOver();
 }
+
+// ---------------------------------------------------------------------------- input
 
 bool CirsetOutLayer::onTouchBegan(engine::Touch* touch) {
     if (skipFinishing()) return true;
-    if (!m_mapLayer || m_mapLayer->isBoardReady()) hideLevelCard();
+    if (!m_mapLayer || m_mapLayer->isBoardReady()) m_card.hide();
     return m_mapLayer ? m_mapLayer->onTouchBegan(touch) : false;
-}
-
-bool CirsetOutLayer::isFinishing() const {
-    return (is_win || game_win || use_complate) && !used_gameover && !getChildByTag(TAG_RESULT_DIALOG) &&
-           !getChildByTag(TAG_REVIVE_DIALOG);
-}
-
-bool CirsetOutLayer::skipFinishing() {
-    engine::Director* director = engine::Director::getInstance();
-    if (!isFinishing() || director->isRunningAhead()) return false;
-    // A minute of play is far more than any finishing sequence takes.
-    constexpr int MOST_FRAMES = 60 * 60;
-    engine::RefPtr<CirsetOutLayer> self(this);
-    director->runAhead(
-        [self, director]() {
-            return self->isFinishing() && self->getParent() && director->getRunningScene() &&
-                   self->getParent()->getParent() == director->getRunningScene();
-        },
-        MOST_FRAMES);
-    return true;
 }
 
 void CirsetOutLayer::onTouchMoved(engine::Touch* touch) {
@@ -199,202 +265,203 @@ void CirsetOutLayer::onExit() {
     engine::TextureCache::getInstance()->removeAllTextures();
 }
 
-engine::Node* CirsetOutLayer::addDialog(PlayDialogs::Kind kind, int z, int tag) {
-    // A dialog ends the level card's time: it would otherwise stand over a pause or a shop
-    // opened before the first shot.
-    hideLevelCard();
-    engine::Node* dialog = PlayDialogs::create(kind, this);
-    addChild(dialog, z, tag);
-    return dialog;
+bool CirsetOutLayer::isFinishing() const {
+    return m_referee.isFinishingUnanswered() && !getChildByTag(TAG_RESULT_DIALOG) && !getChildByTag(TAG_REVIVE_DIALOG);
 }
 
-engine::Vec2 CirsetOutLayer::boardToLayer(const engine::Vec2& boardPoint) const {
-    if (!m_mapLayer) return boardPoint;
-    return convertToNodeSpace(m_mapLayer->convertToWorldSpace(boardPoint));
+bool CirsetOutLayer::skipFinishing() {
+    engine::Director* director = engine::Director::getInstance();
+    if (!isFinishing() || director->isRunningAhead()) return false;
+    // A minute of play is far more than any finishing sequence takes.
+    constexpr int MOST_FRAMES = 60 * 60;
+    engine::RefPtr<CirsetOutLayer> self(this);
+    director->runAhead(
+        [self, director]() {
+            return self->isFinishing() && self->getParent() && director->getRunningScene() &&
+                   self->getParent()->getParent() == director->getRunningScene();
+        },
+        MOST_FRAMES);
+    return true;
 }
 
-// ---------------------------------------------------------------------------- shots
+void CirsetOutLayer::mainUseSkillCallback(engine::Widget* sender, engine::TouchEventType event) {
+    if (!sender || !m_mapLayer) return;
+    Circles* ready = m_mapLayer->getReadyBubble();
+    if (!ready || !m_mapLayer->isBoardReady() || m_mapLayer->isReloading() || !m_referee.isInputOpen()) return;
+    m_hud->scaleAction(event, sender);
+    if (event != engine::TouchEventType::ENDED) return;
+
+    const int k = sender->getTag() - PlayHud::TAG_SKILL1 + 1; // 1..COUNT
+    if (k < 1 || k > SkillSlots::COUNT) return;
+    if (m_skills.isSelected(k)) {
+        playEffect("selectprop");
+        return;
+    }
+    if (m_skills.stockOf(k) >= 1) {
+        playEffect("selectprop");
+        m_skills.select(k);
+        // Slot 1 is always the bomb, slot 2 the fireball, slot 3 the rainbow.
+        if (k == 1)
+            ready->changeToZhaDan();
+        else if (k == 2)
+            ready->changeToHuoQiu();
+        else
+            ready->changeToCaiQiu();
+        return;
+    }
+    addBuyUi(m_skills.skillOf(k));
+}
+
+void CirsetOutLayer::mainBtCallback(engine::Widget* sender, engine::TouchEventType event) {
+    if (!sender || !m_referee.isInputOpen() || event != engine::TouchEventType::ENDED) return;
+    const int tag = sender->getTag();
+    if (tag == PlayHud::TAG_BT_PAUSE) {
+        if (tutorialBlocksPause() || m_referee.isPauseLocked() || getStopGameLayer()) return;
+        openPauseDialog(true);
+    } else if (tag >= PlayHud::TAG_BT_BUY1 && tag < PlayHud::TAG_BT_BUY1 + SkillSlots::COUNT) {
+        playEffect("btn");
+        addBuyUi(m_skills.skillOf(tag - PlayHud::TAG_BT_BUY1 + 1));
+    }
+}
+
+void CirsetOutLayer::onBackKey() {
+    // Back answers the dialog in front the way its own way-out button does (a tap on it, so a
+    // dialog still on its way in answers as it does to a finger): the free-coins offer and the
+    // shop close, the revive offer is declined, the rating put off, the result leaves for the
+    // map, the pause dialog resumes.
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    engine::Node* result = getChildByTag(TAG_RESULT_DIALOG);
+    if (!result && running) result = running->getChildByTag(TAG_RESULT_DIALOG);
+    if (engine::Node* offer = getChildByTag(TAG_VIDEO_OFFER)) {
+        UIUtil::tapButton(offer, "btn_close");
+        return;
+    }
+    if (engine::Node* shop = getBuyLayer()) {
+        UIUtil::tapButton(shop, "item_btn_close");
+        return;
+    }
+    if (engine::Node* offer = getChildByTag(TAG_REVIVE_DIALOG)) {
+        UIUtil::tapButton(offer, "btn_close");
+        return;
+    }
+    if (result) {
+        UIUtil::tapButton(result, "btn_menu");
+        return;
+    }
+    if (auto* pause = dynamic_cast<QuorbelStopGame*>(getStopGameLayer())) {
+        pause->resume();
+        return;
+    }
+    if (skipFinishing()) return;
+    if (tutorialBlocksPause() || m_referee.isPauseLocked() || getStopGameLayer()) return;
+    openPauseDialog(false);
+}
+
+// ---------------------------------------------------------------------------- the board's events
 
 void CirsetOutLayer::reduceBubble(int n) {
-    if (n > 0) hideLevelCard();
+    if (n > 0) m_card.hide();
     checkGameCollect();
     // The selected skill is spent with this shot.
-    cleanUseSkillFlag();
+    m_skills.clearSelection();
     engine::NotificationCenter::getInstance()->postNotification("shoot_the_first_bubble");
-    BGMControl::sharedSoundControl()->playEffect("shoot");
-    ball_number -= n;
-    if (m_laveBubbleLabel) m_laveBubbleLabel->setString(std::to_string(ball_number));
-    applyLaveBubbleColor();
-}
-
-void CirsetOutLayer::applyLaveBubbleColor() {
-    const auto& colors = UiConfigDec::getInstance()->lavebubblecolor;
-    const int i = PlayRules::laveBubbleColorIndex(
-        colors.size(), [&](size_t k) { return colors[k].num; }, ball_number);
-    if (i < 0 || !m_laveBubbleLabel) return;
-    const LAVEBUBBLECOLOR& c = colors[static_cast<size_t>(i)];
-    m_laveBubbleLabel->setColor(engine::Color3B(static_cast<uint8_t>(std::clamp(c.colorr, 0, 255)),
-                                                static_cast<uint8_t>(std::clamp(c.colorg, 0, 255)),
-                                                static_cast<uint8_t>(std::clamp(c.colorb, 0, 255))));
-    m_laveBubbleLabel->setScale(c.scalx, c.scaly);
-}
-
-void CirsetOutLayer::add3Bubble(bool free) {
-    ball_number += UiConfigDec::getInstance()->addThreeBubbleNum;
-    if (!free) {
-        GlobalData* globals = GlobalData::sharedGlobalData();
-        globals->SetUserGold(globals->GetUserGold() - REVIVE_PRICE);
-    }
-    reduceBubble(0);
-    if (m_mapLayer) m_mapLayer->initReadyBubble();
-    used_gameover = false;
-}
-
-void CirsetOutLayer::GameResurrection(engine::Node* sender) {
-    (void)sender;
-    if (getChildByTag(TAG_REVIVE_DIALOG)) removeChildByTag(TAG_REVIVE_DIALOG);
-    BGMControl::sharedSoundControl()->playEffect("buy");
-    ball_number += UiConfigDec::getInstance()->addThreeBubbleNum;
-    reduceBubble(0);
-    if (m_mapLayer) m_mapLayer->initReadyBubble();
-    used_gameover = false;
-}
-
-void CirsetOutLayer::lateGameResurrection() {
-    scheduleOnce([this](float) { GameResurrection(nullptr); }, 1.0f, "lateGameResurrection");
-}
-
-// ---------------------------------------------------------------------------- goal counting
-
-GoalCell CirsetOutLayer::goalCellOf(const Circles* bubble) const {
-    GoalCell cell;
-    cell.kind = bubble->getKind();
-    cell.part = bubble->getData().partIndex;
-    cell.goalKey = bubble->getData().armatureName == goalArmature;
-    cell.onTile = m_mapLayer && m_mapLayer->getTile(bubble->getRowIndex(), bubble->getColumnIndex());
-    return cell;
+    playEffect("shoot");
+    m_referee.takeShots(n);
+    m_hud->showShotsLeft(m_referee.getLaveBubbleNum());
 }
 
 void CirsetOutLayer::sureRemoveBubble(Circles* bubble) {
-    if (!bubble || !bubble->getRowCol().inGrid() || !m_goal.rule) return;
-    if (!m_goal.rule->counts(goalCellOf(bubble))) return;
-    m_goal.sign_gain_goal += 1;
-    if (m_goal.sign_gain_goal == m_goal.goalNumber) is_win = true;
+    const GoalTypeRow* rule = m_referee.getGoalRule();
+    if (!bubble || !bubble->getRowCol().inGrid() || !rule) return;
+    if (rule->counts(goalCellOf(bubble, m_goalLook.armature, m_mapLayer))) m_referee.countDecided();
 }
 
 void CirsetOutLayer::showRemoveBubble(Circles* bubble) {
-    if (goalArmature.empty() || !bubble || !bubble->getRowCol().inGrid() || !m_goal.rule || !m_mapLayer) return;
+    const GoalTypeRow* rule = m_referee.getGoalRule();
+    if (m_goalLook.armature.empty() || !bubble || !bubble->getRowCol().inGrid() || !rule || !m_mapLayer) return;
     if (m_mapLayer->isLevelComplete() || (m_mapLayer->getRemoveProb() && m_mapLayer->getRemoveProb()->isCompleted()))
         return;
-    if (!m_goal.rule->flies(goalCellOf(bubble))) return;
+    if (!rule->flies(goalCellOf(bubble, m_goalLook.armature, m_mapLayer))) return;
 
     const int row = bubble->getRowIndex();
     const int col = bubble->getColumnIndex();
     engine::Vec2 start = m_mapLayer->getPosByRowAndCol(row, col);
-    if (m_goal.rule->tiles) start = m_mapLayer->getTile(row, col)->getPosition();
-    if (*m_goal.rule->launchSound) BGMControl::sharedSoundControl()->playEffect(m_goal.rule->launchSound);
+    if (rule->tiles) start = m_mapLayer->getTile(row, col)->getPosition();
+    if (*rule->launchSound) playEffect(rule->launchSound);
 
-    m_goal._gain_goalnum += 1;
+    m_referee.countLaunched();
     // The flight runs in this layer's space: from the cell (the board layer sits over the play
     // column, shifted on wide screens) to the middle of the goal icon.
-    start = boardToLayer(start);
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    engine::Vec2 target(visible.width / 2, visible.height);
-    if (m_goalPic) target = convertToNodeSpace(m_goalPic->convertToWorldSpaceAR(engine::Vec2()));
-
-    engine::Armature* item = engine::Armature::create(goalArmature);
-    item->setPosition(start);
-    item->setScale(goalArmScale);
-    addChild(item, Z_FLYING);
-    item->getAnimation()->play(goalFlyMovement);
-
-    const PlayRules::Flight f = PlayRules::goalFlight(start, target, visible.height);
-    engine::BezierConfig path{f.c1, f.c2, f.end};
-    engine::RefPtr<engine::Armature> keep(item);
-    auto* flight = engine::Spawn::create(
-        {engine::EaseSineOut::create(engine::BezierTo::create(f.duration, path)),
-         engine::Sequence::create({engine::ScaleTo::create(f.duration / 3, 3 * goalArmScale),
-                                   engine::ScaleTo::create(f.duration / 1.5f, goalArmScale)})});
-    item->runAction(engine::Sequence::create({flight, engine::CallFunc::create([this, keep]() { moveCallback(keep.get()); })}));
-}
-
-void CirsetOutLayer::moveCallback(engine::Armature* item) {
-    BGMControl::sharedSoundControl()->playEffect("collect");
-    if (m_goal.rule && !m_goal.rule->tiles) addGainGoalNumber(1);
-    scheduleOnce([this](float) { checkGameCollect(); }, 0.1f, "checkGameCollect");
-    if (!item) return;
-    // The item leaves at the collect movement's "end" event; a movement without that event
-    // (or a missing one) still lets it go when it completes, so no item is left at the icon.
-    // The callbacks are owned by the item's own animation, so they hold it weakly: a counted
-    // reference there would keep the item alive forever (the animation keeps it for the step).
-    auto leave = [item]() {
-        if (item->getParent()) item->removeFromParentAndCleanup(true);
-    };
-    item->getAnimation()->setFrameEventCallFunc(
-        [leave](engine::Bone*, const std::string& event, int, int) {
-            if (event == "end") leave();
-        });
-    item->getAnimation()->setMovementEventCallFunc(
-        [leave](engine::Armature*, engine::MovementEventType type, const std::string&) {
-            if (type == engine::MovementEventType::COMPLETE) leave();
-        });
-    item->getAnimation()->play(goalCollectMovement);
-    if (!item->getAnimation()->isPlaying()) leave();
+    if (m_mapLayer) start = convertToNodeSpace(m_mapLayer->convertToWorldSpace(start));
+    m_hud->flyGoalItem(m_goalLook, start, [this]() {
+        playEffect("collect");
+        if (m_referee.getGoalRule() && !m_referee.isTileGoal()) addGainGoalNumber(1);
+        scheduleOnce([this](float) { checkGameCollect(); }, 0.1f, "checkGameCollect");
+    });
 }
 
 void CirsetOutLayer::checkGameCollect() {
-    if (!m_goal.rule || !m_goal.rule->tiles) return;
+    if (!m_referee.isTileGoal()) return;
     if (m_mapLayer) {
         int cleared = 0;
         for (const DOWNDATA& tile : KelvoJsonData::getInstance()->tileList)
             if (tile.inGrid() && !m_mapLayer->getBubble(tile.x, tile.y)) ++cleared;
-        m_goal.gain_goalnum = cleared;
+        m_referee.setArrived(cleared);
     }
     addGainGoalNumber(0);
 }
 
 void CirsetOutLayer::popStarNumber() {
-    if (!m_goal.rule || !m_goal.rule->tiles) return;
-    if (m_goal.sign_gain_goal > 0) m_goal.sign_gain_goal -= 1;
-    if (m_goal._gain_goalnum > 0) m_goal._gain_goalnum -= 1;
+    if (!m_referee.isTileGoal()) return;
+    m_referee.withdrawTile();
     addGainGoalNumber(-1);
 }
 
 void CirsetOutLayer::addGainGoalNumber(int n) {
-    m_goal.gain_goalnum = std::max(0, m_goal.gain_goalnum + n);
-    if (used_gameover_but_goalarm_fly && m_goal.gain_goalnum == m_goal._gain_goalnum) {
-        // Every flying goal item has arrived: the loss decided meanwhile can be shown now.
-        used_gameover_but_goalarm_fly = false;
-        setAddBubblePannelVisible(true);
-        return;
+    switch (m_referee.addArrived(n)) {
+    case AttemptReferee::Step::ShowShortage: setAddBubblePannelVisible(true); break;
+    case AttemptReferee::Step::StartFinishing: startFinishing(m_mapLayer); break;
+    case AttemptReferee::Step::None: break;
     }
-    if (m_goal.gain_goalnum < m_goal.goalNumber || game_win) return;
-    game_win = true;
-    pauseLocked = true;
-    if (m_mapLayer && m_mapLayer->getRemoveProb()) m_mapLayer->getRemoveProb()->completiong();
+}
+
+void CirsetOutLayer::bubbleCutLoose(Circles* bubble) {
+    const GoalTypeRow* rule = m_referee.getGoalRule();
+    if (!bubble || !rule || m_referee.isGameWin() || m_referee.isGameWinStarted()) return;
+    GoalCell cell;
+    cell.kind = bubble->getKind();
+    cell.part = bubble->getData().partIndex;
+    cell.goalKey = bubble->getKey() == KelvoJsonData::getInstance()->levelKey;
+    if (!rule->lost(cell)) return;
+    UserData* user = UserData::sharedUserData();
+    if (user->GetFallenGoalHintShown()) return;
+    user->SetFallenGoalHintShown();
+    m_hud->showHint("Only popped ones count: a fallen one is lost", HINT_SECONDS);
+}
+
+bool CirsetOutLayer::useMaoQiuTool() {
+    if (m_skills.hasBoosterMaoQiu() && m_mapLayer && m_mapLayer->getGatherCircle()) {
+        m_mapLayer->getGatherCircle()->addMaoQiuBall();
+        m_mapLayer->getGatherCircle()->addMaoQiuBall();
+    }
+    return m_skills.hasBoosterMaoQiu();
 }
 
 // ---------------------------------------------------------------------------- end of the level
 
 void CirsetOutLayer::gameOver() {
-    if (!game_win && m_goal._gain_goalnum >= m_goal.goalNumber && !use_complate) {
+    const AttemptReferee::End end = m_referee.decideEnd();
+    if (end == AttemptReferee::End::StartFinishing) {
         // The goal was met by items still in flight: finish the board first; it calls back.
-        use_complate = true;
-        pauseLocked = true;
-        if (m_mapLayer && m_mapLayer->getRemoveProb()) m_mapLayer->getRemoveProb()->completiong();
+        startFinishing(m_mapLayer);
         return;
     }
-    if (used_gameover) return;
-    used_gameover = true;
+    if (end == AttemptReferee::End::Answered) return;
 
     GlobalData* globals = GlobalData::sharedGlobalData();
-    const int stars = getStarNum();
-    globals->setCurrentGainScoreandStar(score, stars);
-
-    // The goal counts as met when the finishing sequence was started for it, too: floor tiles
-    // are recounted from the empty cells, so tiles freed by falling bubbles reach the goal
-    // without being counted at removal, and such a level must not end as a loss.
-    if (game_win || m_goal._gain_goalnum >= m_goal.goalNumber || m_goal.sign_gain_goal >= m_goal.goalNumber) {
+    const int stars = m_score.getStarNum();
+    globals->setCurrentGainScoreandStar(m_score.getScore(), stars);
+    if (end == AttemptReferee::End::GoalMet) {
         // A goal met below the first star score is a loss: nothing is stored.
         if (stars >= 1) {
             saveData(stars);
@@ -409,9 +476,8 @@ void CirsetOutLayer::gameOver() {
             addDialog(PlayDialogs::Kind::Victory, Z_DIALOG, TAG_RESULT_DIALOG);
         return;
     }
-    if (ball_number < 1) {
+    if (end == AttemptReferee::End::OutOfShots) {
         globals->setGameWin(false);
-        if (m_goal.sign_gain_goal != m_goal.gain_goalnum) used_gameover_but_goalarm_fly = true;
         setAddBubblePannelVisible(true);
     }
 }
@@ -429,7 +495,7 @@ void CirsetOutLayer::setAddBubblePannelVisible(bool visible) {
     }
     store->setIntegerForKey(KEY_RESURRECTION, offered + 1);
     store->flush();
-    used_gameover = false;
+    m_referee.reopen();
 
     const int p = PlayRules::percentFromInt31(engine::Random::nextInt31());
     const bool videoReady = OpJni::callIsVideoReady();
@@ -440,6 +506,7 @@ void CirsetOutLayer::setAddBubblePannelVisible(bool visible) {
 }
 
 void CirsetOutLayer::saveData(int stars) {
+    const int score = m_score.getScore();
     // A player's own level keeps its record apart; the campaign's progress is not touched.
     if (CustomLevels* custom = CustomLevels::sharedCustomLevels(); custom->isPlaying()) {
         custom->recordResult(custom->playingNumber(), score, stars);
@@ -456,7 +523,66 @@ void CirsetOutLayer::saveData(int stars) {
     }
 }
 
+// ---------------------------------------------------------------------------- dialogs
+
+engine::Node* CirsetOutLayer::addDialog(PlayDialogs::Kind kind, int z, int tag) {
+    // A dialog ends the level card's time: it would otherwise stand over a pause or a shop
+    // opened before the first shot.
+    m_card.hide();
+    engine::Node* dialog = PlayDialogs::create(kind, this);
+    addChild(dialog, z, tag);
+    return dialog;
+}
+
+void CirsetOutLayer::add3Bubble(bool free) {
+    m_referee.giveShots(UiConfigDec::getInstance()->addThreeBubbleNum);
+    if (!free) {
+        GlobalData* globals = GlobalData::sharedGlobalData();
+        globals->SetUserGold(globals->GetUserGold() - REVIVE_PRICE);
+    }
+    reduceBubble(0);
+    if (m_mapLayer) m_mapLayer->initReadyBubble();
+    m_referee.reopen();
+}
+
+void CirsetOutLayer::GameResurrection(engine::Node* sender) {
+    (void)sender;
+    if (getChildByTag(TAG_REVIVE_DIALOG)) removeChildByTag(TAG_REVIVE_DIALOG);
+    playEffect("buy");
+    m_referee.giveShots(UiConfigDec::getInstance()->addThreeBubbleNum);
+    reduceBubble(0);
+    if (m_mapLayer) m_mapLayer->initReadyBubble();
+    m_referee.reopen();
+}
+
+void CirsetOutLayer::lateGameResurrection() {
+    scheduleOnce([this](float) { GameResurrection(nullptr); }, 1.0f, "lateGameResurrection");
+}
+
 void CirsetOutLayer::toWinlayer() { addDialog(PlayDialogs::Kind::Victory, Z_DIALOG, TAG_RESULT_DIALOG); }
+
+void CirsetOutLayer::refreshGold() { PlayDialogs::refreshRevive(getChildByTag(TAG_REVIVE_DIALOG)); }
+
+engine::Node* CirsetOutLayer::getStopGameLayer() const {
+    return (m_pauseDialog && m_pauseDialog->getParent()) ? m_pauseDialog.get() : nullptr;
+}
+
+engine::Node* CirsetOutLayer::getBuyLayer() const {
+    return (m_buyLayer && m_buyLayer->getParent()) ? m_buyLayer.get() : nullptr;
+}
+
+void CirsetOutLayer::openPauseDialog(bool withSound) {
+    if (withSound) playEffect("btn");
+    m_pauseDialog = addDialog(PlayDialogs::Kind::StopGame, Z_PAUSE, -1);
+}
+
+void CirsetOutLayer::addBuyUi(int skill) {
+    playEffect("btn");
+    GlobalData::sharedGlobalData()->setBuySkillType(skill);
+    m_buyLayer = addDialog(PlayDialogs::Kind::BuyLayer, Z_SHOP, -1);
+}
+
+// ---------------------------------------------------------------------------- leaving
 
 void CirsetOutLayer::goToNextLevel() {
     // A player's own level has no next level: it goes back where it came from.
@@ -492,4 +618,3 @@ void CirsetOutLayer::gotoLevelScrollLayer() {
     GlobalData::sharedGlobalData()->setGiftOrGame(true);
     engine::Director::getInstance()->replaceScene(PlayDialogs::loadingScene());
 }
-

@@ -53,7 +53,7 @@ CircleMapLayer* KeyboardPlay::board() const { return m_play ? m_play->getMapLaye
 
 bool KeyboardPlay::boardHasKeys() const {
     CircleMapLayer* b = board();
-    return b && m_play->isAcceptInput() && !engine::FocusRing::isModalShown();
+    return b && !m_play->referee().isPauseLocked() && !engine::FocusRing::isModalShown();
 }
 
 engine::Vec2 KeyboardPlay::aimPoint() const {
@@ -77,7 +77,7 @@ void KeyboardPlay::fire() {
 }
 
 void KeyboardPlay::tapHud(const char* widgetName) {
-    engine::Widget* w = m_play ? m_play->getHudWidget(widgetName) : nullptr;
+    engine::Widget* w = m_play ? m_play->hud()->getWidget(widgetName) : nullptr;
     if (!w || !w->isRunning()) return;
     const engine::Rect r = engine::FocusRing::worldRect(w);
     const engine::Vec2 at(r.getMidX(), r.getMidY());
@@ -89,10 +89,10 @@ void KeyboardPlay::tapHud(const char* widgetName) {
 void KeyboardPlay::nextSkill() {
     int current = 0;
     for (int k = 1; k <= 3; ++k)
-        if (m_play->isSlotSelected(k)) current = k;
+        if (m_play->skills().isSelected(k)) current = k;
     for (int step = 1; step <= 3; ++step) {
         const int k = (current + step - 1) % 3 + 1;
-        if (k != current && m_play->getSlotStock(k) >= 1) {
+        if (k != current && m_play->skills().stockOf(k) >= 1) {
             tapHud(("main_skill" + std::to_string(k) + "_pic").c_str());
             return;
         }

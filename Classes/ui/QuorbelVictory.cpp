@@ -141,7 +141,7 @@ void QuorbelVictory::onEnter() {
         OpJni::failLevel(levelText);
         OpJni::onEvent("fail_level", "level_id", level);
         // A level whose goal was met below the first star score is lost too: say why.
-        if (const auto* play = dynamic_cast<const BoardHost*>(getParent());
+        if (const BoardHost* play = UIUtil::boardHostOf(getParent());
             play && play->getGoalNumber() > 0 && play->getGainGoalNum() >= play->getGoalNumber())
             UIUtil::setText(UIUtil::seek(m_root, "fail_text"),
                             UIUtil::decimal(std::max(1, KelvoJsonData::getInstance()->star1 - m_score)) +

@@ -218,6 +218,11 @@ CirsetOutLayer* UIUtil::findPlayLayer() {
     return dynamic_cast<CirsetOutLayer*>(sceneLayer->getChildByTag(CirSetOutScene::TAG_PLAY_LAYER));
 }
 
+const BoardHost* UIUtil::boardHostOf(Node* node) {
+    auto* play = dynamic_cast<CirsetOutLayer*>(node);
+    return play ? play->boardHost() : nullptr;
+}
+
 SoleScene* UIUtil::findMenuScene() {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) return nullptr;

@@ -17,6 +17,7 @@ class Sprite;
 class TouchGroup;
 class Widget;
 }
+class BoardHost;
 class CirsetOutLayer;
 class SoleScene;
 
@@ -131,6 +132,8 @@ public:
 
     /// The play layer of the running scene (its child 41, then 39), or nullptr.
     static CirsetOutLayer* findPlayLayer();
+    /// The board host of `node` when it is the play layer (a dialog asks its parent), or nullptr.
+    static const BoardHost* boardHostOf(engine::Node* node);
     /// The menu scene layer of the running scene (its child 42), or nullptr.
     static SoleScene* findMenuScene();
 

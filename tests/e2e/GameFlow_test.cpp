@@ -120,11 +120,11 @@ TEST_P(ShippedLevel, OpensScrollsInAndTakesAShotWithoutComplaint) {
     // A player's reaction time once the board rests: a short board that the band keeping pulls
     // down right after the opening takes no shot while it moves.
     d.add(Step{"the launcher can fire", [] { return boardReadyToShoot(); }, [&] {
-                   shotsBefore = playLayer()->getLaveBubbleNum();
+                   shotsBefore = playLayer()->referee().getLaveBubbleNum();
                    fireAtBestGroup(d);
                },
                600, 20});
-    d.add("the shot is counted", [&] { return playLayer()->getLaveBubbleNum() == shotsBefore - 1; }, {}, 30);
+    d.add("the shot is counted", [&] { return playLayer()->referee().getLaveBubbleNum() == shotsBefore - 1; }, {}, 30);
     d.add("the shot settles and the launcher reloads", [&] {
         return boardReadyToShoot() || (board() && board()->isLevelComplete());
     }, {}, 600);
@@ -166,8 +166,8 @@ TEST_F(FullRun, LaunchToAWonLevelAndOnThroughNextPauseAndHome) {
     d.add({"shots win level 1",
            [&] {
                if (resultDialog()) return true;
-               if (boardReadyToShoot() && !playLayer()->isGameWin() && !findTagged(playLayer(), 81111) &&
-                   playLayer()->getLaveBubbleNum() > 0) {
+               if (boardReadyToShoot() && !playLayer()->referee().isGameWin() && !findTagged(playLayer(), 81111) &&
+                   playLayer()->referee().getLaveBubbleNum() > 0) {
                    fireAtBestGroup(d);
                    ++shots;
                }
@@ -226,8 +226,8 @@ TEST_F(FullRun, AGroupPopsOneBubbleEveryFourOrFiveFrames) {
     bool fired = false;
     d.everyFrame = [&](int64_t frame) {
         if (!fired || !playLayer()) return;
-        if (playLayer()->getScore() != lastScore) {
-            lastScore = playLayer()->getScore();
+        if (playLayer()->scoreKeeper().getScore() != lastScore) {
+            lastScore = playLayer()->scoreKeeper().getScore();
             scoreChanges.emplace_back(frame, lastScore);
         }
     };
@@ -270,7 +270,7 @@ TEST_P(ReviveOffer, OutOfShotsOffersAReviveAndItsButtonsLeadOn) {
     d.add("level 2 is ready", [] { return playLayer() && playLayer()->isAllInited() && boardReadyToShoot(); }, {}, 900);
     d.add(pageThroughTutorial(d));
     d.add("the last shot is fired", [] { return boardReadyToShoot(); }, [&] {
-        playLayer()->setLaveBubbleNumForTest(1);
+        playLayer()->referee().setLaveBubbleNum(1);
         coinsBefore = GlobalData::sharedGlobalData()->GetUserGold();
         // Straight up into the top left: one bubble, no group, no win.
         d.drag({300, 700}, boardToScreen({60, 1100}));
@@ -283,7 +283,7 @@ TEST_P(ReviveOffer, OutOfShotsOffersAReviveAndItsButtonsLeadOn) {
         d.add("three more shots and a loaded launcher", [] {
             return !findTagged(playLayer(), 81111) && boardReadyToShoot();
         }, [&] {
-            EXPECT_EQ(playLayer()->getLaveBubbleNum(), 3);
+            EXPECT_EQ(playLayer()->referee().getLaveBubbleNum(), 3);
             EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), coinsBefore - 10);
         });
     } else {
@@ -343,7 +343,7 @@ TEST_F(FullRun, PauseDialogSlidersResumeBackKeyAndRestart) {
     int shotsAtStart = 0;
     auto pauseDialog = [] { return findType(playLayer(), "QuorbelStopGame"); };
     d.add("level 4 is ready", [] { return playLayer() && playLayer()->isAllInited() && boardReadyToShoot(); }, [&] {
-        shotsAtStart = playLayer()->getLaveBubbleNum();
+        shotsAtStart = playLayer()->referee().getLaveBubbleNum();
         fireAtBestGroup(d);
     }, 900);
     d.add(tapWidget(d, "the pause button shows", [] { return playLayer(); }, "main_pause_bt"));
@@ -362,7 +362,7 @@ TEST_F(FullRun, PauseDialogSlidersResumeBackKeyAndRestart) {
     d.add(tapWidget(d, "the Back key opens the pause dialog again", pauseDialog, "btn_restart"));
     d.add("the loading screen shows", [] { return findType(runningScene(), "QuorbelActing") != nullptr; }, {}, 120);
     d.add("a new attempt of level 4 starts with every shot", [&] {
-        return playLayer() && playLayer()->isAllInited() && playLayer()->getLaveBubbleNum() == shotsAtStart;
+        return playLayer() && playLayer()->isAllInited() && playLayer()->referee().getLaveBubbleNum() == shotsAtStart;
     }, {}, 900);
     ASSERT_EQ(d.run(), "");
     EXPECT_TRUE(complaints().empty()) << complaintText();
@@ -402,15 +402,15 @@ TEST_P(ScreenShape, AnAimedShotIsFiredAndSettles) {
     int shotsBefore = 0, scoreBefore = 0;
     size_t bubblesBefore = 0;
     d.add("level 7 is ready", [] { return playLayer() && playLayer()->isAllInited() && boardReadyToShoot(); }, [&] {
-        shotsBefore = playLayer()->getLaveBubbleNum();
-        scoreBefore = playLayer()->getScore();
+        shotsBefore = playLayer()->referee().getLaveBubbleNum();
+        scoreBefore = playLayer()->scoreKeeper().getScore();
         bubblesBefore = board()->getBoardBubbles().size();
         fireAtBestGroup(d);
     }, 900);
-    d.add("the shot was counted", [&] { return playLayer()->getLaveBubbleNum() == shotsBefore - 1; }, {}, 30);
+    d.add("the shot was counted", [&] { return playLayer()->referee().getLaveBubbleNum() == shotsBefore - 1; }, {}, 30);
     d.add("the shot joined the field (or popped a group of it)", [&] {
         return boardReadyToShoot() &&
-               (playLayer()->getScore() > scoreBefore || board()->getBoardBubbles().size() != bubblesBefore);
+               (playLayer()->scoreKeeper().getScore() > scoreBefore || board()->getBoardBubbles().size() != bubblesBefore);
     }, {}, 600);
     ASSERT_EQ(d.run(), "");
     EXPECT_TRUE(complaints().empty()) << complaintText();

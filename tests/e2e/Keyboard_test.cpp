@@ -64,9 +64,9 @@ TEST_P(KeyboardLevel, AimFireSwapLoadASkillPauseAndResume) {
     d.add("the aim turns left and the line shows", [] { return keyboard()->getAngle() < -10.f; }, [&] {
         h.turnLeftStop();
         EXPECT_TRUE(board()->getAimLine()->getDrawing());
-        shots = playLayer()->getLaveBubbleNum();
+        shots = playLayer()->referee().getLaveBubbleNum();
         h.fire();
-        EXPECT_EQ(playLayer()->getLaveBubbleNum(), shots - 1) << "the shot is counted at once";
+        EXPECT_EQ(playLayer()->referee().getLaveBubbleNum(), shots - 1) << "the shot is counted at once";
     }, 120);
     d.add("the launcher reloads", [] { return boardReadyToShoot(); }, [&] { ready = board()->getReadyBubble(); }, 600);
     d.add("the ready bubbles swap",
@@ -79,12 +79,12 @@ TEST_P(KeyboardLevel, AimFireSwapLoadASkillPauseAndResume) {
               return boardReadyToShoot();
           },
           [&] { h.skill(); }, 240);
-    d.add("a skill is loaded", [] { return playLayer()->isSlotSelected(1); }, [&] { h.pause(); }, 30);
+    d.add("a skill is loaded", [] { return playLayer()->skills().isSelected(1); }, [&] { h.pause(); }, 30);
     d.add("the pause dialog opens", [] { return pauseDialog() != nullptr; }, [&] {
         // The level's keys are off while a dialog is open: fire does nothing.
-        const int before = playLayer()->getLaveBubbleNum();
+        const int before = playLayer()->referee().getLaveBubbleNum();
         h.fire();
-        EXPECT_EQ(playLayer()->getLaveBubbleNum(), before);
+        EXPECT_EQ(playLayer()->referee().getLaveBubbleNum(), before);
         h.back();
     }, 30);
     d.add("Back resumes", [] { return pauseDialog() == nullptr; }, [&] { h.pause(); }, 60);
@@ -113,10 +113,10 @@ TEST_F(GameTest, TheMouseHoveringAboveTheLauncherShowsTheAimAndAClickFires) {
         touches->hover(above);
         EXPECT_TRUE(board()->getAimLine()->getDrawing());
         EXPECT_EQ(board()->getAimLine()->getCuePoint(), above);
-        shots = playLayer()->getLaveBubbleNum();
+        shots = playLayer()->referee().getLaveBubbleNum();
         d.tap(above);
     }, 900);
-    d.add("the click fired", [&] { return playLayer()->getLaveBubbleNum() == shots - 1; }, {}, 10);
+    d.add("the click fired", [&] { return playLayer()->referee().getLaveBubbleNum() == shots - 1; }, {}, 10);
     ASSERT_EQ(d.run(), "");
 }
 
@@ -185,20 +185,20 @@ TEST_P(ScriptedLevel, AimsFiresSwapsLoadsASkillPausesAndResumes) {
         CirsetOutLayer* play = playLayer();
         if (!play || !board()) return;
         // The frame hook runs before the frame's scripted events: the state at f is what f-1 left.
-        if (f == 300) seen.shotsBefore = play->getLaveBubbleNum();
+        if (f == 300) seen.shotsBefore = play->referee().getLaveBubbleNum();
         if (f == 330 && keyboard()) {
             seen.angleAtRelease = keyboard()->getAngle();
             seen.lineWhileTurning = board()->getAimLine()->getDrawing();
         }
-        if (f == 345) seen.shotsAfterFire = play->getLaveBubbleNum();
+        if (f == 345) seen.shotsAfterFire = play->referee().getLaveBubbleNum();
         if (f == 440) seen.waitingBeforeSwap = board()->getWaitingBubble();
         if (f == 470) seen.readyAfterSwap = board()->getReadyBubble();
-        if (f == 495) seen.skillLoaded = play->isSlotSelected(1);
+        if (f == 495) seen.skillLoaded = play->skills().isSelected(1);
         if (f == 520) {
             seen.pausedAt520 = pauseDialog() != nullptr;
-            pausedShots = play->getLaveBubbleNum();
+            pausedShots = play->referee().getLaveBubbleNum();
         }
-        if (f == 530) seen.firedWhilePaused = play->getLaveBubbleNum() != pausedShots;
+        if (f == 530) seen.firedWhilePaused = play->referee().getLaveBubbleNum() != pausedShots;
         if (f == 560) seen.pausedAt560 = pauseDialog() != nullptr;
     };
     d.add("the script has played", [&] { return d.frame() >= 560; }, {}, 600);

@@ -51,8 +51,8 @@ class AutoPlayerTest : public PlayTest {
             // A loss on demand: the attempt gets only `shotsLimit` shots.
             if (shotsLimit >= 0)
                 if (CirsetOutLayer* layer = currentPlayLayer())
-                    if (layer->getLaveBubbleNum() > shotsLimit && !layer->isAllInited())
-                        layer->setLaveBubbleNumForTest(shotsLimit);
+                    if (layer->referee().getLaveBubbleNum() > shotsLimit && !layer->isAllInited())
+                        layer->referee().setLaveBubbleNum(shotsLimit);
             if (everyFrame) everyFrame();
             player.onFrame(c);
         });
@@ -232,7 +232,7 @@ TEST_F(AutoPlayerTest, ATapDuringTheFinishingSequenceEndsItAtOnceWithTheSameScor
                 ++sinceGoal;
                 // Once the finishing sequence is under way (the bot has seen it start), as a
                 // player taps on seeing the field fall.
-                if (tap && !tapped && layer->isGameWinStarted()) {
+                if (tap && !tapped && layer->referee().isGameWinStarted()) {
                     sinceGoal = 0;
                     tapped = true;
                     auto* touches = engine::Director::getInstance()->getTouchDispatcher();

@@ -30,6 +30,7 @@
 #include "platform/Analytics.h"
 #include "data/GameNumbers.h"
 #include "play/CirsetOutLayer.h"
+#include "play/ScorePopups.h"
 
 namespace {
 
@@ -79,39 +80,39 @@ TEST_F(CirsetOutLayerTest, SetUpReadsTheLevelAndTheBoosters) {
     GlobalData::sharedGlobalData()->setfreeFuhuo(true);
     CirsetOutLayer* layer = start(2);
     EXPECT_EQ(layer->getTag(), 39);
-    EXPECT_EQ(layer->getGoalType(), 1);
-    EXPECT_EQ(layer->getGoalNumber(), 12);
-    EXPECT_EQ(layer->getGoalArmature(), "qev_hong"); // the catalogue row of the goal key
-    EXPECT_EQ(layer->getLaveBubbleNum(), 20 + 2 + 5);
-    EXPECT_FALSE(layer->hasBoosterMaoQiu());
-    EXPECT_TRUE(layer->hasBoosterDoubleScore());
+    EXPECT_EQ(layer->referee().getGoalType(), 1);
+    EXPECT_EQ(layer->referee().getGoalNumber(), 12);
+    EXPECT_EQ(layer->goalLook().armature, "qev_hong"); // the catalogue row of the goal key
+    EXPECT_EQ(layer->referee().getLaveBubbleNum(), 20 + 2 + 5);
+    EXPECT_FALSE(layer->skills().hasBoosterMaoQiu());
+    EXPECT_TRUE(layer->skills().hasBoosterDoubleScore());
     EXPECT_FALSE(GlobalData::sharedGlobalData()->getfreeFuhuo());
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("GAME_RESURRECTION", -1), 0);
-    EXPECT_EQ(layer->getStarScore(2), 200);
+    EXPECT_EQ(layer->scoreKeeper().getStarScore(2), 200);
 }
 
 TEST_F(CirsetOutLayerTest, AGoalWithoutGoalMapOrCatalogueRowShowsNoIconAndLaunchesNothing) {
     writeLevel(4, 1, 3, "no_such_kind", 100, 200, 300, 5);
     CirsetOutLayer* layer = start(4);
-    EXPECT_TRUE(layer->getGoalArmature().empty());
-    engine::Widget* icon = layer->getHudWidget("main_goal_pic");
+    EXPECT_TRUE(layer->goalLook().armature.empty());
+    engine::Widget* icon = layer->hud()->getWidget("main_goal_pic");
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(icon->isVisible());
     layer->popStarNumber(); // only tile goals withdraw tiles
-    EXPECT_EQ(layer->getGainGoalNum(), 0);
+    EXPECT_EQ(layer->referee().getGainGoalNum(), 0);
 }
 
 TEST_F(CirsetOutLayerTest, FirstShortageOffersReviveSecondGoesToTheResult) {
     writeLevel(3, 1, 10, "hong", 100, 200, 300, 5);
     CirsetOutLayer* layer = start(3);
-    layer->setLaveBubbleNumForTest(0);
+    layer->referee().setLaveBubbleNum(0);
 
     // Level 3, video ready, not rated: always the revive dialog.
     layer->gameOver();
     EXPECT_EQ(dialogAt(layer, CirsetOutLayer::TAG_REVIVE_DIALOG), "QuorbelRebirth");
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("GAME_RESURRECTION", 0), 1);
     EXPECT_FALSE(GlobalData::sharedGlobalData()->getGameWin());
-    EXPECT_FALSE(layer->isUsedGameOver()); // cleared so the attempt can end again later
+    EXPECT_FALSE(layer->referee().isUsedGameOver()); // cleared so the attempt can end again later
 
     // While the offer is open a new end-of-shot check changes nothing.
     layer->gameOver();
@@ -121,9 +122,9 @@ TEST_F(CirsetOutLayerTest, FirstShortageOffersReviveSecondGoesToTheResult) {
     // of the attempt goes straight to the result dialog.
     layer->removeChildByTag(CirsetOutLayer::TAG_REVIVE_DIALOG);
     layer->add3Bubble(true);
-    EXPECT_EQ(layer->getLaveBubbleNum(), 3);
-    EXPECT_FALSE(layer->isUsedGameOver());
-    layer->setLaveBubbleNumForTest(0);
+    EXPECT_EQ(layer->referee().getLaveBubbleNum(), 3);
+    EXPECT_FALSE(layer->referee().isUsedGameOver());
+    layer->referee().setLaveBubbleNum(0);
     layer->gameOver();
     EXPECT_EQ(dialogAt(layer, CirsetOutLayer::TAG_RESULT_DIALOG), "QuorbelVictory");
     EXPECT_EQ(layer->getChildByTag(CirsetOutLayer::TAG_REVIVE_DIALOG), nullptr);
@@ -162,10 +163,10 @@ TEST_F(CirsetOutLayerTest, GoalMetDialogAndStorageAroundTheFirstStarAndTheRating
         writeLevel(c.level, 1, 0, "hong", 100, 200, 300, 5);
         UserData::sharedUserData()->SetUnlockLevel(c.level);
         CirsetOutLayer* layer = start(c.level);
-        layer->setScoreForTest(c.score);
+        layer->scoreKeeper().setScore(c.score);
         layer->gameOver();
-        EXPECT_TRUE(layer->isUseComplate());
-        EXPECT_TRUE(layer->isPauseLocked());
+        EXPECT_TRUE(layer->referee().isUseComplate());
+        EXPECT_TRUE(layer->referee().isPauseLocked());
         layer->gameOver();
         EXPECT_EQ(dialogAt(layer, c.tag), c.dialog);
         EXPECT_EQ(GlobalData::sharedGlobalData()->getGameWin(), c.won);
@@ -192,12 +193,12 @@ TEST_F(CirsetOutLayerTest, TilesFreedByFallingBubblesStillWinTheLevel) {
     writeLevel(4, 0, 2, "star", 100, 200, 300, 5);
     UserData::sharedUserData()->SetUnlockLevel(4);
     CirsetOutLayer* layer = start(4);
-    layer->setScoreForTest(150);
+    layer->scoreKeeper().setScore(150);
     layer->addGainGoalNumber(2);
-    EXPECT_TRUE(layer->isGameWinStarted());
-    EXPECT_TRUE(layer->isPauseLocked());
-    EXPECT_EQ(layer->getSignGainGoal(), 0);
-    layer->setLaveBubbleNumForTest(0); // every leftover shot was thrown
+    EXPECT_TRUE(layer->referee().isGameWinStarted());
+    EXPECT_TRUE(layer->referee().isPauseLocked());
+    EXPECT_EQ(layer->referee().getSignGainGoal(), 0);
+    layer->referee().setLaveBubbleNum(0); // every leftover shot was thrown
     layer->gameOver();
     EXPECT_TRUE(GlobalData::sharedGlobalData()->getGameWin());
     EXPECT_EQ(dialogAt(layer, CirsetOutLayer::TAG_RESULT_DIALOG), "QuorbelVictory");
@@ -214,12 +215,12 @@ TEST_F(CirsetOutLayerTest, SavingKeepsTheBestAndStopsAtTheLastLevelFile) {
     user->SetLevelScore(last, 500);
     user->SetLevelStarNum(last, 3);
     CirsetOutLayer* layer = start(last);
-    layer->setScoreForTest(250);
+    layer->scoreKeeper().setScore(250);
     layer->saveData(2);
     EXPECT_EQ(user->GetLevelScore(last), 500);  // a lower score does not replace the best
     EXPECT_EQ(user->GetLevelStarNum(last), 3);
     EXPECT_EQ(user->GetUnlockLevel(), last);    // nothing to unlock after the last level file
-    layer->setScoreForTest(900);
+    layer->scoreKeeper().setScore(900);
     layer->saveData(3);
     EXPECT_EQ(user->GetLevelScore(last), 900);
 }
@@ -244,15 +245,15 @@ TEST_F(CirsetOutLayerTest, TheScoreStopsAtItsMostInsteadOfWrappingAround) {
         {10, true, -50, 0, 0},
     };
     for (const Case& c : cases) {
-        layer->setScoreForTest(c.before);
-        layer->setComboCountForTest(c.combo);
+        layer->scoreKeeper().setScore(c.before);
+        layer->scoreKeeper().setComboCount(c.combo);
         if (c.big)
-            layer->addBigScore(c.points, engine::Vec2(100, 300));
+            layer->boardHost()->addBigScore(c.points, engine::Vec2(100, 300));
         else
-            layer->addScore(c.points, engine::Vec2(100, 300), nullptr);
-        EXPECT_EQ(layer->getScore(), c.after) << c.before << " + " << c.points;
+            layer->boardHost()->addScore(c.points, engine::Vec2(100, 300), nullptr);
+        EXPECT_EQ(layer->scoreKeeper().getScore(), c.after) << c.before << " + " << c.points;
     }
-    layer->setScoreForTest(MAX_SCORE);
+    layer->scoreKeeper().setScore(MAX_SCORE);
     layer->saveData(3);
     EXPECT_EQ(UserData::sharedUserData()->GetLevelScore(4), MAX_SCORE);
 }
@@ -282,11 +283,11 @@ TEST_F(CirsetOutLayerTest, APlayersOwnLevelKeepsItsRecordApartAndGoesBackToItsLi
                                         "\"LevelType\":{\"Type\":1,\"Number\":3,\"Key\":\"hong\"},\"BallNumber\":17}";
     custom->beginPlay(custom->pathOf(2), 2, CustomLevels::Return::Map);
     CirsetOutLayer* layer = start(0);
-    EXPECT_EQ(layer->getLaveBubbleNum(), 17);
-    auto* label = dynamic_cast<engine::Text*>(layer->getHudWidget("main_level_l"));
+    EXPECT_EQ(layer->referee().getLaveBubbleNum(), 17);
+    auto* label = dynamic_cast<engine::Text*>(layer->hud()->getWidget("main_level_l"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "MY.2");
-    layer->setScoreForTest(700);
+    layer->scoreKeeper().setScore(700);
     layer->saveData(3);
     EXPECT_EQ(custom->bestScore(2), 700);
     EXPECT_EQ(custom->stars(2), 3);
@@ -351,21 +352,21 @@ TEST_F(CirsetOutLayerTest, ExtraShotsPostTheShotNoticeAndPlayShoot) {
     CirsetOutLayer* layer = start(4);
     int notices = 0;
     engine::NotificationCenter::getInstance()->addObserver(this, "shoot_the_first_bubble", [&]() { ++notices; });
-    layer->setLaveBubbleNumForTest(0);
+    layer->referee().setLaveBubbleNum(0);
     layer->addChild(engine::Layer::create(), 34, CirsetOutLayer::TAG_REVIVE_DIALOG);
     layer->GameResurrection(nullptr);
-    EXPECT_EQ(layer->getLaveBubbleNum(), 3);
+    EXPECT_EQ(layer->referee().getLaveBubbleNum(), 3);
     EXPECT_EQ(layer->getChildByTag(CirsetOutLayer::TAG_REVIVE_DIALOG), nullptr);
     EXPECT_EQ(notices, 1);
     EXPECT_GE(effectCount("shoot"), 1);
     EXPECT_GE(effectCount("buy"), 1);
-    EXPECT_EQ(layer->getLaveBubbleLabel()->getString(), "3");
+    EXPECT_EQ(layer->hud()->getLaveBubbleLabel()->getString(), "3");
 
     // Bought with coins: ten coins go.
     GlobalData::sharedGlobalData()->SetUserGold(25);
     layer->add3Bubble(false);
     EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 15);
-    EXPECT_EQ(layer->getLaveBubbleNum(), 6);
+    EXPECT_EQ(layer->referee().getLaveBubbleNum(), 6);
     layer->add3Bubble(true);
     EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 15);
     EXPECT_EQ(notices, 3);
@@ -375,47 +376,47 @@ TEST_F(CirsetOutLayerTest, ExtraShotsPostTheShotNoticeAndPlayShoot) {
 TEST_F(CirsetOutLayerTest, ARewardedVideoRevivesOneSecondLater) {
     writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
     CirsetOutLayer* layer = start(4);
-    layer->setLaveBubbleNumForTest(0);
+    layer->referee().setLaveBubbleNum(0);
     layer->lateGameResurrection();
     for (int f = 0; f < 59; ++f) engine::Director::getInstance()->mainLoop(1.f / 60.f);
-    EXPECT_EQ(layer->getLaveBubbleNum(), 0);
+    EXPECT_EQ(layer->referee().getLaveBubbleNum(), 0);
     for (int f = 0; f < 3; ++f) engine::Director::getInstance()->mainLoop(1.f / 60.f);
-    EXPECT_EQ(layer->getLaveBubbleNum(), 3);
+    EXPECT_EQ(layer->referee().getLaveBubbleNum(), 3);
 }
 
 TEST_F(CirsetOutLayerTest, SkillSelectionGivesTheReplacedUseBackAndAShotSpendsIt) {
     writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
     GlobalData* globals = GlobalData::sharedGlobalData();
     CirsetOutLayer* layer = start(4);
-    const int bomb = layer->getSlotSkill(1), fire = layer->getSlotSkill(2);
+    const int bomb = layer->skills().skillOf(1), fire = layer->skills().skillOf(2);
     globals->SetXXSkillNum(bomb, 2);
     globals->SetXXSkillNum(fire, 1);
-    globals->SetXXSkillNum(layer->getSlotSkill(3), 0);
+    globals->SetXXSkillNum(layer->skills().skillOf(3), 0);
     layer->refreshShow();
 
-    layer->changeUseSkillFlag(true, false, false);
+    layer->skills().select(1);
     EXPECT_EQ(globals->GetXXSkillNum(bomb), 1);
-    layer->changeUseSkillFlag(false, true, false); // the fireball replaces the bomb
+    layer->skills().select(2); // the fireball replaces the bomb
     EXPECT_EQ(globals->GetXXSkillNum(bomb), 2);
     EXPECT_EQ(globals->GetXXSkillNum(fire), 0);
-    EXPECT_TRUE(layer->isSlotSelected(2));
-    EXPECT_FALSE(layer->isSlotSelected(1));
+    EXPECT_TRUE(layer->skills().isSelected(2));
+    EXPECT_FALSE(layer->skills().isSelected(1));
 
     layer->reduceBubble(1); // the shot spends the selected use
-    EXPECT_FALSE(layer->isSlotSelected(2));
+    EXPECT_FALSE(layer->skills().isSelected(2));
     layer->refreshShow();
     EXPECT_EQ(globals->GetXXSkillNum(fire), 0);
-    EXPECT_EQ(layer->getSlotStock(2), 0);
-    EXPECT_EQ(layer->getLaveBubbleNum(), 4);
+    EXPECT_EQ(layer->skills().stockOf(2), 0);
+    EXPECT_EQ(layer->referee().getLaveBubbleNum(), 4);
 }
 
 TEST_F(CirsetOutLayerTest, StockBadgesAndBuyButtons) {
     writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
     CirsetOutLayer* layer = start(4);
     GlobalData* globals = GlobalData::sharedGlobalData();
-    globals->SetXXSkillNum(layer->getSlotSkill(1), 0);
-    globals->SetXXSkillNum(layer->getSlotSkill(2), 3);
-    globals->SetXXSkillNum(layer->getSlotSkill(3), -4); // a stock below 0 reads as 0
+    globals->SetXXSkillNum(layer->skills().skillOf(1), 0);
+    globals->SetXXSkillNum(layer->skills().skillOf(2), 3);
+    globals->SetXXSkillNum(layer->skills().skillOf(3), -4); // a stock below 0 reads as 0
     layer->refreshShow();
     struct Case {
         int slot;
@@ -423,16 +424,16 @@ TEST_F(CirsetOutLayerTest, StockBadgesAndBuyButtons) {
     } cases[] = {{1, false}, {2, true}, {3, false}};
     for (const Case& c : cases) {
         const std::string n = std::to_string(c.slot);
-        engine::Widget* badge = layer->getHudWidget("main_skill" + n + "num_pic");
-        engine::Widget* number = layer->getHudWidget("main_skill" + n + "_num");
-        engine::Widget* buy = layer->getHudWidget("main_skill" + n + "_bt");
+        engine::Widget* badge = layer->hud()->getWidget("main_skill" + n + "num_pic");
+        engine::Widget* number = layer->hud()->getWidget("main_skill" + n + "_num");
+        engine::Widget* buy = layer->hud()->getWidget("main_skill" + n + "_bt");
         ASSERT_TRUE(badge && number && buy) << "slot " << c.slot;
         EXPECT_EQ(badge->isVisible(), c.owned) << c.slot;
         EXPECT_EQ(number->isVisible(), c.owned) << c.slot;
         EXPECT_EQ(buy->isVisible(), !c.owned) << c.slot;
         EXPECT_EQ(buy->isEnabled(), !c.owned) << c.slot;
     }
-    EXPECT_EQ(layer->getSlotStock(3), 0);
+    EXPECT_EQ(layer->skills().stockOf(3), 0);
 }
 
 TEST_F(CirsetOutLayerTest, ButtonsIgnoreTouchesWithoutShotsOrOnceTheGoalIsReached) {
@@ -448,12 +449,12 @@ TEST_F(CirsetOutLayerTest, ButtonsIgnoreTouchesWithoutShotsOrOnceTheGoalIsReache
         writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
         CirsetOutLayer* layer = start(4);
         UserData::sharedUserData()->setIsYingdaoEnd(true);
-        GlobalData::sharedGlobalData()->SetXXSkillNum(layer->getSlotSkill(1), 0);
+        GlobalData::sharedGlobalData()->SetXXSkillNum(layer->skills().skillOf(1), 0);
         layer->refreshShow();
         layer->addGainGoalNumber(c.goalReached);
-        layer->setLaveBubbleNumForTest(c.shots);
-        engine::Widget* pause = layer->getHudWidget("main_pause_bt");
-        engine::Widget* buy = layer->getHudWidget("main_skill1_bt");
+        layer->referee().setLaveBubbleNum(c.shots);
+        engine::Widget* pause = layer->hud()->getWidget("main_pause_bt");
+        engine::Widget* buy = layer->hud()->getWidget("main_skill1_bt");
         ASSERT_TRUE(pause && buy);
         layer->mainBtCallback(pause, engine::TouchEventType::BEGAN);
         EXPECT_EQ(layer->getStopGameLayer(), nullptr); // acts only on release
@@ -467,7 +468,7 @@ TEST_F(CirsetOutLayerTest, ButtonsIgnoreTouchesWithoutShotsOrOnceTheGoalIsReache
         EXPECT_EQ(layer->getBuyLayer() != nullptr, c.opens);
         if (c.opens) {
             EXPECT_EQ(layer->getBuyLayer()->getName(), "QuorbelBuyLayer");
-            EXPECT_EQ(GlobalData::sharedGlobalData()->getBuySkillType(), layer->getSlotSkill(1));
+            EXPECT_EQ(GlobalData::sharedGlobalData()->getBuySkillType(), layer->skills().skillOf(1));
             // The shop's closing notice makes the layer forget it and refresh.
             engine::NotificationCenter::getInstance()->postNotification("buy_xn_nnn_msg");
             EXPECT_EQ(layer->getBuyLayer(), nullptr);
@@ -486,7 +487,7 @@ TEST_F(CirsetOutLayerTest, TheLevelCardMakesWayForTheBoardWhenLeftAlone) {
     ASSERT_NE(layer->getLevelCard(), nullptr);
     runFrames(120); // past three seconds: faded and gone, without a touch or a shot
     EXPECT_EQ(layer->getLevelCard(), nullptr);
-    EXPECT_EQ(findNamed(layer, CirsetOutLayer::LEVEL_CARD), nullptr);
+    EXPECT_EQ(findNamed(layer, LevelCard::LEVEL_CARD), nullptr);
 }
 
 TEST_F(CirsetOutLayerTest, ADialogOpenedBeforeTheFirstShotTakesTheLevelCardAway) {
@@ -499,7 +500,7 @@ TEST_F(CirsetOutLayerTest, ADialogOpenedBeforeTheFirstShotTakesTheLevelCardAway)
     ASSERT_NE(layer->getStopGameLayer(), nullptr);
     EXPECT_EQ(layer->getLevelCard(), nullptr);
     runFrames(30);
-    EXPECT_EQ(findNamed(layer, CirsetOutLayer::LEVEL_CARD), nullptr);
+    EXPECT_EQ(findNamed(layer, LevelCard::LEVEL_CARD), nullptr);
 }
 
 TEST_F(CirsetOutLayerTest, BackKeyOpensThePauseDialogOnlyOnce) {
@@ -546,15 +547,15 @@ TEST_F(CirsetOutLayerTest, PointsWithComboAndDoubleScore) {
     writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
     GlobalData::sharedGlobalData()->setSlectedUiSkill(false, false, true);
     CirsetOutLayer* layer = start(4);
-    layer->gameComb(3);
-    layer->addScore(5, engine::Vec2(100, 100), nullptr);
-    EXPECT_EQ(layer->getScore(), 30);
-    layer->gameComb(0);
-    layer->addScore(5, engine::Vec2(100, 100), nullptr);
-    EXPECT_EQ(layer->getScore(), 40);
-    layer->gameComb(4);
-    layer->addBigScore(1000, engine::Vec2(100, 100)); // jars ignore combo and booster
-    EXPECT_EQ(layer->getScore(), 1040);
+    layer->boardHost()->gameComb(3);
+    layer->boardHost()->addScore(5, engine::Vec2(100, 100), nullptr);
+    EXPECT_EQ(layer->scoreKeeper().getScore(), 30);
+    layer->boardHost()->gameComb(0);
+    layer->boardHost()->addScore(5, engine::Vec2(100, 100), nullptr);
+    EXPECT_EQ(layer->scoreKeeper().getScore(), 40);
+    layer->boardHost()->gameComb(4);
+    layer->boardHost()->addBigScore(1000, engine::Vec2(100, 100)); // jars ignore combo and booster
+    EXPECT_EQ(layer->scoreKeeper().getScore(), 1040);
 }
 
 TEST_F(CirsetOutLayerTest, ComboAnimationsFollowTheCount) {
@@ -574,29 +575,29 @@ TEST_F(CirsetOutLayerTest, ComboAnimationsFollowTheCount) {
     cfg->ComboArmParam[1].num = 9999;
     writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
     CirsetOutLayer* layer = start(4);
-    const auto& numbers = layer->getComboNumbers();
-    const auto& arms = layer->getComboArms();
+    const auto& numbers = layer->combos().getComboNumbers();
+    const auto& arms = layer->combos().getComboArms();
     ASSERT_EQ(numbers.size(), 2u);
     ASSERT_EQ(arms.size(), 2u);
     ASSERT_NE(numbers[0].label, nullptr) << "the number label sits in bone " << number.exchangebone;
     auto movement = [](engine::Armature* a) { return a->getAnimation()->getCurrentMovementID(); };
     EXPECT_EQ(movement(arms[0].armature), flame.armname + "_add");
 
-    layer->gameComb(1); // below the first number: nothing shows
+    layer->boardHost()->gameComb(1); // below the first number: nothing shows
     EXPECT_EQ(numbers[0].label->getString(), "2x");
-    layer->gameComb(3);
+    layer->boardHost()->gameComb(3);
     EXPECT_EQ(numbers[1].label->getString(), "3x"); // the first entry whose count reaches 3
     EXPECT_EQ(movement(numbers[1].armature), number.displayname);
     EXPECT_TRUE(arms[0].hitShown);
-    layer->gameComb(7);
+    layer->boardHost()->gameComb(7);
     EXPECT_EQ(numbers[1].label->getString(), "7x"); // above all: the last entry, real count
     EXPECT_FALSE(arms[0].hitShown);
     EXPECT_EQ(movement(arms[0].armature), flame.armname + "_add");
     EXPECT_TRUE(arms[1].hitShown);
-    layer->gameComb(0); // a shot that cleared nothing
+    layer->boardHost()->gameComb(0); // a shot that cleared nothing
     EXPECT_FALSE(arms[1].hitShown);
     EXPECT_EQ(movement(arms[1].armature), flame.armname + "_add");
-    EXPECT_EQ(layer->getComboCount(), 0);
+    EXPECT_EQ(layer->scoreKeeper().getComboCount(), 0);
 }
 
 TEST_F(CirsetOutLayerTest, ComboCountSitsBesideTheWordNotOnIt) {
@@ -604,9 +605,9 @@ TEST_F(CirsetOutLayerTest, ComboCountSitsBesideTheWordNotOnIt) {
     // any offset given to the label is turned too. The count must show clear of the "COMBO" word.
     writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
     CirsetOutLayer* layer = start(4);
-    const auto& numbers = layer->getComboNumbers();
+    const auto& numbers = layer->combos().getComboNumbers();
     ASSERT_FALSE(numbers.empty());
-    layer->gameComb(3);
+    layer->boardHost()->gameComb(3);
     for (int f = 0; f < 20; ++f) engine::Director::getInstance()->mainLoop(1.f / 60.f); // past the pop-in
     for (const auto& e : numbers) {
         ASSERT_NE(e.label, nullptr);
@@ -636,13 +637,13 @@ TEST_F(CirsetOutLayerTest, OnAWideScreenTheHudPanelsSpanItAndTheirWidgetsKeepToT
     writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
     CirsetOutLayer* layer = start(4);
     for (const char* name : {"hud_top_bg", "hud_bottom_bg"}) {
-        engine::Widget* panel = layer->getHudWidget(name);
+        engine::Widget* panel = layer->hud()->getWidget(name);
         ASSERT_NE(panel, nullptr) << name;
         const float width = panel->getContentSize().width;
         EXPECT_NEAR(panel->convertToWorldSpace(engine::Vec2(0, 0)).x, 0.f, 0.5f) << name;
         EXPECT_NEAR(panel->convertToWorldSpace(engine::Vec2(width, 0)).x, visible, 0.5f) << name;
     }
-    engine::Widget* pause = layer->getHudWidget("main_pause_bt");
+    engine::Widget* pause = layer->hud()->getWidget("main_pause_bt");
     ASSERT_NE(pause, nullptr);
     EXPECT_NEAR(pause->convertToWorldSpaceAR(engine::Vec2()).x, (visible - 720.f) / 2.f + 662.f, 0.5f);
 }
@@ -650,7 +651,7 @@ TEST_F(CirsetOutLayerTest, OnAWideScreenTheHudPanelsSpanItAndTheirWidgetsKeepToT
 TEST_F(CirsetOutLayerTest, StarBarAndStarsStartAtTheThresholds) {
     writeLevel(4, 1, 10, "hong", 1000, 2000, 4000, 5);
     CirsetOutLayer* layer = start(4);
-    auto* bar = dynamic_cast<engine::LoadingBar*>(layer->getHudWidget("main_progress_bar"));
+    auto* bar = dynamic_cast<engine::LoadingBar*>(layer->hud()->getWidget("main_progress_bar"));
     ASSERT_NE(bar, nullptr);
     struct Case {
         int score;
@@ -658,11 +659,11 @@ TEST_F(CirsetOutLayerTest, StarBarAndStarsStartAtTheThresholds) {
         int stars;
     } cases[] = {{0, 0, 0}, {999, 32, 0}, {1000, 33, 1}, {1999, 65, 1}, {2000, 66, 2}, {4000, 100, 3}};
     for (const Case& c : cases) {
-        layer->setScoreForTest(c.score);
+        layer->scoreKeeper().setScore(c.score);
         layer->refreshShow();
         EXPECT_EQ(static_cast<int>(bar->getPercent()), c.percent) << c.score;
-        EXPECT_EQ(layer->getStarNum(), c.stars) << c.score;
-        for (int s = 1; s <= 3; ++s) EXPECT_EQ(layer->isStarShown(s), s <= c.stars) << c.score << " star " << s;
+        EXPECT_EQ(layer->scoreKeeper().getStarNum(), c.stars) << c.score;
+        for (int s = 1; s <= 3; ++s) EXPECT_EQ(layer->scoreKeeper().isStarShown(s), s <= c.stars) << c.score << " star " << s;
     }
     EXPECT_GE(effectCount("starbegin"), 1);
 }
@@ -672,11 +673,11 @@ TEST_F(CirsetOutLayerTest, ScorePopUpTakesTheFirstStyleThatServesTheValue) {
     CirsetOutLayer* layer = start(4);
     const auto& styles = UiConfigDec::getInstance()->scoreparam;
     ASSERT_GE(styles.size(), 2u);
-    engine::LabelAtlas* above = layer->makeScoreLabel(styles.back().socre + 1, engine::Vec2(50, 50), false);
+    engine::LabelAtlas* above = layer->popups()->makeScoreLabel(styles.back().socre + 1, engine::Vec2(50, 50), false);
     ASSERT_NE(above, nullptr);
     EXPECT_FLOAT_EQ(above->getScaleX(), styles.back().scalx); // above every "socre": the last style
     // Held across the frames below: the pop-up frees itself once it has left the layer.
-    engine::RefPtr<engine::LabelAtlas> first(layer->makeScoreLabel(styles.front().socre, engine::Vec2(50, 50), false));
+    engine::RefPtr<engine::LabelAtlas> first(layer->popups()->makeScoreLabel(styles.front().socre, engine::Vec2(50, 50), false));
     ASSERT_TRUE(first);
     EXPECT_FLOAT_EQ(first->getScaleX(), styles.front().scalx);
     EXPECT_EQ(first->getString(), std::to_string(styles.front().socre));
@@ -685,13 +686,13 @@ TEST_F(CirsetOutLayerTest, ScorePopUpTakesTheFirstStyleThatServesTheValue) {
     EXPECT_EQ(first->getParent(), nullptr);
 
     UiConfigDec::getInstance()->scoreparam.clear();
-    EXPECT_EQ(layer->makeScoreLabel(5, engine::Vec2(), false), nullptr);
+    EXPECT_EQ(layer->popups()->makeScoreLabel(5, engine::Vec2(), false), nullptr);
 }
 
 TEST_F(CirsetOutLayerTest, PointsThatArriveTogetherShowAsOnePopUpPerComboOrJar) {
     writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
     CirsetOutLayer* layer = start(4);
-    const int before = layer->getScore();
+    const int before = layer->scoreKeeper().getScore();
     const std::vector<engine::Node*> already(layer->getChildren().begin(), layer->getChildren().end());
     // (x, y, points, big, ms after the one before)
     struct Arrival {
@@ -709,11 +710,11 @@ TEST_F(CirsetOutLayerTest, PointsThatArriveTogetherShowAsOnePopUpPerComboOrJar) 
     for (const Arrival& a : arrivals) {
         engine::Clock::advanceMs(a.afterMs);
         if (a.big)
-            layer->addBigScore(a.points, engine::Vec2(a.x, a.y));
+            layer->boardHost()->addBigScore(a.points, engine::Vec2(a.x, a.y));
         else
-            layer->addScore(a.points, engine::Vec2(a.x, a.y));
+            layer->boardHost()->addScore(a.points, engine::Vec2(a.x, a.y), nullptr);
     }
-    EXPECT_EQ(layer->getScore() - before, 15 + 1000 + 1000 + 500 + 5);
+    EXPECT_EQ(layer->scoreKeeper().getScore() - before, 15 + 1000 + 1000 + 500 + 5);
     std::vector<std::string> texts;
     std::vector<engine::Rect> boxes;
     for (engine::Node* child : layer->getChildren())
@@ -747,7 +748,7 @@ TEST_F(CirsetOutLayerTest, ScorePopUpsStayWhollyOnScreenNearTheWalls) {
         {width - 3.f, 99999, false}, {width, 1000, true}, {360.f, 25, false},
     };
     std::vector<engine::RefPtr<engine::LabelAtlas>> labels;
-    for (const Case& c : cases) labels.emplace_back(layer->makeScoreLabel(c.value, engine::Vec2(c.x, 400.f), c.big));
+    for (const Case& c : cases) labels.emplace_back(layer->popups()->makeScoreLabel(c.value, engine::Vec2(c.x, 400.f), c.big));
     // Six frames: the pop-ups at their widest (one and a half times their size).
     for (int f = 0; f < 6; ++f) engine::Director::getInstance()->mainLoop(1.f / 60.f);
     for (size_t i = 0; i < labels.size(); ++i) {
@@ -765,9 +766,9 @@ TEST_F(CirsetOutLayerTest, ScorePopUpsStayWhollyOnScreenNearTheWalls) {
 TEST_F(CirsetOutLayerTest, TheGoalCountStopsAtTheGoal) {
     writeLevel(4, 1, 9, "hong", 100, 200, 300, 5);
     CirsetOutLayer* layer = start(4);
-    auto* atlas = layer->getHudWidget("AtlasLabel_num");
+    auto* atlas = layer->hud()->getWidget("AtlasLabel_num");
     ASSERT_NE(atlas, nullptr);
-    auto* count = dynamic_cast<engine::Label*>(findNamed(layer, CirsetOutLayer::GOAL_COUNT));
+    auto* count = dynamic_cast<engine::Label*>(findNamed(layer, PlayHud::GOAL_COUNT));
     ASSERT_NE(count, nullptr);
     // "0:14" read like a clock: a font label says "0 / 14" in the atlas counter's place.
     EXPECT_FALSE(atlas->isVisible());
@@ -785,8 +786,8 @@ TEST_F(CirsetOutLayerTest, TheGoalCountStopsAtTheGoal) {
         layer->refreshShow();
         EXPECT_EQ(count->getString(), s.shown);
     }
-    EXPECT_EQ(layer->getGainGoalNum(), 18); // the count itself goes on, for the end-of-level decision
-    EXPECT_TRUE(layer->isGameWinStarted());
+    EXPECT_EQ(layer->referee().getGainGoalNum(), 18); // the count itself goes on, for the end-of-level decision
+    EXPECT_TRUE(layer->referee().isGameWinStarted());
 }
 
 TEST_F(CirsetOutLayerTest, TheLevelCardSaysTheGoalTheShotsAndTheScoreForOneStar) {
@@ -806,7 +807,7 @@ TEST_F(CirsetOutLayerTest, TheLevelCardSaysTheGoalTheShotsAndTheScoreForOneStar)
     for (const Case& c : cases) {
         writeLevel(4, c.type, c.number, c.key, c.star1, c.star1 * 2, c.star1 * 3, c.shots);
         CirsetOutLayer* layer = start(4);
-        engine::Node* card = findNamed(layer, CirsetOutLayer::LEVEL_CARD);
+        engine::Node* card = findNamed(layer, LevelCard::LEVEL_CARD);
         ASSERT_NE(card, nullptr) << c.goal;
         EXPECT_EQ(layer->getLevelCard(), card);
         EXPECT_TRUE(card->isVisible());
@@ -824,11 +825,11 @@ TEST_F(CirsetOutLayerTest, TheLevelCardSaysTheGoalTheShotsAndTheScoreForOneStar)
         EXPECT_GT(pic->getContentSize().width, 0.f) << pic->getPictureName();
         // Up until the first shot; then it fades and goes.
         runFrames(60);
-        EXPECT_EQ(findNamed(layer, CirsetOutLayer::LEVEL_CARD), card) << c.goal;
+        EXPECT_EQ(findNamed(layer, LevelCard::LEVEL_CARD), card) << c.goal;
         layer->reduceBubble(1);
         EXPECT_EQ(layer->getLevelCard(), nullptr);
         runFrames(30);
-        EXPECT_EQ(findNamed(layer, CirsetOutLayer::LEVEL_CARD), nullptr) << c.goal;
+        EXPECT_EQ(findNamed(layer, LevelCard::LEVEL_CARD), nullptr) << c.goal;
         engine::Director::reset();
     }
 }
@@ -836,7 +837,7 @@ TEST_F(CirsetOutLayerTest, TheLevelCardSaysTheGoalTheShotsAndTheScoreForOneStar)
 TEST_F(CirsetOutLayerTest, TheStarBarMarksTheThreeStarScores) {
     writeLevel(4, 1, 9, "hong", 1500, 4000, 12000, 5);
     CirsetOutLayer* layer = start(4);
-    engine::Widget* bar = layer->getHudWidget("main_progress_bar");
+    engine::Widget* bar = layer->hud()->getWidget("main_progress_bar");
     ASSERT_NE(bar, nullptr);
     const float width = bar->getContentSize().width;
     ASSERT_GT(width, 0.f);
@@ -856,7 +857,7 @@ TEST_F(CirsetOutLayerTest, TheStarBarMarksTheThreeStarScores) {
         EXPECT_EQ(label->getString(), c.points) << c.tick;
         // The star's picture sits over the same point of the bar.
         const int star = c.tick[10] - '0';
-        engine::Widget* slot = layer->getHudWidget("main_star" + std::to_string(star) + "_1");
+        engine::Widget* slot = layer->hud()->getWidget("main_star" + std::to_string(star) + "_1");
         ASSERT_NE(slot, nullptr);
         EXPECT_NEAR(tick->convertToWorldSpace(engine::Vec2()).x, slot->convertToWorldSpaceAR(engine::Vec2()).x, 3.f)
             << c.tick;
@@ -901,16 +902,16 @@ TEST_F(CirsetOutLayerTest, StarsStillFlyingWhenTheLevelIsLeftBeforeItShowedStopW
     scene->addChild(layer);
     director->replaceScene(scene);
     ASSERT_TRUE(layer->isLevelFileMissing());
-    ASSERT_GT(layer->getStarsFlying(), 0);
+    ASSERT_GT(layer->scoreKeeper().getStarsFlying(), 0);
     // The flying stars, held here past their layer.
     engine::ActionManager* actions = director->getActionManager();
     std::vector<engine::RefPtr<engine::Node>> flying;
     for (const char* name : {"main_star1_1", "main_star2_1", "main_star3_1"})
-        if (engine::Widget* slot = layer->getHudWidget(name))
+        if (engine::Widget* slot = layer->hud()->getWidget(name))
             for (engine::Node* child : slot->getChildren())
                 if (dynamic_cast<engine::Armature*>(child) && actions->getNumberOfRunningActionsInTarget(child) > 0)
                     flying.emplace_back(child);
-    ASSERT_EQ(flying.size(), static_cast<size_t>(layer->getStarsFlying()));
+    ASSERT_EQ(flying.size(), static_cast<size_t>(layer->scoreKeeper().getStarsFlying()));
 
     layer->update(1.f / 60.f);
     director->mainLoop(1.f / 60.f);
@@ -927,17 +928,17 @@ TEST_F(CirsetOutLayerTest, EverySoundCuePlaysItsEffect) {
     const std::string events = quorbel_test::makeTempDir("quorbel-play-analytics") + "/events.jsonl";
     Analytics::getInstance()->setFilePath(events);
     struct Cue {
-        void (CirsetOutLayer::*play)();
+        void (BoardHost::*play)();
         const char* effect;
     } cues[] = {
-        {&CirsetOutLayer::musicComplete, "complete"},          {&CirsetOutLayer::musicBubbleRemove, "eliminate"},
-        {&CirsetOutLayer::musicShotNotRemove, "noeliminate"},  {&CirsetOutLayer::musicBubbleDownToBucket, "b_drop_green"},
-        {&CirsetOutLayer::musicCollodeBucket, "canhit"},       {&CirsetOutLayer::musicRockRemove, "rock"},
-        {&CirsetOutLayer::musicLightBubbleSpark, "lightning"}, {&CirsetOutLayer::musicFireEndBubbleSpark, "fire_end"},
-        {&CirsetOutLayer::musicBlackHoleBlast, "blackhole"},   {&CirsetOutLayer::musicBombExplode, "bomb"},
-        {&CirsetOutLayer::musicFlameBubble, "fire"},           {&CirsetOutLayer::musicShotLaveBubble, "bonus"},
-        {&CirsetOutLayer::musicGemBreak, "gembreak"},          {&CirsetOutLayer::musicBubbleHitWall, "wallhit"},
-        {&CirsetOutLayer::musicSwitchBubble, "switch"},        {&CirsetOutLayer::musicStarBegin, "starbegin"},
+        {&BoardHost::musicComplete, "complete"},          {&BoardHost::musicBubbleRemove, "eliminate"},
+        {&BoardHost::musicShotNotRemove, "noeliminate"},  {&BoardHost::musicBubbleDownToBucket, "b_drop_green"},
+        {&BoardHost::musicCollodeBucket, "canhit"},       {&BoardHost::musicRockRemove, "rock"},
+        {&BoardHost::musicLightBubbleSpark, "lightning"}, {&BoardHost::musicFireEndBubbleSpark, "fire_end"},
+        {&BoardHost::musicBlackHoleBlast, "blackhole"},   {&BoardHost::musicBombExplode, "bomb"},
+        {&BoardHost::musicFlameBubble, "fire"},           {&BoardHost::musicShotLaveBubble, "bonus"},
+        {&BoardHost::musicGemBreak, "gembreak"},          {&BoardHost::musicBubbleHitWall, "wallhit"},
+        {&BoardHost::musicSwitchBubble, "switch"},
     };
     for (const Cue& c : cues) {
         // The sound list must name every effect the cues ask for.
@@ -946,7 +947,7 @@ TEST_F(CirsetOutLayerTest, EverySoundCuePlaysItsEffect) {
         EXPECT_EQ(sound->name, c.effect);
         engine::Clock::advanceMs(100); // past the repeat guard of the sound control
         const int before = effectCount(c.effect);
-        (layer->*c.play)();
+        (layer->boardHost()->*c.play)();
         // The pop burst is queued and let out one per frame by the play scene's tick.
         engine::Clock::advanceMs(100);
         BGMControl::sharedSoundControl()->upPlayEffect();
@@ -954,12 +955,11 @@ TEST_F(CirsetOutLayerTest, EverySoundCuePlaysItsEffect) {
     }
     const size_t calls = engine::AudioEngine::getInstance()->recordedCalls().size();
     engine::Clock::advanceMs(100);
-    layer->musicCollideMao(nullptr);
+    layer->boardHost()->musicCollideMao(nullptr);
     EXPECT_EQ(effectCount("b_hit_maoqiu1"), 1);
     // The silent cues ask for nothing.
-    layer->musicMaoRemove();
-    layer->musicBubbleDropInBlackHole();
-    layer->musciStopfeiteng();
+    layer->boardHost()->musicMaoRemove();
+    layer->boardHost()->musicBubbleDropInBlackHole();
     EXPECT_EQ(engine::AudioEngine::getInstance()->recordedCalls().size(), calls + 1);
 
     // Bomb and fire also report the skill to analytics.
@@ -994,10 +994,10 @@ TEST_F(CirsetOutLayerTest, AMetGoalBelowOneStarSaysHowManyPointsAreMissing) {
         {1000, 0, ""},                                      // one star: nothing is missing
     };
     for (const Step& s : steps) {
-        layer->setScoreForTest(s.score);
+        layer->scoreKeeper().setScore(s.score);
         if (s.arrived) layer->addGainGoalNumber(s.arrived);
         layer->refreshShow();
-        EXPECT_EQ(layer->getHintText(), s.says) << s.score;
+        EXPECT_EQ(layer->hud()->getHintText(), s.says) << s.score;
     }
 }
 
@@ -1039,7 +1039,7 @@ TEST_F(CirsetOutLayerTest, AFallenGoalBubbleIsExplainedOnceEver) {
         engine::RefPtr<Circles> bubble(Circles::createReadyBubble(s.falls, nullptr));
         ASSERT_TRUE(bubble);
         layer->bubbleCutLoose(bubble.get());
-        EXPECT_EQ(layer->getHintText().empty(), !s.explained) << *s.falls << ": " << layer->getHintText();
+        EXPECT_EQ(layer->hud()->getHintText().empty(), !s.explained) << *s.falls << ": " << layer->hud()->getHintText();
     }
     EXPECT_NE(engine::UserDefault::getInstance()->getStringForKey("HINT_FALLEN_GOAL", ""), "");
 }

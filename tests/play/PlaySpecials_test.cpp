@@ -88,7 +88,7 @@ protected:
 
     /// Taps skill slot k's icon in the HUD.
     void tapSkill(int k) {
-        engine::Widget* icon = layer()->getHudWidget("main_skill" + std::to_string(k) + "_pic");
+        engine::Widget* icon = layer()->hud()->getWidget("main_skill" + std::to_string(k) + "_pic");
         ASSERT_NE(icon, nullptr);
         touch(icon->convertToWorldSpaceAR(engine::Vec2()));
     }
@@ -97,7 +97,7 @@ protected:
 TEST_F(PlaySpecialsTest, SkillIconsSelectSwapAndIgnoreTapsWithoutShots) {
     open({{"shitou", 0, 4}, {"shitou", 0, 5}, {"shitou", 0, 6}});
     GlobalData* globals = GlobalData::sharedGlobalData();
-    const int bomb = layer()->getSlotSkill(1), fire = layer()->getSlotSkill(2);
+    const int bomb = layer()->skills().skillOf(1), fire = layer()->skills().skillOf(2);
     globals->SetXXSkillNum(bomb, 1);
     globals->SetXXSkillNum(fire, 1);
     frame();
@@ -111,20 +111,20 @@ TEST_F(PlaySpecialsTest, SkillIconsSelectSwapAndIgnoreTapsWithoutShots) {
     tapSkill(1);
     EXPECT_EQ(effectCount("selectprop"), sounds + 1);
     EXPECT_EQ(globals->GetXXSkillNum(bomb), 0);
-    EXPECT_TRUE(layer()->isSlotSelected(1));
+    EXPECT_TRUE(layer()->skills().isSelected(1));
 
     // The fireball replaces the bomb: the bomb's use comes back, the ready bubble burns.
     tapSkill(2);
     EXPECT_TRUE(board()->getReadyBubble()->getIsHuoQiu());
     EXPECT_EQ(globals->GetXXSkillNum(bomb), 1);
     EXPECT_EQ(globals->GetXXSkillNum(fire), 0);
-    EXPECT_TRUE(layer()->isSlotSelected(2));
-    EXPECT_FALSE(layer()->isSlotSelected(1));
+    EXPECT_TRUE(layer()->skills().isSelected(2));
+    EXPECT_FALSE(layer()->skills().isSelected(1));
 
     // Without shots the icons do nothing.
-    layer()->setLaveBubbleNumForTest(0);
+    layer()->referee().setLaveBubbleNum(0);
     tapSkill(1);
-    EXPECT_FALSE(layer()->isSlotSelected(1));
+    EXPECT_FALSE(layer()->skills().isSelected(1));
     EXPECT_EQ(globals->GetXXSkillNum(bomb), 1);
 }
 
@@ -134,7 +134,7 @@ TEST_F(PlaySpecialsTest, TheFluffBallBoosterPlacesTwoBallsWhenTheOpeningScrollEn
         SetUp();
         GlobalData::sharedGlobalData()->setSlectedUiSkill(booster, false, false);
         open({{"shitou", 0, 4}, {"shitou", 0, 5}, {"shitou", 0, 6}});
-        EXPECT_EQ(layer()->hasBoosterMaoQiu(), booster);
+        EXPECT_EQ(layer()->skills().hasBoosterMaoQiu(), booster);
         ASSERT_NE(board()->getGatherCircle(), nullptr);
         int balls = 0;
         for (int slot = 0; slot < GatherCircle::SLOT_COUNT; ++slot)
@@ -150,18 +150,18 @@ TEST_F(PlaySpecialsTest, ThreeShotsBreakABlackHole) {
     Circles* hole = at(1, 5);
     ASSERT_NE(hole, nullptr);
     ASSERT_EQ(hole->getKind(), 4);
-    const int shots = layer()->getLaveBubbleNum();
+    const int shots = layer()->referee().getLaveBubbleNum();
     fireAt(1, 5);
     ASSERT_EQ(at(1, 5), hole); // swallowed
     EXPECT_EQ(hole->getLefe(), 2);
     fireAt(1, 5);
     ASSERT_EQ(at(1, 5), hole);
     EXPECT_EQ(hole->getLefe(), 1);
-    const int before = layer()->getScore();
+    const int before = layer()->scoreKeeper().getScore();
     fireAt(1, 5);
     EXPECT_EQ(at(1, 5), nullptr); // the third shot breaks it
-    EXPECT_EQ(layer()->getScore() - before, 300);
-    EXPECT_EQ(layer()->getLaveBubbleNum(), shots - 3);
+    EXPECT_EQ(layer()->scoreKeeper().getScore() - before, 300);
+    EXPECT_EQ(layer()->referee().getLaveBubbleNum(), shots - 3);
 }
 
 // A gem of seven cells around (4, c) in colour C, hanging from three rows of rocks.
@@ -200,11 +200,11 @@ TEST_F(PlaySpecialsTest, ABombBesideAGemLeavesTheGem) {
     const RowCol blues[] = {{4, 4}, {5, 3}, {5, 4}};
     for (const RowCol& c : blues) cells.push_back({"lan", c.row, c.col});
     open(cells);
-    const int bomb = layer()->getSlotSkill(1);
+    const int bomb = layer()->skills().skillOf(1);
     GlobalData::sharedGlobalData()->SetXXSkillNum(bomb, 2);
     frame();
     tapSkill(1);
-    ASSERT_TRUE(layer()->isSlotSelected(1));
+    ASSERT_TRUE(layer()->skills().isSelected(1));
     ASSERT_TRUE(board()->getReadyBubble()->getIsZhaDan());
     EXPECT_EQ(GlobalData::sharedGlobalData()->GetXXSkillNum(bomb), 1); // taken when selected
     Circles* gem = at(4, 2);
@@ -213,7 +213,7 @@ TEST_F(PlaySpecialsTest, ABombBesideAGemLeavesTheGem) {
     EXPECT_NE(at(5, 2), nullptr); // the gem's part beside the landing cell stays too
     EXPECT_EQ(at(5, 3), nullptr);
     EXPECT_EQ(at(6, 3), nullptr); // a bomb does not settle
-    EXPECT_FALSE(layer()->isSlotSelected(1)); // spent by the shot, not given back
+    EXPECT_FALSE(layer()->skills().isSelected(1)); // spent by the shot, not given back
     EXPECT_EQ(GlobalData::sharedGlobalData()->GetXXSkillNum(bomb), 1);
 }
 
@@ -221,7 +221,7 @@ TEST_F(PlaySpecialsTest, ARainbowClearsItsKeyInTheLowestElevenRows) {
     std::vector<Cell> cells;
     for (int r = 0; r <= 15; ++r) cells.push_back({"hong", r, 0});
     open(cells, "lan");
-    GlobalData::sharedGlobalData()->SetXXSkillNum(layer()->getSlotSkill(3), 1);
+    GlobalData::sharedGlobalData()->SetXXSkillNum(layer()->skills().skillOf(3), 1);
     frame();
     tapSkill(3);
     ASSERT_TRUE(board()->getReadyBubble()->getIsCaiQiu());
@@ -236,7 +236,7 @@ TEST_F(PlaySpecialsTest, AFireballBurnsThroughARowUntilAGem) {
     const RowCol line[] = {{6, 5}, {7, 4}, {7, 5}, {8, 5}, {9, 4}, {9, 5}, {10, 5}};
     for (const RowCol& c : line) cells.push_back({"lan", c.row, c.col});
     open(cells);
-    GlobalData::sharedGlobalData()->SetXXSkillNum(layer()->getSlotSkill(2), 1);
+    GlobalData::sharedGlobalData()->SetXXSkillNum(layer()->skills().skillOf(2), 1);
     frame();
     tapSkill(2);
     ASSERT_TRUE(board()->getReadyBubble()->getIsHuoQiu());
@@ -262,7 +262,7 @@ TEST_F(PlaySpecialsTest, AGoalItemIsFreedOnceItHasReachedTheGoalIcon) {
     EXPECT_NE(dynamic_cast<engine::Armature*>(item.get()), nullptr);
     frames(60 * 5);
     EXPECT_EQ(item->getParent(), nullptr);
-    EXPECT_EQ(play->getGainGoalNum(), 1);
+    EXPECT_EQ(play->referee().getGainGoalNum(), 1);
     EXPECT_EQ(item->getReferenceCount(), 1u) << "only this test still holds the item";
 }
 

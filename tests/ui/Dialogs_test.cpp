@@ -161,7 +161,7 @@ TEST_F(Dialogs, TheFailScreenSaysWhyALevelWasLost) {
     for (const bool goalMet : {false, true}) {
         CirsetOutLayer* play = startPlay(PLAIN_LEVEL);
         ASSERT_NE(play, nullptr);
-        if (goalMet) play->addGainGoalNumber(play->getGoalNumber());
+        if (goalMet) play->addGainGoalNumber(play->referee().getGoalNumber());
         GlobalData::sharedGlobalData()->setGameWin(false);
         GlobalData::sharedGlobalData()->setCurrentGainScoreandStar(900, 0);
         RefPtr<QuorbelVictory> dialog(QuorbelVictory::create());
@@ -191,17 +191,17 @@ TEST_F(Dialogs, TheReviveBuyButtonNeedsTenCoinsAndTakesThemAll) {
         runFrames(2);
         Widget* buy = widget(dialog->getRoot(), "reborn_btn_buy");
         EXPECT_EQ(buy->isEnabled(), c.enabled) << c.coins;
-        const int shots = play->getLaveBubbleNum();
+        const int shots = play->referee().getLaveBubbleNum();
         tap(buy);
         if (!c.enabled) {
             EXPECT_EQ(coins(), c.coins);
-            EXPECT_EQ(play->getLaveBubbleNum(), shots);
+            EXPECT_EQ(play->referee().getLaveBubbleNum(), shots);
             EXPECT_EQ(dialog->getParent(), play);
             dialog->removeFromParent();
             continue;
         }
         EXPECT_EQ(coins(), 0);
-        EXPECT_EQ(play->getLaveBubbleNum(), shots + 3);
+        EXPECT_EQ(play->referee().getLaveBubbleNum(), shots + 3);
         EXPECT_EQ(dialog->getParent(), nullptr);
     }
 }
@@ -217,10 +217,10 @@ TEST_F(Dialogs, AVideoWatchedForAReviveAddsThreeShotsInsteadOfCoins) {
     runFrames(2);
     Widget* free = widget(dialog->getRoot(), "btn_free");
     ASSERT_TRUE(free->isVisible());
-    const int shots = play->getLaveBubbleNum();
+    const int shots = play->referee().getLaveBubbleNum();
     tap(free);
     runSeconds(4.f); // the video, then the revive a second later
-    EXPECT_EQ(play->getLaveBubbleNum(), shots + 3);
+    EXPECT_EQ(play->referee().getLaveBubbleNum(), shots + 3);
     EXPECT_EQ(coins(), 5);
     EXPECT_EQ(play->getChildByTag(QuorbelRebirth::TAG), nullptr);
     EXPECT_FALSE(GlobalData::sharedGlobalData()->getfreeFuhuo());
@@ -302,12 +302,12 @@ TEST_F(Dialogs, RatingAfterALossRevivesAndClosingShowsTheFailScreen) {
     runFrames(2);
     EXPECT_TRUE(widget(rating->getRoot(), "reborn")->isVisible());
     EXPECT_FALSE(widget(rating->getRoot(), "rate")->isVisible());
-    const int shots = play->getLaveBubbleNum();
+    const int shots = play->referee().getLaveBubbleNum();
     tap(widget(rating->getRoot(), "btn_rate"));
     runSeconds(0.5f);
-    EXPECT_EQ(play->getLaveBubbleNum(), shots) << "the revive comes a second after rating";
+    EXPECT_EQ(play->referee().getLaveBubbleNum(), shots) << "the revive comes a second after rating";
     runSeconds(1.f);
-    EXPECT_EQ(play->getLaveBubbleNum(), shots + 3);
+    EXPECT_EQ(play->referee().getLaveBubbleNum(), shots + 3);
     EXPECT_EQ(play->getChildByTag(QuorbelPraise::TAG), nullptr);
 
     rating = QuorbelPraise::create();

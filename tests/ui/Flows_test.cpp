@@ -94,10 +94,10 @@ TEST_F(Flows, StartMapLevelOneWinNextLevel) {
     screenshot("flow1_tutorial");
     tap(widget(tutorial->getRoot(), "guid_skip_pic"));
     EXPECT_TRUE(tutorial->hasFinger());
-    const int shots = play->getLaveBubbleNum();
+    const int shots = play->referee().getLaveBubbleNum();
     tapAt({360.f, 900.f}); // a real shot upwards
     runSeconds(1.f);
-    EXPECT_EQ(play->getLaveBubbleNum(), shots - 1);
+    EXPECT_EQ(play->referee().getLaveBubbleNum(), shots - 1);
     EXPECT_EQ(play->getChildByTag(QuorbelGuidence::TAG), nullptr) << "the first shot ends the tutorial";
     screenshot("flow1_play");
 
@@ -129,7 +129,7 @@ TEST_F(Flows, ALossReviveWithCoinsThenAWin) {
     CirsetOutLayer* play = waitForPlay(4, before);
     ASSERT_NE(play, nullptr);
 
-    play->reduceBubble(play->getLaveBubbleNum());
+    play->reduceBubble(play->referee().getLaveBubbleNum());
     play->gameOver();
     runSeconds(0.5f);
     auto* revive = dynamic_cast<QuorbelRebirth*>(play->getChildByTag(QuorbelRebirth::TAG));
@@ -138,7 +138,7 @@ TEST_F(Flows, ALossReviveWithCoinsThenAWin) {
     tap(widget(revive->getRoot(), "reborn_btn_buy"));
     runSeconds(0.5f);
     EXPECT_EQ(coins(), 15);
-    EXPECT_EQ(play->getLaveBubbleNum(), 3);
+    EXPECT_EQ(play->referee().getLaveBubbleNum(), 3);
     EXPECT_EQ(play->getChildByTag(QuorbelRebirth::TAG), nullptr);
 
     winLevel(play, 1);

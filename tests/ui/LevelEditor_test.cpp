@@ -410,7 +410,7 @@ TEST_F(LevelEditorTest, TryPlaysTheLevelAndBackReturnsWithTheEditsKept) {
     runSeconds(3.f);
     CirsetOutLayer* play = UIUtil::findPlayLayer();
     ASSERT_NE(play, nullptr);
-    EXPECT_EQ(play->getLaveBubbleNum(), 7);
+    EXPECT_EQ(play->referee().getLaveBubbleNum(), 7);
     EXPECT_TRUE(CustomLevels::sharedCustomLevels()->isPlaying());
 
     // Back from the level (the pause dialog's menu does this) leads to the editor again.
