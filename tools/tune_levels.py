@@ -55,7 +55,7 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLE = os.path.join(ROOT, "tools", "assetgen", "levels", "tuning.csv")
 LOG = os.path.join(ROOT, "tools", "assetgen", "levels", "tuning-log.md")
-FIELDS = ["level", "shots", "star1", "star2", "star3", "casual_win", "expert_win"]
+FIELDS = ["level", "shots", "star1", "star2", "star3", "casual_win", "expert_win", "shot_points", "fall_percent"]
 
 # The one split of the seeds. The check's seeds are never tuned on: nothing below reads them
 # except check().
@@ -460,7 +460,10 @@ def tune(args, levels):
     for level in levels:
         with open(os.path.join(plan[1], "LeveMesag", "Level_%d.json" % level)) as f:
             plan_shots = json.load(f)["BallNumber"]
-        calib_rows[level] = {"level": level, "shots": max(CALIBRATION_SHOTS, 2 * plan_shots), "star1": 1, "star2": 2, "star3": 3}
+        # A leftover shot pays nothing and the board's fall pays in full: an attempt's "bonus" is
+        # then what the finish lets go of the board, and its play points are the rest.
+        calib_rows[level] = {"level": level, "shots": max(CALIBRATION_SHOTS, 2 * plan_shots), "star1": 1, "star2": 2, "star3": 3,
+                             "shot_points": 0, "fall_percent": 100}
     shutil.rmtree(plan[0], ignore_errors=True)
     calib = load_saved(args.calibration, "calibration") if args.calibration else runner.play(calib_rows, levels, TUNING_SEEDS, BOTS, "calibration")
     if args.calibrate_only:

@@ -133,7 +133,7 @@ bool GatherCircle::Init(CircleMapLayer* layer) {
     return true;
 }
 
-void GatherCircle::playTubeBall(int jarTag) {
+void GatherCircle::playTubeBall(int jarTag, int points) {
     BoardHost* host = board->getBoardHost();
     host->musicBubbleDownToBucket();
     const int i = jarIndex(jarTag);
@@ -141,7 +141,7 @@ void GatherCircle::playTubeBall(int jarTag) {
     engine::Armature* tube = tubes[i];
     if (tube && !tube->getAnimation()->isPlaying()) playMovement(tube, "qev_tube_emit");
     const engine::Vec2 at = (tube ? tube->getPosition() : jars[i]->getPosition()) + engine::Vec2(0.f, 30.f);
-    host->addBigScore(jarPoints(jarTag), at);
+    if (points > 0) host->addBigScore(points, at);
 }
 
 void GatherCircle::addMaoQiuBall() {

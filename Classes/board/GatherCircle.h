@@ -27,8 +27,9 @@ public:
     virtual bool Init(CircleMapLayer* layer);
     const char* typeName() const override { return "GatherCircle"; }
 
-    /// A bubble dropped into the jar with this tag: sound, tube animation, points.
-    void playTubeBall(int jarTag);
+    /// A bubble dropped into the jar with this tag: sound, tube animation, `points` (none: no
+    /// pop-up; jarPoints gives the jar's own).
+    void playTubeBall(int jarTag, int points);
     /// After a popping shot: a new blue ball in a random empty slot, else grow one.
     void addMaoQiuBall();
     /// After a shot that popped nothing: remove a red ball, else a yellow, else a blue one.

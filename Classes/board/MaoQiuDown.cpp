@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+
 #include "board/BoardAnimation.h"
 #include "board/BoardHost.h"
 #include "board/CircleMapLayer.h"
@@ -120,12 +122,13 @@ void MaoQiuDown::removeMaoQiu() {
                      [this]() { removeFromParentAndCleanup(true); });
 }
 
-int MaoQiuDown::addScore(Circles* bubble) {
+int MaoQiuDown::addScore(Circles* bubble, int percent) {
     if (!bubble || !board) return 0;
     const int n = bubble->getNum() + 1;
     bubble->setNum(n);
     const int combo = board->getRemoveProb() ? board->getRemoveProb()->getComboCount() : 0;
-    const int points = hitPoints(n, basePoints(level, combo));
+    const int points = static_cast<int>(static_cast<long long>(hitPoints(n, basePoints(level, combo))) *
+                                        std::clamp(percent, 0, 100) / 100);
     BoardHost* host = board->getBoardHost();
     if (points > 0) host->addBigScore(points, holder->getPosition());
     host->musicCollideMao(this);

@@ -35,8 +35,9 @@ public:
     /// Destroys the body, plays "_Remove" and leaves when it completes.
     void removeMaoQiu();
     /// A bubble struck the ball: n-th hit scores n x base (x 2 from the fourth on), up to its
-    /// SCORING_HITS-th. Returns the points given.
-    int addScore(Circles* bubble);
+    /// SCORING_HITS-th; `percent` of that is given (a bubble of the finishing sequence may earn
+    /// less, FinishRule). Returns the points given.
+    int addScore(Circles* bubble, int percent = 100);
     /// Base points by level and combo count.
     static int basePoints(int level, int comboCount);
     /// Hits of one falling bubble that score: a bubble that keeps striking the balls (one that

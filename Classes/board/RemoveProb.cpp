@@ -609,8 +609,10 @@ void RemoveProb::disposeGatherBall() {
         board->removeFromBoardBubbles(bubble);
         bubble->removeBubbleLater();
         if (board->gatherCircle) {
-            board->gatherCircle->playTubeBall(jar->getTag());
-            if (isFinishing(bubble)) finishPoints = addPoints(finishPoints, GatherCircle::jarPoints(jar->getTag()));
+            const int points =
+                static_cast<int>(static_cast<long long>(GatherCircle::jarPoints(jar->getTag())) * pointsPercent(bubble) / 100);
+            board->gatherCircle->playTubeBall(jar->getTag(), points);
+            if (isFinishing(bubble)) finishPoints = addPoints(finishPoints, points);
         }
     }
 }
@@ -626,13 +628,18 @@ void RemoveProb::disposeMaoQiuBall() {
     Circles* bubble = CollisionListener::bubbleOf(holder == nA ? nB : nA);
     if (!holder || holder->getTag() != TAG_FLUFF || !bubble) return;
     if (auto* ball = dynamic_cast<MaoQiuDown*>(holder->getParent())) {
-        const int points = ball->addScore(bubble);
+        const int points = ball->addScore(bubble, pointsPercent(bubble));
         if (isFinishing(bubble)) finishPoints = addPoints(finishPoints, points);
     }
 }
 
 bool RemoveProb::isFinishing(const Circles* bubble) const {
     return completed && std::find(finishing.begin(), finishing.end(), bubble) != finishing.end();
+}
+
+int RemoveProb::pointsPercent(const Circles* bubble) const {
+    if (!isFinishing(bubble)) return 100;
+    return finishRule.percentFor(std::find(thrown.begin(), thrown.end(), bubble) != thrown.end());
 }
 
 void RemoveProb::disposeMusic() {
@@ -676,6 +683,7 @@ void RemoveProb::completiong() {
 
     BoardHost* host = board->getBoardHost();
     host->musicComplete();
+    finishRule = KelvoJsonData::getInstance()->finish;
     board->levelComplete = true;
     completed = true;
     for (int c = 0; c < GRID_COL_COUNT; ++c) removeBubble(board->getBubble(0, c));
@@ -711,10 +719,16 @@ void RemoveProb::throwBubble() {
 void RemoveProb::checkThrowBubbleUpdate(float) {
     BoardHost* host = board->getBoardHost();
     if (host->getLaveBubbleNum() >= 1) {
-        // Each leftover shot is thrown as a bonus ball that falls into the jars.
+        // Each leftover shot is thrown as a bonus ball that falls into the jars; a level with its
+        // own shot points pays them now, and the ball then scores nothing where it lands.
         host->reduceBubble(1);
+        if (finishRule.shotPoints != FinishRule::THROWN_BALL_SCORES) {
+            if (finishRule.shotPoints > 0) host->addBigScore(finishRule.shotPoints, board->getReadyPos(1));
+            finishPoints = addPoints(finishPoints, finishRule.shotPoints);
+        }
         Circles* b = Circles::createReadyBubble(board);
         finishing.push_back(b);
+        thrown.push_back(b);
         b->initBody(world, board->readyAnchorBody, RowCol(-1, -1), true, 1);
         if (b->getArmature()) b->getArmature()->setPosition(board->getReadyPos(1));
         // On the board layer, not the bubble layer: a thrown ball is not in the grid, so its

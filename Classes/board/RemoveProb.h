@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "data/KelvoJsonData.h"
 #include "data/QuorbelCSVData.h"
 #include "data/RowCol.h"
 #include "engine/base/Ref.h"
@@ -95,8 +96,11 @@ public:
     bool isCompleted() const { return completed; }
     /// Points the finishing sequence brought: the bubbles that fell into the jars (or struck a
     /// fluff ball) once the top row was taken away, and the leftover shots thrown as bonus
-    /// balls. What the goal's last shot cut loose is still falling then, and counts as play.
+    /// balls (the level's FinishRule says how much each earns). What the goal's last shot cut
+    /// loose is still falling then, and counts as play.
     int getFinishPoints() const { return finishPoints; }
+    /// What the finish pays, the level's "Finish" (read when the finishing sequence starts).
+    const FinishRule& getFinishRule() const { return finishRule; }
 
     CircleMapLayer* board = nullptr;       // not owned (the parent)
     b2World* world = nullptr;
@@ -117,6 +121,8 @@ protected:
     void removeFlyingShot(Circles* shot);
 
     bool isFinishing(const Circles* bubble) const;
+    /// The percent of its jar and fluff-ball points that `bubble` earns (100 in play).
+    int pointsPercent(const Circles* bubble) const;
 
     int comboCount = 0;
     bool completed = false;
@@ -125,6 +131,9 @@ protected:
     /// The bubbles the finishing sequence let go (compared by address only: from then on every
     /// new bubble is a bonus ball, one of them too).
     std::vector<const Circles*> finishing;
+    /// The leftover shots thrown (also in `finishing`).
+    std::vector<const Circles*> thrown;
     bool releasingForFinish = false;
     int finishPoints = 0;
+    FinishRule finishRule;
 };

@@ -122,7 +122,7 @@ bool KelvoJsonData::parseInto(const std::string& text, const std::string& fileNa
     JsonFields f(fileName);
     LevelContent content;
     auto& [bubbleList, tileList, subList, chanceList, star1, star2, star3, levelType, levelNumber, levelKey,
-           ballNumber] = content;
+           ballNumber, finish] = content;
 
     chanceList.clear();
     if (const auto* arr = f.getArray(doc, "ObjChance")) {
@@ -201,6 +201,13 @@ bool KelvoJsonData::parseInto(const std::string& text, const std::string& fileNa
     // The shots of a level: the HUD counts them in three digits, and every shot left over is
     // thrown as a bonus ball 0.1 s apart when the level ends.
     ballNumber = f.getIntIn(doc, "BallNumber", -999, 999);
+
+    // What the finishing sequence pays: absent, or a member absent, is today's finish.
+    finish = FinishRule();
+    if (const auto* rule = f.getObject(doc, "Finish")) {
+        finish.shotPoints = f.getIntIn(*rule, "ShotPoints", 0, FinishRule::MOST_SHOT_POINTS, FinishRule::THROWN_BALL_SCORES);
+        finish.fallPercent = f.getIntIn(*rule, "FallPercent", 0, 100, 100);
+    }
     out = std::move(content);
     return true;
 }

@@ -59,6 +59,33 @@ struct ObjChance {
     bool operator==(const ObjChance& o) const { return Key == o.Key && P == o.P; }
 };
 
+/// What a level's finishing sequence pays ("Finish" in the level file). Without it every bubble
+/// the finish lets go and every leftover shot thrown scores by the jar it lands in (and the fluff
+/// balls it strikes), as a bubble dropped in play does.
+struct FinishRule {
+    static constexpr int THROWN_BALL_SCORES = -1;
+    /// The most "ShotPoints" a file may give (what a whole jar row of shots could bring).
+    static constexpr int MOST_SHOT_POINTS = 100000;
+    /// "ShotPoints": points of each shot left when the goal is met, paid as it is thrown; the
+    /// thrown ball then scores nothing where it lands. THROWN_BALL_SCORES (-1): the ball scores
+    /// by its jar and fluff balls.
+    int shotPoints = THROWN_BALL_SCORES;
+    /// "FallPercent", 0..100: the share of its jar and fluff-ball points that a bubble the finish
+    /// lets go (with the top row gone) earns.
+    int fallPercent = 100;
+
+    /// Today's finish: nothing is written for it.
+    bool isPlain() const { return shotPoints == THROWN_BALL_SCORES && fallPercent == 100; }
+    /// The percent of its jar and fluff-ball points that a bubble of the finish earns: a thrown
+    /// ball none when its shot was paid as it was thrown, else all; a bubble of the board
+    /// `fallPercent`.
+    int percentFor(bool thrownBall) const {
+        if (thrownBall) return shotPoints == THROWN_BALL_SCORES ? 100 : 0;
+        return fallPercent;
+    }
+    bool operator==(const FinishRule&) const = default;
+};
+
 /// One level's contents, as a level file gives them: the level reader holds one, the level
 /// editor edits one and writes it back (LevelWriter).
 struct LevelContent {
@@ -71,6 +98,7 @@ struct LevelContent {
     int levelNumber = 0; ///< how many
     std::string levelKey;
     int ballNumber = 0;  ///< shots before bonuses
+    FinishRule finish;   ///< "Finish": what the finishing sequence pays
     /// The same level, as a file gives it.
     bool operator==(const LevelContent&) const = default;
 };

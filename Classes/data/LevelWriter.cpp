@@ -55,7 +55,16 @@ std::string LevelWriter::toText(const LevelContent& level) {
            ", \"star3\": " + num(level.star3) + " },\n";
     out += "  \"LevelType\": { \"Type\": " + num(level.levelType) + ", \"Number\": " + num(level.levelNumber) +
            ", \"Key\": " + jsonQuote(level.levelKey) + " },\n";
-    out += "  \"BallNumber\": " + num(level.ballNumber) + "\n}\n";
+    out += "  \"BallNumber\": " + num(level.ballNumber);
+    // A level with today's finish carries no "Finish" (its file and code stay as they were).
+    if (!level.finish.isPlain()) {
+        out += ",\n  \"Finish\": { ";
+        if (level.finish.shotPoints != FinishRule::THROWN_BALL_SCORES)
+            out += "\"ShotPoints\": " + num(level.finish.shotPoints) + (level.finish.fallPercent != 100 ? ", " : "");
+        if (level.finish.fallPercent != 100) out += "\"FallPercent\": " + num(level.finish.fallPercent);
+        out += " }";
+    }
+    out += "\n}\n";
     return out;
 }
 
@@ -68,6 +77,7 @@ bool LevelWriter::readsBack(const LevelContent& level, std::string& what) {
     else if (back.subList != level.subList) what = "its \"sub\" cells";
     else if (back.chanceList != level.chanceList) what = "its launcher kinds";
     else if (back.ballNumber != level.ballNumber) what = "its shots";
+    else if (!(back.finish == level.finish)) what = "its finish";
     else if (!(back == level)) what = "its goal or stars";
     return what.empty();
 }

@@ -133,7 +133,9 @@ std::string levelJson(const LevelDesc& desc) {
         o << (i ? ", " : "") << "{\"Key\": \"" << desc.chances[i] << "\", \"P\": 10}";
     o << "],\n\"Star\": {\"star1\": 100, \"star2\": 200, \"star3\": 300},\n";
     o << "\"LevelType\": {\"Type\": " << desc.type << ", \"Number\": " << desc.number << ", \"Key\": \""
-      << desc.goalKey << "\"},\n\"BallNumber\": " << desc.balls << "\n}\n";
+      << desc.goalKey << "\"},\n\"BallNumber\": " << desc.balls;
+    if (!desc.finish.empty()) o << ",\n\"Finish\": " << desc.finish;
+    o << "\n}\n";
     return o.str();
 }
 

@@ -121,6 +121,8 @@ struct LevelDesc {
         int row, col;
     };
     std::vector<Tile> tiles;
+    /// The level's "Finish" object as JSON text ("" writes none: today's finish).
+    std::string finish;
     /// Raw JSON appended instead of the generated text (bad-input tests).
     std::string rawJson;
 };

@@ -207,4 +207,44 @@ TEST_F(LevelFile, AFileLargerThanALevelIsNotReadAndSaysSo) {
     }
 }
 
+TEST_F(LevelFile, TheFinishIsTodaysUnlessTheFileGivesAValidOne) {
+    // "Finish" is optional, and so is each of its members: what is absent, of another type or
+    // out of range reads as today's finish (a thrown ball scores by its jar, the board's fall in
+    // full), one log line for the file.
+    struct Case {
+        const char* finish; // "" for no member
+        int shotPoints, fallPercent;
+        bool logged;
+    };
+    const int T = FinishRule::THROWN_BALL_SCORES;
+    const std::vector<Case> cases = {
+        {"", T, 100, false},
+        {R"({})", T, 100, false},
+        {R"({"ShotPoints": 400})", 400, 100, false},
+        {R"({"FallPercent": 25})", T, 25, false},
+        {R"({"ShotPoints": 0, "FallPercent": 0})", 0, 0, false},
+        {R"({"ShotPoints": 100000, "FallPercent": 100})", 100000, 100, false},
+        {R"({"ShotPoints": -1})", T, 100, true},
+        {R"({"ShotPoints": 100001, "FallPercent": 30})", T, 30, true},
+        {R"({"ShotPoints": 250, "FallPercent": 101})", 250, 100, true},
+        {R"({"ShotPoints": 2.5})", T, 100, true},
+        {R"({"FallPercent": "half"})", T, 100, true},
+        {R"({"ShotPoints": 3000000000})", T, 100, true},
+        {R"([300, 20])", T, 100, true},
+        {R"(7)", T, 100, true},
+    };
+    for (const Case& c : cases) {
+        std::string text = R"({"LevelType": {"Type": 1, "Number": 3, "Key": "hong"}, "BallNumber": 9)";
+        if (*c.finish) text += std::string(R"(, "Finish": )") + c.finish;
+        text += "}";
+        shell_test::LogCapture log;
+        LevelContent content;
+        ASSERT_TRUE(KelvoJsonData::parseLevel(text, "LeveMesag/Level_5.json", content)) << c.finish;
+        EXPECT_EQ(content.finish.shotPoints, c.shotPoints) << c.finish;
+        EXPECT_EQ(content.finish.fallPercent, c.fallPercent) << c.finish;
+        EXPECT_EQ(content.ballNumber, 9) << c.finish;
+        EXPECT_EQ(log.count("LeveMesag/Level_5.json"), c.logged ? 1 : 0) << c.finish;
+    }
+}
+
 } // namespace

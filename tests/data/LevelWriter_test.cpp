@@ -59,6 +59,9 @@ TEST(LevelWriterTest, EveryFieldAtTheReadersLimitsReadsBackAsWritten) {
         {"goal", [&](LevelContent& l) { l.levelType = LO, l.levelNumber = HI, l.levelKey = odd; }},
         {"most shots", [](LevelContent& l) { l.ballNumber = 999; }},
         {"fewest shots", [](LevelContent& l) { l.ballNumber = -999; }},
+        {"finish: shot points only", [](LevelContent& l) { l.finish.shotPoints = FinishRule::MOST_SHOT_POINTS; }},
+        {"finish: fall share only", [](LevelContent& l) { l.finish.fallPercent = 0; }},
+        {"finish: both", [](LevelContent& l) { l.finish = FinishRule{0, 99}; }},
     };
     const std::string dir = quorbel_test::makeTempDir("quorbel-writer");
     for (const Case& c : cases) {
@@ -88,6 +91,8 @@ TEST(LevelWriterTest, ALevelThatWouldReadBackOtherwiseIsNotWritten) {
         {"a cell twice", [](LevelContent& l) { l.bubbleList.push_back(l.bubbleList[0]); }, "its bubbles"},
         {"a tile twice", [](LevelContent& l) { l.tileList = {DOWNDATA{"star", 1, 1, 0}, DOWNDATA{"ice", 1, 1, 0}}; }, "its floor tiles"},
         {"2101 chances", [](LevelContent& l) { l.subList.assign(GRID_CELL_COUNT + 1, UPATA{}); }, "its \"sub\" cells"},
+        {"shot points beyond the most", [](LevelContent& l) { l.finish.shotPoints = FinishRule::MOST_SHOT_POINTS + 1; }, "its finish"},
+        {"a fall share over 100", [](LevelContent& l) { l.finish.fallPercent = 101; }, "its finish"},
     };
     const std::string dir = quorbel_test::makeTempDir("quorbel-writer");
     const std::string path = dir + "/level.json";
@@ -104,4 +109,12 @@ TEST(LevelWriterTest, ALevelThatWouldReadBackOtherwiseIsNotWritten) {
         EXPECT_EQ(LevelWriter::toText(back), before) << c.what;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1); // no temporary file left
+}
+
+TEST(LevelWriterTest, ALevelWithTodaysFinishWritesNoFinish) {
+    // Files and level codes of levels without a finish of their own stay as they were.
+    EXPECT_EQ(LevelWriter::toText(plainLevel()).find("Finish"), std::string::npos);
+    LevelContent level = plainLevel();
+    level.finish.fallPercent = 40;
+    EXPECT_NE(LevelWriter::toText(level).find("\"Finish\": { \"FallPercent\": 40 }"), std::string::npos);
 }

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "board/BoardTestSupport.h"
@@ -434,6 +435,54 @@ TEST(RemoveProb, TheFinishingSequenceCountsWhatItLetsGoNotWhatWasFalling) {
             EXPECT_LT(b.rules()->getFinishPoints(), after) << "the greens landed meanwhile: play, not finish";
         else
             EXPECT_EQ(b.rules()->getFinishPoints(), after);
+    }
+}
+
+TEST(RemoveProb, TheLevelsFinishSaysWhatTheFallingBoardAndTheLeftoverShotsPay) {
+    // The same board, finished with shots left, under the finishes a level may give: without
+    // one every bubble and thrown ball scores by its jar; "FallPercent" scales what the board's
+    // bubbles earn; "ShotPoints" pays each leftover shot as it is thrown, and the ball then
+    // earns nothing where it lands.
+    struct Case {
+        const char* finish;
+        int shotsLeft;
+        std::vector<int> jarValues; // what a jar pop-up may show
+        int shotPoints;             // each thrown shot's own pop-up (0: none)
+    };
+    const std::vector<Case> cases = {
+        {"", 2, {1000, 500, 200}, 0},
+        {R"({"FallPercent": 50})", 0, {500, 250, 100}, 0},
+        {R"({"ShotPoints": 700, "FallPercent": 0})", 3, {}, 700},
+        {R"({"ShotPoints": 300, "FallPercent": 20})", 2, {200, 100, 40}, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.finish ? c.finish : "no finish of its own");
+        LevelDesc desc = Board::desc({"RRBBGGYYRRB", "BBGGYYRRBB"});
+        desc.finish = c.finish;
+        BoardGame game(desc);
+        game.untilReady();
+        RemoveProb* rules = game.board->getRemoveProb();
+        game.layer->shotsLeft = c.shotsLeft;
+        game.layer->clearCalls();
+        rules->completiong();
+        ASSERT_TRUE(game.until([&]() { return game.layer->count("gameOver") > 0; }, 1200));
+        EXPECT_EQ(game.layer->shotsLeft, 0);
+        EXPECT_GE(game.layer->count("musicBubbleDownToBucket"), 10) << "the board fell into the jars";
+        int paid = 0, shotPopUps = 0;
+        for (const auto& call : game.layer->callsNamed("addBigScore")) {
+            paid += call.value;
+            const bool jar = std::find(c.jarValues.begin(), c.jarValues.end(), call.value) != c.jarValues.end();
+            if (!jar && c.shotPoints && call.value == c.shotPoints) {
+                ++shotPopUps;
+            } else {
+                EXPECT_TRUE(jar) << call.value << " is no jar's share here";
+            }
+        }
+        EXPECT_EQ(shotPopUps, c.shotPoints ? c.shotsLeft : 0);
+        EXPECT_EQ(rules->getFinishPoints(), paid) << "all of it is the finish's";
+        if (c.jarValues.empty()) {
+            EXPECT_EQ(paid, c.shotsLeft * c.shotPoints);
+        }
     }
 }
 

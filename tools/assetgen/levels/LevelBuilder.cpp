@@ -337,6 +337,10 @@ BuiltLevel LevelBuilder::build(const TuningRow* tuning) const {
         out.star2 = tuning->star2;
         out.star3 = tuning->star3;
     }
+    if (tuning) {
+        out.shotPoints = tuning->shotPoints;
+        out.fallPercent = tuning->fallPercent;
+    }
     return out;
 }
 
@@ -357,6 +361,12 @@ Json BuiltLevel::json() const {
     level.set("Star", Json::object({{"star1", star1}, {"star2", star2}, {"star3", star3}}));
     level.set("LevelType", Json::object({{"Type", goalType}, {"Number", goalNumber}, {"Key", goalKey}}));
     level.set("BallNumber", shots);
+    if (shotPoints >= 0 || fallPercent != 100) {
+        Json finish = Json::object();
+        if (shotPoints >= 0) finish.set("ShotPoints", shotPoints);
+        if (fallPercent != 100) finish.set("FallPercent", fallPercent);
+        level.set("Finish", finish);
+    }
     return level;
 }
 

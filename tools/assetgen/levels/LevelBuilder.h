@@ -22,6 +22,8 @@ struct BuiltLevel {
     std::string goalKey;
     int shots = 0;
     int star1 = 0, star2 = 0, star3 = 0;
+    int shotPoints = -1;     ///< the level's "Finish" (-1 and 100: none written)
+    int fallPercent = 100;
     int ordinary = 0;  ///< ordinary (coloured) bubbles at the start
     int rows = 0;
     /// What the plan asked for and the board had no room for ("5 of 6 tiles"): a plan to change.

@@ -44,7 +44,7 @@ TuningTable TuningTable::load(const std::string& path) {
         std::vector<std::string> cells;
         std::stringstream ss(line);
         for (std::string cell; std::getline(ss, cell, ',');) cells.push_back(cell);
-        cells.resize(7);
+        cells.resize(9);
         int level = 0;
         TuningRow row;
         int* fields[] = {&level, &row.shots, &row.star1, &row.star2, &row.star3, &row.casualWin, &row.expertWin};
@@ -52,6 +52,10 @@ TuningTable TuningTable::load(const std::string& path) {
         for (size_t i = 0; i < 7; ++i) ok = ok && parseInt(cells[i], *fields[i]);
         if (cells[5].empty()) row.casualWin = -1;
         if (cells[6].empty()) row.expertWin = -1;
+        ok = ok && parseInt(cells[7], row.shotPoints) && parseInt(cells[8], row.fallPercent);
+        if (cells[7].empty()) row.shotPoints = -1;
+        if (cells[8].empty()) row.fallPercent = 100;
+        if (row.shotPoints < -1 || row.shotPoints > 100000 || row.fallPercent < 0 || row.fallPercent > 100) ok = false;
         if (!ok || level < 1 || row.shots < 0) {
             std::fprintf(stderr, "assetgen: %s line %d is not a tuning row; skipped\n", path.c_str(), lineNumber);
             continue;
