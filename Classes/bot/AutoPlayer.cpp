@@ -251,8 +251,8 @@ const char* AutoPlayer::stockName(Stock stock) {
 void AutoPlayer::applyStock(Stock stock) {
     if (stock == Stock::Record) return;
     const UiConfigDec* config = UiConfigDec::getInstance();
-    const int slots[3] = {config->mainskill.first, config->mainskill.second, config->mainskill.three};
-    for (const int skill : slots) {
+    for (const SKILLSHOW::Slot& slot : config->mainskill.slots) {
+        const int skill = slot.skill;
         int count = 0;
         if (stock == Stock::Full) count = FULL_STOCK;
         if (stock == Stock::Start)

@@ -31,16 +31,15 @@ void readList(JsonFields& f, const Value& root, const char* key, std::vector<T>&
     }
 }
 
-void readSkillShow(JsonFields& f, const Value& root, const char* key, SKILLSHOW& out) {
-    out = SKILLSHOW{};
+template <size_t N>
+void readSkillShow(JsonFields& f, const Value& root, const char* key, const SkillSlotRow (&rows)[N], SKILLSHOW& out) {
+    out.slots.assign(N, SKILLSHOW::Slot{});
     const Value* o = f.getObject(root, key);
     if (!o) return;
-    out.first = f.getInt(*o, "first");
-    out.fscal = f.getFloat(*o, "fscal");
-    out.second = f.getInt(*o, "second");
-    out.sscal = f.getFloat(*o, "sscal");
-    out.three = f.getInt(*o, "three");
-    out.tscal = f.getFloat(*o, "tscal");
+    for (size_t i = 0; i < N; ++i) {
+        out.slots[i].skill = f.getInt(*o, rows[i].skillKey);
+        out.slots[i].scale = f.getFloat(*o, rows[i].scaleKey);
+    }
 }
 
 void readScoreParam(JsonFields& f, const Value& e, SCOREPARAM& r) {
@@ -151,8 +150,8 @@ void UiConfigDec::loadConfigText(const std::string& text, const std::string& fil
         for (size_t i = 0; i < r.param.size() && i < tiers.size(); ++i) r.param[i] = tiers[i];
         r.skillth = f.getInt(e, "skillth");
     });
-    readSkillShow(f, root, "selectedskill", selectedskill);
-    readSkillShow(f, root, "mainskill", mainskill);
+    readSkillShow(f, root, "selectedskill", SkillTable::BOOSTERS, selectedskill);
+    readSkillShow(f, root, "mainskill", SkillTable::HUD, mainskill);
     readList(f, root, "goalmaps", goalmaps, [&f](const Value& e, GOALMAP& r) {
         r.key = f.getString(e, "key");
         r.name = f.getString(e, "name");

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "data/SkillTable.h"
+
 namespace engine {
 template <class T> class SharedInstance;
 }
@@ -57,14 +59,18 @@ struct SKILLITEMS {
     int skillth = 0;
 };
 
-/// "selectedskill" / "mainskill": three skill numbers shown left to right, with icon scales.
+/// "selectedskill" / "mainskill": the skill number and icon scale of each slot, left to right,
+/// under the keys of the slot's row of SkillTable (BOOSTERS / HUD: "first" and "fscal", …).
 struct SKILLSHOW {
-    int first = 0;
-    float fscal = 0.f;
-    int second = 0;
-    float sscal = 0.f;
-    int three = 0;
-    float tscal = 0.f;
+    struct Slot {
+        int skill = 0;
+        float scale = 0.f;
+    };
+    std::vector<Slot> slots; ///< one per row of the table
+    /// Slot k's (1..) skill number; -1 for a slot the table does not have.
+    int skillOf(int k) const { return k >= 1 && k <= static_cast<int>(slots.size()) ? slots[static_cast<size_t>(k - 1)].skill : -1; }
+    /// Slot k's icon scale; 0 for a slot the table does not have.
+    float scaleOf(int k) const { return k >= 1 && k <= static_cast<int>(slots.size()) ? slots[static_cast<size_t>(k - 1)].scale : 0.f; }
 };
 
 /// "goalmaps": picture and animations of one kind of level goal.
@@ -237,8 +243,8 @@ public:
     std::vector<GUIDPARAM> guid_param;
     std::vector<SHOPCONFIG> shop;
     std::vector<SKILLITEMS> skillitems;
-    SKILLSHOW selectedskill;
-    SKILLSHOW mainskill;
+    SKILLSHOW selectedskill{std::vector<SKILLSHOW::Slot>(SkillTable::BOOSTER_SLOTS)};
+    SKILLSHOW mainskill{std::vector<SKILLSHOW::Slot>(SkillTable::HUD_SLOTS)};
     std::vector<GOALMAP> goalmaps;
     MAINADD5 mainadd5;
     /// Shots added by the three-shot bonus; fixed, not from the file.

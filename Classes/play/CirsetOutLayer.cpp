@@ -300,13 +300,12 @@ void CirsetOutLayer::mainUseSkillCallback(engine::Widget* sender, engine::TouchE
     if (m_skills.stockOf(k) >= 1) {
         playEffect("selectprop");
         m_skills.select(k);
-        // Slot 1 is always the bomb, slot 2 the fireball, slot 3 the rainbow.
-        if (k == 1)
-            ready->changeToZhaDan();
-        else if (k == 2)
-            ready->changeToHuoQiu();
-        else
-            ready->changeToCaiQiu();
+        switch (m_skills.effectOf(k)) {
+        case SkillEffect::Bomb: ready->changeToZhaDan(); break;
+        case SkillEffect::Fireball: ready->changeToHuoQiu(); break;
+        case SkillEffect::Rainbow: ready->changeToCaiQiu(); break;
+        default: break;
+        }
         return;
     }
     addBuyUi(m_skills.skillOf(k));

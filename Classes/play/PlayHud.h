@@ -39,6 +39,7 @@ public:
     static constexpr const char* HINT_LINE = "hint_line";
     /// Tags of the HUD's buttons (the skill icons are TAG_SKILL1 + k - 1 for slot k).
     enum { TAG_BT_PAUSE = 2061, TAG_BT_BUY1 = 2062, TAG_SKILL1 = 2067 };
+    static_assert(TAG_BT_BUY1 + SkillSlots::COUNT <= TAG_SKILL1, "the buy buttons' tags run into the skill icons'");
 
     /// How the level's goal looks: the flying item's armature and movements, the icon.
     struct GoalLook {

@@ -120,12 +120,12 @@ std::vector<ComboArmPlay> comboArmsStep(std::vector<COMBOARMWITHHIT>& arms, int 
     return plays;
 }
 
-void applySkillSelection(int stocks[3], bool selected[3], bool s1, bool s2, bool s3) {
-    const bool now[3] = {s1, s2, s3};
-    for (int i = 0; i < 3; ++i) {
+void applySkillSelection(std::span<int> stocks, std::span<bool> selected, int chosen) {
+    for (size_t i = 0; i < stocks.size() && i < selected.size(); ++i) {
+        const bool now = static_cast<int>(i) + 1 == chosen;
         if (selected[i]) stocks[i] += 1;
-        if (now[i]) stocks[i] -= 1;
-        selected[i] = now[i];
+        if (now) stocks[i] -= 1;
+        selected[i] = now;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,9 @@ std::vector<ComboArmPlay> comboArmsStep(std::vector<COMBOARMWITHHIT>& arms, int 
 
 // ---------------------------------------------------------------- skills
 
-/// The selection of the three skill slots changes to (s1, s2, s3): each slot that was selected
-/// gets its use back, each slot selected now gives one.
-void applySkillSelection(int stocks[3], bool selected[3], bool s1, bool s2, bool s3);
+/// The selection of the skill slots changes to slot `chosen` alone (1..; 0: none): the slot
+/// that was selected gets its use back, the slot selected now gives one.
+void applySkillSelection(std::span<int> stocks, std::span<bool> selected, int chosen);
 
 // ---------------------------------------------------------------- end of level
 

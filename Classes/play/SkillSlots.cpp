@@ -6,17 +6,19 @@
 #include "play/PlayRules.h"
 #include "progress/GlobalData.h"
 
-void SkillSlots::readBoosters() {
-    GlobalData::sharedGlobalData()->getSlectedUiSkill(boosterMaoQiu, boosterAddBubble, boosterDoubleScore);
+void SkillSlots::readBoosters() { m_boosters = GlobalData::sharedGlobalData()->getSlectedUiSkill(); }
+
+bool SkillSlots::hasBooster(SkillEffect effect) const {
+    for (int i = 0; i < SkillTable::BOOSTER_SLOTS; ++i)
+        if (m_boosters[static_cast<size_t>(i)] && SkillTable::BOOSTERS[i].effect == effect) return true;
+    return false;
 }
 
 void SkillSlots::readSlots() {
     const SKILLSHOW& shown = UiConfigDec::getInstance()->mainskill;
-    const int skills[COUNT] = {shown.first, shown.second, shown.three};
-    const float scales[COUNT] = {shown.fscal, shown.sscal, shown.tscal};
     for (int k = 0; k < COUNT; ++k) {
-        m_slots[k].skill = skills[k];
-        m_slots[k].iconScale = scales[k];
+        m_slots[k].skill = shown.skillOf(k + 1);
+        m_slots[k].iconScale = shown.scaleOf(k + 1);
     }
 }
 
@@ -37,7 +39,7 @@ void SkillSlots::select(int k) {
         stocks[i] = m_slots[i].stock;
         selected[i] = m_slots[i].selected;
     }
-    PlayRules::applySkillSelection(stocks, selected, k == 1, k == 2, k == 3);
+    PlayRules::applySkillSelection(stocks, selected, k);
     GlobalData* globals = GlobalData::sharedGlobalData();
     for (int i = 0; i < COUNT; ++i) {
         m_slots[i].stock = stocks[i];

@@ -1,7 +1,10 @@
 #pragma once
+#include <array>
+
+#include "data/SkillTable.h"
 
 /// The HUD's skill slots of one level attempt and the boosters taken along from the level
-/// start dialog. Slot k = 1..COUNT holds a skill number (its index in the configuration's
+/// start dialog, one per row of SkillTable::HUD and SkillTable::BOOSTERS. Slot k = 1..COUNT holds a skill number (its index in the configuration's
 /// "skillitems"), its icon's scale, its stock (uses owned, read from the play globals, never
 /// below 0) and whether it is selected. A use is taken when a slot is selected and given back
 /// when another slot replaces it; the shot that fires a selected skill spends it
@@ -11,7 +14,7 @@
 class SkillSlots {
 public:
     /// How many slots the HUD has.
-    static constexpr int COUNT = 3;
+    static constexpr int COUNT = SkillTable::HUD_SLOTS;
 
     /// The boosters chosen in the level start dialog (the play globals' selection).
     void readBoosters();
@@ -26,6 +29,8 @@ public:
     float iconScaleOf(int k) const;
     int stockOf(int k) const;
     bool isSelected(int k) const;
+    /// What slot k's skill does to the ready bubble (its row of SkillTable::HUD).
+    SkillEffect effectOf(int k) const { return SkillTable::HUD[k >= 1 && k <= COUNT ? k - 1 : 0].effect; }
 
     /// Selects slot k alone (0: none): the slot that was selected gets its use back, slot k gives
     /// one. The stocks are written to the play globals.
@@ -33,9 +38,11 @@ public:
     /// Clears the selection without giving anything back (the shot spent it).
     void clearSelection();
 
-    bool hasBoosterMaoQiu() const { return boosterMaoQiu; }
-    bool hasBoosterAddBubble() const { return boosterAddBubble; }
-    bool hasBoosterDoubleScore() const { return boosterDoubleScore; }
+    /// A booster with this effect was taken along.
+    bool hasBooster(SkillEffect effect) const;
+    bool hasBoosterMaoQiu() const { return hasBooster(SkillEffect::FluffBalls); }
+    bool hasBoosterAddBubble() const { return hasBooster(SkillEffect::ExtraShots); }
+    bool hasBoosterDoubleScore() const { return hasBooster(SkillEffect::DoubleScore); }
 
 private:
     struct Slot {
@@ -46,8 +53,6 @@ private:
     };
     const Slot* slot(int k) const { return k >= 1 && k <= COUNT ? &m_slots[k - 1] : nullptr; }
 
-    Slot m_slots[COUNT];             ///< slots 1..COUNT at index 0..COUNT-1
-    bool boosterMaoQiu = false;      ///< fluff balls from the start
-    bool boosterAddBubble = false;   ///< five more shots
-    bool boosterDoubleScore = false; ///< every pop scores twice
+    Slot m_slots[COUNT]; ///< slots 1..COUNT at index 0..COUNT-1
+    std::array<bool, SkillTable::BOOSTER_SLOTS> m_boosters{}; ///< taken along, by booster slot
 };

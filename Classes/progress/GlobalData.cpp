@@ -57,7 +57,7 @@ void GlobalData::resetFields() {
     m_giftOrGame = false;
     m_freeFuhuo = false;
     m_buySkillType = 0;
-    m_slectedUiSkill1 = m_slectedUiSkill2 = m_slectedUiSkill3 = false;
+    m_slectedUiSkill = {};
     m_currentGainScore = m_currentGainStar = 0;
     m_gameWin = false;
     m_gameResut = 0;
@@ -169,17 +169,10 @@ void GlobalData::ShopSuccess(const std::string& productId) {
     }
 }
 
-void GlobalData::getSlectedUiSkill(bool& s1, bool& s2, bool& s3) {
-    s1 = m_slectedUiSkill1;
-    s2 = m_slectedUiSkill2;
-    s3 = m_slectedUiSkill3;
-    m_slectedUiSkill1 = m_slectedUiSkill2 = m_slectedUiSkill3 = false;
-}
-
-void GlobalData::setSlectedUiSkill(bool s1, bool s2, bool s3) {
-    m_slectedUiSkill1 = s1;
-    m_slectedUiSkill2 = s2;
-    m_slectedUiSkill3 = s3;
+GlobalData::BoosterPicks GlobalData::getSlectedUiSkill() {
+    const BoosterPicks picks = m_slectedUiSkill;
+    m_slectedUiSkill = {};
+    return picks;
 }
 
 void GlobalData::getCurrentGainScoreandStar(int& score, int& stars) const {

@@ -1,7 +1,10 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "data/SkillTable.h"
 
 namespace engine {
 template <class T> class SharedInstance;
@@ -66,9 +69,11 @@ public:
     void setfreeFuhuo(bool on) { m_freeFuhuo = on; }
     int getBuySkillType() const { return m_buySkillType; }
     void setBuySkillType(int skill) { m_buySkillType = skill; }
-    /// Copies the three picked-skill flags out and clears them.
-    void getSlectedUiSkill(bool& s1, bool& s2, bool& s3);
-    void setSlectedUiSkill(bool s1, bool s2, bool s3);
+    /// The boosters picked in the level start dialog, one flag per slot of SkillTable::BOOSTERS.
+    using BoosterPicks = std::array<bool, SkillTable::BOOSTER_SLOTS>;
+    /// Hands the picked boosters out and clears them (the level takes them once).
+    BoosterPicks getSlectedUiSkill();
+    void setSlectedUiSkill(const BoosterPicks& picks) { m_slectedUiSkill = picks; }
     void getCurrentGainScoreandStar(int& score, int& stars) const;
     void setCurrentGainScoreandStar(int score, int stars);
     bool getGameWin() const { return m_gameWin; }
@@ -102,7 +107,7 @@ private:
     bool m_giftOrGame = false;
     bool m_freeFuhuo = false;
     int m_buySkillType = 0;
-    bool m_slectedUiSkill1 = false, m_slectedUiSkill2 = false, m_slectedUiSkill3 = false;
+    BoosterPicks m_slectedUiSkill{};
     int m_currentGainScore = 0, m_currentGainStar = 0;
     bool m_gameWin = false;
     int m_gameResut = 0;

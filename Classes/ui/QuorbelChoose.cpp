@@ -28,12 +28,9 @@ constexpr float PRESS_TIME = 0.1f;
 /// Between "LEVEL" and the level number.
 constexpr float LEVEL_GAP = 16.f;
 
-const char* const BUTTON_NAMES[5] = {"skill1_bt", "skill2_bt", "skill3_bt", "level_start_bt", "level_start_close_bt"};
-const char* const PICTURE_NAMES[3] = {"selected_skill1_pic", "selected_skill2_pic", "selected_skill3_pic"};
-const char* const PANEL_NAMES[3] = {"skill1_bt_pannel", "skill2_bt_pannel", "skill3_bt_pannel"};
-const char* const STOCK_NAMES[3] = {"skill1_data", "skill2_data", "skill3_data"};
-/// The marks that show a skill is taken into the level.
-const char* const MARK_NAMES[3] = {"skill1_selected", "skill2_selected", "skill3_selected"};
+// Slot k's widgets: "skillK_bt" (buy), "selected_skillK_pic", "skillK_bt_pannel", "skillK_data"
+// (stock) and "skillK_selected" (the mark that shows it is taken into the level).
+std::string slotWidget(const char* before, int i, const char* after) { return SkillTable::widget(before, i + 1, after); }
 
 const SKILLITEMS* skillItem(int skill) {
     const auto& items = UiConfigDec::getInstance()->skillitems;
@@ -54,33 +51,31 @@ bool QuorbelChoose::init() {
     UIUtil::addWidgetLayer(this, m_root, Z_TREE, UIUtil::PRIORITY_CHOOSE - 1);
     setTouchEnabled(true, UIUtil::PRIORITY_CHOOSE, true);
 
-    for (int i = 0; i < 5; ++i) {
-        Widget* button = UIUtil::seek(m_root, BUTTON_NAMES[i]);
-        m_buttons[i] = button;
+    m_play = UIUtil::seek(m_root, "level_start_bt");
+    m_close = UIUtil::seek(m_root, "level_start_close_bt");
+    for (Widget* button : {m_play, m_close}) {
         if (!button) continue;
-        button->setTag(TAG_BUY1 + i);
+        button->setTag(button == m_play ? TAG_PLAY : TAG_CLOSE);
         button->addTouchEventListener([this](Widget* w, TouchEventType type) { onButton(w, type); });
     }
-    if (m_buttons[4]) m_closeScale = m_buttons[4]->getScale();
-    for (int i = 0; i < 3; ++i) {
-        Widget* picture = UIUtil::seek(m_root, PICTURE_NAMES[i]);
-        m_pictures[i] = picture;
-        if (!picture) continue;
-        picture->setTag(TAG_PIC1 + i);
-        picture->addTouchEventListener([this](Widget* w, TouchEventType type) { onSkillPicture(w, type); });
+    if (m_close) m_closeScale = m_close->getScale();
+    for (int i = 0; i < SLOTS; ++i) {
+        if (Widget* button = m_buyButtons[i] = UIUtil::seek(m_root, slotWidget("skill", i, "_bt"))) {
+            button->setTag(TAG_BUY1 + i);
+            button->addTouchEventListener([this, i](Widget* w, TouchEventType type) { onBuyButton(i, w, type); });
+        }
+        if (Widget* picture = m_pictures[i] = UIUtil::seek(m_root, slotWidget("selected_skill", i, "_pic"))) {
+            picture->setTag(TAG_PIC1 + i);
+            picture->addTouchEventListener([this, i](Widget* w, TouchEventType type) { onSkillPicture(i, w, type); });
+        }
     }
 
-    // The three skills on offer, with their stocks as they stand now.
+    // The skills on offer, with their stocks as they stand now.
     UiConfigDec* config = UiConfigDec::getInstance();
     GlobalData* globals = GlobalData::sharedGlobalData();
-    const SKILLSHOW& shown = config->selectedskill;
-    m_skill[0] = shown.first;
-    m_skill[1] = shown.second;
-    m_skill[2] = shown.three;
-    m_picScale[0] = shown.fscal;
-    m_picScale[1] = shown.sscal;
-    m_picScale[2] = shown.tscal;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < SLOTS; ++i) {
+        m_skill[i] = config->selectedskill.skillOf(i + 1);
+        m_picScale[i] = config->selectedskill.scaleOf(i + 1);
         const int stock = globals->GetXXSkillNum(m_skill[i]);
         m_stock[i] = stock > 0 ? stock : 0;
         auto* picture = dynamic_cast<ImageView*>(m_pictures[i]);
@@ -125,7 +120,9 @@ bool QuorbelChoose::init() {
 }
 
 void QuorbelChoose::setInputEnabled(bool on) {
-    for (Widget* w : m_buttons) UIUtil::setTouch(w, on);
+    UIUtil::setTouch(m_play, on);
+    UIUtil::setTouch(m_close, on);
+    for (Widget* w : m_buyButtons) UIUtil::setTouch(w, on);
     for (Widget* w : m_pictures) UIUtil::setTouch(w, on);
 }
 
@@ -138,15 +135,15 @@ void QuorbelChoose::refresh() {
     const char* const starNames[3] = {"level_start_star1_2", "level_start_star2_2", "level_start_star3_2"};
     for (int k = 0; k < 3; ++k) UIUtil::setVisible(UIUtil::seek(m_root, starNames[k]), stars >= k + 1);
 
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < SLOTS; ++i) {
         const int n = m_stock[i];
-        Widget* stock = UIUtil::seek(m_root, STOCK_NAMES[i]);
+        Widget* stock = UIUtil::seek(m_root, slotWidget("skill", i, "_data"));
         UIUtil::setText(stock, UIUtil::decimal(n));
-        UIUtil::setVisible(m_buttons[i], n < 1);
-        if (m_buttons[i]) m_buttons[i]->setEnabled(n < 1);
-        UIUtil::setVisible(UIUtil::seek(m_root, PANEL_NAMES[i]), n >= 1);
+        UIUtil::setVisible(m_buyButtons[i], n < 1);
+        if (m_buyButtons[i]) m_buyButtons[i]->setEnabled(n < 1);
+        UIUtil::setVisible(UIUtil::seek(m_root, slotWidget("skill", i, "_bt_pannel")), n >= 1);
         UIUtil::setVisible(stock, n >= 1);
-        UIUtil::setVisible(UIUtil::seek(m_root, MARK_NAMES[i]), m_selected[i]);
+        UIUtil::setVisible(UIUtil::seek(m_root, slotWidget("skill", i, "_selected")), m_selected[i]);
     }
 }
 
@@ -202,18 +199,17 @@ void QuorbelChoose::onButton(Widget* widget, TouchEventType type) {
     if (!UIUtil::pressFeedback(widget, type, PRESS_TIME, tag == TAG_CLOSE ? m_closeScale - 0.2f : 0.8f, rest)) return;
     UIUtil::scaleTo(widget, PRESS_TIME, rest);
     UIUtil::playEffect("btn");
-    if (tag >= TAG_BUY1 && tag <= TAG_BUY3) {
-        requestPurchase(tag - TAG_BUY1);
-        return;
-    }
     m_closeTag = tag;
     m_closing = true;
     RefPtr<QuorbelChoose> self(this);
     if (tag == TAG_PLAY) {
         GlobalData* globals = GlobalData::sharedGlobalData();
-        for (int i = 0; i < 3; ++i)
+        GlobalData::BoosterPicks picks{};
+        for (int i = 0; i < SLOTS; ++i) {
             if (m_selected[i]) globals->SetXXSkillNum(m_skill[i], m_stock[i] - 1);
-        globals->setSlectedUiSkill(m_selected[0], m_selected[1], m_selected[2]);
+            picks[static_cast<size_t>(i)] = m_selected[i];
+        }
+        globals->setSlectedUiSkill(picks);
         m_onRemoveEnd = [this]() { finishPlay(); };
     } else {
         GoGameLayer* map = m_mainScene ? m_mainScene->getMapLayer() : nullptr;
@@ -228,10 +224,16 @@ void QuorbelChoose::onButton(Widget* widget, TouchEventType type) {
     });
 }
 
-void QuorbelChoose::onSkillPicture(Widget* widget, TouchEventType type) {
+void QuorbelChoose::onBuyButton(int slot, Widget* widget, TouchEventType type) {
     if (m_closing) return;
-    const int slot = widget->getTag() - TAG_PIC1;
-    if (slot < 0 || slot > 2) return;
+    if (!UIUtil::pressFeedback(widget, type, PRESS_TIME, 0.8f, 1.f)) return;
+    UIUtil::scaleTo(widget, PRESS_TIME, 1.f);
+    UIUtil::playEffect("btn");
+    requestPurchase(slot);
+}
+
+void QuorbelChoose::onSkillPicture(int slot, Widget* widget, TouchEventType type) {
+    if (m_closing) return;
     if (!UIUtil::pressFeedback(widget, type, PRESS_TIME, 0.8f * m_picScale[slot], m_picScale[slot])) return;
     UIUtil::scaleTo(widget, PRESS_TIME, m_picScale[slot]);
     if (m_stock[slot] > 0) {

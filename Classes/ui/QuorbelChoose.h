@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 
+#include "data/SkillTable.h"
+
 #include "engine/scene/Layer.h"
 
 class SoleScene;
@@ -9,14 +11,17 @@ enum class TouchEventType;
 class Widget;
 }
 
-/// The level start dialog over the level map: the level's number, stars and goal, and three skills
-/// the player may take into the level. Added by GoGameLayer::addSelectedLayer at z-order 18.
-/// Posts "selected_addskill_msg" (after setting buySkillType) and "selected_play_msg".
+/// The level start dialog over the level map: the level's number, stars and goal, and the
+/// boosters the player may take into the level, one slot per row of SkillTable::BOOSTERS. Added
+/// by GoGameLayer::addSelectedLayer at z-order 18. Posts "selected_addskill_msg" (after setting
+/// buySkillType) and "selected_play_msg".
 class QuorbelChoose : public engine::Layer {
 public:
-    static constexpr int TAG_BUY1 = 2051, TAG_BUY2 = 2052, TAG_BUY3 = 2053;
+    static constexpr int SLOTS = SkillTable::BOOSTER_SLOTS;
+    /// Slot k's buy button is tagged TAG_BUY1 + k - 1, its picture TAG_PIC1 + k - 1 (names only:
+    /// each widget's handler knows its slot).
+    static constexpr int TAG_BUY1 = 2051, TAG_PIC1 = 2056;
     static constexpr int TAG_PLAY = 2054, TAG_CLOSE = 2055;
-    static constexpr int TAG_PIC1 = 2056, TAG_PIC2 = 2057, TAG_PIC3 = 2058;
 
     static QuorbelChoose* create();
     bool init() override;
@@ -28,9 +33,10 @@ public:
     /// Refreshes level number, stars, stocks, buy buttons and selection marks.
     void refresh();
 
-    bool isSkillSelected(int slot) const { return slot >= 0 && slot < 3 && m_selected[slot]; }
-    int getSkillNumber(int slot) const { return slot >= 0 && slot < 3 ? m_skill[slot] : -1; }
-    int getSkillStock(int slot) const { return slot >= 0 && slot < 3 ? m_stock[slot] : 0; }
+    /// Slot `slot` (0-based) of the dialog.
+    bool isSkillSelected(int slot) const { return slot >= 0 && slot < SLOTS && m_selected[slot]; }
+    int getSkillNumber(int slot) const { return slot >= 0 && slot < SLOTS ? m_skill[slot] : -1; }
+    int getSkillStock(int slot) const { return slot >= 0 && slot < SLOTS ? m_stock[slot] : 0; }
     engine::Widget* getRoot() const { return m_root; }
 
     /// Blocks every touch that misses the dialog's widgets.
@@ -44,21 +50,23 @@ protected:
 
 private:
     void onButton(engine::Widget* widget, engine::TouchEventType type);
-    void onSkillPicture(engine::Widget* widget, engine::TouchEventType type);
+    void onBuyButton(int slot, engine::Widget* widget, engine::TouchEventType type);
+    void onSkillPicture(int slot, engine::Widget* widget, engine::TouchEventType type);
     void setInputEnabled(bool on);
     void requestPurchase(int slot);
     void finishPlay();
 
     SoleScene* m_mainScene = nullptr; // weak
     engine::Widget* m_root = nullptr; // child
-    int m_skill[3] = {0, 1, 2};
-    int m_stock[3] = {0, 0, 0};
-    float m_picScale[3] = {1.f, 1.f, 1.f};
-    bool m_selected[3] = {false, false, false};
+    int m_skill[SLOTS] = {};
+    int m_stock[SLOTS] = {};
+    float m_picScale[SLOTS] = {};
+    bool m_selected[SLOTS] = {};
     int m_closeTag = -1;
     float m_closeScale = 1.f;
     bool m_closing = false;
     std::function<void()> m_onAddEnd, m_onRemoveEnd;
-    engine::Widget* m_buttons[5] = {};  // buy 1-3, play, close
-    engine::Widget* m_pictures[3] = {}; // skill pictures
+    engine::Widget* m_play = nullptr, *m_close = nullptr;
+    engine::Widget* m_buyButtons[SLOTS] = {};
+    engine::Widget* m_pictures[SLOTS] = {}; // skill pictures
 };

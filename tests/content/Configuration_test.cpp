@@ -100,11 +100,21 @@ TEST(ContentConfiguration, EconomyAndTutorialsAreComplete) {
             EXPECT_EQ(std::atoi(tier.goldstr.c_str()), tier.goldnumber) << "the shop enables a tier by its shown price";
         }
     }
-    for (const SKILLSHOW* show : {&cfg.mainskill, &cfg.selectedskill})
-        for (int s : {show->first, show->second, show->three}) {
-            EXPECT_GE(s, 0);
-            EXPECT_LT(s, skills);
+    // The game reads each slot's skill by its row of the skill table, which the content tool
+    // wrote it from.
+    auto sameAsTable = [&](const SKILLSHOW& show, const auto& rows, const char* list) {
+        ASSERT_EQ(show.slots.size(), std::size(rows)) << list;
+        for (const SkillSlotRow& row : rows) {
+            SCOPED_TRACE(std::string(list) + " slot " + std::to_string(row.slot));
+            EXPECT_EQ(show.skillOf(row.slot), row.skill);
+            EXPECT_FLOAT_EQ(show.scaleOf(row.slot), static_cast<float>(row.iconScale));
+            ASSERT_GE(row.skill, 0);
+            ASSERT_LT(row.skill, skills);
+            EXPECT_EQ(cfg.skillitems[static_cast<size_t>(row.skill)].param[0].picpath, row.picture);
         }
+    };
+    sameAsTable(cfg.mainskill, SkillTable::HUD, "mainskill");
+    sameAsTable(cfg.selectedskill, SkillTable::BOOSTERS, "selectedskill");
     for (const auto& i : cfg.initskill) EXPECT_LT(i.skillth, skills);
     for (const auto& n : cfg.buy_notice) EXPECT_LT(n.skillth, skills);
     std::set<int> noticed;

@@ -54,8 +54,9 @@ TEST_F(Configuration, ReadsTheFile) {
     EXPECT_EQ(c->skillitems[0].param[0].beishunumber, 2);  // truncated toward zero
     EXPECT_EQ(c->skillitems[0].param[2].beishunumber, -1);
     EXPECT_EQ(c->skillitems[0].param[1].picpath, "b.png");
-    EXPECT_FLOAT_EQ(c->selectedskill.sscal, 0.9f);
-    EXPECT_EQ(c->selectedskill.three, 2);
+    EXPECT_FLOAT_EQ(c->selectedskill.scaleOf(2), 0.9f);
+    EXPECT_EQ(c->selectedskill.skillOf(3), 2);
+    EXPECT_EQ(c->selectedskill.skillOf(4), -1) << "a slot the table does not have";
     ASSERT_EQ(c->goalmaps.size(), 1u);
     EXPECT_EQ(c->goalmaps[0].staticName, "idle");
     EXPECT_FLOAT_EQ(c->goalmaps[0].armscal, 0.7f);
@@ -129,7 +130,8 @@ TEST_F(Configuration, WrongTypedMembersReadAsEmptyValuesWithOneLogLine) {
     EXPECT_EQ(c->skillitems[0].param[1].goldnumber, 9);
     EXPECT_EQ(c->skillitems[0].param[2].goldnumber, 0); // fewer tiers: the rest stay blank
     EXPECT_EQ(c->skillitems[1].param[2].goldnumber, 3); // more tiers: the first three
-    EXPECT_EQ(c->selectedskill.second, 0);
+    EXPECT_EQ(c->selectedskill.skillOf(2), 0) << "a list that is no object reads as zeros";
+    EXPECT_EQ(c->selectedskill.slots.size(), static_cast<size_t>(SkillTable::BOOSTER_SLOTS));
     EXPECT_EQ(c->mainadd5.goldnumber, 0);
     EXPECT_EQ(log.count("UI/ui_cfg.json"), 1);
 }

@@ -76,7 +76,7 @@ protected:
 TEST_F(CirsetOutLayerTest, SetUpReadsTheLevelAndTheBoosters) {
     writeLevel(2, 1, 12, "hong", 100, 200, 300, 20);
     GlobalData::sharedGlobalData()->setGiftBubbleNum(2);
-    GlobalData::sharedGlobalData()->setSlectedUiSkill(false, true, true);
+    GlobalData::sharedGlobalData()->setSlectedUiSkill({false, true, true});
     GlobalData::sharedGlobalData()->setfreeFuhuo(true);
     CirsetOutLayer* layer = start(2);
     EXPECT_EQ(layer->getTag(), 39);
@@ -545,7 +545,7 @@ TEST_F(CirsetOutLayerTest, BackKeyIsLockedWhileATutorialRunsOrTheLevelFinishes) 
 
 TEST_F(CirsetOutLayerTest, PointsWithComboAndDoubleScore) {
     writeLevel(4, 1, 10, "hong", 100, 200, 300, 5);
-    GlobalData::sharedGlobalData()->setSlectedUiSkill(false, false, true);
+    GlobalData::sharedGlobalData()->setSlectedUiSkill({false, false, true});
     CirsetOutLayer* layer = start(4);
     layer->boardHost()->gameComb(3);
     layer->boardHost()->addScore(5, engine::Vec2(100, 100), nullptr);

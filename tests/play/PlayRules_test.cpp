@@ -185,15 +185,17 @@ TEST(PlayRulesCombo, CurrentAnimationPlaysEveryTimeTheCountMatches) {
 TEST(PlayRulesSkills, SelectionGivesBackAndTakes) {
     int stocks[3] = {2, 1, 0};
     bool sel[3] = {false, false, false};
-    applySkillSelection(stocks, sel, true, false, false); // bomb
+    applySkillSelection(stocks, sel, 1); // bomb
     EXPECT_EQ(stocks[0], 1);
-    applySkillSelection(stocks, sel, false, true, false); // fireball replaces it
+    applySkillSelection(stocks, sel, 2); // fireball replaces it
     EXPECT_EQ(stocks[0], 2);
     EXPECT_EQ(stocks[1], 0);
     EXPECT_TRUE(sel[1]);
     EXPECT_FALSE(sel[0]);
-    applySkillSelection(stocks, sel, false, false, false); // nothing selected: the fireball back
+    applySkillSelection(stocks, sel, 0); // nothing selected: the fireball back
     EXPECT_EQ(stocks[1], 1);
+    applySkillSelection(stocks, sel, 4); // a slot past the last: nothing is taken
+    EXPECT_EQ(stocks[0] + stocks[1] + stocks[2], 3);
 }
 
 TEST(PlayRulesDialogs, GoalMetDialogAroundTheRatingLevel) {

@@ -132,7 +132,7 @@ TEST_F(PlaySpecialsTest, TheFluffBallBoosterPlacesTwoBallsWhenTheOpeningScrollEn
     for (bool booster : {false, true}) {
         SCOPED_TRACE(booster ? "with the booster" : "without it");
         SetUp();
-        GlobalData::sharedGlobalData()->setSlectedUiSkill(booster, false, false);
+        GlobalData::sharedGlobalData()->setSlectedUiSkill({booster, false, false});
         open({{"shitou", 0, 4}, {"shitou", 0, 5}, {"shitou", 0, 6}});
         EXPECT_EQ(layer()->skills().hasBoosterMaoQiu(), booster);
         ASSERT_NE(board()->getGatherCircle(), nullptr);

@@ -62,7 +62,7 @@ TEST_F(SkillSlotsTest, AStockBelowNothingReadsAsNothingAndSlotsOutsideTheHudAreE
 }
 
 TEST_F(SkillSlotsTest, TheBoostersAreTheLevelStartDialogsChoice) {
-    GlobalData::sharedGlobalData()->setSlectedUiSkill(true, false, true);
+    GlobalData::sharedGlobalData()->setSlectedUiSkill({true, false, true});
     SkillSlots slots;
     slots.readBoosters();
     EXPECT_TRUE(slots.hasBoosterMaoQiu());

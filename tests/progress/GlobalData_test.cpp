@@ -238,14 +238,9 @@ TEST_F(PlayGlobals, APurchaseOnAnEditedBalanceStaysInTheIntRange) {
 }
 
 TEST_F(PlayGlobals, PickedSkillsAreHandedOverOnce) {
-    globals()->setSlectedUiSkill(true, false, true);
-    bool a = false, b = true, c = false;
-    globals()->getSlectedUiSkill(a, b, c);
-    EXPECT_TRUE(a);
-    EXPECT_FALSE(b);
-    EXPECT_TRUE(c);
-    globals()->getSlectedUiSkill(a, b, c);
-    EXPECT_FALSE(a || b || c);
+    globals()->setSlectedUiSkill({true, false, true});
+    EXPECT_EQ(globals()->getSlectedUiSkill(), (GlobalData::BoosterPicks{true, false, true}));
+    EXPECT_EQ(globals()->getSlectedUiSkill(), GlobalData::BoosterPicks{}) << "handed over once";
 
     globals()->setCurrentGainScoreandStar(4200, 2);
     int score = 0, stars = 0;

@@ -254,8 +254,8 @@ protected:
 
 TEST_F(LevelStart, ASkillWithoutStockShowsItsBuyButtonAndItsPictureOpensTheShop) {
     GlobalData* g = GlobalData::sharedGlobalData();
-    g->SetXXSkillNum(shown().first, 0);
-    g->SetXXSkillNum(shown().second, 4);
+    g->SetXXSkillNum(shown().skillOf(1), 0);
+    g->SetXXSkillNum(shown().skillOf(2), 4);
     GoGameLayer* map = nullptr;
     QuorbelChoose* dialog = open(map);
     ASSERT_NE(dialog, nullptr);
@@ -268,7 +268,7 @@ TEST_F(LevelStart, ASkillWithoutStockShowsItsBuyButtonAndItsPictureOpensTheShop)
     PostCounter posts({"selected_addskill_msg"});
     tap(widget(dialog->getRoot(), "selected_skill1_pic"));
     EXPECT_EQ(posts.count("selected_addskill_msg"), 1);
-    EXPECT_EQ(g->getBuySkillType(), shown().first);
+    EXPECT_EQ(g->getBuySkillType(), shown().skillOf(1));
     EXPECT_EQ(map->getSelectedLayer(), nullptr) << "the dialog made way for the shop";
     bool shop = false;
     for (Node* child : map->getChildren()) shop = shop || dynamic_cast<QuorbelBuyLayer*>(child);
@@ -277,9 +277,9 @@ TEST_F(LevelStart, ASkillWithoutStockShowsItsBuyButtonAndItsPictureOpensTheShop)
 
 TEST_F(LevelStart, SelectingTwiceDeselectsAndPlayingTakesOneOfEachSelected) {
     GlobalData* g = GlobalData::sharedGlobalData();
-    g->SetXXSkillNum(shown().first, 2);
-    g->SetXXSkillNum(shown().second, 1);
-    g->SetXXSkillNum(shown().three, 5);
+    g->SetXXSkillNum(shown().skillOf(1), 2);
+    g->SetXXSkillNum(shown().skillOf(2), 1);
+    g->SetXXSkillNum(shown().skillOf(3), 5);
     GoGameLayer* map = nullptr;
     QuorbelChoose* dialog = open(map);
     ASSERT_NE(dialog, nullptr);
@@ -298,14 +298,10 @@ TEST_F(LevelStart, SelectingTwiceDeselectsAndPlayingTakesOneOfEachSelected) {
     PostCounter posts({"selected_play_msg"});
     tap(widget(dialog->getRoot(), "level_start_bt"));
     runSeconds(0.5f);
-    EXPECT_EQ(stock(shown().first), 1);
-    EXPECT_EQ(stock(shown().second), 0);
-    EXPECT_EQ(stock(shown().three), 5);
-    bool s1 = false, s2 = false, s3 = true;
-    g->getSlectedUiSkill(s1, s2, s3);
-    EXPECT_TRUE(s1);
-    EXPECT_TRUE(s2);
-    EXPECT_FALSE(s3);
+    EXPECT_EQ(stock(shown().skillOf(1)), 1);
+    EXPECT_EQ(stock(shown().skillOf(2)), 0);
+    EXPECT_EQ(stock(shown().skillOf(3)), 5);
+    EXPECT_EQ(g->getSlectedUiSkill(), (GlobalData::BoosterPicks{true, true, false}));
     EXPECT_EQ(posts.count("selected_play_msg"), 1);
     EXPECT_EQ(dialog->getParent(), nullptr);
 }
