@@ -716,8 +716,8 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
     s.canSwap = waiting && board->getLauncherSprite() && !layer->referee().isPauseLocked();
     // One skill at most per attempt: the stock is kept from level to level.
     s.skillsOpen = !m_skillSpent && !ready->getIsSkill() && layer->referee().getGainGoalNum() < layer->referee().getGoalNumber();
-    for (int k = 1; k <= 3; ++k) {
-        engine::Widget* icon = layer->hud()->getWidget("main_skill" + std::to_string(k) + "_pic");
+    for (int k = 1; k <= SkillTable::HUD_SLOTS; ++k) {
+        engine::Widget* icon = layer->hud()->getWidget(SkillTable::widget("main_skill", k, "_pic"));
         const bool usable = icon && icon->isShownOnStage() && !layer->skills().isSelected(k);
         s.skillStock[k - 1] = usable ? layer->skills().stockOf(k) : 0;
     }
@@ -760,8 +760,8 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
         press(board->convertToWorldSpace(board->getLauncherSprite()->getPosition()));
         return;
     }
-    if (plan.skill >= 1 && plan.skill <= 3) {
-        engine::Widget* icon = layer->hud()->getWidget("main_skill" + std::to_string(plan.skill) + "_pic");
+    if (plan.skill >= 1 && plan.skill <= SkillTable::HUD_SLOTS) {
+        engine::Widget* icon = layer->hud()->getWidget(SkillTable::widget("main_skill", plan.skill, "_pic"));
         if (icon) {
             m_planPending = true;
             m_skillSpent = true;

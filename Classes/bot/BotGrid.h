@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/GoalTable.h"
+#include "data/SkillTable.h"
 #include "data/RowCol.h"
 #include "engine/base/Vec2.h"
 
@@ -45,6 +46,15 @@ class BotGrid {
 
     /// What a shot is: a bubble of a key and colour, or a skill.
     enum class Skill : uint8_t { None, Bomb, Fireball, Rainbow };
+    /// The skill a HUD slot's effect loads (None: one the bot does not play).
+    static Skill skillOf(SkillEffect effect) {
+        switch (effect) {
+        case SkillEffect::Bomb: return Skill::Bomb;
+        case SkillEffect::Fireball: return Skill::Fireball;
+        case SkillEffect::Rainbow: return Skill::Rainbow;
+        default: return Skill::None;
+        }
+    }
     struct Shot {
         uint8_t key = EMPTY;
         int colour = 0;

@@ -211,21 +211,21 @@ ShotPlanner::Plan ShotPlanner::choose(const Situation& s, double pick) {
         bool hasNext;
         BotGrid::Shot next;
     };
-    Option options[5];
+    Option options[2 + SkillTable::HUD_SLOTS];
     int optionCount = 0;
     options[optionCount++] = {s.ready, false, 0, s.hasWaiting, s.waiting};
     const bool plain = s.ready.skill == BotGrid::Skill::None;
     if (plain && s.canSwap && s.hasWaiting && s.waiting.key != s.ready.key)
         options[optionCount++] = {s.waiting, true, 0, true, s.ready};
     if (plain && s.skillsOpen && s.shotsLeft <= SKILL_SHOTS_LEFT) {
-        const BotGrid::Skill skills[3] = {BotGrid::Skill::Bomb, BotGrid::Skill::Fireball,
-                                          BotGrid::Skill::Rainbow};
-        for (int k = 0; k < 3; ++k)
-            if (s.skillStock[k] > 0) {
+        for (int k = 0; k < SkillTable::HUD_SLOTS; ++k) {
+            const BotGrid::Skill skill = BotGrid::skillOf(SkillTable::HUD[k].effect);
+            if (s.skillStock[k] > 0 && skill != BotGrid::Skill::None) {
                 BotGrid::Shot shot = s.ready;
-                shot.skill = skills[k];
+                shot.skill = skill;
                 options[optionCount++] = {shot, false, k + 1, s.hasWaiting, s.waiting};
             }
+        }
     }
 
     const float step = expert ? EXPERT_STEP : CASUAL_STEP;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bot/BotGrid.h"
+#include "data/SkillTable.h"
 
 /// The bot's choice of a shot. It sweeps the aim directions a finger can give (every half
 /// degree between the launcher's flattest angles, bank shots off the walls included), with the
@@ -33,7 +34,7 @@ class ShotPlanner {
         bool hasWaiting = false;
         BotGrid::Shot waiting;
         bool canSwap = false;
-        int skillStock[3] = {0, 0, 0}; ///< bomb, fireball, rainbow (slots 1, 2, 3)
+        int skillStock[SkillTable::HUD_SLOTS] = {}; ///< the HUD's slots 1.. at 0..: uses the bot may load now
         bool skillsOpen = false;       ///< a skill may be loaded now
         BotGrid::Goal goal;
         int goalLeft = 0; ///< goal items still wanted
@@ -45,7 +46,7 @@ class ShotPlanner {
 
     struct Plan {
         bool swap = false;  ///< tap the launcher base first
-        int skill = 0;      ///< 1 bomb, 2 fireball, 3 rainbow: tap that skill first; 0 none
+        int skill = 0;      ///< the HUD slot (1..) to tap first (1 bomb, 2 fireball, 3 rainbow); 0 none
         float angle = 90.f; ///< degrees from the horizontal
         double value = 0.0;
         BotGrid::Event event = BotGrid::Event::None;

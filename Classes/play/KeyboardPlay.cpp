@@ -88,12 +88,13 @@ void KeyboardPlay::tapHud(const char* widgetName) {
 
 void KeyboardPlay::nextSkill() {
     int current = 0;
-    for (int k = 1; k <= 3; ++k)
+    const int slots = SkillSlots::COUNT;
+    for (int k = 1; k <= slots; ++k)
         if (m_play->skills().isSelected(k)) current = k;
-    for (int step = 1; step <= 3; ++step) {
-        const int k = (current + step - 1) % 3 + 1;
+    for (int step = 1; step <= slots; ++step) {
+        const int k = (current + step - 1) % slots + 1;
         if (k != current && m_play->skills().stockOf(k) >= 1) {
-            tapHud(("main_skill" + std::to_string(k) + "_pic").c_str());
+            tapHud(SkillTable::widget("main_skill", k, "_pic").c_str());
             return;
         }
     }
@@ -122,8 +123,8 @@ bool KeyboardPlay::onKey(const engine::KeyEvent& e) {
         fire();
     } else if ((key && (n == "Tab" || n == "Down")) || (!key && n == "x")) {
         if (CircleMapLayer* b = board(); b && b->canAim()) b->swapReadyBubbles();
-    } else if (key && (n == "1" || n == "2" || n == "3")) {
-        tapHud(("main_skill" + n + "_pic").c_str());
+    } else if (key && n.size() == 1 && n[0] >= '1' && n[0] - '0' <= SkillSlots::COUNT) {
+        tapHud(SkillTable::widget("main_skill", n[0] - '0', "_pic").c_str());
     } else if (!key && n == "y") {
         nextSkill();
     } else if ((key && n == "P") || (!key && n == "start")) {
