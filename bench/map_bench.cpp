@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/BGMControl.h"
+#include "app/StartupSteps.h"
 #include "app/SoleScene.h"
 #include "data/UiConfigDec.h"
 #include "engine/audio/AudioEngine.h"
@@ -90,7 +90,7 @@ public:
         engine::Director* d = engine::Director::getInstance();
         d->setFrameSize(720.f, 1280.f);
         d->setDesignResolutionSize(720.f, 1280.f, engine::ResolutionPolicy::FixedWidth);
-        BGMControl::installPlayGlobalsSounds(); // as the start-up handler does
+        StartupSteps::connectRooms(); // as the start-up handler does
         GlobalData::sharedGlobalData();
         SoleScene::loadSharedContent();
         UiConfigDec::getInstance()->levelCount = LEVELS;

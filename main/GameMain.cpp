@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 #include "app/SoleScene.h"
 #include "app/LevelLauncher.h"
 #include "data/KelvoJsonData.h"

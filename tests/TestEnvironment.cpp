@@ -4,14 +4,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/BGMControl.h"
+#include "app/StartupSteps.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
-#include "progress/GlobalData.h"
 
 namespace quorbel_test {
 
@@ -39,9 +38,9 @@ void Environment::SetUp() {
     engine::UserDefault::setDirectory(makeTempDir("quorbel-store"));
     engine::Clock::useManual(0);
     engine::Random::seed(1);
-    // As the start-up handler does: the play globals switch the sounds on at a first start.
-    BGMControl::installPlayGlobalsSounds();
-    GlobalData::installHostHooks();
+    // As the start-up handler does: the play globals switch the sounds on at a first start, a
+    // purchase is credited, the screens find the scenes they open.
+    StartupSteps::connectRooms();
 }
 
 void Environment::TearDown() {

@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 #include "app/SoleScene.h"
 #include "app/StartupSteps.h"
 #include "data/DownQuorbelCSV.h"
@@ -28,10 +28,7 @@
 #define QUORBEL_ANALYTICS_KEY ""
 #endif
 
-AppDelegate::AppDelegate() {
-    BGMControl::installPlayGlobalsSounds();
-    GlobalData::installHostHooks();
-}
+AppDelegate::AppDelegate() { StartupSteps::connectRooms(); }
 
 AppDelegate::~AppDelegate() {
     engine::FocusRing::destroyInstance();

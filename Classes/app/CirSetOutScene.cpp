@@ -2,7 +2,7 @@
 
 #include <box2d/box2d.h>
 
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 #include "app/PhysicsDebugDraw.h"
 #include "data/NamePattern.h"
 #include "engine/scene/ColorLayer.h"
@@ -16,6 +16,8 @@
 #include "progress/PlayResume.h"
 #include "progress/UserData.h"
 #include "rules/PhysicsDefs.h"
+
+static_assert(CirSetOutScene::TAG_PLAY_LAYER == CirsetOutLayer::TAG_PLAY_LAYER, "the play layer's tag is the play layer's own");
 
 namespace {
 const char* const kBackground = "MasterMap/bg_game&level&main.jpg";

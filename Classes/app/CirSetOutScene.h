@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/scene/Layer.h"
+#include "kit/SceneRouter.h"
 
 class b2World;
 class b2Draw;
@@ -19,10 +20,10 @@ class Sprite;
 /// deletes it only when no play layer was ever made.
 class CirSetOutScene : public engine::Layer {
 public:
-    static constexpr int TAG = 41;
-    static constexpr int TAG_PLAY_LAYER = 39;
+    static constexpr int TAG = SceneRouter::PLAY_SCENE_TAG;
+    static constexpr int TAG_PLAY_LAYER = 39; // CirsetOutLayer::TAG_PLAY_LAYER
     /// Name of the empty sprite under the play layer where some combo animations are placed.
-    static constexpr const char* UNDERLAY_NAME = "underlay";
+    static constexpr const char* UNDERLAY_NAME = SceneRouter::PLAY_SCENE_UNDERLAY;
 
     /// Reports the level start to analytics, then a new scene holding a new play scene layer.
     static engine::Scene* scene();

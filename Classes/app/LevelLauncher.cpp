@@ -1,6 +1,6 @@
 #include "app/LevelLauncher.h"
 
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 #include "app/CirSetOutScene.h"
 #include "app/SoleScene.h"
 #include "data/KelvoJsonData.h"

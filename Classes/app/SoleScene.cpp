@@ -1,6 +1,6 @@
 #include "app/SoleScene.h"
 
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 #include "data/DownQuorbelCSV.h"
 #include "data/NamePattern.h"
 #include "data/QuorbelCSVData.h"
@@ -21,7 +21,7 @@
 #include "ui/QuorbelBuyLayer.h"
 #include "ui/QuorbelGiftBox.h"
 #include "ui/QuorbelStart.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
-#include "app/UiDelegate.h"
+#include "ui/UiDelegate.h"
 #include "engine/scene/Layer.h"
+#include "kit/SceneRouter.h"
 
 namespace engine {
 class Scene;
@@ -14,11 +15,11 @@ class InteractiveReward;
 /// map with its level-start dialog (2) or the list of the player's own levels (3). It receives the UiDelegate requests of its screens.
 class SoleScene : public engine::Layer, public UiDelegate {
 public:
-    static constexpr int TAG = 42;
+    static constexpr int TAG = SceneRouter::MENU_SCENE_TAG;
     static constexpr int TAG_LOADING_BG = 2233;
     static constexpr int Z_VIDEO_OFFER = 35;
     /// The mode that opens the level map on the list of the player's own levels.
-    static constexpr int MODE_MY_LEVELS = 3;
+    static constexpr int MODE_MY_LEVELS = SceneRouter::MENU_MY_LEVELS;
 
     /// A new scene holding a new menu scene layer for `mode`.
     static engine::Scene* scene(int mode);
@@ -43,7 +44,7 @@ public:
 
     bool isLoaded() const { return m_loaded; }
     QuorbelStart* getStartLayer() const { return m_startLayer; }
-    GoGameLayer* getMapLayer() const { return m_mapLayer; }
+    GoGameLayer* getMapLayer() const override { return m_mapLayer; }
     InteractiveReward* getVideoOfferLayer() const { return m_videoOfferLayer; }
 
 protected:

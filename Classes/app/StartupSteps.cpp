@@ -1,7 +1,9 @@
 #include "app/StartupSteps.h"
 
+#include "app/SceneRoutes.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/UserDefault.h"
+#include "kit/BGMControl.h"
 #include "progress/GlobalData.h"
 
 namespace {
@@ -10,6 +12,12 @@ constexpr float kDesignHeight = 1280.f;
 // Screens taller than this (height / width) show the full design width; others the full height.
 constexpr double kTallScreenRatio = 1.6;
 } // namespace
+
+void StartupSteps::connectRooms() {
+    BGMControl::installPlayGlobalsSounds();
+    GlobalData::installHostHooks();
+    installSceneRoutes();
+}
 
 void StartupSteps::applyScreenPolicy() {
     auto* director = engine::Director::getInstance();

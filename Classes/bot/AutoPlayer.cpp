@@ -9,8 +9,6 @@
 #include <ostream>
 #include <system_error>
 
-#include "app/CirSetOutScene.h"
-#include "app/SoleScene.h"
 #include "board/AimLine.h"
 #include "board/BoardHost.h"
 #include "board/BubbleGrid.h"
@@ -34,6 +32,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Widget.h"
 #include "bot/BotGrid.h"
+#include "kit/SceneRouter.h"
 #include "play/CirsetOutLayer.h"
 #include "play/PlayDialogs.h"
 #include "bot/ShotPlanner.h"
@@ -447,12 +446,7 @@ bool AutoPlayer::tapWidget(engine::Node* dialog, const std::string& name) {
 
 // ---------------------------------------------------------------------------- the frame hook
 
-CirsetOutLayer* AutoPlayer::findPlayLayer() const {
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    auto* scene =
-        running ? dynamic_cast<CirSetOutScene*>(running->getChildByTag(CirSetOutScene::TAG)) : nullptr;
-    return scene ? scene->getPlayLayer() : nullptr;
-}
+CirsetOutLayer* AutoPlayer::findPlayLayer() const { return CirsetOutLayer::running(); }
 
 void AutoPlayer::enterLevel(int level) {
     // A level without its file has no board to play (the play scene would show an empty one):
@@ -484,9 +478,7 @@ void AutoPlayer::onFrame(engine::FrameControl& control) {
     switch (m_phase) {
     case Phase::WaitStart: {
         // The menu scene loads the catalogues first; the bot starts once it is done.
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        auto* menu = running ? dynamic_cast<SoleScene*>(running->getChildByTag(SoleScene::TAG)) : nullptr;
-        if ((menu && menu->isLoaded()) || m_frame > 600) {
+        if (SceneRouter::menuLoaded() || m_frame > 600) {
             if (m_options.lastLevel < 1 && !m_options.playFile)
                 m_options.lastLevel = std::max(1, UiConfigDec::getInstance()->getMaxConfigLevel());
             enterLevel(m_level);

@@ -5,11 +5,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/BGMControl.h"
-#include "app/SoleScene.h"
+#include "kit/BGMControl.h"
 #include "board/BoardAnimation.h"
 #include "board/BubbleGrid.h"
-#include "app/LevelLauncher.h"
+#include "kit/SceneRouter.h"
 #include "data/DownQuorbelCSV.h"
 #include "data/GameNumbers.h"
 #include "data/GoalTable.h"
@@ -41,7 +40,7 @@
 #include "progress/GlobalData.h"
 #include "rules/GB2ShapeCache.h"
 #include "ui/ShareCodeDialog.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 
@@ -165,7 +164,7 @@ bool LevelEditorScene::init() {
     CustomLevels* custom = CustomLevels::sharedCustomLevels();
     const bool backFromTry = custom->isPlaying() && custom->returnTo() == CustomLevels::Return::Editor;
     custom->endPlay();
-    SoleScene::loadSharedContent();
+    SceneRouter::loadSharedContent();
     GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile(GEM_SHAPE_FILE);
 
     Director* director = Director::getInstance();
@@ -788,7 +787,7 @@ bool LevelEditorScene::tryLevel() {
         return false;
     }
     // The play scene replaces this one; Back from it builds the editor again on the same session.
-    return openLevelFile(path, 0, CustomLevels::Return::Editor);
+    return SceneRouter::playLevelFile(path, 0, CustomLevels::Return::Editor);
 }
 
 LevelEditorScene::~LevelEditorScene() = default;
@@ -877,7 +876,8 @@ void LevelEditorScene::onBackKey() {
         return;
     }
     BGMControl::sharedSoundControl()->playEffect("btn");
-    Director::getInstance()->replaceScene(SoleScene::scene(model()->backToMyLevels ? SoleScene::MODE_MY_LEVELS : 0));
+    Director::getInstance()->replaceScene(
+        SceneRouter::menuScene(model()->backToMyLevels ? SceneRouter::MENU_MY_LEVELS : SceneRouter::MENU_START));
 }
 
 bool LevelEditorScene::onKey(const std::string& key, bool ctrl) {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/BGMControl.h"
-#include "app/CirSetOutScene.h"
+#include "kit/BGMControl.h"
+#include "kit/SceneRouter.h"
 #include "board/AimLine.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
@@ -37,7 +37,7 @@
 #include "board/QuorbelDown.h"
 #include "board/RemoveProb.h"
 #include "ui/QuorbelStopGame.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 namespace {
 
@@ -98,6 +98,12 @@ CirsetOutLayer* CirsetOutLayer::create(int level, engine::Node* scene, b2World* 
     return nullptr;
 }
 
+CirsetOutLayer* CirsetOutLayer::running() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Node* sceneLayer = scene ? scene->getChildByTag(SceneRouter::PLAY_SCENE_TAG) : nullptr;
+    return sceneLayer ? dynamic_cast<CirsetOutLayer*>(sceneLayer->getChildByTag(TAG_PLAY_LAYER)) : nullptr;
+}
+
 bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
     if (!engine::Layer::init()) return false;
     m_level = level;
@@ -146,7 +152,7 @@ bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
         this, m_mapLayer, [this](engine::Widget* w, engine::TouchEventType t) { mainUseSkillCallback(w, t); },
         [this](engine::Widget* w, engine::TouchEventType t) { mainBtCallback(w, t); }, playEffect);
     m_popups = std::make_unique<ScorePopups>(this, m_mapLayer, PlayHud::Z_FLYING);
-    m_combos.build(this, m_scene ? m_scene->getChildByName(CirSetOutScene::UNDERLAY_NAME) : nullptr);
+    m_combos.build(this, m_scene ? m_scene->getChildByName(SceneRouter::PLAY_SCENE_UNDERLAY) : nullptr);
     readLevel();
     m_hud->addStarTicks(m_score);
     if (!m_subscribed) {

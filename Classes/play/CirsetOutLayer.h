@@ -60,6 +60,9 @@ public:
     /// `world` is the play scene's Box2D world (the board destroys it with itself). With a null
     /// world no board is built: the layer then referees and scores on its own (tests, tools).
     static CirsetOutLayer* create(int level, engine::Node* scene, b2World* world);
+    /// The play layer of the running scene (its child SceneRouter::PLAY_SCENE_TAG, then that
+    /// layer's child TAG_PLAY_LAYER), or nullptr.
+    static CirsetOutLayer* running();
     bool init(int level, engine::Node* scene, b2World* world);
     const char* typeName() const override { return "CirsetOutLayer"; }
 

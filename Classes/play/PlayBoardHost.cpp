@@ -1,6 +1,6 @@
 #include "play/PlayBoardHost.h"
 
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 #include "platform/OpJni.h"
 #include "play/CirsetOutLayer.h"
 #include "play/PlayHud.h"

@@ -1,10 +1,9 @@
 #include "play/PlayDialogs.h"
 
-#include "app/SoleScene.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "progress/CustomLevels.h"
-#include "editor/LevelEditorScene.h"
+#include "kit/SceneRouter.h"
 #include "ui/QuorbelActing.h"
 #include "ui/QuorbelBuyLayer.h"
 #include "ui/QuorbelGuidence.h"
@@ -14,11 +13,6 @@
 #include "ui/QuorbelVictory.h"
 
 namespace PlayDialogs {
-
-namespace {
-// The menu scene's mode for the level map's list of the player's own levels.
-constexpr int MENU_MODE_MY_LEVELS = 3;
-} // namespace
 
 const char* name(Kind kind) {
     switch (kind) {
@@ -66,7 +60,7 @@ engine::Scene* loadingScene() {
 }
 
 engine::Scene* menuScene(int mode) {
-    if (engine::Scene* s = SoleScene::scene(mode)) return s;
+    if (engine::Scene* s = SceneRouter::menuScene(mode)) return s;
     engine::Scene* s = engine::Scene::create();
     s->setName("SoleScene");
     return s;
@@ -76,9 +70,9 @@ engine::Scene* customLevelExitScene() {
     CustomLevels* custom = CustomLevels::sharedCustomLevels();
     const CustomLevels::Return back = custom->returnTo();
     if (back == CustomLevels::Return::Editor)
-        if (engine::Scene* s = LevelEditorScene::scene()) return s;
+        if (engine::Scene* s = SceneRouter::editorScene()) return s;
     custom->endPlay();
-    return menuScene(MENU_MODE_MY_LEVELS);
+    return menuScene(SceneRouter::MENU_MY_LEVELS);
 }
 
 } // namespace PlayDialogs

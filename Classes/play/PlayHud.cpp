@@ -27,7 +27,7 @@
 #include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "progress/UserData.h"
 #include "ui/GoGameLayer.h"
 #include "ui/MenuEx.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 

@@ -11,7 +11,7 @@
 #include "engine/ui/Widget.h"
 #include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 

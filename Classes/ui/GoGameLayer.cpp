@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/SoleScene.h"
-#include "app/UiDelegate.h"
+#include "ui/UiDelegate.h"
 #include "data/GameNumbers.h"
 #include "data/KelvoCSVData.h"
 #include "data/UiConfigDec.h"
@@ -39,7 +38,7 @@
 #include "ui/QuorbelBuyLayer.h"
 #include "ui/QuorbelChoose.h"
 #include "ui/QuorbelGiftBox.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 

@@ -8,7 +8,6 @@
 
 #include "engine/scene/Layer.h"
 
-class SoleScene;
 class UiDelegate;
 class QuorbelChoose;
 class QuorbelBuyLayer;
@@ -66,8 +65,8 @@ public:
     bool init() override;
     const char* typeName() const override { return "GoGameLayer"; }
 
-    void setMainScene(SoleScene* scene) { m_mainScene = scene; }
-    SoleScene* getMainScene() const { return m_mainScene; }
+    void setMainScene(UiDelegate* scene) { m_mainScene = scene; }
+    UiDelegate* getMainScene() const { return m_mainScene; }
     /// Receives the top-bar buttons' request codes (1981 back, 199982 free coins).
     void setDelegate(UiDelegate* delegate) { m_delegate = delegate; }
 
@@ -147,7 +146,7 @@ private:
     int m_markerLevel = 1;
     float m_scrollTarget = 0.f;  // where the last wheel or key move goes
     engine::Label* m_starTotal = nullptr; // child
-    SoleScene* m_mainScene = nullptr;      // weak: the menu scene owns this layer
+    UiDelegate* m_mainScene = nullptr;     // weak: the menu scene owns this layer
     UiDelegate* m_delegate = nullptr;      // weak
     engine::TableView* m_tableView = nullptr; // child
     engine::Widget* m_topBar = nullptr;       // child

@@ -1,13 +1,13 @@
 #include "ui/InteractiveReward.h"
 
-#include "app/UiDelegate.h"
+#include "ui/UiDelegate.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/ui/LayoutAnimationManager.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
 #include "platform/HostBridge.h"
 #include "platform/OpJni.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/BGMControl.h"
-#include "app/SoleScene.h"
-#include "app/LevelLauncher.h"
+#include "kit/BGMControl.h"
+#include "kit/SceneRouter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -19,8 +18,7 @@
 #include "progress/GlobalData.h"
 #include "ui/EnterCodeDialog.h"
 #include "ui/ShareCodeDialog.h"
-#include "editor/LevelEditorScene.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 
@@ -91,9 +89,7 @@ bool MyLevelsLayer::init() {
     addButton("mylevels_back", "Back", 80.f, m_height - 70.f, 130.f, 60.f, "MasterMap/ui/btn_red_small",
               [this]() { onBackKey(); });
     addButton("mylevels_create", "Create", 630.f, m_height - 70.f, 150.f, 60.f, "MasterMap/ui/btn_blue_small", []() {
-        LevelEditorScene::startNew();
-        LevelEditorModel::sharedEditorModel()->backToMyLevels = true;
-        Director::getInstance()->replaceScene(LevelEditorScene::scene());
+        SceneRouter::editNewLevel(true);
     });
     addButton("mylevels_enter_code", "Enter a code", 590.f, 70.f, 220.f, 60.f, "MasterMap/ui/btn_purple_small",
               [this]() {
@@ -171,12 +167,12 @@ void MyLevelsLayer::showPage(int page) {
 
 void MyLevelsLayer::onBackKey() {
     BGMControl::sharedSoundControl()->playEffect("btn");
-    Director::getInstance()->replaceScene(SoleScene::scene(1));
+    Director::getInstance()->replaceScene(SceneRouter::menuScene(SceneRouter::MENU_MAP));
 }
 
 bool MyLevelsLayer::playLevel(int number) {
     CustomLevels* custom = CustomLevels::sharedCustomLevels();
-    return openLevelFile(custom->pathOf(number), number, CustomLevels::Return::Map);
+    return SceneRouter::playLevelFile(custom->pathOf(number), number, CustomLevels::Return::Map);
 }
 
 bool MyLevelsLayer::shareLevel(int number) {
@@ -189,10 +185,7 @@ bool MyLevelsLayer::shareLevel(int number) {
 }
 
 bool MyLevelsLayer::editLevel(int number) {
-    if (!LevelEditorScene::startFromFile(CustomLevels::sharedCustomLevels()->pathOf(number))) return false;
-    LevelEditorModel::sharedEditorModel()->backToMyLevels = true;
-    Director::getInstance()->replaceScene(LevelEditorScene::scene());
-    return true;
+    return SceneRouter::editLevelFile(CustomLevels::sharedCustomLevels()->pathOf(number));
 }
 
 void MyLevelsLayer::addMapButton(Node* map) {
@@ -203,7 +196,7 @@ void MyLevelsLayer::addMapButton(Node* map) {
     root->setName("my_levels_entry");
     Button* entry = makeButton("btn_my_levels", "My levels", Vec2(left + MAP_BUTTON_X, MAP_BUTTON_Y), Size(260.f, 76.f),
                                "MasterMap/ui/btn_purple_small", []() {
-                                   Director::getInstance()->replaceScene(SoleScene::scene(SoleScene::MODE_MY_LEVELS));
+                                   Director::getInstance()->replaceScene(SceneRouter::menuScene(SceneRouter::MENU_MY_LEVELS));
                                });
     entry->setMinTouchSize(Widget::kFingerUnits);
     root->addChild(entry);

@@ -4,8 +4,7 @@
 #include <cmath>
 
 
-#include "app/CirSetOutScene.h"
-#include "app/SoleScene.h"
+#include "kit/SceneRouter.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateTo.h"
 #include "engine/actions/Sequence.h"
@@ -15,7 +14,7 @@
 #include "platform/HostBridge.h"
 #include "platform/OpJni.h"
 #include "progress/GlobalData.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 
@@ -25,8 +24,6 @@ const char* const BACKGROUND = "MasterMap/bg_game&level&main.jpg";
 const char* const LOADING = "MasterMap/loading.png";
 const char* const SPINNER = "MasterMap/load_imge.png";
 const char* const TICK_KEY = "loading_tick";
-/// The menu scene's mode that shows the level map.
-constexpr int MODE_LEVEL_MAP = 1;
 
 } // namespace
 
@@ -105,7 +102,7 @@ void QuorbelActing::tick(float dt) {
     RefPtr<QuorbelActing> keep(this);
     removeFromParent();
     GlobalData* globals = GlobalData::sharedGlobalData();
-    Director::getInstance()->replaceScene(globals->getGiftOrGame() ? SoleScene::scene(MODE_LEVEL_MAP)
-                                                                   : CirSetOutScene::scene());
+    Director::getInstance()->replaceScene(globals->getGiftOrGame() ? SceneRouter::menuScene(SceneRouter::MENU_MAP)
+                                                                   : SceneRouter::playScene());
     globals->setGiftOrGame(false);
 }

@@ -10,7 +10,7 @@
 #include "engine/ui/Widget.h"
 #include "progress/GlobalData.h"
 #include "ui/InteractiveReward.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 

@@ -1,6 +1,5 @@
 #include "ui/QuorbelChoose.h"
 
-#include "app/SoleScene.h"
 #include "data/KelvoJsonData.h"
 #include "data/UiConfigDec.h"
 #include "engine/armature/Armature.h"
@@ -15,7 +14,8 @@
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
 #include "ui/GoGameLayer.h"
-#include "ui/UIUtil.h"
+#include "ui/UiDelegate.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 

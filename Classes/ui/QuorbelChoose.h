@@ -5,7 +5,7 @@
 
 #include "engine/scene/Layer.h"
 
-class SoleScene;
+class UiDelegate;
 namespace engine {
 enum class TouchEventType;
 class Widget;
@@ -27,7 +27,7 @@ public:
     bool init() override;
     const char* typeName() const override { return "QuorbelChoose"; }
 
-    void setMainScene(SoleScene* scene) { m_mainScene = scene; }
+    void setMainScene(UiDelegate* scene) { m_mainScene = scene; }
     /// Removes the dialog.
     void closelayer(engine::Ref* sender);
     /// Refreshes level number, stars, stocks, buy buttons and selection marks.
@@ -56,7 +56,7 @@ private:
     void requestPurchase(int slot);
     void finishPlay();
 
-    SoleScene* m_mainScene = nullptr; // weak
+    UiDelegate* m_mainScene = nullptr; // weak: the menu scene
     engine::Widget* m_root = nullptr; // child
     int m_skill[SLOTS] = {};
     int m_stock[SLOTS] = {};

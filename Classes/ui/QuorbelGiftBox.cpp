@@ -15,7 +15,7 @@
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
 #include "ui/QuorbelActing.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 

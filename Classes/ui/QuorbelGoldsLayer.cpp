@@ -1,7 +1,6 @@
 #include "ui/QuorbelGoldsLayer.h"
 
-#include "app/CirSetOutScene.h"
-#include "app/SoleScene.h"
+#include "kit/SceneRouter.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/ScaleTo.h"
@@ -18,7 +17,7 @@
 #include "play/CirsetOutLayer.h"
 #include "ui/GoGameLayer.h"
 #include "ui/InteractiveReward.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 
@@ -77,13 +76,13 @@ void QuorbelGoldsLayer::credit() {
     if (reward <= 0) return;
     Scene* running = Director::getInstance()->getRunningScene();
     if (!running) return;
-    if (running->getChildByTag(CirSetOutScene::TAG)) {
+    if (running->getChildByTag(SceneRouter::PLAY_SCENE_TAG)) {
         UIUtil::addCoins(reward);
         m_credited = reward;
-        if (CirsetOutLayer* play = UIUtil::findPlayLayer()) play->refreshGold();
+        if (CirsetOutLayer* play = CirsetOutLayer::running()) play->refreshGold();
         return;
     }
-    Node* menu = running->getChildByTag(SoleScene::TAG);
+    Node* menu = running->getChildByTag(SceneRouter::MENU_SCENE_TAG);
     if (!menu) return;
     UIUtil::addCoins(reward);
     m_credited = reward;

@@ -8,7 +8,7 @@
 #include "platform/OpJni.h"
 #include "play/CirsetOutLayer.h"
 #include "progress/GlobalData.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 
@@ -84,7 +84,7 @@ void QuorbelPraise::act(int tag) {
         scheduleOnce(
             [this](float) {
                 RefPtr<QuorbelPraise> self(this);
-                if (CirsetOutLayer* play = UIUtil::findPlayLayer()) {
+                if (CirsetOutLayer* play = CirsetOutLayer::running()) {
                     if (m_win)
                         play->toWinlayer();
                     else
@@ -98,7 +98,7 @@ void QuorbelPraise::act(int tag) {
     }
     store->setIntegerForKey(KEY_RATE_LEVEL, rateLevelAfterClosing(stored));
     store->flush();
-    if (CirsetOutLayer* play = UIUtil::findPlayLayer()) play->toWinlayer();
+    if (CirsetOutLayer* play = CirsetOutLayer::running()) play->toWinlayer();
     removeAllChildren();
     removeFromParent();
 }

@@ -6,7 +6,7 @@
 #include "engine/ui/LayoutAnimationManager.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 

@@ -10,7 +10,7 @@
 #include "progress/GlobalData.h"
 #include "ui/InteractiveReward.h"
 #include "ui/QuorbelVictory.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 
@@ -103,7 +103,7 @@ void QuorbelRebirth::onButton(Widget* widget, TouchEventType type) {
     case TAG_BUY:
         if (GlobalData::sharedGlobalData()->GetUserGold() < REVIVE_PRICE) break;
         m_closing = true;
-        if (CirsetOutLayer* play = UIUtil::findPlayLayer()) play->add3Bubble(false);
+        if (CirsetOutLayer* play = CirsetOutLayer::running()) play->add3Bubble(false);
         UIUtil::playEffect("buy");
         removeFromParent();
         break;
@@ -117,7 +117,7 @@ void QuorbelRebirth::onButton(Widget* widget, TouchEventType type) {
 }
 
 void QuorbelRebirth::openVideoOffer() {
-    CirsetOutLayer* play = UIUtil::findPlayLayer();
+    CirsetOutLayer* play = CirsetOutLayer::running();
     Node* host = play ? static_cast<Node*>(play) : getParent();
     if (!host || host->getChildByTag(InteractiveReward::TAG_IN_PLAY)) return;
     UIUtil::playEffect("btn");

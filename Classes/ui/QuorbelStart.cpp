@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/BGMControl.h"
-#include "app/UiDelegate.h"
+#include "kit/BGMControl.h"
+#include "ui/UiDelegate.h"
 #include "data/KelvoJsonData.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/Director.h"
@@ -15,9 +15,9 @@
 #include "engine/ui/Widget.h"
 #include "platform/OpJni.h"
 #include "progress/UserData.h"
-#include "editor/LevelEditorScene.h"
+#include "kit/SceneRouter.h"
 #include "ui/ShareCodeDialog.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 
@@ -144,8 +144,7 @@ void QuorbelStart::act(int tag) {
         return;
     case TAG_CREATE:
         // The busy flag stays set: the screen is on its way out.
-        LevelEditorScene::startNew();
-        Director::getInstance()->replaceScene(LevelEditorScene::scene());
+        SceneRouter::editNewLevel(false);
         return;
     case TAG_LIKE:
         OpJni::callToMarket();

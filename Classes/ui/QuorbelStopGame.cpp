@@ -1,6 +1,6 @@
 #include "ui/QuorbelStopGame.h"
 
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/LayoutAnimationManager.h"
@@ -9,7 +9,7 @@
 #include "engine/ui/Widget.h"
 #include "platform/OpJni.h"
 #include "play/CirsetOutLayer.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 #include "board/BoardHost.h"
 #include "data/KelvoJsonData.h"
 #include "engine/armature/Armature.h"
@@ -19,16 +19,23 @@
 #include "data/LevelCode.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
+#include "play/CirsetOutLayer.h"
 #include "play/PlayRules.h"
 #include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
 #include "ui/ShareCodeDialog.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 
 namespace {
+
+// The board host of `node` when it is the play layer (the dialog asks its parent), or nullptr.
+const BoardHost* playLayerHost(engine::Node* node) {
+    auto* play = dynamic_cast<CirsetOutLayer*>(node);
+    return play ? play->boardHost() : nullptr;
+}
 
 const char* const WIN_LAYOUT = "UI/Victory_UI.ExportJson";
 const char* const FAIL_LAYOUT = "UI/Fail_UI.ExportJson";
@@ -141,7 +148,7 @@ void QuorbelVictory::onEnter() {
         OpJni::failLevel(levelText);
         OpJni::onEvent("fail_level", "level_id", level);
         // A level whose goal was met below the first star score is lost too: say why.
-        if (const BoardHost* play = UIUtil::boardHostOf(getParent());
+        if (const BoardHost* play = playLayerHost(getParent());
             play && play->getGoalNumber() > 0 && play->getGainGoalNum() >= play->getGoalNumber())
             UIUtil::setText(UIUtil::seek(m_root, "fail_text"),
                             UIUtil::decimal(std::max(1, KelvoJsonData::getInstance()->star1 - m_score)) +

@@ -12,7 +12,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
 #include "progress/GlobalData.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 

@@ -16,7 +16,6 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QuorbelStart.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuorbelStopGame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuorbelVictory.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/UIUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MyLevelsLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShareCodeDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EnterCodeDialog.cpp

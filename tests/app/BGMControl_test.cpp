@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 #include "data/ShellTestSupport.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 #include "data/DownQuorbelCSV.h"
 #include "data/KelvoCSVData.h"
 #include "data/KelvoJsonData.h"

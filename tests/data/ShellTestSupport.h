@@ -71,7 +71,7 @@ inline std::string readWholeFile(const std::string& path) {
 } // namespace shell_test
 
 #include "app/AppDelegate.h"
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 #include "data/DownQuorbelCSV.h"
 #include "data/HCSVFile.h"
 #include "data/KelvoCSVData.h"

@@ -4,7 +4,7 @@
 
 #include "TestEnvironment.h"
 #include "app/AppDelegate.h"
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
 #include "app/LevelLauncher.h"

@@ -12,7 +12,7 @@
 #include "E2eDriver.h"
 #include "ui/ChallengeSprite.h"
 #include "engine/audio/AudioEngine.h"
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 #include "board/AimLine.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"

@@ -1,7 +1,7 @@
 # Fails when a game file includes a header of a room above its own. The rooms are the folders
 # under Classes/; their order is the one line at the top of Classes/README.md that reads, indented
 # by four spaces, "top → … → bottom". Every folder must stand in that line and every name in it
-# must be a folder. An include counts by its first folder after any "../" ("ui/UIUtil.h").
+# must be a folder. An include counts by its first folder after any "../" ("kit/UIUtil.h").
 # Run: cmake -DQUORBEL_ROOT=<repository> [-DALLOWED=<file>] -P tests/floors/RoomOrder.cmake
 # ALLOWED names upward includes still to be mended, one "room/File -> room/Header" a line; each
 # must still occur, so the list only shrinks.

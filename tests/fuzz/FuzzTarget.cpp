@@ -3,10 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/BGMControl.h"
+#include "app/StartupSteps.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
-#include "progress/GlobalData.h"
 
 namespace quorbel_fuzz {
 
@@ -26,8 +25,7 @@ void setUpOnce() {
     const std::filesystem::path saves = std::filesystem::temp_directory_path(ec) / "quorbel-fuzz-saves";
     std::filesystem::create_directories(saves, ec);
     setenv("QUORBEL_SAVEDIR", saves.c_str(), 1);
-    BGMControl::installPlayGlobalsSounds(); // as the start-up handler does
-    GlobalData::installHostHooks();
+    StartupSteps::connectRooms(); // as the start-up handler does
 }
 
 } // namespace quorbel_fuzz

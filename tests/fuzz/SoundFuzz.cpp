@@ -1,6 +1,6 @@
 // The sound list and the look-up by name.
 #include "FuzzTarget.h"
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 
 QUORBEL_FUZZ_TARGET(sound) {
     quorbel_fuzz::setUpOnce();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TestEnvironment.h"
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 #include "app/SoleScene.h"
 #include "data/DownQuorbelCSV.h"
 #include "data/KelvoJsonData.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 #include "engine/base/Ref.h"
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"

@@ -26,7 +26,7 @@
 #include "ui/QuorbelStart.h"
 #include "ui/QuorbelStopGame.h"
 #include "ui/QuorbelVictory.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using namespace engine;
 
@@ -52,11 +52,11 @@ protected:
     /// the tap, so the new scene cannot be made where the old one was freed and look like it.
     static CirsetOutLayer* waitForPlay(int level, const RefPtr<Scene>& before) {
         const bool ok =
-            runUntil([&before] { return running() != before.get() && UIUtil::findPlayLayer() != nullptr; }, 6.f);
+            runUntil([&before] { return running() != before.get() && CirsetOutLayer::running() != nullptr; }, 6.f);
         EXPECT_TRUE(ok) << "no play scene";
         EXPECT_EQ(UserData::sharedUserData()->currentLevel, level);
         runSeconds(4.f); // the board's opening scroll
-        return UIUtil::findPlayLayer();
+        return CirsetOutLayer::running();
     }
     /// The attempt is won with `stars` stars, as the play layer ends a won level.
     static void winLevel(CirsetOutLayer* play, int stars) {

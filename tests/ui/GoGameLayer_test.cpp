@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/UiDelegate.h"
+#include "ui/UiDelegate.h"
 
 #include "data/UiConfigDec.h"
 #include "engine/armature/Armature.h"

@@ -36,7 +36,7 @@
 #include "engine/text/Label.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 using ui_test::UiTest;
 using Brush = LevelEditorModel::Brush;
@@ -408,7 +408,7 @@ TEST_F(LevelEditorTest, TryPlaysTheLevelAndBackReturnsWithTheEditsKept) {
 
     tap(control("editor_try"));
     runSeconds(3.f);
-    CirsetOutLayer* play = UIUtil::findPlayLayer();
+    CirsetOutLayer* play = CirsetOutLayer::running();
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->referee().getLaveBubbleNum(), 7);
     EXPECT_TRUE(CustomLevels::sharedCustomLevels()->isPlaying());
@@ -456,7 +456,7 @@ TEST_F(LevelEditorTest, MyLevelsListsTheSavedLevelsAndPlaysThemApartFromTheCampa
     screenshot("my_levels");
     tap(play);
     runSeconds(3.f);
-    CirsetOutLayer* layer = UIUtil::findPlayLayer();
+    CirsetOutLayer* layer = CirsetOutLayer::running();
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(CustomLevels::sharedCustomLevels()->playingNumber(), 1);
     layer->gotoLevelScrollLayer();
@@ -503,7 +503,7 @@ TEST_F(LevelEditorTest, WithoutChildProcessesTheBotButtonIsGreyedAndATapSaysWhy)
     // The rest of the editor goes on: Try still plays the level.
     tap(control("editor_try"));
     runSeconds(3.f);
-    EXPECT_NE(UIUtil::findPlayLayer(), nullptr);
+    EXPECT_NE(CirsetOutLayer::running(), nullptr);
 }
 
 TEST_F(LevelEditorTest, ALevelSharedFromMyLevelsComesBackThroughEnterACode) {
@@ -570,7 +570,7 @@ TEST_F(LevelEditorTest, AChallengeShowsTheScoreToBeatAndTheResultSaysWhoWon) {
     ASSERT_TRUE(CustomLevels::sharedCustomLevels()->addFromCode(code, number, error)) << error;
     ASSERT_TRUE(MyLevelsLayer::playLevel(number));
     runSeconds(3.f);
-    CirsetOutLayer* layer = UIUtil::findPlayLayer();
+    CirsetOutLayer* layer = CirsetOutLayer::running();
     ASSERT_NE(layer, nullptr);
     auto* beat = dynamic_cast<engine::Label*>(findNamed(running(), "level_card_beat"));
     ASSERT_NE(beat, nullptr);

@@ -5,10 +5,10 @@
 
 #include "engine/ui/FocusRing.h"
 
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 #include "app/CirSetOutScene.h"
 #include "app/SoleScene.h"
-#include "app/UiDelegate.h"
+#include "ui/UiDelegate.h"
 #include "data/UiConfigDec.h"
 #include "engine/base/Ref.h"
 #include "engine/events/NotificationCenter.h"

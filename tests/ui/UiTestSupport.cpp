@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 #include "app/CirSetOutScene.h"
 #include "play/CirsetOutLayer.h"
 #include "progress/UserData.h"
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
 #include "engine/events/NotificationCenter.h"
@@ -164,7 +164,7 @@ CirsetOutLayer* UiTest::startPlay(int level) {
     else
         d->runWithScene(CirSetOutScene::scene());
     runSeconds(4.f);
-    return UIUtil::findPlayLayer();
+    return CirsetOutLayer::running();
 }
 
 void UiTest::setCoins(int value) { GlobalData::sharedGlobalData()->SetUserGold(value); }

@@ -1,12 +1,10 @@
-#include "ui/UIUtil.h"
+#include "kit/UIUtil.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
 
-#include "app/BGMControl.h"
-#include "app/CirSetOutScene.h"
-#include "app/SoleScene.h"
+#include "kit/BGMControl.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
@@ -28,7 +26,6 @@
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetReader.h"
 #include "platform/OpJni.h"
-#include "play/CirsetOutLayer.h"
 #include "progress/GlobalData.h"
 
 using namespace engine;
@@ -208,25 +205,6 @@ Vec2 UIUtil::positionIn(const Node* node, const Node* ancestor) {
     const Node* n = node;
     for (; n && n != ancestor; n = n->getParent()) t = n->getNodeToParentTransform().concat(t);
     return t.apply(node->getAnchorPointInPoints());
-}
-
-CirsetOutLayer* UIUtil::findPlayLayer() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene) return nullptr;
-    Node* sceneLayer = scene->getChildByTag(CirSetOutScene::TAG);
-    if (!sceneLayer) return nullptr;
-    return dynamic_cast<CirsetOutLayer*>(sceneLayer->getChildByTag(CirSetOutScene::TAG_PLAY_LAYER));
-}
-
-const BoardHost* UIUtil::boardHostOf(Node* node) {
-    auto* play = dynamic_cast<CirsetOutLayer*>(node);
-    return play ? play->boardHost() : nullptr;
-}
-
-SoleScene* UIUtil::findMenuScene() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene) return nullptr;
-    return dynamic_cast<SoleScene*>(scene->getChildByTag(SoleScene::TAG));
 }
 
 void UIUtil::playEffect(const std::string& name) { BGMControl::sharedSoundControl()->playEffect(name); }

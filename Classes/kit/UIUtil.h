@@ -17,12 +17,10 @@ class Sprite;
 class TouchGroup;
 class Widget;
 }
-class BoardHost;
-class CirsetOutLayer;
-class SoleScene;
 
-/// Helpers shared by the menus and dialogs: the two-sprite menu items, layout loading, widget
-/// look-ups, the press feedback, and the ways dialogs find the play layer or the menu scene.
+/// Helpers shared by the menus, the dialogs, the editor and the play layer's HUD: the two-sprite
+/// menu items, layout loading, widget look-ups, the press feedback. (The play layer of the
+/// running scene: CirsetOutLayer::running.)
 class UIUtil {
 public:
     /// The pressed sprite's scale and its shift, as a fraction of the picture size.
@@ -129,13 +127,6 @@ public:
     /// The anchor point of `node` in the space of its ancestor `ancestor` (or the world when
     /// `ancestor` is null or not an ancestor).
     static engine::Vec2 positionIn(const engine::Node* node, const engine::Node* ancestor);
-
-    /// The play layer of the running scene (its child 41, then 39), or nullptr.
-    static CirsetOutLayer* findPlayLayer();
-    /// The board host of `node` when it is the play layer (a dialog asks its parent), or nullptr.
-    static const BoardHost* boardHostOf(engine::Node* node);
-    /// The menu scene layer of the running scene (its child 42), or nullptr.
-    static SoleScene* findMenuScene();
 
     static void playEffect(const std::string& name);
     /// The host reports a rewarded video ready.

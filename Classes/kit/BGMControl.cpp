@@ -1,4 +1,4 @@
-#include "app/BGMControl.h"
+#include "kit/BGMControl.h"
 
 #include "engine/scene/Director.h"
 

@@ -3,6 +3,7 @@
 namespace engine {
 class Node;
 }
+class GoGameLayer;
 
 /// Request codes the menu scene's screens send through UiDelegate::removeThisNode.
 enum UiRequestCode {
@@ -21,4 +22,6 @@ public:
     /// remove for codes 19991, 1981 and 3003), never owned by the call.
     virtual void removeThisNode(int requestCode, engine::Node* sender) = 0;
     virtual void addVideoLoadFailLayer() = 0;
+    /// The level map the menu scene shows, or nullptr.
+    virtual GoGameLayer* getMapLayer() const { return nullptr; }
 };
