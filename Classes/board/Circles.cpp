@@ -497,6 +497,15 @@ void Circles::changeToCaiQiu() {
     playRound();
 }
 
+bool Circles::changeToSkill(SkillEffect effect) {
+    switch (effect) {
+    case SkillEffect::Bomb: changeToZhaDan(); return true;
+    case SkillEffect::Fireball: changeToHuoQiu(); return true;
+    case SkillEffect::Rainbow: changeToCaiQiu(); return true;
+    default: return false;
+    }
+}
+
 void Circles::changeBaoshiColor(int colour) {
     data.cellColor = colour;
     const std::string name = getDrawnArmatureName();

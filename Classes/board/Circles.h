@@ -5,6 +5,7 @@
 #include "data/KelvoJsonData.h"
 #include "data/QuorbelCSVData.h"
 #include "data/RowCol.h"
+#include "data/SkillTable.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Node.h"
 #include "rules/PhysicsDefs.h"
@@ -179,6 +180,9 @@ public:
     void changeToHuoQiu();
     void changeToZhaDan();
     void changeToCaiQiu();
+    /// Loads a HUD skill's effect into this (ready) bubble: the bomb, fireball or rainbow; false
+    /// for an effect that does not change a bubble (a booster's).
+    bool changeToSkill(SkillEffect effect);
     /// A gem takes a colour number: new animation, body user data repointed.
     void changeBaoshiColor(int colour);
     /// Black-hole hit: false (nothing changes) at life 1, else life - 1 with its hit animation.

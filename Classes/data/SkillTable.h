@@ -8,9 +8,9 @@
 
 /// What the skill in a slot does.
 enum class SkillEffect {
-    Bomb,        ///< the ready bubble becomes a bomb (Circles::changeToZhaDan)
-    Fireball,    ///< … a fireball (changeToHuoQiu)
-    Rainbow,     ///< … a rainbow bubble (changeToCaiQiu)
+    Bomb,        ///< the ready bubble becomes a bomb (Circles::changeToSkill loads the HUD's effects)
+    Fireball,    ///< … a fireball
+    Rainbow,     ///< … a rainbow bubble
     FluffBalls,  ///< booster: two fluff balls from the start
     ExtraShots,  ///< booster: five more shots
     DoubleScore, ///< booster: every popped bubble scores twice

@@ -306,12 +306,7 @@ void CirsetOutLayer::mainUseSkillCallback(engine::Widget* sender, engine::TouchE
     if (m_skills.stockOf(k) >= 1) {
         playEffect("selectprop");
         m_skills.select(k);
-        switch (m_skills.effectOf(k)) {
-        case SkillEffect::Bomb: ready->changeToZhaDan(); break;
-        case SkillEffect::Fireball: ready->changeToHuoQiu(); break;
-        case SkillEffect::Rainbow: ready->changeToCaiQiu(); break;
-        default: break;
-        }
+        ready->changeToSkill(m_skills.effectOf(k));
         return;
     }
     addBuyUi(m_skills.skillOf(k));

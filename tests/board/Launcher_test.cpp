@@ -246,6 +246,26 @@ TEST(Launcher, TappingTheBaseSwapsTheReadyBubblesUnlessTheReadyOneIsASkill) {
     }
 }
 
+// A HUD slot whose effect loads nothing would take a use and fire a plain bubble.
+TEST(Launcher, EveryHudSkillLoadsItsSpecialIntoTheReadyBubble) {
+    for (const SkillSlotRow& slot : SkillTable::HUD) {
+        SCOPED_TRACE("HUD slot " + std::to_string(slot.slot));
+        BoardGame game(smallLevel());
+        ASSERT_TRUE(game.untilReady());
+        Circles* ready = game.board->getReadyBubble();
+        ASSERT_TRUE(ready->changeToSkill(slot.effect));
+        EXPECT_TRUE(ready->getIsSkill());
+        const int specials = ready->getIsZhaDan() + ready->getIsHuoQiu() + ready->getIsCaiQiu();
+        EXPECT_EQ(specials, 1);
+    }
+    for (const SkillSlotRow& booster : SkillTable::BOOSTERS) {
+        BoardGame game(smallLevel());
+        ASSERT_TRUE(game.untilReady());
+        EXPECT_FALSE(game.board->getReadyBubble()->changeToSkill(booster.effect)) << "booster " << booster.slot;
+        EXPECT_FALSE(game.board->getReadyBubble()->getIsSkill());
+    }
+}
+
 TEST(Launcher, ATouchSpeedsTheOpeningScrollUpUntilTheFingerLifts) {
     LevelDesc desc;
     desc.firstRow = 25;
