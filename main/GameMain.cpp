@@ -22,6 +22,9 @@
 #include "engine/storage/FileUtils.h"
 #include "bot/AutoPlayer.h"
 #include "bot/BalanceRunner.h"
+#include "bot/RaceRunner.h"
+#include "play/RaceChoice.h"
+#include "play/RaceRival.h"
 #include "progress/PlayResume.h"
 #include "progress/UserData.h"
 #include "editor/LevelEditorScene.h"
@@ -217,6 +220,31 @@ bool checkGameFlags(const engine::CommandLine& commandLine, std::string& error) 
             return false;
         }
     }
+    if (commandLine.has("race")) {
+        RaceChoice::Rival rival = RaceChoice::Rival::None;
+        if (!RaceChoice::parseRival(commandLine.value("race"), rival)) {
+            error = "--race wants expert or casual, not \"" + commandLine.value("race") + "\"";
+            return false;
+        }
+        if (commandLine.has("autoplay") || commandLine.has("seeds")) {
+            error = "--race is the player's side of a race; the bot's side is --autoplay --race-seed S";
+            return false;
+        }
+    }
+    if (commandLine.has("race-seed")) {
+        const std::string value = commandLine.value("race-seed");
+        long long n = 0;
+        const bool digits = !value.empty() && value.size() <= 10 && value.find_first_not_of("0123456789") == std::string::npos;
+        if (digits) n = std::stoll(value);
+        if (!digits || n < 1 || n > 4294967295LL) {
+            error = "--race-seed wants a number from 1 to 4294967295, not \"" + value + "\"";
+            return false;
+        }
+        if ((!commandLine.has("race") && !commandLine.has("autoplay")) || commandLine.has("seeds")) {
+            error = "--race-seed goes with --race (the player's side) or --autoplay (the bot's side)";
+            return false;
+        }
+    }
     if (commandLine.has("play-code") && commandLine.has("play-file")) {
         error = "--play-code and --play-file each name the level to play: give one of them";
         return false;
@@ -247,11 +275,27 @@ void registerGameFlags(engine::CommandLine& commandLine) {
     commandLine.addFlag("play-file", "FILE", "play the level file FILE (window and headless); with --autoplay, the bot plays it");
     commandLine.addFlag("play-code", "CODE", "play the level of a level code (or its link), as --play-file plays a file");
     commandLine.addFlag("print-code", "N|FILE", "print the level code of level N or of the level file FILE, and exit");
+    commandLine.addFlag("race", "expert|casual", "race that bot on every level played: it plays the same level on the same seed beside you");
+    commandLine.addFlag("race-seed", "S", "with --race: the race's seed (default: a new one each attempt); with --autoplay: play the bot's side of a race on seed S");
     AutoPlayer::registerFlags(commandLine);
     BalanceRunner::registerFlags(commandLine);
 }
 
+/// The race flags (checked by checkGameFlags), and how a race's bot is started: a child of this
+/// program.
+void applyRaceFlags(const engine::CommandLine& commandLine) {
+    RaceRival::setMaker(RaceRunner::maker(BalanceRunner::programPath(), commandLine.options().dataDir));
+    const uint32_t seed =
+        commandLine.has("race-seed") ? static_cast<uint32_t>(std::stoll(commandLine.value("race-seed"))) : 0u;
+    RaceChoice::Rival rival = RaceChoice::Rival::None;
+    if (commandLine.has("race") && RaceChoice::parseRival(commandLine.value("race"), rival))
+        RaceChoice::choose(rival, seed);
+    else if (commandLine.has("autoplay") && seed != 0)
+        RaceChoice::playBotSide(seed);
+}
+
 std::unique_ptr<engine::Application> createGameApplication(const engine::CommandLine& commandLine) {
+    applyRaceFlags(commandLine);
     // The bot enters its levels itself, the way the level map does.
     if (commandLine.has("autoplay")) return std::make_unique<GameApplication>(0);
     if (commandLine.has("play-file")) return std::make_unique<GameApplication>(0, playFileFlag(commandLine));

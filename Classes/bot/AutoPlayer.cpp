@@ -139,6 +139,7 @@ bool AutoPlayer::readFlags(const engine::CommandLine& commandLine, Options& opti
         }
     }
     options.revive = commandLine.has("revive");
+    options.raceLines = commandLine.has("race-seed");
     options.seed = commandLine.options().seed;
     options.strength = Strength::Expert;
     if (commandLine.has("bot")) {
@@ -491,6 +492,7 @@ void AutoPlayer::onFrame(engine::FrameControl& control) {
             m_attemptStartFrame = m_frame;
             m_attemptStartWall = std::chrono::steady_clock::now();
             m_shots = 0;
+            m_raceShown[0] = m_raceShown[1] = -1;
             m_lastBallNumber = layer->referee().getLaveBubbleNum();
             m_given = m_lastBallNumber;
             m_goalMet = false;
@@ -540,6 +542,7 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
     if (m_goalMet)
         if (CircleMapLayer* board = layer->getMapLayer(); board && board->getRemoveProb())
             m_finishPoints = board->getRemoveProb()->getFinishPoints();
+    if (m_options.raceLines && !m_attemptDone) writeRaceLine(layer, false);
 
     if (m_attemptDone) {
         if (m_frame >= m_nextActionFrame) {
@@ -826,6 +829,17 @@ void AutoPlayer::refuseAttempt(int score, const std::string& why) {
     m_nextActionFrame = m_frame + 30;
 }
 
+void AutoPlayer::writeRaceLine(CirsetOutLayer* layer, bool end) {
+    const int of = std::max(1, layer->referee().getGoalNumber());
+    const int goal = std::clamp(layer->referee().getGainGoalNum(), 0, of);
+    if (!end && m_raceShown[0] == m_shots && m_raceShown[1] == goal) return;
+    m_raceShown[0] = m_shots;
+    m_raceShown[1] = goal;
+    // Flushed at once: the player's game shows each line as it comes.
+    m_out << "{\"race\":\"" << (end ? "end" : "shot") << "\",\"frame\":" << layer->getAttemptFrames()
+          << ",\"shots\":" << m_shots << ",\"goal\":" << goal << ",\"of\":" << of << "}" << std::endl;
+}
+
 void AutoPlayer::finishAttempt(CirsetOutLayer* layer, bool timedOut, const std::string& refused) {
     if (!refused.empty()) {
         refuseAttempt(layer->scoreKeeper().getScore(), refused);
@@ -863,6 +877,7 @@ void AutoPlayer::finishAttempt(CirsetOutLayer* layer, bool timedOut, const std::
         a.shotsLeft = m_shotsAtGoal;
     }
     m_attempts.push_back(a);
+    if (m_options.raceLines) writeRaceLine(layer, true);
     m_out << a.json() << std::endl;
 
     m_attemptDone = true;

@@ -70,6 +70,9 @@ class AutoPlayer {
         bool revive = false; ///< accept revive offers (three shots for coins) instead of declining
         Stock stock = Stock::Record;
         bool playFile = false; ///< --play-file: the one level is the file's, played as level 0
+        /// --race-seed: the bot's side of a race; before each attempt line it writes the race's
+        /// lines (RaceRival): one each time its shots or goal count change, one at its end.
+        bool raceLines = false;
         /// Frames one attempt may take before it is given up (and reported as lost).
         int64_t maxFramesPerLevel = 60 * 60 * 15;
     };
@@ -179,6 +182,8 @@ class AutoPlayer {
     /// the lowest bubble lies outside its band.
     bool boardWillScroll(const CircleMapLayer* board) const;
     CirsetOutLayer* findPlayLayer() const;
+    /// The bot's side of a race: a line when its shots or goal count changed (`end`: always).
+    void writeRaceLine(CirsetOutLayer* layer, bool end);
 
     Options m_options;
     std::ostream& m_out;
@@ -220,4 +225,5 @@ class AutoPlayer {
     bool m_trace = false;
     int m_predictionShots = -1;
     std::vector<Attempt> m_attempts;
+    int m_raceShown[2] = {-1, -1}; ///< shots and goal count of the last race line
 };

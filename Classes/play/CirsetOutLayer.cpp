@@ -30,6 +30,7 @@
 #include "play/LandingGuide.h"
 #include "play/PlayRules.h"
 #include "play/ScorePopups.h"
+#include "play/RaceRival.h"
 #include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
@@ -112,13 +113,17 @@ bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
     GlobalData::sharedGlobalData()->setfreeFuhuo(false);
     m_skills.readBoosters();
 
-    // A challenge's attempt starts from its seed and loads its bubbles in the challenge's order;
-    // every other attempt records the order it loads them in (a won one can become a challenge).
-    if (CustomLevels* custom = CustomLevels::sharedCustomLevels(); custom->isPlaying() && custom->challenge().active) {
-        engine::Random::seed(custom->challenge().seed);
-        LaunchOrder::beginAttempt(custom->challenge().order);
-    } else {
-        LaunchOrder::beginAttempt();
+    // A race's attempt starts from the race's seed; a challenge's from its seed, loading its
+    // bubbles in the challenge's order; every other attempt records the order it loads them in
+    // (a won one can become a challenge).
+    const uint32_t raceSeed = beginRaceAttempt();
+    if (raceSeed == 0) {
+        if (CustomLevels* custom = CustomLevels::sharedCustomLevels(); custom->isPlaying() && custom->challenge().active) {
+            engine::Random::seed(custom->challenge().seed);
+            LaunchOrder::beginAttempt(custom->challenge().order);
+        } else {
+            LaunchOrder::beginAttempt();
+        }
     }
 
     // 1. The board, with the same three values; it reads the level file itself.
@@ -172,6 +177,7 @@ bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
     if (!m_levelFileMissing)
         m_card.show(this, {m_goalLook.iconPicture, m_referee.getGoalType(), m_referee.getGoalNumber(),
                            m_referee.getLaveBubbleNum(), m_score.getStarScore(1)});
+    if (raceSeed != 0) startRace(raceSeed);
     return true;
 }
 
@@ -221,6 +227,7 @@ void CirsetOutLayer::update(float dt) {
     if (m_mapLayer) m_mapLayer->update(dt);
     if (!all_inited && (!m_mapLayer || m_mapLayer->isBoardReady())) allInited();
     refreshShow();
+    updateRace();
 }
 
 void CirsetOutLayer::refreshShow() {

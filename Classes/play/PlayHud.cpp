@@ -23,6 +23,7 @@
 #include "engine/ui/WidgetReader.h"
 #include "play/AttemptReferee.h"
 #include "play/PlayRules.h"
+#include "play/RaceCounter.h"
 #include "play/ScoreKeeper.h"
 #include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
@@ -468,4 +469,23 @@ engine::Widget* PlayHud::getWidget(const std::string& name) const {
 
 engine::Size PlayHud::getUpPannelSize() const {
     return m_goalPanel ? m_goalPanel->getContentSize() : engine::Size();
+}
+
+void PlayHud::addRaceCounter(const RaceRival* rival, const std::string& title) {
+    if (!m_layer || m_raceCounter) return;
+    // The counter's least gap from the left edge, and its gap from the shots-left counter: below
+    // every row the field can hang down to, above the jars.
+    constexpr float EDGE_GAP = 8.f, BESIDE = 58.f;
+    engine::Vec2 shots(305.f, 390.f);
+    if (m_laveBubbleLabel && m_laveBubbleLabel->getParent())
+        shots = m_layer->convertToNodeSpace(
+            m_laveBubbleLabel->getParent()->convertToWorldSpace(m_laveBubbleLabel->getPosition()));
+    m_raceCounter = RaceCounter::create(rival, title);
+    m_raceCounter->setPosition(std::max(EDGE_GAP, shots.x - BESIDE - RaceCounter::WIDTH), shots.y - RaceCounter::HEIGHT / 2.f);
+    m_layer->addChild(m_raceCounter, Z_HUD + 1);
+    m_raceCounter->refresh(0, false);
+}
+
+void PlayHud::refreshRace(int64_t frame, bool playerDone) {
+    if (m_raceCounter) m_raceCounter->refresh(frame, playerDone);
 }

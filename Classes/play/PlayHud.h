@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -9,6 +10,8 @@
 
 class AttemptReferee;
 class CircleMapLayer;
+class RaceCounter;
+class RaceRival;
 class ScoreKeeper;
 
 namespace engine {
@@ -71,6 +74,11 @@ public:
     void refresh(const AttemptReferee& referee, ScoreKeeper& score, const SkillSlots& skills, const GoalLook& goal);
     /// The shots-left counter after a shot: its number and its colour.
     void showShotsLeft(int shots);
+    /// In a race: the bot's counter (RaceCounter, titled `title`) beside the launcher, left of
+    /// the shots-left counter. `rival` is the play layer's and outlives the HUD's nodes.
+    void addRaceCounter(const RaceRival* rival, const std::string& title);
+    /// The race's counter at the player's frame `frame` (nothing without a race).
+    void refreshRace(int64_t frame, bool playerDone);
 
     /// A goal item's flight from `start` (layer coordinates) to the goal icon; `arrived` runs
     /// when it lands, then the item plays its collect movement and leaves.
@@ -116,6 +124,7 @@ private:
     std::string m_shownGoalPicture;                // the picture "main_goal_pic" holds
     engine::Label* m_goalCount = nullptr;          // weak: "8 / 14" (in place of "AtlasLabel_num")
     engine::Label* m_hintLine = nullptr;           // weak: child "hint_line" of the play layer
+    RaceCounter* m_raceCounter = nullptr;          // weak: child "race_counter" of the play layer, in a race
     int m_countShown[2] = {-1, -1};                // gained and goal the counter shows
     int m_needShown = -1;                          // the points the hint line asks for (-1: none)
     float m_pressedScale = 1.f;

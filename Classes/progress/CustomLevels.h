@@ -82,6 +82,8 @@ public:
     void endPlay();
     bool isPlaying() const { return m_playing; }
     int playingNumber() const { return m_number; }
+    /// The file of the custom level being played ("" when none).
+    const std::string& playingPath() const { return m_path; }
     Return returnTo() const { return m_return; }
 
 private:

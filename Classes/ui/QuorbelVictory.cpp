@@ -24,6 +24,7 @@
 #include "progress/CustomLevels.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
+#include "ui/RaceResultPanel.h"
 #include "ui/ShareCodeDialog.h"
 #include "kit/UIUtil.h"
 
@@ -45,6 +46,7 @@ const char* const FAIL_TEXT_NO_STAR = " more points for a star!"; // after the p
 const char* const STAR_ARMATURE_FILE = "qev_effect/qev_win_star/qev_win_star.ExportJson";
 constexpr int Z_TREE = 10;
 constexpr int Z_BURST = 200;
+constexpr float RACE_PANEL_Y = 200.f; // the race's panel centre: between the result panel and Share
 constexpr float PRESS_TIME = 0.03f;
 constexpr const char* FONT = UIUtil::DIALOG_FONT;
 
@@ -111,6 +113,11 @@ bool QuorbelVictory::init() {
         words->setTextColor(Color3B(255, 226, 120));
         words->setPosition(Vec2(visible.width / 2.f, visible.height - 90.f));
         extras->addChild(words);
+    }
+    // A race shows both results side by side.
+    if (RaceResultPanel* race = RaceResultPanel::create(CirsetOutLayer::running(), m_win, m_score)) {
+        race->setPosition(Vec2(visible.width / 2.f, RACE_PANEL_Y));
+        extras->addChild(race);
     }
     if (m_win) {
         extraButton(extras, "result_share", "Share", Vec2(visible.width / 2.f - 125.f, 70.f),

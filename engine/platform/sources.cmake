@@ -1,4 +1,5 @@
 list(APPEND QUORBEL_ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ChildProcess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChildProcesses.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Clipboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp

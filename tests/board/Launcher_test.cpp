@@ -360,3 +360,37 @@ TEST(Launcher, AChallengesOrderBringsTheSameBubblesWhateverTheRandomSourceSays) 
     EXPECT_EQ(loads(77, foreign, afterForeign), other);
     LaunchOrder::beginAttempt();
 }
+
+TEST(Launcher, InARaceBothSidesLoadTheRacesBubblesWhateverElseTheirGamesDraw) {
+    // The player's game and the bot's draw from the game's source for other things too (falling
+    // bubbles, fluff balls): here one side draws a few numbers more between its reloads.
+    LevelDesc desc;
+    desc.rows = {"RRBBGGRRBBG", "BBGGRRBBGG"};
+    auto loads = [&](uint32_t sourceSeed, uint32_t raceSeed, int extraDraws, uint32_t& after) {
+        engine::Random::seed(sourceSeed);
+        LaunchOrder::beginAttempt();
+        if (raceSeed != 0) LaunchOrder::drawFromOwnStream(raceSeed);
+        BoardGame game(desc);
+        EXPECT_TRUE(game.untilReady());
+        std::vector<std::string> kinds;
+        for (int i = 0; i < 12; ++i) {
+            for (int d = 0; d < extraDraws; ++d) engine::Random::nextInt31();
+            game.board->initReadyBubble();
+            kinds.push_back(game.board->getReadyBubble()->getKey());
+            kinds.push_back(game.board->getWaitingBubble()->getKey());
+        }
+        after = engine::Random::nextInt31();
+        return kinds;
+    };
+    uint32_t a = 0, b = 0, c = 0, plain = 0;
+    const std::vector<std::string> player = loads(5, 4242, 0, a);
+    const std::vector<std::string> bot = loads(9, 4242, 3, b);
+    EXPECT_EQ(player, bot);
+    EXPECT_NE(loads(5, 4243, 0, c), player) << "another race, other bubbles";
+    // Without a race the same source draws the old way; the race draws from the source exactly
+    // as often (its stream replaces the pick, not the draw).
+    const std::vector<std::string> unraced = loads(5, 0, 0, plain);
+    EXPECT_NE(unraced, player);
+    EXPECT_EQ(plain, a);
+    LaunchOrder::beginAttempt();
+}

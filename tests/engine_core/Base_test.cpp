@@ -10,6 +10,7 @@
 #include "engine/base/OnceNames.h"
 #include "engine/base/PoolAllocator.h"
 #include "engine/base/Random.h"
+#include "engine/base/RandomStream.h"
 
 using namespace engine;
 using core_test::CoreTest;
@@ -114,6 +115,20 @@ TEST(RandomTest, SeedGivesTheSameSequenceOnEveryPlatform) {
     EXPECT_EQ(first, golden);
     Random::seed(2);
     EXPECT_NE(Random::nextInt31(), first[0]);
+}
+
+TEST(RandomTest, AStreamOfItsOwnGivesTheSourcesSequenceWhateverTheSourceDraws) {
+    RandomStream own(1);
+    Random::seed(1);
+    const std::vector<int32_t> golden = {706385599, 895549723, 62156454, 984286497};
+    for (int32_t expected : golden) {
+        EXPECT_EQ(own.nextInt31(), expected);
+        // Draws from the process's source in between leave the stream's sequence alone.
+        Random::nextInt31();
+        Random::nextInt31();
+    }
+    own.reseed(1);
+    EXPECT_EQ(own.nextInt31(), golden[0]);
 }
 
 TEST(RandomTest, ValuesStayInTheirRanges) {
