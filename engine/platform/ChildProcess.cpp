@@ -55,11 +55,17 @@ std::vector<ChildProcess::Line> ChildProcess::readLines() {
         return lines;
     }
     char buffer[16384];
+    // A line over the limit is handed on at once, cut, with `tooLong`; the rest of it is dropped
+    // up to its newline.
     auto take = [&](const char* begin, const char* end) {
-        const size_t room = m_partial.size() < m_maxLine ? m_maxLine - m_partial.size() : 0;
+        if (m_partialTooLong) return;
+        const size_t room = m_maxLine - m_partial.size();
         const size_t n = static_cast<size_t>(end - begin);
         m_partial.append(begin, n < room ? n : room);
-        if (n > room) m_partialTooLong = true;
+        if (n > room) {
+            m_partialTooLong = true;
+            lines.push_back(Line{m_partial, true});
+        }
     };
     bool ended = false;
     for (;;) {
@@ -74,7 +80,7 @@ std::vector<ChildProcess::Line> ChildProcess::readLines() {
                     break;
                 }
                 take(p, nl);
-                lines.push_back(Line{std::move(m_partial), m_partialTooLong});
+                if (!m_partialTooLong) lines.push_back(Line{std::move(m_partial), false});
                 m_partial.clear();
                 m_partialTooLong = false;
                 p = nl + 1;
@@ -87,7 +93,7 @@ std::vector<ChildProcess::Line> ChildProcess::readLines() {
         break;
     }
     if (ended) {
-        if (!m_partial.empty() || m_partialTooLong) lines.push_back(Line{std::move(m_partial), m_partialTooLong});
+        if (!m_partial.empty() && !m_partialTooLong) lines.push_back(Line{std::move(m_partial), false});
         m_partial.clear();
         ::close(m_fd);
         m_fd = -1;

@@ -9,10 +9,12 @@ namespace engine {
 /// One child process of this program whose standard output comes back in lines, read without
 /// waiting: start() spawns it (standard input from /dev/null, standard error discarded),
 /// readLines() takes whatever it wrote since, finished() says when its output has ended and it
-/// has been reaped (a child that closes its output and lives on is looked at again each call). Lines are cut at `maxLine` characters (the rest of such a line is dropped
-/// and the line ends with `tooLong` set), so a child that writes without end cannot fill the
-/// parent's memory. stop() ends it by its own id (SIGKILL); the destructor stops and reaps it,
-/// so no child outlives its owner. Only where ChildProcesses::available() says so.
+/// has been reaped (a child that closes its output and lives on is looked at again each call).
+/// A line longer than `maxLine` characters comes as soon as it passes the limit, cut there and
+/// with `tooLong` set (the rest of it is dropped up to its newline), so a child that writes
+/// without end can neither fill the parent's memory nor keep it waiting for the line's end.
+/// stop() ends it by its own id (SIGKILL); the destructor stops and reaps it, so no child
+/// outlives its owner. Only where ChildProcesses::available() says so.
 class ChildProcess {
 public:
     struct Line {
