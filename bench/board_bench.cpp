@@ -219,13 +219,13 @@ Results& play() {
     d->runWithScene(scene);
     CircleMapLayer* board = host->board;
     for (int r = 0; r < GRID_ROW_COUNT; ++r)
-        for (int c = 0; c < GRID_COL_COUNT; ++c) results.gridAtStart += board->getBubble(r, c) != nullptr;
+        for (int c = 0; c < GRID_COL_COUNT; ++c) results.gridAtStart += board->cells().getBubble(r, c) != nullptr;
 
     for (int frame = 0; frame < PLAY_FRAMES; ++frame) {
-        if (board->isBoardReady() && board->getReadyBubble() && !board->isLauncherBusy() && !board->getMovePlan()->scrolling &&
-            !board->getShotBubble() && frame % 20 == 0) {
+        if (board->isBoardReady() && board->launcher().getReadyBubble() && !board->launcher().isLauncherBusy() && !board->getMovePlan()->scrolling &&
+            !board->launcher().getShotBubble() && frame % 20 == 0) {
             const float a = static_cast<float>(0.35 + engine::Random::next01() * (3.14159 - 0.7));
-            const engine::Vec2 t = board->getReadyPos(1) + engine::Vec2(std::cos(a), std::sin(a)) * 400.f;
+            const engine::Vec2 t = board->launcher().getReadyPos(1) + engine::Vec2(std::cos(a), std::sin(a)) * 400.f;
             engine::TouchDispatcher* touches = d->getTouchDispatcher();
             touches->touchBegan(0, t);
             touches->touchMoved(0, t);

@@ -270,15 +270,15 @@ Figures playLevel(int rows) {
 
     Figures f;
     for (int r = 0; r < GRID_ROW_COUNT; ++r)
-        for (int c = 0; c < GRID_COL_COUNT; ++c) f.grid += board->getBubble(r, c) != nullptr;
+        for (int c = 0; c < GRID_COL_COUNT; ++c) f.grid += board->cells().getBubble(r, c) != nullptr;
 
     for (int frame = 0; frame < INTRO_CAP && !board->isBoardReady(); ++frame) d->mainLoop(1.f / 60.f);
 
     int aimFrame = -1; // frames since the finger went down; -1 while it is up
     float aimAngle = 0.f;
     for (int frame = 0; frame < PLAY_FRAMES; ++frame) {
-        const bool ready = board->getReadyBubble() && !board->isLauncherBusy() && !board->getMovePlan()->scrolling &&
-                           !board->getShotBubble();
+        const bool ready = board->launcher().getReadyBubble() && !board->launcher().isLauncherBusy() && !board->getMovePlan()->scrolling &&
+                           !board->launcher().getShotBubble();
         Finger finger = Finger::None;
         if (aimFrame < 0 && ready && frame % 20 == 0) {
             aimAngle = static_cast<float>(0.35 + engine::Random::next01() * (3.14159 - 0.7));
@@ -291,14 +291,14 @@ Figures playLevel(int rows) {
         if (finger != Finger::None) {
             // The aim sweeps a little towards its last direction while the finger is down.
             const float a = aimAngle - 0.15f + 0.15f * static_cast<float>(aimFrame) / AIM_FRAMES;
-            target = board->getReadyPos(1) + engine::Vec2(std::cos(a), std::sin(a)) * 400.f;
+            target = board->launcher().getReadyPos(1) + engine::Vec2(std::cos(a), std::sin(a)) * 400.f;
         }
         const bool aiming = finger == Finger::Down || finger == Finger::Move;
         const bool fire = finger == Finger::Up;
         if (fire) aimFrame = -1;
         const bool atRest = ready && finger == Finger::None && !board->isAnyMoving();
         // In the air before the frame and still in the air after it: the landing frame is not flight.
-        Circles* inAir = board->getShotBubble();
+        Circles* inAir = board->launcher().getShotBubble();
         const int traced0 = g_traceCount.load(std::memory_order_relaxed);
         // A landing is only known after the frame: every frame with a shot in the air is traced,
         // and the kept stacks are cut back below when the frame was not of the kind asked for.
@@ -310,7 +310,7 @@ Figures playLevel(int rows) {
         measuredFrame(d, finger, target);
         const double us = std::chrono::duration<double, std::micro>(WallClock::now() - t0).count();
         g_tracing = false;
-        const bool flight = inAir && board->getShotBubble() == inAir && inAir->getRowIndex() == -1;
+        const bool flight = inAir && board->launcher().getShotBubble() == inAir && inAir->getRowIndex() == -1;
         const bool landed = inAir && !flight;
         const bool kept = g_traceFrames == TraceFrames::Steady ? (atRest || flight)
                           : g_traceFrames == TraceFrames::Fire ? fire
@@ -331,7 +331,7 @@ Figures playLevel(int rows) {
         }
         if (fire) {
             f.fireAllocs.push_back(allocs);
-            f.shots += board->getShotBubble() != nullptr;
+            f.shots += board->launcher().getShotBubble() != nullptr;
         }
         if (aiming) {
             f.aimAllocs.push_back(allocs);

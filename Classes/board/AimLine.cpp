@@ -154,7 +154,7 @@ void AimLine::upLine() {
         return;
     }
     if (!board) return;
-    BallPoint = board->getReadyPos(1);
+    BallPoint = board->launcher().getReadyPos(1);
     dotOffset += 2;
     if (dotOffset > 50) dotOffset = 0;
 
@@ -212,7 +212,7 @@ AimLine::Landing AimLine::landingAlong(const engine::Vec2& from, const engine::V
     if (!board) return Landing();
     if (predictor) {
         const float deg = (to - from).angle() * 180.f / PI;
-        return predictor->predict(*board, board->getReadyBubble(), from, deg);
+        return predictor->predict(*board, board->launcher().getReadyBubble(), from, deg);
     }
     return straightWalk(from, to);
 }
@@ -223,7 +223,7 @@ engine::Vec2 AimLine::getContentPos() const {
 }
 
 engine::Vec2 AimLine::getContentPos(const engine::Vec2& target) const {
-    const Landing l = landingAlong(board ? board->getReadyPos(1) : BallPoint, target);
+    const Landing l = landingAlong(board ? board->launcher().getReadyPos(1) : BallPoint, target);
     return board && l.found ? board->getPosByRowAndCol(l.cell.row, l.cell.col) : engine::Vec2();
 }
 

@@ -7,6 +7,8 @@
 #include <box2d/box2d.h>
 
 #include "board/AimLine.h"
+#include "board/BoardCells.h"
+#include "board/Launcher.h"
 #include "board/BoardHost.h"
 #include "board/Circles.h"
 #include "board/MovePlanLayer.h"
@@ -37,8 +39,6 @@ namespace {
 constexpr float RAD_TO_DEG = 57.29578f;
 /// Clearance of a board point from a hanging bubble for the aim line, pixels.
 constexpr float AIM_CLEARANCE = 51.5f;
-/// Blocks of each size the block pool has waiting when play starts: more than a big pop takes.
-constexpr std::size_t BLOCKS_KEPT_FOR_PLAY = 64;
 
 const char* const SHAPE_FILES[] = {
     "crash/bubble.plist",          "crash/gem.plist",
@@ -56,23 +56,11 @@ engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleS
 
 b2Vec2 toMetres(const engine::Vec2& p) { return b2Vec2(p.x * PTM_SCALE, p.y * PTM_SCALE); }
 
-bool runsReadyMove(const engine::Node* node) {
-    return node && node->getActionByTag(CircleMapLayer::ACTION_TAG_READY_MOVE) != nullptr;
-}
-
-/// The last step of a ready bubble's swap or reload move: the body may follow the picture again
-/// once a 0.2 s pause (tagged, so the board still leaves the body alone) has run out. The
-/// bubble owns the picture that runs this, so the raw pointer cannot outlive it.
-engine::CallFunc* endReadyMove(Circles* b) {
-    return engine::CallFunc::create([b]() {
-        b->setIsReadyMove(false);
-        auto* pause = engine::DelayTime::create(0.2f);
-        pause->setTag(CircleMapLayer::ACTION_TAG_READY_MOVE);
-        b->runAction(pause);
-    });
-}
-
 } // namespace
+
+bool CircleMapLayer::runsReadyMove(const engine::Node* node) {
+    return node && node->getActionByTag(ACTION_TAG_READY_MOVE) != nullptr;
+}
 
 CircleMapLayer::CircleMapLayer() = default;
 
@@ -92,8 +80,7 @@ CircleMapLayer::~CircleMapLayer() {
     listener = nullptr;
     delete world;
     world = nullptr;
-    boardBubbles.clear();
-    readyStock.clear(); // never in the scene, no bodies
+    m_launcher.getReadyStock().clear(); // never in the scene, no bodies
 }
 
 CircleMapLayer* CircleMapLayer::create(int levelNumber, engine::Node* scene, b2World* physicsWorld) {
@@ -146,9 +133,7 @@ bool CircleMapLayer::init(int levelNumber, engine::Node* scene, b2World* physics
 
     createPhysicsFrame();
 
-    launcherSprite = engine::Sprite::create("MasterMap/transmit1.png");
-    launcherSprite->setPosition(getPlayColumnCentre(), 410.f);
-    addChild(launcherSprite, Z_LAUNCHER);
+    m_launcher.build();
 
     // The grid starts empty; the scroll controller fills it from the level and decides the
     // opening scroll.
@@ -162,7 +147,7 @@ bool CircleMapLayer::init(int levelNumber, engine::Node* scene, b2World* physics
 
     GlobalData* g = GlobalData::sharedGlobalData();
     if (g->getFixedHeightLayout()) setPosition(visibleSize().width / 2.f - g->getDesignWidth() / 2.f, 0.f);
-    readyStock.topUp();
+    m_launcher.getReadyStock().topUp();
     // The aim line's pictures of the launcher's kinds are looked up now, not at the shots.
     const auto& catalogue = QuorbelCSVData::SharedBubbleDate()->GetBubbleDate();
     for (const ObjChance& entry : KelvoJsonData::getInstance()->chanceList)
@@ -291,15 +276,13 @@ void CircleMapLayer::showBlastRing(const RowCol& cell) {
 }
 
 RowCol CircleMapLayer::nearestFreeCell(int x, int y) const {
-    return nearestFreeCellIn([this](int r, int c) { return !bubbleGrid[r][c]; }, x, y, getBoardHeight(), scrollY);
+    return nearestFreeCellIn([this](int r, int c) { return !m_cells.bubbleAt(r, c); }, x, y, getBoardHeight(), scrollY);
 }
 
 engine::Vec2 CircleMapLayer::GetRowColByPos(int x, int y) const {
     const RowCol c = nearestFreeCell(x, y);
     return engine::Vec2(static_cast<float>(c.row), static_cast<float>(c.col));
 }
-
-engine::Vec2 CircleMapLayer::GetRowColByPos(int x, int y, const engine::Vec2&) const { return GetRowColByPos(x, y); }
 
 bool CircleMapLayer::GetRowColIsNullByPos(float x, float y) const {
     std::vector<engine::Vec2> obstacles;
@@ -337,14 +320,6 @@ bool CircleMapLayer::keepsClearOf(const std::vector<engine::Vec2>& obstacles, co
     return true;
 }
 
-Circles* CircleMapLayer::getBubble(int row, int col) const {
-    return isGridCell(row, col) ? bubbleGrid[row][col].get() : nullptr;
-}
-
-QuorbelDown* CircleMapLayer::getTile(int row, int col) const {
-    return isGridCell(row, col) ? tileGrid[row][col].get() : nullptr;
-}
-
 engine::Vec2 CircleMapLayer::convertTouchToBoard(const engine::Vec2& designPoint) const {
     GlobalData* g = GlobalData::sharedGlobalData();
     if (!g->getFixedHeightLayout()) return designPoint;
@@ -353,91 +328,6 @@ engine::Vec2 CircleMapLayer::convertTouchToBoard(const engine::Vec2& designPoint
 
 // ---------------------------------------------------------------------------------------------
 // grid bookkeeping
-
-void CircleMapLayer::placeBubble(Circles* bubble, const RowCol& cell) {
-    if (!bubble) return;
-    if (!cell.inGrid()) {
-        ELOG_WARN("CircleMapLayer: bubble kept out of the grid at row %d, column %d", cell.row, cell.col);
-        return;
-    }
-    // A bubble that comes cuts nothing loose: the falling search's cut holds when the cell was
-    // empty and the newcomer hangs itself, from the ceiling or from a live neighbour (whose rows
-    // hang through themselves). A bubble it takes the place of is one that goes.
-    if (cell.row <= hangingCutRow && (bubbleGrid[cell.row][cell.col] || !hangsOnArrival(bubble, cell)))
-        noteGridRowChanged(cell.row);
-    if (!bubbleGrid[cell.row][cell.col]) ++rowFill[cell.row];
-    bottomRow = std::max(bottomRow, cell.row);
-    bubbleGrid[cell.row][cell.col] = bubble;
-    bubble->setRowColIndex(cell.row, cell.col);
-    boardBubbles.emplace_back(bubble);
-    bubble->setBoardListEntries(bubble->getBoardListEntries() + 1);
-    if (movePlan && movePlan->planShow) movePlan->planShow->notePlacedInRow(cell.row);
-}
-
-void CircleMapLayer::clearGridCell(int row, int col) {
-    if (isGridCell(row, col) && bubbleGrid[row][col]) {
-        noteGridRowChanged(row);
-        bubbleGrid[row][col].reset();
-        --rowFill[row];
-        noteRowEmptied(row);
-    }
-}
-
-void CircleMapLayer::noteRowEmptied(int row) {
-    if (row != bottomRow || rowFill[row] > 0) return;
-    while (bottomRow >= 0 && rowFill[bottomRow] == 0) --bottomRow;
-}
-
-bool CircleMapLayer::hangsOnArrival(const Circles* bubble, const RowCol& cell) const {
-    auto live = [](const Circles* b) { return b && b->isLive(); };
-    if (!live(bubble)) return false;
-    if (cell.row == 0) return true;
-    NeighbourCells around;
-    GetAround(cell.row, cell.col, around);
-    for (const RowCol& n : around)
-        if (live(getBubble(n.row, n.col))) return true;
-    return false;
-}
-
-void CircleMapLayer::noteGridRowChanged(int row) {
-    if (row < 0 || row > hangingCutRow) return;
-    int r = row - 1;
-    while (r >= 0 && rowFill[r] != gridRowLength(r)) --r;
-    hangingCutRow = r;
-}
-
-void CircleMapLayer::clearGridCellOf(Circles* bubble) {
-    if (!bubble) return;
-    const int r = bubble->getRowIndex(), c = bubble->getColumnIndex();
-    if (isGridCell(r, c) && bubbleGrid[r][c].get() == bubble) clearGridCell(r, c);
-}
-
-void CircleMapLayer::removeFromBoardBubbles(Circles* bubble) {
-    // From the end: what goes is mostly what came last (the rows near the launcher, the shots).
-    auto it = std::find_if(boardBubbles.rbegin(), boardBubbles.rend(),
-                           [bubble](const engine::RefPtr<Circles>& b) { return b.get() == bubble; });
-    if (it == boardBubbles.rend()) return;
-    bubble->setBoardListEntries(bubble->getBoardListEntries() - 1);
-    boardBubbles.erase(std::next(it).base());
-}
-
-bool CircleMapLayer::isInBoardBubbles(const Circles* bubble) const {
-    return std::any_of(boardBubbles.begin(), boardBubbles.end(),
-                       [bubble](const engine::RefPtr<Circles>& b) { return b.get() == bubble; });
-}
-
-void CircleMapLayer::placeTile(QuorbelDown* tile, int row, int col) {
-    if (!tile) return;
-    if (!isGridCell(row, col)) {
-        ELOG_WARN("CircleMapLayer: floor tile kept out of the grid at row %d, column %d", row, col);
-        return;
-    }
-    tileGrid[row][col] = tile;
-    tileBottomRow = std::max(tileBottomRow, row);
-    tile->setRowColIndex(row, col);
-    tileCells.emplace_back(row, col);
-    ++tilesPlaced;
-}
 
 void CircleMapLayer::destroyBody(b2Body* body) {
     if (!body || !world) return;
@@ -449,7 +339,7 @@ void CircleMapLayer::destroyBody(b2Body* body) {
 // per frame
 
 void CircleMapLayer::update(float dt) {
-    const Circles* const shotBefore = shotBubble.get(); // compared below, never used
+    const Circles* const shotBefore = m_launcher.getShotBubble(); // compared below, never used
     world->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     if (engine::FrameStats::get().enabled()) engine::FrameStats::get().addPhysics(world->GetProfile().step * 1000.0);
 
@@ -460,26 +350,25 @@ void CircleMapLayer::update(float dt) {
     const float vh = visibleSize().height;
     if (fireball && fireball->getArmature() && fireball->getArmature()->getPositionY() > vh - 35.f &&
         !fireball->getIsRemoving()) {
-        clearGridCellOf(fireball);
-        removeFromBoardBubbles(fireball);
+        m_cells.clearGridCellOf(fireball);
+        m_cells.removeFromBoardBubbles(fireball);
         fireball->removeHuoQiu();
         listener->queue(CollisionListener::QUEUE_HUOQIU).clear();
-        if (shotBubble.get() == fireball) shotBubble.reset();
+        m_launcher.forgetShot(fireball);
     }
     if (flying && flying->getArmature() && flying->getArmature()->getPositionY() > vh + 50.f) {
         // A shot that went through a gap and left at the top without settling.
         flying->guanziRemoveBubble();
-        if (shotBubble.get() == flying) shotBubble.reset();
+        m_launcher.forgetShot(flying);
     }
 
     movePlan->update(dt);
     removeProb->update(dt);
     // The shot landed or left in this frame, an event like the fire: the stock of ready bubbles
     // is made up here, so the reload of the next shot (while it flies) makes nothing.
-    if (shotBefore && shotBubble.get() != shotBefore) readyStock.topUp();
+    if (shotBefore && m_launcher.getShotBubble() != shotBefore) m_launcher.getReadyStock().topUp();
     aimLine->upLine();
-    upExchangeReadyBubble(dt);
-    upReadyBubble(dt);
+    m_launcher.update(dt);
 }
 
 void CircleMapLayer::syncBodies(float dt, Circles*& fireball, Circles*& flying) {
@@ -534,238 +423,6 @@ void CircleMapLayer::syncBodies(float dt, Circles*& fireball, Circles*& flying) 
     anyMoving = moving;
 }
 
-// ---------------------------------------------------------------------------------------------
-// launcher
-
-engine::Vec2 CircleMapLayer::getReadyPos(int index) const {
-    if (!launcherSprite) return engine::Vec2();
-    const engine::Vec2 l = launcherSprite->getPosition();
-    const float w = launcherSprite->getContentSize().width;
-    switch (index) {
-    case 1: return engine::Vec2(l.x + 5.f, l.y + 50.f);
-    case 2: return engine::Vec2(l.x + w * 0.25f + 7.f, l.y - 37.f);
-    case 10: return engine::Vec2(l.x - w * 0.25f - 2.f, l.y - 24.f);
-    default: return engine::Vec2();
-    }
-}
-
-Circles* CircleMapLayer::makeReadyBubble(int index) {
-    const std::string* key = Circles::drawReadyKey(this);
-    Circles* b = key ? readyStock.take(*key) : nullptr;
-    if (!b) b = Circles::createReadyBubble(key, this);
-    b->initBody(world, readyAnchorBody, RowCol(-1, -1), false, index);
-    addChild(b, Z_READY_BUBBLE);
-    return b;
-}
-
-void CircleMapLayer::initReadyBubble() {
-    // Extra shots may come while old ready bubbles still stand: they make way.
-    if (readyBubble) readyBubble->removeBubble2();
-    if (waitingBubble) waitingBubble->removeBubble2();
-
-    readyBubble = makeReadyBubble(1);
-    readyBubble->playRound();
-    aimLine->changeColor(readyBubble.get());
-
-    waitingBubble = makeReadyBubble(2);
-    waitingBubble->playArmature("Add");
-    if (waitingBubble->getArmature()) waitingBubble->getArmature()->setScale(0.7f);
-
-    if (engine::Node* pic = readyBubble->getArmature()) pic->runAction(engine::MoveTo::create(0.2f, getReadyPos(1)));
-    auto* pause = engine::DelayTime::create(0.5f);
-    pause->setTag(ACTION_TAG_READY_MOVE);
-    readyBubble->runAction(pause);
-    // The opening scroll ended, or shots were bought: an event. The stock is made up, and the
-    // block pool, which the level's thousands of scheduled armatures may have drained.
-    readyStock.topUp();
-    engine::BlockPool::keepAtLeast(BLOCKS_KEPT_FOR_PLAY);
-}
-
-void CircleMapLayer::createReadyBubble() {
-    if (isLauncherBusy()) return;
-    if (waitingBubble && !isReloading()) {
-        m_launcher = LauncherState::Reloading;
-        readyBubble = waitingBubble;
-        Circles* b = readyBubble.get();
-        b->removeJoint();
-        if (engine::Node* pic = b->getArmature()) {
-            auto* seq = engine::Sequence::create({
-                engine::MoveTo::create(0.2f, getReadyPos(1)),
-                engine::CallFunc::create([b]() { b->playRound(); }),
-                engine::ScaleTo::create(0.3f, 1.0f),
-                endReadyMove(b),
-            });
-            seq->setTag(ACTION_TAG_READY_MOVE);
-            pic->runAction(seq);
-            b->setIsReadyMove(true);
-        }
-        b->setReadyIndex(1);
-        aimLine->changeColor(b);
-        waitingBubble.reset();
-    } else {
-        readyBubble.reset();
-    }
-}
-
-void CircleMapLayer::upReadyBubble(float) {
-    if (!isReloading() || !readyBubble) return;
-    Circles* b = readyBubble.get();
-    if (b->getIsReadyMove()) {
-        if (b->GetBody() && b->getArmature()) {
-            b->GetBody()->SetTransform(toMetres(b->getArmature()->getPosition()), b->GetBody()->GetAngle());
-        }
-        return;
-    }
-
-    // The kinds on the board change as it is cleared: a ready kind no longer useful is replaced.
-    const std::vector<const std::string*>& keys = Circles::readyCandidateKeyRefs(this);
-    const bool useful = std::any_of(keys.begin(), keys.end(), [b](const std::string* k) { return *k == b->getKey(); });
-    if (!useful && !b->getIsSkill()) {
-        b->removeBubble2();
-        readyBubble = makeReadyBubble(1);
-        readyBubble->playRound();
-        aimLine->changeColor(readyBubble.get());
-        b = readyBubble.get();
-    }
-
-    const engine::Vec2 p1 = getReadyPos(1);
-    if (b->GetBody()) b->GetBody()->SetTransform(toMetres(p1), b->GetBody()->GetAngle());
-    b->addJoint(p1);
-
-    // The last shot has no waiting bubble behind it.
-    if (getBoardHost()->getLaveBubbleNum() <= 1) {
-        waitingBubble.reset();
-    } else {
-        waitingBubble = makeReadyBubble(2);
-        if (engine::Node* pic = waitingBubble->getArmature()) {
-            pic->setPosition(getReadyPos(2));
-            pic->setScale(0.7f);
-        }
-        waitingBubble->playArmature("Add");
-    }
-    m_launcher = LauncherState::Idle;
-}
-
-void CircleMapLayer::exchangeReadyBubble() {
-    if (isLauncherBusy() || !waitingBubble || isReloading() || !readyBubble) return;
-    if (runsReadyMove(readyBubble.get()) || runsReadyMove(readyBubble->getArmature())) return;
-    if (!waitingBubble->isFlying()) return;
-
-    Circles* ready = readyBubble.get();
-    Circles* waiting = waitingBubble.get();
-    auto moveTo = [](Circles* b, const engine::Vec2& target) {
-        engine::Node* pic = b->getArmature();
-        if (!pic) {
-            b->setIsReadyMove(false);
-            return;
-        }
-        auto* seq = engine::Sequence::create({
-            engine::MoveTo::create(0.2f, target),
-            endReadyMove(b),
-        });
-        seq->setTag(ACTION_TAG_READY_MOVE);
-        pic->runAction(seq);
-    };
-    ready->setIsReadyMove(true);
-    waiting->setIsReadyMove(true);
-    moveTo(ready, getReadyPos(2));
-    moveTo(waiting, getReadyPos(1));
-    ready->removeJoint();
-    waiting->removeJoint();
-    getBoardHost()->musicSwitchBubble();
-
-    aimLine->changeColor(ready);
-    ready->setIsReadyShow(true);
-    waiting->setIsReadyShow(true);
-    for (Circles* b : {ready, waiting})
-        if (b->GetBody() && b->GetBody()->GetFixtureList()) b->GetBody()->GetFixtureList()->SetSensor(true);
-    m_launcher = LauncherState::Swapping;
-}
-
-void CircleMapLayer::upExchangeReadyBubble(float) {
-    if (m_launcher == LauncherState::Swapping) {
-        if (!waitingBubble || !readyBubble) {
-            m_launcher = LauncherState::Stuck;
-            return;
-        }
-        Circles* ready = readyBubble.get();
-        Circles* waiting = waitingBubble.get();
-        if (!ready->isFlying() || !waiting->isFlying()) return;
-        if (!ready->getIsReadyMove() && !waiting->getIsReadyMove()) {
-            const engine::Vec2 p1 = getReadyPos(1), p2 = getReadyPos(2);
-            auto settle = [](Circles* b, const engine::Vec2& p, int index, float scale) {
-                if (engine::Node* pic = b->getArmature()) {
-                    pic->stopAllActions();
-                    pic->setPosition(p);
-                    pic->setScale(scale);
-                    pic->setVisible(true);
-                }
-                b->setReadyIndex(index);
-                if (b2Body* body = b->GetBody()) {
-                    body->SetTransform(toMetres(p), body->GetAngle());
-                    if (body->GetFixtureList()) body->GetFixtureList()->SetSensor(false);
-                }
-                b->addJoint(p);
-                b->setIsCollision(false);
-                b->setIsReadyShow(true);
-            };
-            settle(ready, p2, 2, 0.7f);
-            settle(waiting, p1, 1, 1.0f);
-            readyBubble = waiting;
-            waitingBubble = ready;
-            aimLine->changeColor(readyBubble.get());
-            m_launcher = LauncherState::Idle;
-            readyBubble->playRound();
-            waitingBubble->playStatic();
-        } else {
-            for (Circles* b : {ready, waiting}) {
-                if (b->GetBody() && b->getArmature())
-                    b->GetBody()->SetTransform(toMetres(b->getArmature()->getPosition()), b->GetBody()->GetAngle());
-                if (b->getArmature()) b->getArmature()->setVisible(true);
-            }
-        }
-        return;
-    }
-    if (removeProb->isIdle() && !isReloading()) {
-        if (readyBubble && readyBubble->getArmature() && !readyBubble->getIsMoving() &&
-            !runsReadyMove(readyBubble->getArmature()))
-            readyBubble->getArmature()->setPosition(getReadyPos(1));
-        if (waitingBubble && waitingBubble->getArmature() && !runsReadyMove(waitingBubble->getArmature()))
-            waitingBubble->getArmature()->setPosition(getReadyPos(2));
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// touches
-
-bool CircleMapLayer::touchIsFirstFinger(engine::Touch* touch) const { return touch && touch->getId() == 0; }
-
-engine::Vec2 CircleMapLayer::readyBubblePoint() const {
-    if (b2Body* body = readyBubble ? readyBubble->GetBody() : nullptr)
-        return engine::Vec2(body->GetPosition().x * PTM_RATIO, body->GetPosition().y * PTM_RATIO);
-    return getReadyPos(1);
-}
-
-bool CircleMapLayer::isFiringAim(const engine::Vec2& t) const {
-    if (!readyBubble) return false;
-    const engine::Vec2 l = readyBubblePoint();
-    const float dx = l.x - t.x, dy = l.y - t.y;
-    const float dist = std::sqrt(dx * dx + dy * dy);
-    if (dist <= 0.f) return false;
-    return std::fabs(dx) / dist < AIM_STEEPNESS_LIMIT && dy < 0.f && t.y > getReadyPos(1).y + 50.f;
-}
-
-void CircleMapLayer::aimAt(const engine::Vec2& t) {
-    if (!readyBubble) return;
-    const engine::Vec2 l = readyBubblePoint();
-    const float dx = l.x - t.x, dy = l.y - t.y;
-    const float dist = std::sqrt(dx * dx + dy * dy);
-    const bool valid = dist > 0.f && std::fabs(dx) / dist <= AIM_STEEPNESS_LIMIT && dy <= 0.f;
-    aimLine->setCuePoint(t);
-    aimLine->setDrawing(true);
-    if (!valid) aimLine->setDrawing(false);
-}
-
 void CircleMapLayer::skipOpeningScroll() {
     engine::Director* director = engine::Director::getInstance();
     if (director->isRunningAhead()) return;
@@ -775,102 +432,10 @@ void CircleMapLayer::skipOpeningScroll() {
     director->runAhead([self]() { return self->getParent() && !self->boardReady; }, 60 * 30);
 }
 
-bool CircleMapLayer::onTouchBegan(engine::Touch* touch) {
-    if (!touchIsFirstFinger(touch)) return false;
-    m_touchDown = true;
-    const engine::Vec2 t = convertTouchToBoard(touch->getLocation());
-    if (!movePlan->introDone) {
-        movePlan->step *= 5.5f; // a touch speeds the opening scroll up
-        skipOpeningScroll();
-        m_touchSkipped = true; // this finger neither aims nor fires
-    }
-    if (boardReady && !isLauncherBusy() && readyBubble && touchEnabled) {
-        if (!(movePlan->scrolling && anyMoving)) aimAt(t);
-    }
-    return true;
-}
+// ---------------------------------------------------------------------------------------------
+// touches: the launcher's
 
-void CircleMapLayer::onTouchMoved(engine::Touch* touch) {
-    if (!touchIsFirstFinger(touch) || m_touchSkipped) return;
-    if (!boardReady || isLauncherBusy() || !readyBubble || !touchEnabled) return;
-    const engine::Vec2 t = convertTouchToBoard(touch->getLocation());
-    if (t.y < getReadyPos(1).y + 30.f) return;
-    aimAt(t);
-}
-
-void CircleMapLayer::onTouchEnded(engine::Touch* touch) {
-    if (!touchIsFirstFinger(touch)) return;
-    m_touchDown = false;
-    const engine::Vec2 t = convertTouchToBoard(touch->getLocation());
-    movePlan->step = MovePlanLayer::BASE_STEP;
-    aimLine->setDrawing(false);
-    if (m_touchSkipped) {
-        m_touchSkipped = false; // the tap that skipped the opening scroll
-        return;
-    }
-    if (!readyBubble || !boardReady || isLauncherBusy() || !touchEnabled) return;
-    if (movePlan->scrolling) return;
-    if (fireAt(t)) return;
-
-    // A tap on the launcher base swaps the two ready bubbles.
-    const engine::Rect base = launcherSprite->getBoundingBox();
-    const bool inside = t.x > base.getMinX() && t.x < base.getMaxX() && t.y > base.getMinY() && t.y < base.getMaxY();
-    if (inside) swapReadyBubbles();
-}
-
-bool CircleMapLayer::canAim() const {
-    return readyBubble && boardReady && !isLauncherBusy() && touchEnabled && !m_touchDown &&
-           !(movePlan->scrolling && anyMoving);
-}
-
-void CircleMapLayer::hideAim() { aimLine->setDrawing(false); }
-
-bool CircleMapLayer::fireAt(const engine::Vec2& t) {
-    if (!readyBubble || !boardReady || isLauncherBusy() || !touchEnabled || movePlan->scrolling) return false;
-    BoardHost* host = getBoardHost();
-    Circles* b = readyBubble.get();
-    if (!(isFiringAim(t) && !b->getIsMoving() && !levelComplete && !host->isGameWin() &&
-          host->getLaveBubbleNum() > 0))
-        return false;
-    aimLine->setDrawing(false);
-    b2Body* body = b->GetBody();
-    b->playStatic();
-    b->removeJoint();
-    b->playMoving();
-    b->setIsMoving(true);
-    if (body) {
-        body->SetAwake(true);
-        const engine::Vec2 l(body->GetPosition().x * PTM_RATIO, body->GetPosition().y * PTM_RATIO);
-        const float a = std::atan2(l.y - t.y, l.x - t.x);
-        body->SetLinearVelocity(b2Vec2(-std::cos(a) * SHOT_SPEED, -std::sin(a) * SHOT_SPEED));
-    }
-    b->setIsShootBubble(true);
-    shotBubble = b;
-    host->reduceBubble(1);
-    if (host->getLaveBubbleNum() == 0) removeProb->checkGameOver();
-    createReadyBubble();
-    // Normally full since the last landing; a kind short of one reload's need is made up now.
-    readyStock.topUp(ReadyBubbleStock::PER_RELOAD);
-    return true;
-}
-
-bool CircleMapLayer::swapReadyBubbles() {
-    if (!readyBubble || !boardReady || isLauncherBusy() || !touchEnabled || movePlan->scrolling) return false;
-    BoardHost* host = getBoardHost();
-    Circles* b = readyBubble.get();
-    if (!b->getIsCaiQiu() && !b->getIsHuoQiu() && !b->getIsZhaDan() && !levelComplete &&
-        host->getLaveBubbleNum() > 0 && host->getGainGoalNum() < host->getGoalNumber() && host->isAcceptInput() &&
-        b->getRowIndex() == -1 && b->getColumnIndex() == -1) {
-        exchangeReadyBubble();
-        return true;
-    }
-    return false;
-}
-
-void CircleMapLayer::onTouchCancelled(engine::Touch* touch) {
-    if (!touchIsFirstFinger(touch)) return;
-    m_touchDown = false;
-    m_touchSkipped = false;
-    movePlan->step = MovePlanLayer::BASE_STEP;
-    aimLine->setDrawing(false);
-}
+bool CircleMapLayer::onTouchBegan(engine::Touch* touch) { return m_launcher.touchBegan(touch); }
+void CircleMapLayer::onTouchMoved(engine::Touch* touch) { m_launcher.touchMoved(touch); }
+void CircleMapLayer::onTouchEnded(engine::Touch* touch) { m_launcher.touchEnded(touch); }
+void CircleMapLayer::onTouchCancelled(engine::Touch* touch) { m_launcher.touchCancelled(touch); }

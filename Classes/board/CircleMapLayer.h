@@ -2,8 +2,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "board/BoardCells.h"
 #include "board/BubbleGrid.h"
-#include "board/ReadyBubbleStock.h"
+#include "board/Launcher.h"
 #include "data/RowCol.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
@@ -28,8 +29,9 @@ class Touch;
 /// The board of one level attempt: the 200 x 11 hexagonal grid in which bubbles hang, the
 /// physics frame (ceiling, walls, floor, two screen-sized anchor bodies), the per-frame work
 /// that steps the world and keeps every picture on its body, the launcher with its two ready
-/// bubbles, and the geometric queries the other board pieces use. It owns the contact listener,
-/// the shot resolver, the scroll controller, the aim line and the jars.
+/// bubbles, and the geometric queries the other board pieces use. It owns what lies in its cells
+/// (BoardCells), the launcher (Launcher), the contact listener, the shot resolver, the scroll
+/// controller, the aim line and the jars; its pieces change the board through the calls below.
 ///
 /// The play layer creates it with `create(level, scene, world)`, adds it as a child and calls
 /// `update(dt)` once a frame (the board never schedules itself) and forwards touches to its
@@ -93,8 +95,6 @@ public:
     /// The free cell nearest to the board point (x, y), as (row, column) in x and y; ties go to
     /// the later cell in row-major order; (0, 0) when every cell is taken. Callers truncate.
     engine::Vec2 GetRowColByPos(int x, int y) const;
-    /// Same; the point argument is ignored.
-    engine::Vec2 GetRowColByPos(int x, int y, const engine::Vec2& ignored) const;
     /// The nearest free cell as a RowCol (same search).
     RowCol nearestFreeCell(int x, int y) const;
     /// True when the board point is clear of every jointed, non-air bubble by 51.5 pixels
@@ -107,11 +107,6 @@ public:
     /// Whether `p` keeps clear of every point of `obstacles` (GetRowColIsNullByPos's answer for
     /// the obstacles collected at that moment).
     static bool keepsClearOf(const std::vector<engine::Vec2>& obstacles, const engine::Vec2& p);
-    /// The grid bubble at a cell, or null (also for cells outside the grid).
-    Circles* getBubble(int row, int col) const;
-    Circles* getBubble(const RowCol& cell) const { return getBubble(cell.row, cell.col); }
-    /// The floor tile under a cell, or null.
-    QuorbelDown* getTile(int row, int col) const;
     /// Height of the window in design units (the H of the cell formula).
     float getBoardHeight() const;
     /// x of the middle of the play column (360 in practice).
@@ -121,39 +116,10 @@ public:
     /// A design point (as touches come) in board coordinates.
     engine::Vec2 convertTouchToBoard(const engine::Vec2& designPoint) const;
 
-    // ------------------------------------------------------------------ grid bookkeeping
-    /// Enters a bubble into `bubbleGrid` at its cell (skipped with one log line outside the
-    /// grid), sets its row and column and appends it to `boardBubbles`.
-    void placeBubble(Circles* bubble, const RowCol& cell);
-    /// Empties a grid cell (no-op outside the grid).
-    void clearGridCell(int row, int col);
-    /// Empties the bubble's own cell if it still holds that bubble.
-    void clearGridCellOf(Circles* bubble);
-    /// Takes a bubble out of `boardBubbles` (no-op when absent).
-    void removeFromBoardBubbles(Circles* bubble);
-    /// Where the falling search may start: the deepest full row such that every bubble in it and
-    /// in the rows above it is live and hangs from the ceiling through those rows alone, so that
-    /// nothing done below it can cut any of them loose; -1 while no such row is known. The
-    /// falling search (RemoveProb::checkFallBubble) finds it and sets it.
-    int getHangingCutRow() const { return hangingCutRow; }
-    /// The lowest row (the highest index) holding a bubble; -1 for an empty grid.
-    int getBottomRow() const { return bottomRow; }
-    /// One past the lowest row holding a bubble or a floor tile (0 for an empty board): the rows
-    /// below it hold nothing.
-    int getRowEnd() const { return std::max(bottomRow, tileBottomRow) + 1; }
-    void setHangingCutRow(int row) { hangingCutRow = row; }
-    /// A cell of `row` changed (a bubble came or went, or began to leave): a cut at or below that
-    /// row no longer holds, and the next full row above it becomes the cut (its rows were all
-    /// live and hanging through themselves, and a full row cannot be passed round).
-    void noteGridRowChanged(int row);
-    /// After a cell of `row` was emptied: the bottom row moves up past rows left empty.
-    void noteRowEmptied(int row);
-    /// Whether a bubble entering an empty cell hangs there at once: live, and in row 0 or next
-    /// to a live bubble.
-    bool hangsOnArrival(const Circles* bubble, const RowCol& cell) const;
-    bool isInBoardBubbles(const Circles* bubble) const;
-    /// Stores a tile in `tileGrid` at its cell (skipped with one log line outside the grid).
-    void placeTile(QuorbelDown* tile, int row, int col);
+    // ------------------------------------------------------------------ cells and bodies
+    /// What lies in the cells: bubbles, tiles, row counts (see BoardCells).
+    BoardCells& cells() { return m_cells; }
+    const BoardCells& cells() const { return m_cells; }
     /// The one way bodies leave the world: records of the body are dropped from every contact
     /// queue first, then the body (with its joints and fixtures) is destroyed. Outside the step.
     void destroyBody(b2Body* body);
@@ -165,50 +131,17 @@ public:
     void initDownLayer();
 
     // ------------------------------------------------------------------ launcher
-    /// Ready positions from the launcher base: 1 the launcher, 2 the waiting bubble, 10 the
-    /// shots-left counter; (0, 0) for any other index.
-    engine::Vec2 getReadyPos(int index) const;
-    /// Creates both ready bubbles (end of the opening scroll, extra shots bought).
-    void initReadyBubble();
-    /// After a shot: starts moving the waiting bubble into the launcher.
-    void createReadyBubble();
-    /// Per-frame reload step.
-    void upReadyBubble(float dt);
-    /// Per-frame swap step.
-    void upExchangeReadyBubble(float dt);
-    /// Swaps the two ready bubbles (tap on the launcher base).
-    void exchangeReadyBubble();
-    /// The aim test of touch began / moved: shows or hides the aim line for the board point.
-    void aimAt(const engine::Vec2& boardPoint);
-    /// Whether a release at the board point would fire (the geometric part of the rule).
-    bool isFiringAim(const engine::Vec2& boardPoint) const;
-    /// A finger lifting at the board point: fires the ready bubble towards it when the rules
-    /// allow (a shot is counted, the waiting bubble moves up). False when nothing was fired.
-    bool fireAt(const engine::Vec2& boardPoint);
-    /// A tap on the launcher base: swaps the two ready bubbles when the rules allow.
-    bool swapReadyBubbles();
-    /// The launcher would aim now (ready, not reloading, no finger down, not scrolling in).
-    bool canAim() const;
-    void hideAim();
-
-    /// What the launcher is doing. It aims, fires and swaps only while Idle.
-    enum class LauncherState {
-        Idle,      ///< ready: aims, fires, swaps
-        Swapping,  ///< the two ready bubbles change places (a tap on the base), until both arrive
-        Reloading, ///< after a shot the waiting bubble moves into the launcher, then a new waiting bubble comes
-        Stuck,     ///< a swap lost its bubbles (the finishing sequence took them): busy from then on
-    };
-    /// Not Idle: a swap or a reload is under way.
-    bool isLauncherBusy() const { return m_launcher != LauncherState::Idle; }
-    bool isReloading() const { return m_launcher == LauncherState::Reloading; }
+    /// The launcher: ready bubbles, aiming, firing, swapping (see Launcher).
+    Launcher& launcher() { return m_launcher; }
+    const Launcher& launcher() const { return m_launcher; }
+    /// Whether `node` runs a ready bubble's swap or reload move (its body then follows the picture).
+    static bool runsReadyMove(const engine::Node* node);
 
     // ------------------------------------------------------------------ state (read)
     b2World* getWorld() const { return world; }                   ///< owned from set-up on; destroyed with the board
     CollisionListener* getListener() const { return listener; }   ///< owned; the world's contact listener
     b2Body* getScreenAnchorBody() const { return screenAnchorBody; } ///< grid bubbles hang from it; the scroll moves it
     b2Body* getReadyAnchorBody() const { return readyAnchorBody; }   ///< ready bubbles hang from it
-    /// Every bubble placed in the grid, in order of placement.
-    const std::vector<engine::RefPtr<Circles>>& getBoardBubbles() const { return boardBubbles; }
     engine::Layer* getBubbleLayer() const { return bubbleLayer; } ///< child at z 5000 holding the grid bubbles
     float getScrollY() const { return scrollY; }                 ///< screenAnchorBody y in pixels minus half the visible height
     bool isAnyMoving() const { return anyMoving; }               ///< some bubble had its moving flag set in the last frame
@@ -217,21 +150,25 @@ public:
     bool isBoardReady() const { return boardReady; }             ///< the opening scroll has ended
     bool isLevelComplete() const { return levelComplete; }       ///< the goal was reached: all pictures shown, touches ignored
     bool isTouchEnabled() const { return touchEnabled; }         ///< set with boardReady
-    engine::Sprite* getLauncherSprite() const { return launcherSprite; }
     AimLine* getAimLine() const { return aimLine; }
     MovePlanLayer* getMovePlan() const { return movePlan; }
     RemoveProb* getRemoveProb() const { return removeProb; }
     GatherCircle* getGatherCircle() const { return gatherCircle; } ///< null until the opening scroll ends
-    Circles* getReadyBubble() const { return readyBubble.get(); }     ///< the bubble in the launcher, or null
-    Circles* getWaitingBubble() const { return waitingBubble.get(); } ///< the waiting bubble, or null when one shot is left
-    Circles* getShotBubble() const { return shotBubble.get(); }       ///< the last shot fired, until it settles or leaves
-    /// Ready bubbles made ahead for the reloads (owned; see ReadyBubbleStock).
-    ReadyBubbleStock& getReadyStock() { return readyStock; }
     int getLevel() const { return level; }
 
-    /// Test hooks: move the field's scroll, or say where the next shot settles, directly.
-    void setScrollYForTest(float y) { scrollY = y; }
-    void setContactCellForTest(const engine::Vec2& cell) { contactCell = cell; }
+    // ------------------------------------------------------------------ state (written by the pieces)
+    /// The scroll controller moved the field (screenAnchorBody y in pixels minus half the height).
+    void setScrollY(float y) { scrollY = y; }
+    /// The opening scroll has ended: the board is ready and takes touches.
+    void setBoardReady() {
+        touchEnabled = true;
+        boardReady = true;
+    }
+    /// The contact listener found where the shot settles, as (row, column).
+    void setContactCell(const engine::Vec2& cell) { contactCell = cell; }
+    /// The shot resolver's finishing sequence began: every picture shown, touches ignored.
+    void setLevelComplete() { levelComplete = true; }
+
 
 protected:
     using engine::Layer::init; // the base set-up, run by the one above; not to be called alone
@@ -241,42 +178,17 @@ protected:
     void createPhysicsFrame();
     /// Step 2 of the frame: pictures follow bodies; returns the fireball and flying shot seen.
     void syncBodies(float dt, Circles*& fireball, Circles*& flying);
-    /// Creates a ready bubble of a chosen kind at ready position `index`, added at z 4999: the
-    /// kind is drawn as for a new bubble, and a stocked bubble of that kind is used when there is one.
-    Circles* makeReadyBubble(int index);
-    bool touchIsFirstFinger(engine::Touch* touch) const;
-    /// Where shots leave from: the ready bubble's body, else ready position 1 (board pixels).
-    engine::Vec2 readyBubblePoint() const;
 
 private:
-    // The board's state. The scroll controller, the shot resolver and the contact listener are
-    // pieces of the board and change it directly (friends below); everyone else reads it through
-    // the accessors above and changes it through the board's calls.
-    friend class MovePlanLayer;
-    friend class PlanShow;
-    friend class RemoveProb;
-    friend class CollisionListener;
+    // The board's state: its pieces (the scroll controller, the shot resolver, the contact
+    // listener) read it through the accessors above and change it through the board's calls.
     engine::Node* gameScene = nullptr;     ///< the play scene layer (not owned)
     b2World* world = nullptr;              ///< owned from set-up on; destroyed with the board
     CollisionListener* listener = nullptr; ///< owned; the world's contact listener
     b2Body* screenAnchorBody = nullptr;    ///< kinematic sensor; grid bubbles hang from it, the scroll moves it
     b2Body* readyAnchorBody = nullptr;     ///< kinematic sensor; ready bubbles hang from it
     b2Body* ceilingBody = nullptr;         ///< dynamic box welded to screenAnchorBody
-    /// The bubble in each cell (retained); in odd rows the 11th slot stays empty.
-    engine::RefPtr<Circles> bubbleGrid[GRID_ROW_COUNT][GRID_COL_COUNT];
-    /// The floor tile under each cell (retained).
-    engine::RefPtr<QuorbelDown> tileGrid[GRID_ROW_COUNT][GRID_COL_COUNT];
-    /// Bubbles in each grid row, kept by placeBubble and the clearing calls.
-    int rowFill[GRID_ROW_COUNT] = {};
-    int hangingCutRow = -1; ///< see getHangingCutRow
-    int bottomRow = -1;     ///< see getBottomRow
-    int tileBottomRow = -1; ///< the lowest row holding a floor tile (tiles stay placed)
-    /// Tiles placed so far (the scroll controller places new ones even when the board stands).
-    int tilesPlaced = 0;
-    /// The cell of every tile placed, in order (a cell placed twice is here twice).
-    std::vector<RowCol> tileCells;
-    /// Every bubble placed in the grid, in order of placement (retained).
-    std::vector<engine::RefPtr<Circles>> boardBubbles;
+    BoardCells m_cells{*this};
     engine::Layer* bubbleLayer = nullptr;  ///< child at z 5000 holding the grid bubbles
     float scrollY = 0.f;                   ///< screenAnchorBody y in pixels minus half the visible height
     bool anyMoving = false;                ///< some bubble had its moving flag set in the last frame
@@ -285,23 +197,15 @@ private:
     engine::Vec2 contactCell{-1.f, -1.f};
     bool boardReady = false;               ///< the opening scroll has ended
     bool levelComplete = false;            ///< the goal was reached: all pictures shown, touches ignored
-    engine::Sprite* launcherSprite = nullptr; ///< "MasterMap/transmit1.png"
     AimLine* aimLine = nullptr;
     MovePlanLayer* movePlan = nullptr;
     RemoveProb* removeProb = nullptr;
     GatherCircle* gatherCircle = nullptr;  ///< null until the opening scroll ends
 
-    // launcher
-    engine::RefPtr<Circles> readyBubble;   ///< the bubble in the launcher (a child of this layer), or null
-    engine::RefPtr<Circles> waitingBubble; ///< the waiting bubble, or null when one shot is left
-    engine::RefPtr<Circles> shotBubble;    ///< the last shot fired, until it settles or leaves
-    ReadyBubbleStock readyStock{this};     ///< made up at the board's set-up and at events
+    Launcher m_launcher{*this};             ///< after the cells: its stock's bubbles go first
     bool touchEnabled = false;             ///< set with boardReady
 
     int level = 0;
 
     BoardHost* m_host = nullptr;           // not owned
-    bool m_touchDown = false;
-    bool m_touchSkipped = false; // the first finger skipped the opening scroll: its lift fires nothing
-    LauncherState m_launcher = LauncherState::Idle;
 };

@@ -122,7 +122,7 @@ void readyCandidates(const CircleMapLayer* board, std::vector<const std::string*
     if (board) {
         for (int r = 0; r < GRID_ROW_COUNT; ++r) {
             bool any = false;
-            for (int c = 0; c < gridRowLength(r) && !any; ++c) any = board->getBubble(r, c) != nullptr;
+            for (int c = 0; c < gridRowLength(r) && !any; ++c) any = board->cells().getBubble(r, c) != nullptr;
             if (!any) {
                 bottom = r;
                 break;
@@ -137,7 +137,7 @@ void readyCandidates(const CircleMapLayer* board, std::vector<const std::string*
         bool found = false;
         for (int r = bottom - 1; r >= std::max(bottom - 8, 0) && !found; --r) {
             for (int c = 0; c < gridRowLength(r); ++c) {
-                const Circles* b = board->getBubble(r, c);
+                const Circles* b = board->cells().getBubble(r, c);
                 if (b && b->getKey() == entry.Key) {
                     found = true;
                     keys.push_back(&entry.Key);
@@ -157,7 +157,7 @@ void fallbackCandidates(const CircleMapLayer* board, std::vector<const std::stri
     if (board) {
         for (int r = 0; r < GRID_ROW_COUNT; ++r)
             for (int c = 0; c < gridRowLength(r); ++c) {
-                const Circles* b = board->getBubble(r, c);
+                const Circles* b = board->cells().getBubble(r, c);
                 if (b && b->getKind() == BubbleKind::ORDINARY && !listed(keys, b->getKey())) keys.push_back(&b->getKey());
             }
     }
@@ -223,12 +223,12 @@ void Circles::setRowColIndex(int row, int col) {
 Circles* Circles::ofPictureElsewhere(const engine::Node* node) { return dynamic_cast<Circles*>(node->getParent()); }
 
 void Circles::setIsWaitRemove(bool value) {
-    if (value && !IsWaitRemove && board) board->noteGridRowChanged(RowIndex);
+    if (value && !IsWaitRemove && board) board->cells().noteGridRowChanged(RowIndex);
     IsWaitRemove = value;
 }
 
 void Circles::setIsRemoving(bool value) {
-    if (value && !IsRemoving && board) board->noteGridRowChanged(RowIndex);
+    if (value && !IsRemoving && board) board->cells().noteGridRowChanged(RowIndex);
     IsRemoving = value;
 }
 
@@ -288,7 +288,7 @@ void Circles::createBody() {
     if (!armature) return;
 
     const bool ready = RowIndex == -1 && ColumnIndex == -1;
-    const engine::Vec2 p = ready ? board->getReadyPos(readyIndex) : board->getPosByRowAndCol(RowIndex, ColumnIndex);
+    const engine::Vec2 p = ready ? board->launcher().getReadyPos(readyIndex) : board->getPosByRowAndCol(RowIndex, ColumnIndex);
 
     b2BodyDef def;
     def.type = b2_dynamicBody;
@@ -633,7 +633,7 @@ void Circles::removeBubble() {
     if (armature) armature->setPosition(cellLayerPosition());
     const GoalTypeRow* goal = GoalTable::find(KelvoJsonData::getInstance()->levelType);
     if (board && goal && goal->tiles) {
-        if (QuorbelDown* tile = board->getTile(RowIndex, ColumnIndex)) tile->playHit();
+        if (QuorbelDown* tile = board->cells().getTile(RowIndex, ColumnIndex)) tile->playHit();
     }
     setIsWaitRemove(true);
     scheduleOnce([this](float) { removeStep(); }, static_cast<float>(IRemoveIndex) * REMOVE_INTERVAL, "remove_step");

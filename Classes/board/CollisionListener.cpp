@@ -38,7 +38,7 @@ void CollisionListener::queueContact(Queue q, b2Contact* contact) {
 void CollisionListener::recordContactCell(const engine::Node* flyingNode) {
     if (!board || !flyingNode) return;
     const engine::Vec2& p = flyingNode->getPosition();
-    board->contactCell = board->GetRowColByPos(static_cast<int>(p.x), static_cast<int>(p.y));
+    board->setContactCell(board->GetRowColByPos(static_cast<int>(p.x), static_cast<int>(p.y)));
 }
 
 CollisionListener::CollisionListener() {

@@ -32,9 +32,9 @@ void MovePlanLayer::bandFor(float visibleWidth, float visibleHeight, int& upper,
 bool MovePlanLayer::Init(CircleMapLayer* owner) {
     if (!Node::init()) return false;
     board = owner;
-    world = owner->world;
-    screenAnchorBody = owner->screenAnchorBody;
-    readyAnchorBody = owner->readyAnchorBody;
+    world = owner->getWorld();
+    screenAnchorBody = owner->getScreenAnchorBody();
+    readyAnchorBody = owner->getReadyAnchorBody();
     step = BASE_STEP;
     const engine::Size vs = engine::Director::getInstance()->getVisibleSize();
     bandFor(vs.width, vs.height, upperLimit, lowerLimit);
@@ -55,8 +55,8 @@ void MovePlanLayer::fillBoard() {
         }
         Circles* b = Circles::create(entry, board);
         b->initBody(world, screenAnchorBody, entry.cell(), true, 0);
-        board->bubbleLayer->addChild(b, CircleMapLayer::Z_GRID_BUBBLE);
-        board->placeBubble(b, entry.cell()); // a later entry for the same cell takes the cell
+        board->getBubbleLayer()->addChild(b, CircleMapLayer::Z_GRID_BUBBLE);
+        board->cells().placeBubble(b, entry.cell()); // a later entry for the same cell takes the cell
     }
     for (const DOWNDATA& entry : level->tileList) {
         if (!entry.inGrid()) {
@@ -66,10 +66,10 @@ void MovePlanLayer::fillBoard() {
         QuorbelDown* tile = QuorbelDown::create(entry, board);
         tile->setPosition(board->getPosByRowAndCol(entry.x, entry.y));
         board->addChild(tile, CircleMapLayer::Z_TILE);
-        board->placeTile(tile, entry.x, entry.y);
+        board->cells().placeTile(tile, entry.x, entry.y);
     }
     if (skipped > 0)
-        ELOG_WARN("LeveMesag/Level_%d.json: %d cells or tiles outside the 200 x 11 grid skipped", board->level, skipped);
+        ELOG_WARN("LeveMesag/Level_%d.json: %d cells or tiles outside the 200 x 11 grid skipped", board->getLevel(), skipped);
 }
 
 void MovePlanLayer::initBackgroundPos() {
@@ -79,24 +79,24 @@ void MovePlanLayer::initBackgroundPos() {
 
 void MovePlanLayer::refreshScrollY() {
     const float h = engine::Director::getInstance()->getVisibleSize().height;
-    board->scrollY = screenAnchorBody->GetPosition().y * PTM_RATIO - h / 2.f;
+    board->setScrollY(screenAnchorBody->GetPosition().y * PTM_RATIO - h / 2.f);
 }
 
 void MovePlanLayer::update(float dt) {
     refreshScrollY();
     lowestRow = planShow->lowestRow;
-    if (board->anyMoving && board->isLauncherBusy()) return;
+    if (board->isAnyMoving() && board->launcher().isLauncherBusy()) return;
 
     upBackground();
 
     // Tiles follow the scroll: their cells move only when the scroll or the board's height does.
     const float boardHeight = board->getBoardHeight();
-    if (board->scrollY != m_tilesScrollY || boardHeight != m_tilesBoardHeight || board->tilesPlaced != m_tilesPlaced) {
-        m_tilesScrollY = board->scrollY;
+    if (board->getScrollY() != m_tilesScrollY || boardHeight != m_tilesBoardHeight || board->cells().getTilesPlaced() != m_tilesPlaced) {
+        m_tilesScrollY = board->getScrollY();
         m_tilesBoardHeight = boardHeight;
-        m_tilesPlaced = board->tilesPlaced;
-        for (const RowCol& cell : board->tileCells)
-            if (QuorbelDown* tile = board->tileGrid[cell.row][cell.col].get())
+        m_tilesPlaced = board->cells().getTilesPlaced();
+        for (const RowCol& cell : board->cells().getTileCells())
+            if (QuorbelDown* tile = board->cells().getTile(cell.row, cell.col))
                 tile->setPosition(board->getPosByRowAndCol(cell.row, cell.col));
     }
 
@@ -156,11 +156,10 @@ void MovePlanLayer::upBackground() {
     }
     refreshScrollY();
     const float topPanel = board->getBoardHost()->getUpPannelSize().height;
-    if (pullingDown && board->scrollY + topPanel + 30.f <= 0.f) finishMove();
+    if (pullingDown && board->getScrollY() + topPanel + 30.f <= 0.f) finishMove();
 }
 
 void MovePlanLayer::initEnd() {
-    board->initReadyBubble();
-    board->touchEnabled = true;
-    board->boardReady = true;
+    board->launcher().initReadyBubble();
+    board->setBoardReady();
 }

@@ -27,13 +27,13 @@ bool PlanShow::init(CircleMapLayer* owner, MovePlanLayer* plan) {
     if (!Node::init()) return false;
     board = owner;
     movePlan = plan;
-    world = owner->world;
-    screenAnchorBody = owner->screenAnchorBody;
-    readyAnchorBody = owner->readyAnchorBody;
+    world = owner->getWorld();
+    screenAnchorBody = owner->getScreenAnchorBody();
+    readyAnchorBody = owner->getReadyAnchorBody();
     return true;
 }
 
-int PlanShow::bottomRow() const { return board->getBottomRow(); }
+int PlanShow::bottomRow() const { return board->cells().getBottomRow(); }
 
 float PlanShow::getLowestY() {
     float result = 9999.f;
@@ -42,9 +42,9 @@ float PlanShow::getLowestY() {
     const int bottom = bottomRow();
     for (int r = std::max(0, bottom - LOWEST_SEARCH_ROWS); r <= bottom; ++r) {
         for (int c = 0; c < gridRowLength(r); ++c) {
-            const Circles* b = board->bubbleGrid[r][c].get();
+            const Circles* b = board->cells().bubbleAt(r, c);
             if (!b || !b->getArmature()) continue;
-            const float y = b->getArmature()->getPositionY() + board->scrollY;
+            const float y = b->getArmature()->getPositionY() + board->getScrollY();
             if (y < result) {
                 result = y;
                 lowestRow = r;
@@ -54,7 +54,7 @@ float PlanShow::getLowestY() {
                 around.clear();
                 GetAround(r, c, around);
                 for (const RowCol& n : around) {
-                    if (!board->bubbleGrid[n.row][n.col]) continue;
+                    if (!board->cells().bubbleAt(n.row, n.col)) continue;
                     const float ny = board->getPosByRowAndCol(n.row, n.col).y;
                     if (ny < result) {
                         result = ny;
@@ -85,21 +85,21 @@ void PlanShow::initMoveUp() {
     // The field rises as pictures only: no bodies until the opening scroll ends.
     for (int r = 0; r < GRID_ROW_COUNT; ++r)
         for (int c = 0; c < gridRowLength(r); ++c)
-            if (Circles* b = board->bubbleGrid[r][c].get()) b->concealBody(false);
+            if (Circles* b = board->cells().bubbleAt(r, c)) b->concealBody(false);
 }
 
 void PlanShow::stopMove() {
     movePlan->scrolling = false;
     movingUp = false;
     movingDown = false;
-    board->bubbleLayer->setPosition(0.f, board->scrollY);
+    board->getBubbleLayer()->setPosition(0.f, board->getScrollY());
 }
 
 void PlanShow::moveAnchorBy(float metres) {
     const float halfWidth = engine::Director::getInstance()->getVisibleSize().width / 2.f;
     const b2Vec2 p = screenAnchorBody->GetPosition();
     screenAnchorBody->SetTransform(b2Vec2(halfWidth * PTM_SCALE, p.y + metres), screenAnchorBody->GetAngle());
-    board->bubbleLayer->setPosition(0.f, board->scrollY);
+    board->getBubbleLayer()->setPosition(0.f, board->getScrollY());
 }
 
 void PlanShow::up_update(float) {
@@ -131,7 +131,7 @@ void PlanShow::showVisibleBubble() {
     m_settledRows = std::max(0, limit);
     for (int r = first; r <= last; ++r) {
         for (int c = 0; c < gridRowLength(r); ++c) {
-            Circles* b = board->bubbleGrid[r][c].get();
+            Circles* b = board->cells().bubbleAt(r, c);
             if (!b) continue;
             if (r < limit) {
                 b->setIsSleep(true);
@@ -152,13 +152,13 @@ void PlanShow::showBody() {
     const int limit = lowestRow - VISIBLE_ROWS_ABOVE;
     for (int r = 0; r < GRID_ROW_COUNT; ++r) {
         for (int c = 0; c < gridRowLength(r); ++c) {
-            Circles* b = board->bubbleGrid[r][c].get();
+            Circles* b = board->cells().bubbleAt(r, c);
             if (!b) continue;
             b->setIsSleep(r < limit);
             if (!b->GetBody() && r >= limit) b->showBody2();
             if (engine::Node* pic = b->getArmature()) {
                 pic->setVisible(true);
-                pic->setPosition(board->getPosByRowAndCol(r, c) - engine::Vec2(0.f, board->scrollY));
+                pic->setPosition(board->getPosByRowAndCol(r, c) - engine::Vec2(0.f, board->getScrollY()));
             }
         }
     }
@@ -168,5 +168,5 @@ void PlanShow::concealBody() {
     m_settledRows = 0;
     for (int r = 0; r < GRID_ROW_COUNT; ++r)
         for (int c = 0; c < gridRowLength(r); ++c)
-            if (Circles* b = board->bubbleGrid[r][c].get()) b->concealBody();
+            if (Circles* b = board->cells().bubbleAt(r, c)) b->concealBody();
 }

@@ -65,8 +65,8 @@ RemoveProb* RemoveProb::create(CircleMapLayer* layer) {
 bool RemoveProb::Init(CircleMapLayer* layer) {
     if (!Node::init()) return false;
     board = layer;
-    world = layer->world;
-    listener = layer->listener;
+    world = layer->getWorld();
+    listener = layer->getListener();
     comboCount = 0;
     return true;
 }
@@ -76,7 +76,7 @@ Circles* RemoveProb::getBubbleByFixture(b2Fixture* fixture) {
 }
 
 void RemoveProb::update(float) {
-    if (!board->levelComplete) {
+    if (!board->isLevelComplete()) {
         disposeKongqiBall();
         disposeGemBall();
         disposeShanDianBall();
@@ -94,7 +94,7 @@ bool RemoveProb::isIdle() const { return !completed; }
 
 void RemoveProb::removeFlyingShot(Circles* shot) {
     if (!shot) return;
-    if (board->shotBubble.get() == shot) board->shotBubble.reset();
+    board->launcher().forgetShot(shot);
     shot->removeBubble2();
 }
 
@@ -137,23 +137,23 @@ void RemoveProb::disposeContactBall() {
     queue.clear();
     if (act == Act::None) return;
 
-    const RowCol cell = truncatedCell(board->contactCell);
+    const RowCol cell = truncatedCell(board->getContactCell());
     // The shot's own record: `shot` holds the bubble to the end of this function, and leaving
     // the board changes no record.
     const BUBBLE_DATA& data = shot->getData();
     const bool rainbow = shot->getIsCaiQiu();
     const bool bomb = !rainbow && shot->getIsZhaDan();
     removeFlyingShot(shot.get());
-    if (board->getTile(cell.row, cell.col)) board->getBoardHost()->popStarNumber();
+    if (board->cells().getTile(cell.row, cell.col)) board->getBoardHost()->popStarNumber();
 
     if (act == Act::Ceiling && (rainbow || bomb)) {
         // A rainbow or bomb that reached the ceiling without touching a bubble pops alone.
         Circles* alone = Circles::create(data, board);
-        alone->initBody(world, board->screenAnchorBody, cell, true, 2);
-        board->bubbleLayer->addChild(alone, CircleMapLayer::Z_GRID_BUBBLE);
+        alone->initBody(world, board->getScreenAnchorBody(), cell, true, 2);
+        board->getBubbleLayer()->addChild(alone, CircleMapLayer::Z_GRID_BUBBLE);
         if (alone->getArmature())
             alone->getArmature()->setPosition(board->getPosByRowAndCol(cell.row, cell.col) -
-                                              engine::Vec2(0.f, board->scrollY));
+                                              engine::Vec2(0.f, board->getScrollY()));
         FallBall(checkFallBubble());
         if (rainbow) alone->removeCaiQiu();
         else alone->removeZhaDan();
@@ -174,11 +174,11 @@ Circles* RemoveProb::fixationNewBubble(const BUBBLE_DATA& data, const RowCol& ce
         return nullptr;
     }
     Circles* b = Circles::create(data, board);
-    b->initBody(world, board->screenAnchorBody, cell, true, 2);
-    board->bubbleLayer->addChild(b, CircleMapLayer::Z_GRID_BUBBLE);
-    board->placeBubble(b, cell);
+    b->initBody(world, board->getScreenAnchorBody(), cell, true, 2);
+    board->getBubbleLayer()->addChild(b, CircleMapLayer::Z_GRID_BUBBLE);
+    board->cells().placeBubble(b, cell);
     if (b->getArmature())
-        b->getArmature()->setPosition(board->getPosByRowAndCol(cell.row, cell.col) - engine::Vec2(0.f, board->scrollY));
+        b->getArmature()->setPosition(board->getPosByRowAndCol(cell.row, cell.col) - engine::Vec2(0.f, board->getScrollY()));
     // The new bubble springs upward on its joints and wobbles into place.
     if (b->GetBody()) b->GetBody()->SetLinearVelocity(b2Vec2(0.f, 30.f));
 
@@ -186,7 +186,7 @@ Circles* RemoveProb::fixationNewBubble(const BUBBLE_DATA& data, const RowCol& ce
     NeighbourCells around;
     GetAround(cell.row, cell.col, around);
     for (const RowCol& n : around)
-        if (Circles* neighbour = board->getBubble(n)) checkLightningBall(neighbour);
+        if (Circles* neighbour = board->cells().getBubble(n)) checkLightningBall(neighbour);
     return b;
 }
 
@@ -206,7 +206,7 @@ std::vector<RowCol> RemoveProb::findSameBubble(Circles* bubble) const {
         around.clear();
         GetAround(group[i].row, group[i].col, around);
         for (const RowCol& n : around) {
-            const Circles* other = board->getBubble(n);
+            const Circles* other = board->cells().getBubble(n);
             if (!other || seen.contains(n) || other->getKey() != key) continue;
             seen.add(n);
             group.push_back(n);
@@ -226,17 +226,17 @@ void RemoveProb::execClearBubble(Circles* bubble) {
     const std::vector<RowCol> group = findClearBubble(bubble);
     BoardHost* host = board->getBoardHost();
     if (group.empty()) {
-        const RowCol cell = truncatedCell(board->contactCell);
+        const RowCol cell = truncatedCell(board->getContactCell());
         engine::Armature* flash = engine::Armature::create("lightball");
-        flash->setPosition(board->getPosByRowAndCol(cell.row, cell.col) - engine::Vec2(0.f, board->scrollY));
-        board->bubbleLayer->addChild(flash, CircleMapLayer::Z_SPECIAL_BUBBLE);
+        flash->setPosition(board->getPosByRowAndCol(cell.row, cell.col) - engine::Vec2(0.f, board->getScrollY()));
+        board->getBubbleLayer()->addChild(flash, CircleMapLayer::Z_SPECIAL_BUBBLE);
         playMovementThen(flash, "lightball", flash, [flash]() { flash->removeFromParent(); });
         comboCount = 0;
         host->musicShotNotRemove();
-        if (board->gatherCircle) board->gatherCircle->deleteMaoQiu();
+        if (board->getGatherCircle()) board->getGatherCircle()->deleteMaoQiu();
     } else {
         ++comboCount;
-        if (board->gatherCircle) board->gatherCircle->addMaoQiuBall();
+        if (board->getGatherCircle()) board->getGatherCircle()->addMaoQiuBall();
     }
     host->gameComb(comboCount);
     clearBall(group);
@@ -245,20 +245,20 @@ void RemoveProb::execClearBubble(Circles* bubble) {
 void RemoveProb::clearBall(const std::vector<RowCol>& list) {
     int index = 1;
     for (const RowCol& cell : list) {
-        engine::RefPtr<Circles> b(board->getBubble(cell));
+        engine::RefPtr<Circles> b(board->cells().getBubble(cell));
         if (!b) continue;
         b->setIRemoveIndex(index++);
         b->removeBubble();
-        board->clearGridCell(cell.row, cell.col);
-        board->removeFromBoardBubbles(b.get());
+        board->cells().clearGridCell(cell.row, cell.col);
+        board->cells().removeFromBoardBubbles(b.get());
     }
 }
 
 void RemoveProb::removeBubble(Circles* bubble) {
     if (!bubble) return;
     engine::RefPtr<Circles> keep(bubble);
-    board->clearGridCellOf(bubble);
-    board->removeFromBoardBubbles(bubble);
+    board->cells().clearGridCellOf(bubble);
+    board->cells().removeFromBoardBubbles(bubble);
     bubble->removeBubble();
 }
 
@@ -273,11 +273,11 @@ std::vector<RowCol> RemoveProb::checkFallBubble() const {
     // The rows down to the board's cut hang through themselves alone, so nothing changed below
     // them can have cut any of them loose: the search starts from the cut's bubbles and goes
     // only below it. Without a cut it starts from the ceiling.
-    const int cut = std::clamp(board->getHangingCutRow(), -1, GRID_ROW_COUNT - 1);
+    const int cut = std::clamp(board->cells().getHangingCutRow(), -1, GRID_ROW_COUNT - 1);
     const int top = std::max(cut, 0);
     for (int r = 0; r < top; ++r) seen.closed[static_cast<size_t>(r) + 1].fill(true);
     for (int c = 0; c < gridRowLength(top); ++c) {
-        if (isLive(board->getBubble(top, c))) {
+        if (isLive(board->cells().getBubble(top, c))) {
             supported.emplace_back(top, c);
             seen.at(top, c) = true;
         }
@@ -285,10 +285,10 @@ std::vector<RowCol> RemoveProb::checkFallBubble() const {
     std::vector<RowCol> result;
     if (supported.empty()) {
         // Nothing hangs from the ceiling any more: everything falls.
-        board->setHangingCutRow(-1);
+        board->cells().setHangingCutRow(-1);
         for (int r = 0; r < GRID_ROW_COUNT; ++r)
             for (int c = 0; c < gridRowLength(r); ++c)
-                if (isLive(board->bubbleGrid[r][c].get())) result.emplace_back(r, c);
+                if (isLive(board->cells().bubbleAt(r, c))) result.emplace_back(r, c);
         return result;
     }
     // What hangs is what the search reaches, whatever order it goes in; the neighbours are
@@ -296,7 +296,7 @@ std::vector<RowCol> RemoveProb::checkFallBubble() const {
     // long level has thousands of bubbles to go over on every landing.
     auto reach = [&](int r, int c) __attribute__((always_inline)) {
         bool& closed = seen.at(r, c);
-        if (closed || !isLive(board->bubbleGrid[r][c].get())) return;
+        if (closed || !isLive(board->cells().bubbleAt(r, c))) return;
         closed = true;
         supported.emplace_back(r, c);
     };
@@ -315,23 +315,23 @@ std::vector<RowCol> RemoveProb::checkFallBubble() const {
     // themselves).
     int newCut = cut;
     bool allReached = true;
-    for (int r = top; r <= board->getBottomRow(); ++r) {
-        if (board->rowFill[r] == 0) continue;
+    for (int r = top; r <= board->cells().getBottomRow(); ++r) {
+        if (board->cells().getRowFill(r) == 0) continue;
         for (int c = 0; c < gridRowLength(r); ++c) {
-            if (board->bubbleGrid[r][c] && !seen.at(r, c)) {
+            if (board->cells().bubbleAt(r, c) && !seen.at(r, c)) {
                 result.emplace_back(r, c);
                 allReached = false;
             }
         }
-        if (allReached && board->rowFill[r] == gridRowLength(r)) newCut = r;
+        if (allReached && board->cells().getRowFill(r) == gridRowLength(r)) newCut = r;
     }
-    board->setHangingCutRow(newCut);
+    board->cells().setHangingCutRow(newCut);
     return result;
 }
 
 void RemoveProb::FallBall(const std::vector<RowCol>& list) {
     for (const RowCol& cell : list) {
-        engine::RefPtr<Circles> b(board->getBubble(cell));
+        engine::RefPtr<Circles> b(board->cells().getBubble(cell));
         if (!b) continue;
         if (checkLightningBall(b.get())) {
             FallBall(checkFallBubble());
@@ -345,19 +345,19 @@ void RemoveProb::FallBall(const std::vector<RowCol>& list) {
             board->getBoardHost()->bubbleCutLoose(b.get());
         if (BubbleKind::vanishesWhenCutLoose(kind)) {
             // The special kinds vanish in place instead of falling.
-            board->clearGridCell(cell.row, cell.col);
-            board->removeFromBoardBubbles(b.get());
+            board->cells().clearGridCell(cell.row, cell.col);
+            board->cells().removeFromBoardBubbles(b.get());
             b->removeBubble();
         } else if (!b->GetBody()) {
             // Hidden far above the lowest row: nothing to see fall, it simply goes.
-            board->removeFromBoardBubbles(b.get());
-            board->clearGridCell(cell.row, cell.col);
+            board->cells().removeFromBoardBubbles(b.get());
+            board->cells().clearGridCell(cell.row, cell.col);
             b->setIsfall(true);
             b->removeBubble2();
         } else {
             b->fallBubble();
-            board->removeFromBoardBubbles(b.get());
-            board->clearGridCell(cell.row, cell.col);
+            board->cells().removeFromBoardBubbles(b.get());
+            board->cells().clearGridCell(cell.row, cell.col);
         }
     }
 }
@@ -368,7 +368,7 @@ void RemoveProb::checkRoundBall(Circles* bubble) {
     NeighbourCells around;
     GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
     for (const RowCol& n : around) {
-        Circles* rock = board->getBubble(n);
+        Circles* rock = board->cells().getBubble(n);
         if (rock && rock->getKind() == BubbleKind::ROCK) {
             removeBubble(rock);
             FallBall(checkFallBubble());
@@ -408,8 +408,8 @@ bool RemoveProb::takeShotAtKind(CollisionListener::Queue q, int kind, engine::Re
 void RemoveProb::breakGem(Circles* gem, Circles* breaker) {
     NeighbourCells around;
     GetAround(gem->getRowIndex(), gem->getColumnIndex(), around);
-    for (const RowCol& n : around) removeBubble(board->getBubble(n));
-    if (board->shotBubble.get() == breaker) board->shotBubble.reset();
+    for (const RowCol& n : around) removeBubble(board->cells().getBubble(n));
+    board->launcher().forgetShot(breaker);
     removeBubble(breaker);
     removeBubble(gem);
     FallBall(checkFallBubble());
@@ -429,7 +429,7 @@ void RemoveProb::disposeGemBall() {
         // The gem takes the shot's colour, and the shot settles as usual.
         gem->changeBaoshiColor(shot->getColorNumber());
         const BUBBLE_DATA data = shot->getData();
-        Circles* settled = fixationNewBubble(data, truncatedCell(board->contactCell));
+        Circles* settled = fixationNewBubble(data, truncatedCell(board->getContactCell()));
         engine::RefPtr<Circles> keep(settled);
         removeFlyingShot(shot.get());
         if (settled) execClearBubble(settled);
@@ -444,7 +444,7 @@ void RemoveProb::disposeShanDianBall() {
     engine::RefPtr<Circles> shot, target;
     if (!takeShotAtKind(CollisionListener::QUEUE_SHANDIAN, BubbleKind::LIGHTNING, shot, target)) return;
     checkLightningBall(target.get());
-    if (board->shotBubble.get() == shot.get()) board->shotBubble.reset();
+    board->launcher().forgetShot(shot.get());
     removeBubble(shot.get());
     FallBall(checkFallBubble());
 }
@@ -475,9 +475,9 @@ void RemoveProb::disposeHuoQiuBall() {
         if (target->getKind() == BubbleKind::GEM) {
             // A gem stops the fireball.
             engine::RefPtr<Circles> keep(fireball);
-            board->clearGridCellOf(fireball);
-            board->removeFromBoardBubbles(fireball);
-            if (board->shotBubble.get() == fireball) board->shotBubble.reset();
+            board->cells().clearGridCellOf(fireball);
+            board->cells().removeFromBoardBubbles(fireball);
+            board->launcher().forgetShot(fireball);
             fireball->removeHuoQiu();
             queue.clear();
             break;
@@ -498,15 +498,15 @@ void RemoveProb::disposeZhaDanBall() {
     engine::RefPtr<Circles> bomb((a && a->isShot() && a->getIsZhaDan()) ? a : b);
     if (!bomb || !bomb->getIsZhaDan()) return;
 
-    const RowCol cell = truncatedCell(board->contactCell);
+    const RowCol cell = truncatedCell(board->getContactCell());
     board->showBlastRing(cell);
     NeighbourCells around;
     GetAround(cell.row, cell.col, around);
     for (const RowCol& n : around) {
-        Circles* victim = board->getBubble(n);
+        Circles* victim = board->cells().getBubble(n);
         if (victim && victim->getKind() != BubbleKind::GEM) removeBubble(victim); // gems survive a bomb
     }
-    if (board->shotBubble.get() == bomb.get()) board->shotBubble.reset();
+    board->launcher().forgetShot(bomb.get());
     bomb->removeZhaDan();
     FallBall(checkFallBubble());
 }
@@ -521,13 +521,13 @@ void RemoveProb::disposeCaiQiuBall() {
     engine::RefPtr<Circles> keepRainbow(rainbow);
     const std::string key = touched->getKey();
     // Only the lowest eleven rows of the field: the lowest bubble's row and the ten above it.
-    const int fromRow = board->movePlan->lowestRow - 10;
+    const int fromRow = board->getMovePlan()->lowestRow - 10;
     for (int r = std::max(fromRow, 0); r < GRID_ROW_COUNT; ++r)
         for (int c = 0; c < gridRowLength(r); ++c) {
-            Circles* b = board->bubbleGrid[r][c].get();
+            Circles* b = board->cells().bubbleAt(r, c);
             if (b && b->getKey() == key && b->getKind() != BubbleKind::GEM) removeBubble(b);
         }
-    if (board->shotBubble.get() == rainbow) board->shotBubble.reset();
+    board->launcher().forgetShot(rainbow);
     rainbow->removeCaiQiu();
     FallBall(checkFallBubble());
 }
@@ -538,7 +538,7 @@ bool RemoveProb::checkLightningBall(Circles* bubble) {
     const int row = bubble->getRowIndex();
     if (row >= 0 && row < GRID_ROW_COUNT) {
         for (int c = 0; c < gridRowLength(row); ++c) {
-            Circles* b = board->bubbleGrid[row][c].get();
+            Circles* b = board->cells().bubbleAt(row, c);
             // Bubbles without a body (the parts of a gem) stay.
             if (b && b != bubble && b->GetBody()) removeBubble(b);
         }
@@ -567,7 +567,7 @@ void RemoveProb::checkGroundGem(Circles* bubble) {
     GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
     Circles* part = nullptr;
     for (const RowCol& n : around) {
-        Circles* b = board->getBubble(n);
+        Circles* b = board->cells().getBubble(n);
         if (b && b->getKind() == BubbleKind::GEM) {
             part = b;
             break;
@@ -577,7 +577,7 @@ void RemoveProb::checkGroundGem(Circles* bubble) {
     around.clear();
     GetAround(part->getRowIndex(), part->getColumnIndex(), around);
     for (const RowCol& n : around) {
-        Circles* b = board->getBubble(n);
+        Circles* b = board->cells().getBubble(n);
         if (b && b->getKind() == BubbleKind::GEM && b->getData().partIndex == 0) {
             disposeGemBall(b, bubble);
             return;
@@ -590,7 +590,7 @@ void RemoveProb::checkRoundYunDuo(Circles* bubble) {
     NeighbourCells around;
     GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
     for (const RowCol& n : around) {
-        Circles* b = board->getBubble(n);
+        Circles* b = board->cells().getBubble(n);
         if (b && b->getIsFunction()) b->removeYunduo();
     }
 }
@@ -606,12 +606,12 @@ void RemoveProb::disposeGatherBall() {
         const engine::Node* jar = CollisionListener::nodeOf(record.bodyA);
         Circles* bubble = CollisionListener::bubbleOf(CollisionListener::nodeOf(record.bodyB));
         if (!jar || !bubble) continue;
-        board->removeFromBoardBubbles(bubble);
+        board->cells().removeFromBoardBubbles(bubble);
         bubble->removeBubbleLater();
-        if (board->gatherCircle) {
+        if (board->getGatherCircle()) {
             const int points =
                 static_cast<int>(static_cast<long long>(GatherCircle::jarPoints(jar->getTag())) * pointsPercent(bubble) / 100);
-            board->gatherCircle->playTubeBall(jar->getTag(), points);
+            board->getGatherCircle()->playTubeBall(jar->getTag(), points);
             if (isFinishing(bubble)) finishPoints = addPoints(finishPoints, points);
         }
     }
@@ -656,11 +656,8 @@ void RemoveProb::disposeMusic() {
 // end sequences
 
 void RemoveProb::clerReadyBubble() {
-    board->shotBubble.reset();
-    engine::RefPtr<Circles> ready = board->readyBubble;
-    engine::RefPtr<Circles> waiting = board->waitingBubble;
-    board->readyBubble.reset();
-    board->waitingBubble.reset();
+    engine::RefPtr<Circles> ready, waiting;
+    board->launcher().takeReadyBubbles(ready, waiting);
     if (ready) ready->removeBubble();
     if (waiting) waiting->removeBubble();
 }
@@ -684,9 +681,9 @@ void RemoveProb::completiong() {
     BoardHost* host = board->getBoardHost();
     host->musicComplete();
     finishRule = KelvoJsonData::getInstance()->finish;
-    board->levelComplete = true;
+    board->setLevelComplete();
     completed = true;
-    for (int c = 0; c < GRID_COL_COUNT; ++c) removeBubble(board->getBubble(0, c));
+    for (int c = 0; c < GRID_COL_COUNT; ++c) removeBubble(board->cells().getBubble(0, c));
 
     engine::Armature* flash = engine::Armature::create("qev_shandianEnd");
     flash->setPosition(board->getPosByRowAndCol(0, 5));
@@ -709,7 +706,7 @@ void RemoveProb::checkUpdate(float) {
 
 void RemoveProb::throwBubble() {
     engine::Armature* glow = engine::Armature::create("qev_glowEnd");
-    glow->setPosition(board->getReadyPos(1));
+    glow->setPosition(board->launcher().getReadyPos(1));
     glow->setScale(GlobalData::sharedGlobalData()->getDesignWidth() / 720.f);
     addChild(glow, 0, TAG_GLOW);
     playMovement(glow, "qev_glowEnd_run");
@@ -723,14 +720,14 @@ void RemoveProb::checkThrowBubbleUpdate(float) {
         // own shot points pays them now, and the ball then scores nothing where it lands.
         host->reduceBubble(1);
         if (finishRule.shotPoints != FinishRule::THROWN_BALL_SCORES) {
-            if (finishRule.shotPoints > 0) host->addBigScore(finishRule.shotPoints, board->getReadyPos(1));
+            if (finishRule.shotPoints > 0) host->addBigScore(finishRule.shotPoints, board->launcher().getReadyPos(1));
             finishPoints = addPoints(finishPoints, finishRule.shotPoints);
         }
         Circles* b = Circles::createReadyBubble(board);
         finishing.push_back(b);
         thrown.push_back(b);
-        b->initBody(world, board->readyAnchorBody, RowCol(-1, -1), true, 1);
-        if (b->getArmature()) b->getArmature()->setPosition(board->getReadyPos(1));
+        b->initBody(world, board->getReadyAnchorBody(), RowCol(-1, -1), true, 1);
+        if (b->getArmature()) b->getArmature()->setPosition(board->launcher().getReadyPos(1));
         // On the board layer, not the bubble layer: a thrown ball is not in the grid, so its
         // picture is kept at its body's position without the scroll.
         board->addChild(b, CircleMapLayer::Z_GRID_BUBBLE);
@@ -766,7 +763,7 @@ bool RemoveProb::isBoardBusy() const {
         const Circles* bubble = CollisionListener::bubbleOf(CollisionListener::nodeOf(body));
         if (bubble && (bubble->getIsMoving() || bubble->getIsRemoving())) return true;
     }
-    for (const engine::Node* child : board->bubbleLayer->getChildren())
+    for (const engine::Node* child : board->getBubbleLayer()->getChildren())
         if (child->getTag() == Circles::TAG_REMOVING) return true;
     return false;
 }

@@ -6,6 +6,8 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BoardAnimation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BubbleGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CircleMapLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BoardCells.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Launcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Circles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LaunchOrder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MovePlanLayer.cpp

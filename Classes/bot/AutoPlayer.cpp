@@ -295,14 +295,14 @@ AutoPlayer::~AutoPlayer() = default;
 int AutoPlayer::groupAt(const CircleMapLayer* board, const RowCol& cell, const std::string& key,
                         std::vector<RowCol>& group) {
     group.clear();
-    if (!board || !cell.inGrid() || board->getBubble(cell)) return 0;
+    if (!board || !cell.inGrid() || board->cells().getBubble(cell)) return 0;
     group.push_back(cell);
     std::vector<RowCol> around;
     for (size_t i = 0; i < group.size(); ++i) {
         around.clear();
         GetAround(group[i].row, group[i].col, around);
         for (const RowCol& n : around) {
-            Circles* b = board->getBubble(n);
+            Circles* b = board->cells().getBubble(n);
             if (!b || b->getKey() != key || b->getIsWaitRemove() || b->getIsRemoving()) continue;
             if (std::find(group.begin(), group.end(), n) == group.end()) group.push_back(n);
         }
@@ -316,7 +316,7 @@ int AutoPlayer::neighboursAt(const CircleMapLayer* board, const RowCol& cell) {
     GetAround(cell.row, cell.col, around);
     int n = 0;
     for (const RowCol& c : around)
-        if (board->getBubble(c)) ++n;
+        if (board->cells().getBubble(c)) ++n;
     return n;
 }
 
@@ -330,7 +330,7 @@ int AutoPlayer::fallCountAfter(const CircleMapLayer* board, const std::vector<Ro
         if (c.inGrid()) gone[c.row][c.col] = true;
     auto live = [&](const RowCol& c) {
         if (!c.inGrid() || gone[c.row][c.col]) return false;
-        const Circles* b = board->getBubble(c);
+        const Circles* b = board->cells().getBubble(c);
         return b && b->isLive();
     };
     bool held[GRID_ROW_COUNT][GRID_COL_COUNT] = {};
@@ -366,12 +366,12 @@ int AutoPlayer::goalItemsIn(const CircleMapLayer* board, const Goal& goal, const
     if (!board || !rule) return 0;
     auto cellAt = [&](const RowCol& c) {
         GoalCell cell;
-        if (const Circles* b = board->getBubble(c)) {
+        if (const Circles* b = board->cells().getBubble(c)) {
             cell.kind = b->getKind();
             cell.part = b->getData().partIndex;
             cell.goalKey = b->getKey() == goal.key;
         }
-        cell.onTile = board->getTile(c.row, c.col) != nullptr;
+        cell.onTile = board->cells().getTile(c.row, c.col) != nullptr;
         return cell;
     };
     int n = 0;
@@ -386,7 +386,7 @@ engine::Vec2 AutoPlayer::chooseTarget(const CircleMapLayer* board, const std::st
                                       int& bestValue, const Goal& goal) {
     bestValue = -1;
     if (!board || !board->getAimLine()) return engine::Vec2();
-    const engine::Vec2 from = board->getReadyPos(1);
+    const engine::Vec2 from = board->launcher().getReadyPos(1);
     std::vector<engine::Vec2> best;
     int bestGoal = -1, bestFalls = -1;
     std::vector<RowCol> group, fallen;
@@ -583,8 +583,8 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
     CircleMapLayer* board = layer->getMapLayer();
     if (!board || !board->isBoardReady() || board->isLevelComplete() || layer->referee().isGameWin()) return;
     if (layer->getStopGameLayer() || layer->getBuyLayer()) return;
-    Circles* ready = board->getReadyBubble();
-    if (!ready || ready->getIsMoving() || board->isLauncherBusy() || board->isReloading() || board->getShotBubble()) {
+    Circles* ready = board->launcher().getReadyBubble();
+    if (!ready || ready->getIsMoving() || board->launcher().isLauncherBusy() || board->launcher().isReloading() || board->launcher().getShotBubble()) {
         m_readySince = m_frame;
         return;
     }
@@ -656,8 +656,8 @@ bool AutoPlayer::boardWillScroll(const CircleMapLayer* board) const {
 }
 
 void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
-    Circles* ready = board->getReadyBubble();
-    const engine::Vec2 from = board->getReadyPos(1);
+    Circles* ready = board->launcher().getReadyBubble();
+    const engine::Vec2 from = board->launcher().getReadyPos(1);
     auto fire = [&](float angle) {
         if (m_options.strength == Strength::Random)
             angle = ShotPlanner::ANGLE_MIN +
@@ -705,10 +705,10 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
     s.grid = m_grid.get();
     s.from = from;
     s.ready = shotOf(ready);
-    Circles* waiting = board->getWaitingBubble();
+    Circles* waiting = board->launcher().getWaitingBubble();
     s.hasWaiting = waiting != nullptr;
     if (waiting) s.waiting = shotOf(waiting);
-    s.canSwap = waiting && board->getLauncherSprite() && !layer->referee().isPauseLocked();
+    s.canSwap = waiting && board->launcher().getLauncherSprite() && !layer->referee().isPauseLocked();
     // One skill at most per attempt: the stock is kept from level to level.
     s.skillsOpen = !m_skillSpent && !ready->getIsSkill() && layer->referee().getGainGoalNum() < layer->referee().getGoalNumber();
     for (int k = 1; k <= SkillTable::HUD_SLOTS; ++k) {
@@ -752,7 +752,7 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
         m_planSkill = 0;
         m_planAngle = plan.angle;
         m_planKey = waiting->getKey();
-        press(board->convertToWorldSpace(board->getLauncherSprite()->getPosition()));
+        press(board->convertToWorldSpace(board->launcher().getLauncherSprite()->getPosition()));
         return;
     }
     if (plan.skill >= 1 && plan.skill <= SkillTable::HUD_SLOTS) {

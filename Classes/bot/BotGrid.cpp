@@ -125,11 +125,11 @@ void BotGrid::setTile(const RowCol& c, bool tile) {
 
 void BotGrid::readBoard(const CircleMapLayer& board, bool seeHidden) {
     reset(board.getBoardHeight(), board.getScrollY());
-    const int rows = std::min(board.getRowEnd(), GRID_ROW_COUNT);
+    const int rows = std::min(board.cells().getRowEnd(), GRID_ROW_COUNT);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < gridRowLength(r); ++c) {
-            if (board.getTile(r, c)) setTile(RowCol(r, c), true);
-            const Circles* b = board.getBubble(r, c);
+            if (board.cells().getTile(r, c)) setTile(RowCol(r, c), true);
+            const Circles* b = board.cells().getBubble(r, c);
             if (!b || b->getIsWaitRemove() || b->getIsRemoving()) continue;
             Cell cell;
             cell.kind = static_cast<int8_t>(b->getKind());

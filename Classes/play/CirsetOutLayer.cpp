@@ -71,7 +71,7 @@ GoalCell goalCellOf(const Circles* bubble, const std::string& goalArmature, Circ
     cell.kind = bubble->getKind();
     cell.part = bubble->getData().partIndex;
     cell.goalKey = bubble->getData().armatureName == goalArmature;
-    cell.onTile = board && board->getTile(bubble->getRowIndex(), bubble->getColumnIndex());
+    cell.onTile = board && board->cells().getTile(bubble->getRowIndex(), bubble->getColumnIndex());
     return cell;
 }
 
@@ -299,8 +299,8 @@ bool CirsetOutLayer::skipFinishing() {
 
 void CirsetOutLayer::mainUseSkillCallback(engine::Widget* sender, engine::TouchEventType event) {
     if (!sender || !m_mapLayer) return;
-    Circles* ready = m_mapLayer->getReadyBubble();
-    if (!ready || !m_mapLayer->isBoardReady() || m_mapLayer->isReloading() || !m_referee.isInputOpen()) return;
+    Circles* ready = m_mapLayer->launcher().getReadyBubble();
+    if (!ready || !m_mapLayer->isBoardReady() || m_mapLayer->launcher().isReloading() || !m_referee.isInputOpen()) return;
     m_hud->scaleAction(event, sender);
     if (event != engine::TouchEventType::ENDED) return;
 
@@ -393,7 +393,7 @@ void CirsetOutLayer::showRemoveBubble(Circles* bubble) {
     const int row = bubble->getRowIndex();
     const int col = bubble->getColumnIndex();
     engine::Vec2 start = m_mapLayer->getPosByRowAndCol(row, col);
-    if (rule->tiles) start = m_mapLayer->getTile(row, col)->getPosition();
+    if (rule->tiles) start = m_mapLayer->cells().getTile(row, col)->getPosition();
     if (*rule->launchSound) playEffect(rule->launchSound);
 
     m_referee.countLaunched();
@@ -412,7 +412,7 @@ void CirsetOutLayer::checkGameCollect() {
     if (m_mapLayer) {
         int cleared = 0;
         for (const DOWNDATA& tile : KelvoJsonData::getInstance()->tileList)
-            if (tile.inGrid() && !m_mapLayer->getBubble(tile.x, tile.y)) ++cleared;
+            if (tile.inGrid() && !m_mapLayer->cells().getBubble(tile.x, tile.y)) ++cleared;
         m_referee.setArrived(cleared);
     }
     addGainGoalNumber(0);
@@ -548,7 +548,7 @@ void CirsetOutLayer::add3Bubble(bool free) {
         globals->SetUserGold(globals->GetUserGold() - REVIVE_PRICE);
     }
     reduceBubble(0);
-    if (m_mapLayer) m_mapLayer->initReadyBubble();
+    if (m_mapLayer) m_mapLayer->launcher().initReadyBubble();
     m_referee.reopen();
 }
 
@@ -558,7 +558,7 @@ void CirsetOutLayer::GameResurrection(engine::Node* sender) {
     playEffect("buy");
     m_referee.giveShots(UiConfigDec::getInstance()->addThreeBubbleNum);
     reduceBubble(0);
-    if (m_mapLayer) m_mapLayer->initReadyBubble();
+    if (m_mapLayer) m_mapLayer->launcher().initReadyBubble();
     m_referee.reopen();
 }
 

@@ -58,22 +58,22 @@ bool KeyboardPlay::boardHasKeys() const {
 
 engine::Vec2 KeyboardPlay::aimPoint() const {
     CircleMapLayer* b = board();
-    const engine::Vec2 from = b->getReadyPos(1);
+    const engine::Vec2 from = b->launcher().getReadyPos(1);
     const float a = m_angle * kDegrees;
     return from + engine::Vec2(std::sin(a), std::cos(a)) * AIM_REACH;
 }
 
 void KeyboardPlay::showAim() {
     CircleMapLayer* b = board();
-    if (!b || !b->canAim()) return;
-    b->aimAt(aimPoint());
+    if (!b || !b->launcher().canAim()) return;
+    b->launcher().aimAt(aimPoint());
     m_aiming = true;
 }
 
 void KeyboardPlay::fire() {
     CircleMapLayer* b = board();
-    if (!b || !b->canAim()) return;
-    if (b->fireAt(aimPoint())) m_aiming = false;
+    if (!b || !b->launcher().canAim()) return;
+    if (b->launcher().fireAt(aimPoint())) m_aiming = false;
 }
 
 void KeyboardPlay::tapHud(const char* widgetName) {
@@ -122,7 +122,7 @@ bool KeyboardPlay::onKey(const engine::KeyEvent& e) {
     } else if ((key && (n == "Space" || n == "Up" || n == "Return" || n == "Keypad Enter")) || (!key && n == "a")) {
         fire();
     } else if ((key && (n == "Tab" || n == "Down")) || (!key && n == "x")) {
-        if (CircleMapLayer* b = board(); b && b->canAim()) b->swapReadyBubbles();
+        if (CircleMapLayer* b = board(); b && b->launcher().canAim()) b->launcher().swapReadyBubbles();
     } else if (key && n.size() == 1 && n[0] >= '1' && n[0] - '0' <= SkillSlots::COUNT) {
         tapHud(SkillTable::widget("main_skill", n[0] - '0', "_pic").c_str());
     } else if (!key && n == "y") {
@@ -137,14 +137,14 @@ bool KeyboardPlay::onKey(const engine::KeyEvent& e) {
 
 void KeyboardPlay::onHover(const engine::Vec2& designPoint) {
     CircleMapLayer* b = board();
-    if (!b || !boardHasKeys() || !b->canAim()) return;
+    if (!b || !boardHasKeys() || !b->launcher().canAim()) return;
     const engine::Vec2 t = b->convertTouchToBoard(designPoint);
     m_aiming = false; // the mouse has the aim now
-    if (t.y < b->getReadyPos(1).y + 30.f) {
-        b->hideAim();
+    if (t.y < b->launcher().getReadyPos(1).y + 30.f) {
+        b->launcher().hideAim();
         return;
     }
-    b->aimAt(t);
+    b->launcher().aimAt(t);
 }
 
 void KeyboardPlay::update(float dt) {

@@ -145,7 +145,7 @@ void PlayHud::build(engine::Node* layer, CircleMapLayer* board, const TouchCallb
     m_laveBubbleLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_laveBubbleLabel->setScale(lave.scal);
     if (board) {
-        m_laveBubbleLabel->setPosition(board->getReadyPos(10));
+        m_laveBubbleLabel->setPosition(board->launcher().getReadyPos(10));
         board->addChild(m_laveBubbleLabel);
     } else {
         layer->addChild(m_laveBubbleLabel);
@@ -323,7 +323,7 @@ void PlayHud::showHint(const std::string& text, float seconds) {
         m_hintLine = engine::Label::createWithTTF(text, FONT, 30.f, visible.width - 60.f);
         m_hintLine->setName(HINT_LINE);
         m_hintLine->setTextColor(HINT_GOLD);
-        const float y = m_board ? m_layer->convertToNodeSpace(m_board->convertToWorldSpace(m_board->getReadyPos(1))).y + 170.f
+        const float y = m_board ? m_layer->convertToNodeSpace(m_board->convertToWorldSpace(m_board->launcher().getReadyPos(1))).y + 170.f
                                 : visible.height / 2.f;
         m_hintLine->setPosition(visible.width / 2.f, y);
         m_layer->addChild(m_hintLine, Z_HINT);

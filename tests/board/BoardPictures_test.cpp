@@ -22,7 +22,7 @@ TEST(BoardPictures, WritesAShotSequenceWhenAsked) {
     ASSERT_TRUE(game.screenshot(out + "_opening.png"));
     ASSERT_TRUE(game.untilReady());
     game.screenshot(out + "_ready.png");
-    const engine::Vec2 from = game.board->getReadyPos(1);
+    const engine::Vec2 from = game.board->launcher().getReadyPos(1);
     game.touchBegan(engine::Vec2(from.x - 150.f, from.y + 400.f));
     game.touchMoved(engine::Vec2(from.x - 150.f, from.y + 400.f));
     game.frames(10);
@@ -50,7 +50,7 @@ TEST(BoardPictures, APopAndAFallIntoTheJars) {
     ASSERT_TRUE(game.untilReady());
     game.frames(40);
     const std::string out = std::string(dir) + "/drop";
-    game.fireAt(game.board->getReadyPos(1) + engine::Vec2(0.f, 400.f));
+    game.fireAt(game.board->launcher().getReadyPos(1) + engine::Vec2(0.f, 400.f));
     for (int i = 0; i < 8; ++i) {
         game.frames(i < 3 ? 8 : 14);
         game.screenshot(out + std::to_string(i) + ".png");

@@ -36,8 +36,8 @@ LevelDesc popAndDropLevel() {
 TEST(BoardShots, AShotSettlesAGroupOfThreePopsInOrderAndTheCutOffGroupFallsIntoAJar) {
     BoardGame game(popAndDropLevel());
     ASSERT_TRUE(game.untilReady());
-    ASSERT_EQ(game.board->getReadyBubble()->getKey(), "hong");
-    const engine::Vec2 from = game.board->getReadyPos(1);
+    ASSERT_EQ(game.board->launcher().getReadyBubble()->getKey(), "hong");
+    const engine::Vec2 from = game.board->launcher().getReadyPos(1);
 
     game.layer->clearCalls();
     ASSERT_TRUE(game.shootAndSettle(engine::Vec2(from.x, 900.f)));
@@ -84,7 +84,7 @@ TEST(BoardShots, AShotIntoAnEmptyColumnSettlesInRowZeroUnderTheCeiling) {
     desc.chances = {"hong"};
     BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
-    const engine::Vec2 from = game.board->getReadyPos(1);
+    const engine::Vec2 from = game.board->launcher().getReadyPos(1);
     ASSERT_TRUE(game.shootAndSettle(engine::Vec2(from.x, 900.f)));
     EXPECT_NE(game.at(0, 5), nullptr);
     EXPECT_EQ(game.at(0, 5)->getKey(), "hong");
@@ -100,13 +100,13 @@ TEST(BoardShots, ShotsFlyAtExactlyFiftyMetresPerSecondWhateverTheyBounceOff) {
     desc.rows = {"B"};
     BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
-    const engine::Vec2 from = game.board->getReadyPos(1);
+    const engine::Vec2 from = game.board->launcher().getReadyPos(1);
     game.fireAt(engine::Vec2(from.x + 400.f, from.y + 300.f)); // towards the right wall
-    ASSERT_TRUE(game.board->getShotBubble());
+    ASSERT_TRUE(game.board->launcher().getShotBubble());
     bool bounced = false;
-    for (int i = 0; i < 40 && game.board->getShotBubble(); ++i) {
+    for (int i = 0; i < 40 && game.board->launcher().getShotBubble(); ++i) {
         game.frames(1);
-        Circles* shot = game.board->getShotBubble();
+        Circles* shot = game.board->launcher().getShotBubble();
         if (!shot || !shot->GetBody() || !shot->getIsShootBubble()) break;
         const b2Vec2 v = shot->GetBody()->GetLinearVelocity();
         EXPECT_NEAR(v.Length(), CircleMapLayer::SHOT_SPEED, 1e-3);

@@ -188,7 +188,7 @@ void BoardGame::frames(int n) {
 }
 
 bool BoardGame::untilReady(int limit) {
-    return until([this]() { return board->isBoardReady() && board->getReadyBubble() && !board->isLauncherBusy() && !board->getMovePlan()->scrolling; }, limit);
+    return until([this]() { return board->isBoardReady() && board->launcher().getReadyBubble() && !board->launcher().isLauncherBusy() && !board->getMovePlan()->scrolling; }, limit);
 }
 
 void BoardGame::touchBegan(const engine::Vec2& p, int id) {
@@ -211,8 +211,8 @@ void BoardGame::fireAt(const engine::Vec2& target) { tap(target); }
 
 bool BoardGame::shootAndSettle(const engine::Vec2& target, int limit) {
     fireAt(target);
-    if (!board->getShotBubble()) return false;
-    return until([this]() { return !board->getShotBubble() && !board->isLauncherBusy(); }, limit);
+    if (!board->launcher().getShotBubble()) return false;
+    return until([this]() { return !board->launcher().getShotBubble() && !board->launcher().isLauncherBusy(); }, limit);
 }
 
 bool BoardGame::screenshot(const std::string& path) {
@@ -235,10 +235,10 @@ int BoardGame::bubbleBodyCount() const {
 int BoardGame::gridCount() const {
     int n = 0;
     for (int r = 0; r < GRID_ROW_COUNT; ++r)
-        for (int c = 0; c < GRID_COL_COUNT; ++c) n += board->getBubble(r, c) != nullptr;
+        for (int c = 0; c < GRID_COL_COUNT; ++c) n += board->cells().getBubble(r, c) != nullptr;
     return n;
 }
 
-Circles* BoardGame::at(int row, int col) const { return board->getBubble(row, col); }
+Circles* BoardGame::at(int row, int col) const { return board->cells().getBubble(row, col); }
 
 } // namespace board_test

@@ -29,8 +29,8 @@ TEST(CircleMapLayer, EmptyBoardEndsItsOpeningScrollAtOnce) {
     EXPECT_FALSE(game.board->isBoardReady());
     game.frames(2);
     EXPECT_TRUE(game.board->isBoardReady());
-    EXPECT_TRUE(game.board->getReadyBubble());
-    EXPECT_TRUE(game.board->getWaitingBubble());
+    EXPECT_TRUE(game.board->launcher().getReadyBubble());
+    EXPECT_TRUE(game.board->launcher().getWaitingBubble());
 }
 
 TEST(CircleMapLayer, NearestFreeCellTiesGoToTheLaterCell) {
@@ -53,7 +53,7 @@ TEST(CircleMapLayer, NearestFreeCellTiesGoToTheLaterCell) {
 
 TEST(CircleMapLayer, CellCentreFollowsTheScroll) {
     BoardGame game(LevelDesc{});
-    game.board->setScrollYForTest(100.f);
+    game.board->setScrollY(100.f);
     EXPECT_EQ(game.board->getPosByRowAndCol(0, 0), engine::Vec2(35.f, 1280.f - 32.5f + 100.f));
 }
 
@@ -81,7 +81,7 @@ TEST(CircleMapLayer, CellsAndTilesOutsideTheGridAreSkippedWithOneLogLine) {
     BoardGame game(desc);
     engine::Log::setSink({});
     EXPECT_EQ(game.gridCount(), 1);
-    EXPECT_NE(game.board->getTile(3, 3), nullptr);
+    EXPECT_NE(game.board->cells().getTile(3, 3), nullptr);
     int skipLines = 0;
     for (const auto& l : lines) skipLines += l.find("outside the 200 x 11 grid") != std::string::npos;
     EXPECT_EQ(skipLines, 1);
@@ -94,7 +94,7 @@ TEST(CircleMapLayer, ALaterEntryForATakenCellMakesNoBubble) {
     desc.cells = {{"lan", 0, 0}, {"lan", 0, 0}};
     BoardGame game(desc);
     EXPECT_NE(game.at(0, 0)->getKey(), "lan");
-    EXPECT_EQ(game.board->getBoardBubbles().size(), 1u);
+    EXPECT_EQ(game.board->cells().getBoardBubbles().size(), 1u);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ LevelDesc smallLevel() {
 }
 
 engine::Vec2 launcherPoint(const BoardGame& game) {
-    const b2Vec2 p = game.board->getReadyBubble()->GetBody()->GetPosition();
+    const b2Vec2 p = game.board->launcher().getReadyBubble()->GetBody()->GetPosition();
     return engine::Vec2(p.x * 32.f, p.y * 32.f);
 }
 
@@ -57,7 +57,7 @@ TEST(Launcher, TheAimTestAndTheFiringLimits) {
         game.touchEnded(t);
         EXPECT_FALSE(game.board->getAimLine()->getDrawing()) << c.what;
         EXPECT_EQ(game.layer->count("reduceBubble"), c.fires ? 1 : 0) << c.what;
-        EXPECT_EQ(static_cast<bool>(game.board->getShotBubble()), c.fires) << c.what;
+        EXPECT_EQ(static_cast<bool>(game.board->launcher().getShotBubble()), c.fires) << c.what;
     }
 }
 
@@ -79,7 +79,7 @@ TEST(Launcher, WithoutAGuideTheAimLineRunsStraightUpToTheField) {
     EXPECT_GT(line->getShownDots(), 19);
     float lowestBubble = 1e9f;
     for (int c = 0; c < 11; ++c)
-        if (game.board->getBubble(0, c)) {
+        if (game.board->cells().getBubble(0, c)) {
             lowestBubble = std::min(lowestBubble, game.board->getPosByRowAndCol(0, c).y);
         }
     for (int i = 0; i < AimLine::DOT_COUNT; ++i) {
@@ -164,13 +164,13 @@ TEST(Launcher, ReloadMakesAWaitingBubbleOnlyWhileMoreThanOneShotIsLeft) {
         BoardGame game(smallLevel());
         ASSERT_TRUE(game.untilReady());
         game.layer->shotsLeft = c.shotsBefore;
-        Circles* waiting = game.board->getWaitingBubble();
+        Circles* waiting = game.board->launcher().getWaitingBubble();
         game.fireAt(launcherPoint(game) + engine::Vec2(0.f, 300.f));
-        EXPECT_EQ(game.board->getReadyBubble(), waiting) << c.shotsBefore;
-        EXPECT_TRUE(game.board->isLauncherBusy());
-        ASSERT_TRUE(game.until([&]() { return !game.board->isLauncherBusy(); }, 120));
-        EXPECT_EQ(static_cast<bool>(game.board->getWaitingBubble()), c.waitingAfter) << c.shotsBefore;
-        EXPECT_TRUE(game.board->getReadyBubble()->isJointed());
+        EXPECT_EQ(game.board->launcher().getReadyBubble(), waiting) << c.shotsBefore;
+        EXPECT_TRUE(game.board->launcher().isLauncherBusy());
+        ASSERT_TRUE(game.until([&]() { return !game.board->launcher().isLauncherBusy(); }, 120));
+        EXPECT_EQ(static_cast<bool>(game.board->launcher().getWaitingBubble()), c.waitingAfter) << c.shotsBefore;
+        EXPECT_TRUE(game.board->launcher().getReadyBubble()->isJointed());
     }
 }
 
@@ -179,11 +179,11 @@ TEST(Launcher, TheLastShotLeavesNoReadyBubbleAndStartsTheSettleCheck) {
     ASSERT_TRUE(game.untilReady());
     game.layer->shotsLeft = 2;
     game.shootAndSettle(launcherPoint(game) + engine::Vec2(0.f, 300.f));
-    ASSERT_TRUE(game.until([&]() { return !game.board->isLauncherBusy(); }, 120));
-    EXPECT_FALSE(game.board->getWaitingBubble());
+    ASSERT_TRUE(game.until([&]() { return !game.board->launcher().isLauncherBusy(); }, 120));
+    EXPECT_FALSE(game.board->launcher().getWaitingBubble());
     game.fireAt(launcherPoint(game) + engine::Vec2(0.f, 300.f));
     EXPECT_EQ(game.layer->shotsLeft, 0);
-    EXPECT_FALSE(game.board->getReadyBubble());
+    EXPECT_FALSE(game.board->launcher().getReadyBubble());
     // Once everything is at rest the play layer hears gameOver exactly once.
     ASSERT_TRUE(game.until([&]() { return game.layer->count("gameOver") > 0; }, 600));
     game.frames(120);
@@ -197,8 +197,8 @@ TEST(Launcher, AGridBubbleTouchingTheLauncherIsNoShotLanding) {
     BoardGame game(smallLevel());
     ASSERT_TRUE(game.untilReady());
     game.frames(60);
-    Circles* ready = game.board->getReadyBubble();
-    Circles* waiting = game.board->getWaitingBubble();
+    Circles* ready = game.board->launcher().getReadyBubble();
+    Circles* waiting = game.board->launcher().getWaitingBubble();
     ASSERT_TRUE(ready && waiting);
     const int grid = game.gridCount(), shots = game.layer->shotsLeft;
     // A bubble of the lowest row brought down onto it.
@@ -207,8 +207,8 @@ TEST(Launcher, AGridBubbleTouchingTheLauncherIsNoShotLanding) {
     const b2Vec2 p = ready->GetBody()->GetPosition();
     low->GetBody()->SetTransform(b2Vec2(p.x, p.y + 1.3f), 0.f);
     game.frames(30);
-    EXPECT_EQ(game.board->getReadyBubble(), ready);
-    EXPECT_EQ(game.board->getWaitingBubble(), waiting);
+    EXPECT_EQ(game.board->launcher().getReadyBubble(), ready);
+    EXPECT_EQ(game.board->launcher().getWaitingBubble(), waiting);
     EXPECT_NE(ready->GetBody(), nullptr);
     EXPECT_TRUE(ready->getArmature() && ready->getArmature()->isVisible());
     EXPECT_EQ(game.gridCount(), grid);
@@ -225,22 +225,22 @@ TEST(Launcher, TappingTheBaseSwapsTheReadyBubblesUnlessTheReadyOneIsASkill) {
         desc.chances = {"hong", "lan"};
         BoardGame game(desc);
         ASSERT_TRUE(game.untilReady());
-        Circles* ready = game.board->getReadyBubble();
-        Circles* waiting = game.board->getWaitingBubble();
+        Circles* ready = game.board->launcher().getReadyBubble();
+        Circles* waiting = game.board->launcher().getWaitingBubble();
         if (fireball) ready->changeToHuoQiu();
         game.frames(40); // the ready bubble's first half second: no swap starts
-        game.tap(game.board->getLauncherSprite()->getPosition() + engine::Vec2(-40.f, 0.f));
+        game.tap(game.board->launcher().getLauncherSprite()->getPosition() + engine::Vec2(-40.f, 0.f));
         game.frames(40);
         if (fireball) {
-            EXPECT_EQ(game.board->getReadyBubble(), ready);
+            EXPECT_EQ(game.board->launcher().getReadyBubble(), ready);
             EXPECT_EQ(game.layer->count("musicSwitchBubble"), 0);
             continue;
         }
         EXPECT_EQ(game.layer->count("musicSwitchBubble"), 1);
-        EXPECT_EQ(game.board->getReadyBubble(), waiting);
-        EXPECT_EQ(game.board->getWaitingBubble(), ready);
-        EXPECT_FALSE(game.board->isLauncherBusy());
-        EXPECT_NEAR(waiting->getArmature()->getPositionX(), game.board->getReadyPos(1).x, 0.5f);
+        EXPECT_EQ(game.board->launcher().getReadyBubble(), waiting);
+        EXPECT_EQ(game.board->launcher().getWaitingBubble(), ready);
+        EXPECT_FALSE(game.board->launcher().isLauncherBusy());
+        EXPECT_NEAR(waiting->getArmature()->getPositionX(), game.board->launcher().getReadyPos(1).x, 0.5f);
         EXPECT_FLOAT_EQ(waiting->getArmature()->getScale(), 1.0f);
         EXPECT_FLOAT_EQ(ready->getArmature()->getScale(), 0.7f);
     }
@@ -252,7 +252,7 @@ TEST(Launcher, EveryHudSkillLoadsItsSpecialIntoTheReadyBubble) {
         SCOPED_TRACE("HUD slot " + std::to_string(slot.slot));
         BoardGame game(smallLevel());
         ASSERT_TRUE(game.untilReady());
-        Circles* ready = game.board->getReadyBubble();
+        Circles* ready = game.board->launcher().getReadyBubble();
         ASSERT_TRUE(ready->changeToSkill(slot.effect));
         EXPECT_TRUE(ready->getIsSkill());
         const int specials = ready->getIsZhaDan() + ready->getIsHuoQiu() + ready->getIsCaiQiu();
@@ -261,8 +261,8 @@ TEST(Launcher, EveryHudSkillLoadsItsSpecialIntoTheReadyBubble) {
     for (const SkillSlotRow& booster : SkillTable::BOOSTERS) {
         BoardGame game(smallLevel());
         ASSERT_TRUE(game.untilReady());
-        EXPECT_FALSE(game.board->getReadyBubble()->changeToSkill(booster.effect)) << "booster " << booster.slot;
-        EXPECT_FALSE(game.board->getReadyBubble()->getIsSkill());
+        EXPECT_FALSE(game.board->launcher().getReadyBubble()->changeToSkill(booster.effect)) << "booster " << booster.slot;
+        EXPECT_FALSE(game.board->launcher().getReadyBubble()->getIsSkill());
     }
 }
 
@@ -305,8 +305,8 @@ TEST(Launcher, ReadyBubblesComeEvenWithoutAUsableChanceList) {
         desc.chances = c.chances;
         BoardGame game(desc);
         ASSERT_TRUE(game.untilReady()) << c.what;
-        EXPECT_EQ(game.board->getReadyBubble()->getKey(), c.expected) << c.what;
-        EXPECT_EQ(game.board->getWaitingBubble()->getKey(), c.expected) << c.what;
+        EXPECT_EQ(game.board->launcher().getReadyBubble()->getKey(), c.expected) << c.what;
+        EXPECT_EQ(game.board->launcher().getWaitingBubble()->getKey(), c.expected) << c.what;
     }
 }
 
@@ -319,8 +319,8 @@ TEST(Launcher, NewReadyKindsPreferTheKindsHangingNearTheBottom) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         BoardGame game(desc);
         ASSERT_TRUE(game.untilReady());
-        EXPECT_EQ(game.board->getReadyBubble()->getKey(), "hong");
-        EXPECT_EQ(game.board->getWaitingBubble()->getKey(), "hong");
+        EXPECT_EQ(game.board->launcher().getReadyBubble()->getKey(), "hong");
+        EXPECT_EQ(game.board->launcher().getWaitingBubble()->getKey(), "hong");
     }
 }
 
@@ -337,9 +337,9 @@ TEST(Launcher, AChallengesOrderBringsTheSameBubblesWhateverTheRandomSourceSays) 
         EXPECT_TRUE(game.untilReady());
         std::vector<std::string> kinds;
         for (int i = 0; i < 12; ++i) {
-            game.board->initReadyBubble();
-            kinds.push_back(game.board->getReadyBubble()->getKey());
-            kinds.push_back(game.board->getWaitingBubble()->getKey());
+            game.board->launcher().initReadyBubble();
+            kinds.push_back(game.board->launcher().getReadyBubble()->getKey());
+            kinds.push_back(game.board->launcher().getWaitingBubble()->getKey());
         }
         after = engine::Random::nextInt31();
         return kinds;
@@ -375,9 +375,9 @@ TEST(Launcher, InARaceBothSidesLoadTheRacesBubblesWhateverElseTheirGamesDraw) {
         std::vector<std::string> kinds;
         for (int i = 0; i < 12; ++i) {
             for (int d = 0; d < extraDraws; ++d) engine::Random::nextInt31();
-            game.board->initReadyBubble();
-            kinds.push_back(game.board->getReadyBubble()->getKey());
-            kinds.push_back(game.board->getWaitingBubble()->getKey());
+            game.board->launcher().initReadyBubble();
+            kinds.push_back(game.board->launcher().getReadyBubble()->getKey());
+            kinds.push_back(game.board->launcher().getWaitingBubble()->getKey());
         }
         after = engine::Random::nextInt31();
         return kinds;

@@ -88,7 +88,7 @@ TEST(MovePlan, ATapDuringTheOpeningScrollBringsTheReadyLauncherAtOnce) {
     game.frames(1);
     EXPECT_TRUE(game.board->getMovePlan()->introDone);
     EXPECT_TRUE(game.board->isBoardReady());
-    EXPECT_NE(game.board->getReadyBubble(), nullptr);
+    EXPECT_NE(game.board->launcher().getReadyBubble(), nullptr);
     EXPECT_GE(game.board->getMovePlan()->lowestY, static_cast<float>(game.board->getMovePlan()->lowerLimit));
     game.frames(3);
     game.touchMoved(engine::Vec2(360.f, 720.f));

@@ -25,13 +25,13 @@ LevelDesc smallLevel() {
 }
 
 engine::Vec2 launcherPoint(const BoardGame& game) {
-    const b2Vec2 p = game.board->getReadyBubble()->GetBody()->GetPosition();
+    const b2Vec2 p = game.board->launcher().getReadyBubble()->GetBody()->GetPosition();
     return engine::Vec2(p.x * 32.f, p.y * 32.f);
 }
 
 TEST(ReadyBubbleStock, AStockedBubbleIsTheKindAskedForFreshAndHandedOutOnce) {
     BoardGame game(smallLevel());
-    ReadyBubbleStock& stock = game.board->getReadyStock();
+    ReadyBubbleStock& stock = game.board->launcher().getReadyStock();
     // The board fills its stock as it is built, for the chance list's catalogue kinds only.
     EXPECT_EQ(stock.spare("no_such_kind"), 0);
     EXPECT_EQ(stock.take("no_such_kind"), nullptr);
@@ -76,14 +76,14 @@ TEST(ReadyBubbleStock, AStockedBubbleIsTheKindAskedForFreshAndHandedOutOnce) {
 TEST(ReadyBubbleStock, TheReloadTakesAStockedBubbleAndGivesItItsBodyThen) {
     BoardGame game(smallLevel());
     ASSERT_TRUE(game.untilReady());
-    ReadyBubbleStock& stock = game.board->getReadyStock();
+    ReadyBubbleStock& stock = game.board->launcher().getReadyStock();
     const int takenBefore = stock.taken();
-    Circles* waitingBefore = game.board->getWaitingBubble();
+    Circles* waitingBefore = game.board->launcher().getWaitingBubble();
     ASSERT_NE(waitingBefore, nullptr);
 
     game.fireAt(launcherPoint(game) + engine::Vec2(0.f, 300.f));
-    ASSERT_TRUE(game.until([&] { return !game.board->isLauncherBusy(); }, 240));
-    Circles* waiting = game.board->getWaitingBubble();
+    ASSERT_TRUE(game.until([&] { return !game.board->launcher().isLauncherBusy(); }, 240));
+    Circles* waiting = game.board->launcher().getWaitingBubble();
     ASSERT_NE(waiting, nullptr);
     EXPECT_NE(waiting, waitingBefore);
     EXPECT_GT(stock.taken(), takenBefore);
@@ -92,7 +92,7 @@ TEST(ReadyBubbleStock, TheReloadTakesAStockedBubbleAndGivesItItsBodyThen) {
     EXPECT_TRUE(waiting->isRunning());
     ASSERT_NE(waiting->GetBody(), nullptr);
     EXPECT_EQ(waiting->getReadyIndex(), 2);
-    const engine::Vec2 p2 = game.board->getReadyPos(2);
+    const engine::Vec2 p2 = game.board->launcher().getReadyPos(2);
     EXPECT_NEAR(waiting->GetBody()->GetPosition().x * 32.f, p2.x, 0.01f);
     EXPECT_NEAR(waiting->GetBody()->GetPosition().y * 32.f, p2.y, 0.01f);
     EXPECT_EQ(waiting->getArmature()->getAnimation()->getCurrentMovementID(),

@@ -75,7 +75,7 @@ Look playLevelOneAt(int width, int height) {
                    engine::Director* director = engine::Director::getInstance();
                    look.density = engine::TextureCache::getInstance()->getDensity();
                    look.pixelsPerUnit = director->getContentScale();
-                   engine::Sprite* s = bubblePicture(board()->getReadyBubble());
+                   engine::Sprite* s = bubblePicture(board()->launcher().getReadyBubble());
                    ASSERT_NE(s, nullptr);
                    look.bubbleCentre = centreOf(s);
                    look.bubbleSize = s->getContentSize().width;

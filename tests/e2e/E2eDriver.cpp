@@ -246,8 +246,8 @@ CircleMapLayer* board() {
 bool boardReadyToShoot() {
     CircleMapLayer* b = board();
     // A release while the board scrolls fires nothing, so a player waits for the board to rest.
-    return b && b->isBoardReady() && b->isTouchEnabled() && b->getReadyBubble() && !b->isLauncherBusy() && !b->isLevelComplete() &&
-           !b->getShotBubble() && !(b->getMovePlan() && b->getMovePlan()->scrolling);
+    return b && b->isBoardReady() && b->isTouchEnabled() && b->launcher().getReadyBubble() && !b->launcher().isLauncherBusy() && !b->isLevelComplete() &&
+           !b->launcher().getShotBubble() && !(b->getMovePlan() && b->getMovePlan()->scrolling);
 }
 
 } // namespace e2e

@@ -61,11 +61,11 @@ engine::Vec2 boardToScreen(const engine::Vec2& p) {
 /// prediction of the landing cell). Returns false when no shot could be aimed.
 bool fireAtBestGroup(Driver& d) {
     CircleMapLayer* b = board();
-    if (!b || !b->getReadyBubble()) return false;
+    if (!b || !b->launcher().getReadyBubble()) return false;
     int best = 0;
-    engine::Vec2 target = AutoPlayer::chooseTarget(b, b->getReadyBubble()->getKey(), false, best, AutoPlayer::Goal{});
+    engine::Vec2 target = AutoPlayer::chooseTarget(b, b->launcher().getReadyBubble()->getKey(), false, best, AutoPlayer::Goal{});
     // A bank shot's aim point may lie beyond a wall; a finger touches the same line on the board.
-    const engine::Vec2 from = b->getReadyPos(1);
+    const engine::Vec2 from = b->launcher().getReadyPos(1);
     const float right = 710.f, left = 10.f;
     if (target.x > right) target = from + (target - from) * ((right - from.x) / (target.x - from.x));
     if (target.x < left) target = from + (target - from) * ((left - from.x) / (target.x - from.x));
@@ -234,7 +234,7 @@ TEST_F(FullRun, AGroupPopsOneBubbleEveryFourOrFiveFrames) {
     d.add("level 1 is ready", [] { return playLayer() && playLayer()->isAllInited() && boardReadyToShoot(); }, {}, 900);
     d.add(pageThroughTutorial(d));
     d.add("the launcher can fire", [] { return boardReadyToShoot(); }, [&] {
-        AutoPlayer::chooseTarget(board(), board()->getReadyBubble()->getKey(), false, best, AutoPlayer::Goal{});
+        AutoPlayer::chooseTarget(board(), board()->launcher().getReadyBubble()->getKey(), false, best, AutoPlayer::Goal{});
         fireAtBestGroup(d);
         fired = true;
     });
@@ -404,13 +404,13 @@ TEST_P(ScreenShape, AnAimedShotIsFiredAndSettles) {
     d.add("level 7 is ready", [] { return playLayer() && playLayer()->isAllInited() && boardReadyToShoot(); }, [&] {
         shotsBefore = playLayer()->referee().getLaveBubbleNum();
         scoreBefore = playLayer()->scoreKeeper().getScore();
-        bubblesBefore = board()->getBoardBubbles().size();
+        bubblesBefore = board()->cells().getBoardBubbles().size();
         fireAtBestGroup(d);
     }, 900);
     d.add("the shot was counted", [&] { return playLayer()->referee().getLaveBubbleNum() == shotsBefore - 1; }, {}, 30);
     d.add("the shot joined the field (or popped a group of it)", [&] {
         return boardReadyToShoot() &&
-               (playLayer()->scoreKeeper().getScore() > scoreBefore || board()->getBoardBubbles().size() != bubblesBefore);
+               (playLayer()->scoreKeeper().getScore() > scoreBefore || board()->cells().getBoardBubbles().size() != bubblesBefore);
     }, {}, 600);
     ASSERT_EQ(d.run(), "");
     EXPECT_TRUE(complaints().empty()) << complaintText();

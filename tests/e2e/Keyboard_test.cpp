@@ -68,11 +68,11 @@ TEST_P(KeyboardLevel, AimFireSwapLoadASkillPauseAndResume) {
         h.fire();
         EXPECT_EQ(playLayer()->referee().getLaveBubbleNum(), shots - 1) << "the shot is counted at once";
     }, 120);
-    d.add("the launcher reloads", [] { return boardReadyToShoot(); }, [&] { ready = board()->getReadyBubble(); }, 600);
+    d.add("the launcher reloads", [] { return boardReadyToShoot(); }, [&] { ready = board()->launcher().getReadyBubble(); }, 600);
     d.add("the ready bubbles swap",
           [&] {
               // Swapping waits until the waiting bubble has settled, as a tap on the launcher does.
-              if (board()->getReadyBubble() == ready) {
+              if (board()->launcher().getReadyBubble() == ready) {
                   if (d.frame() % 10 == 0) h.swap();
                   return false;
               }
@@ -105,7 +105,7 @@ TEST_F(GameTest, TheMouseHoveringAboveTheLauncherShowsTheAimAndAClickFires) {
     int shots = 0;
     engine::Vec2 above;
     d.add("level 4 is ready", [] { return playLayer() && playLayer()->isAllInited() && boardReadyToShoot(); }, [&] {
-        const engine::Vec2 launcher = board()->getReadyPos(1);
+        const engine::Vec2 launcher = board()->launcher().getReadyPos(1);
         auto* touches = engine::Director::getInstance()->getTouchDispatcher();
         touches->hover(launcher + engine::Vec2(0, -100)); // below the launcher: no line
         EXPECT_FALSE(board()->getAimLine()->getDrawing());
@@ -191,8 +191,8 @@ TEST_P(ScriptedLevel, AimsFiresSwapsLoadsASkillPausesAndResumes) {
             seen.lineWhileTurning = board()->getAimLine()->getDrawing();
         }
         if (f == 345) seen.shotsAfterFire = play->referee().getLaveBubbleNum();
-        if (f == 440) seen.waitingBeforeSwap = board()->getWaitingBubble();
-        if (f == 470) seen.readyAfterSwap = board()->getReadyBubble();
+        if (f == 440) seen.waitingBeforeSwap = board()->launcher().getWaitingBubble();
+        if (f == 470) seen.readyAfterSwap = board()->launcher().getReadyBubble();
         if (f == 495) seen.skillLoaded = play->skills().isSelected(1);
         if (f == 520) {
             seen.pausedAt520 = pauseDialog() != nullptr;

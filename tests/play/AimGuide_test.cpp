@@ -22,7 +22,7 @@ using board_test::LevelDesc;
 
 engine::Vec2 aimPoint(const CircleMapLayer* board, float angleDeg) {
     const float a = angleDeg * 3.14159265f / 180.f;
-    return board->getReadyPos(1) + engine::Vec2(std::cos(a), std::sin(a)) * 300.f;
+    return board->launcher().getReadyPos(1) + engine::Vec2(std::cos(a), std::sin(a)) * 300.f;
 }
 
 TEST(AimGuide, ThePathBouncesOffEitherWallAndEndsInTheCellWhereTheShotSettles) {
@@ -40,7 +40,7 @@ TEST(AimGuide, ThePathBouncesOffEitherWallAndEndsInTheCellWhereTheShotSettles) {
         line->setPredictor(&guide);
         ASSERT_TRUE(g.untilReady()) << c.wall;
         g.frames(20);
-        const engine::Vec2 from = g.board->getReadyPos(1);
+        const engine::Vec2 from = g.board->launcher().getReadyPos(1);
         const engine::Vec2 target = aimPoint(g.board, c.angle);
         g.touchBegan(target);
         g.frames(2);
@@ -83,9 +83,9 @@ TEST(AimGuide, ThePathBouncesOffEitherWallAndEndsInTheCellWhereTheShotSettles) {
         EXPECT_LT(lastDot.distance(cellCentre), AimLine::DOT_SPACING + AimLine::END_GAP + 40.f) << c.wall;
 
         // Fired: the shot settles in that very cell.
-        ASSERT_FALSE(g.board->getBubble(landing.row, landing.col)) << c.wall;
+        ASSERT_FALSE(g.board->cells().getBubble(landing.row, landing.col)) << c.wall;
         g.touchEnded(target);
-        ASSERT_TRUE(g.until([&] { return g.board->getBubble(landing.row, landing.col) != nullptr; }, 240))
+        ASSERT_TRUE(g.until([&] { return g.board->cells().getBubble(landing.row, landing.col) != nullptr; }, 240))
             << c.wall << ": predicted " << landing.row << "," << landing.col;
         EXPECT_FALSE(line->getGhost()->isVisible()) << c.wall;
         line->setPredictor(nullptr);
@@ -111,7 +111,7 @@ TEST(AimGuide, TheGuideFollowsTheBoardAfterAShotPopsItsLowestRow) {
     // Fired: red meets the red row, which pops; the same guide, aiming again, sees the board
     // without it and agrees with a fresh copy of the board.
     g.touchEnded(target);
-    ASSERT_TRUE(g.until([&] { return g.board->getBottomRow() == 1 && g.board->getReadyBubble() != nullptr; }, 600));
+    ASSERT_TRUE(g.until([&] { return g.board->cells().getBottomRow() == 1 && g.board->launcher().getReadyBubble() != nullptr; }, 600));
     g.frames(20);
     g.touchBegan(target);
     g.frames(2);
@@ -120,7 +120,7 @@ TEST(AimGuide, TheGuideFollowsTheBoardAfterAShotPopsItsLowestRow) {
     EXPECT_EQ(second.row, 2);
     BotGrid grid;
     grid.readBoard(*g.board, false);
-    EXPECT_EQ(grid.fly(g.board->getReadyPos(1), 90.f).cell, second);
+    EXPECT_EQ(grid.fly(g.board->launcher().getReadyPos(1), 90.f).cell, second);
     g.touchEnded(target);
     line->setPredictor(nullptr);
 }

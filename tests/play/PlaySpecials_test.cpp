@@ -52,7 +52,7 @@ protected:
         for (int f = 0; f < 60 * 20 && !(board() && board()->isBoardReady()); ++f) frame();
         ASSERT_TRUE(board() && board()->isBoardReady());
         frames(60);
-        ASSERT_NE(board()->getReadyBubble(), nullptr);
+        ASSERT_NE(board()->launcher().getReadyBubble(), nullptr);
     }
 
     CirsetOutLayer* layer() const {
@@ -61,7 +61,7 @@ protected:
         return scene ? scene->getPlayLayer() : nullptr;
     }
     CircleMapLayer* board() const { return layer() ? layer()->getMapLayer() : nullptr; }
-    Circles* at(int row, int col) const { return board()->getBubble(row, col); }
+    Circles* at(int row, int col) const { return board()->cells().getBubble(row, col); }
 
     static void frame() { engine::Director::getInstance()->mainLoop(1.f / 60.f); }
     static void frames(int n) {
@@ -103,7 +103,7 @@ TEST_F(PlaySpecialsTest, SkillIconsSelectSwapAndIgnoreTapsWithoutShots) {
     frame();
 
     tapSkill(1);
-    ASSERT_TRUE(board()->getReadyBubble()->getIsZhaDan());
+    ASSERT_TRUE(board()->launcher().getReadyBubble()->getIsZhaDan());
     EXPECT_EQ(globals->GetXXSkillNum(bomb), 0);
     // The selected icon again: only the sound, nothing taken.
     frames(10);
@@ -115,7 +115,7 @@ TEST_F(PlaySpecialsTest, SkillIconsSelectSwapAndIgnoreTapsWithoutShots) {
 
     // The fireball replaces the bomb: the bomb's use comes back, the ready bubble burns.
     tapSkill(2);
-    EXPECT_TRUE(board()->getReadyBubble()->getIsHuoQiu());
+    EXPECT_TRUE(board()->launcher().getReadyBubble()->getIsHuoQiu());
     EXPECT_EQ(globals->GetXXSkillNum(bomb), 1);
     EXPECT_EQ(globals->GetXXSkillNum(fire), 0);
     EXPECT_TRUE(layer()->skills().isSelected(2));
@@ -205,7 +205,7 @@ TEST_F(PlaySpecialsTest, ABombBesideAGemLeavesTheGem) {
     frame();
     tapSkill(1);
     ASSERT_TRUE(layer()->skills().isSelected(1));
-    ASSERT_TRUE(board()->getReadyBubble()->getIsZhaDan());
+    ASSERT_TRUE(board()->launcher().getReadyBubble()->getIsZhaDan());
     EXPECT_EQ(GlobalData::sharedGlobalData()->GetXXSkillNum(bomb), 1); // taken when selected
     Circles* gem = at(4, 2);
     fireAt(6, 3); // lands under the blue bubbles, beside the gem's lower right part
@@ -224,7 +224,7 @@ TEST_F(PlaySpecialsTest, ARainbowClearsItsKeyInTheLowestElevenRows) {
     GlobalData::sharedGlobalData()->SetXXSkillNum(layer()->skills().skillOf(3), 1);
     frame();
     tapSkill(3);
-    ASSERT_TRUE(board()->getReadyBubble()->getIsCaiQiu());
+    ASSERT_TRUE(board()->launcher().getReadyBubble()->getIsCaiQiu());
     fireAt(15, 0);
     for (int r = 0; r <= 15; ++r) EXPECT_EQ(at(r, 0) != nullptr, r < 5) << "row " << r;
 }
@@ -239,7 +239,7 @@ TEST_F(PlaySpecialsTest, AFireballBurnsThroughARowUntilAGem) {
     GlobalData::sharedGlobalData()->SetXXSkillNum(layer()->skills().skillOf(2), 1);
     frame();
     tapSkill(2);
-    ASSERT_TRUE(board()->getReadyBubble()->getIsHuoQiu());
+    ASSERT_TRUE(board()->launcher().getReadyBubble()->getIsHuoQiu());
     Circles* gem = at(4, 5);
     ASSERT_NE(gem, nullptr);
     fireAt(4, 5);

@@ -22,13 +22,13 @@ using board_test::LevelDesc;
 /// A board point on the line from the launcher at `angleDeg` (the touch the bot makes).
 engine::Vec2 aimPoint(const CircleMapLayer* board, float angleDeg) {
     const float a = angleDeg * 3.14159265f / 180.f;
-    return board->getReadyPos(1) + engine::Vec2(std::cos(a), std::sin(a)) * 300.f;
+    return board->launcher().getReadyPos(1) + engine::Vec2(std::cos(a), std::sin(a)) * 300.f;
 }
 
 BotGrid::Shot readyShot(const CircleMapLayer* board) {
     BotGrid::Shot shot;
-    shot.key = BotGrid::keyId(board->getReadyBubble()->getKey());
-    shot.colour = board->getReadyBubble()->getColorNumber();
+    shot.key = BotGrid::keyId(board->launcher().getReadyBubble()->getKey());
+    shot.colour = board->launcher().getReadyBubble()->getColorNumber();
     return shot;
 }
 
@@ -69,7 +69,7 @@ TEST(ShotPlanner, ShotsSettleInTheCellsTheBotPredicts) {
             BotGrid grid;
             grid.readBoard(*g.board, true);
             std::vector<ShotPlanner::Candidate> candidates;
-            planner.sweep(grid, g.board->getReadyPos(1), readyShot(g.board), 0.5f, 8, candidates);
+            planner.sweep(grid, g.board->launcher().getReadyPos(1), readyShot(g.board), 0.5f, 8, candidates);
             // Every third well-aimed ending, a different one each shot.
             std::vector<const ShotPlanner::Candidate*> wide;
             for (const auto& c : candidates)
@@ -110,7 +110,7 @@ TEST(ShotPlanner, TheGridCopyFindsTheBoardsNearestFreeCell) {
     d.firstRow = 0;
     BoardGame g(d);
     ASSERT_TRUE(g.untilReady());
-    g.board->setScrollYForTest(37.f);
+    g.board->setScrollY(37.f);
     BotGrid grid;
     grid.readBoard(*g.board, true);
     int checked = 0;
@@ -125,7 +125,7 @@ TEST(ShotPlanner, TheGridCopyFindsTheBoardsNearestFreeCell) {
             const int x = static_cast<int>((a.x + b.x) / 2), y = static_cast<int>(a.y);
             EXPECT_EQ(grid.nearestFree(x, y), g.board->nearestFreeCell(x, y)) << x << "," << y;
         }
-    g.board->setScrollYForTest(0.f);
+    g.board->setScrollY(0.f);
     EXPECT_GT(checked, 1000);
 }
 
@@ -198,10 +198,10 @@ TEST(ShotPlanner, ForwardPlayAgreesWithTheShotResolver) {
         g.frames(20);
         BotGrid grid;
         grid.readBoard(*g.board, true);
-        const engine::Vec2 from = g.board->getReadyPos(1);
+        const engine::Vec2 from = g.board->launcher().getReadyPos(1);
         BotGrid::Shot shot = readyShot(g.board);
         shot.skill = c.skill;
-        Circles* ready = g.board->getReadyBubble();
+        Circles* ready = g.board->launcher().getReadyBubble();
         if (c.skill == Skill::Bomb) ready->changeToZhaDan();
         if (c.skill == Skill::Fireball) ready->changeToHuoQiu();
         if (c.skill == Skill::Rainbow) ready->changeToCaiQiu();
@@ -247,7 +247,7 @@ TEST(ShotPlanner, TheExpertCutsAClusterLooseThroughItsHolder) {
     ShotPlanner planner;
     ShotPlanner::Situation s;
     s.grid = &grid;
-    s.from = g.board->getReadyPos(1);
+    s.from = g.board->launcher().getReadyPos(1);
     s.ready = readyShot(g.board);
     s.shotsLeft = 20;
     s.goal.type = 0; // no tiles: the worth of a shot is what it clears
@@ -280,7 +280,7 @@ TEST(ShotPlanner, TheExpertDoesNotGoRoundInCircles) {
     ShotPlanner planner;
     ShotPlanner::Situation s;
     s.grid = &grid;
-    s.from = g.board->getReadyPos(1);
+    s.from = g.board->launcher().getReadyPos(1);
     s.ready = readyShot(g.board);
     s.shotsLeft = 10;
     s.goal.type = GoalType::BUBBLES;

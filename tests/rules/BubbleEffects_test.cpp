@@ -16,7 +16,7 @@ using board_test::LevelDesc;
 
 namespace {
 
-engine::Vec2 straightUp(const BoardGame& g) { return g.board->getReadyPos(1) + engine::Vec2(0.f, 400.f); }
+engine::Vec2 straightUp(const BoardGame& g) { return g.board->launcher().getReadyPos(1) + engine::Vec2(0.f, 400.f); }
 
 std::vector<std::string> removedKeys(const BoardGame& g) {
     std::vector<std::string> keys;
@@ -68,7 +68,7 @@ TEST(SpecialBubbles, ThreeShotsIntoABlackHole) {
             EXPECT_EQ(game.at(1, 4), nullptr);
             EXPECT_EQ(game.layer->count("gameComb"), 0);
         }
-        ASSERT_TRUE(game.until([&]() { return !game.board->isLauncherBusy(); }, 120));
+        ASSERT_TRUE(game.until([&]() { return !game.board->launcher().isLauncherBusy(); }, 120));
     }
     // The third shot breaks it: its pop scores 300.
     EXPECT_EQ(game.at(0, 5), nullptr);
@@ -116,7 +116,7 @@ TEST(SpecialBubbles, ABombBesideAGemClearsTheOthersAndLeavesTheGem) {
     desc.cells.push_back({"huang", 4, 6});
     BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
-    game.board->getReadyBubble()->changeToZhaDan();
+    game.board->launcher().getReadyBubble()->changeToZhaDan();
     game.layer->clearCalls();
     ASSERT_TRUE(game.shootAndSettle(straightUp(game)));
     const auto keys = removedKeys(game);
@@ -135,7 +135,7 @@ TEST(SpecialBubbles, ABombsRingStandsOnItsLandingCellAndHoldsWhatItClears) {
     desc.rows = {"BBBBBBBBBBB", "BBBBBBBBBB", "BBBBBBBBBBB", "BBBBBBBBBB"};
     BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
-    game.board->getReadyBubble()->changeToZhaDan();
+    game.board->launcher().getReadyBubble()->changeToZhaDan();
     game.layer->clearCalls();
     game.fireAt(straightUp(game));
     ASSERT_TRUE(game.until([&] { return game.layer->count("musicBombExplode") > 0; }, 240));
@@ -173,7 +173,7 @@ TEST(SpecialBubbles, ARainbowClearsItsKeyInTheLowestElevenRowsOnly) {
     BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
     ASSERT_EQ(game.board->getMovePlan()->lowestRow, 15);
-    game.board->getReadyBubble()->changeToCaiQiu();
+    game.board->launcher().getReadyBubble()->changeToCaiQiu();
     game.layer->clearCalls();
     ASSERT_TRUE(game.shootAndSettle(straightUp(game)));
     EXPECT_EQ(countKey(removedKeys(game), "hong"), 3);
@@ -193,10 +193,10 @@ TEST(SpecialBubbles, AFireballBurnsThroughBubblesUntilItMeetsAGem) {
     desc.rows.push_back("....GG.....");
     BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
-    game.board->getReadyBubble()->changeToHuoQiu();
+    game.board->launcher().getReadyBubble()->changeToHuoQiu();
     game.layer->clearCalls();
     game.fireAt(straightUp(game));
-    ASSERT_TRUE(game.until([&]() { return !game.board->getShotBubble(); }, 240));
+    ASSERT_TRUE(game.until([&]() { return !game.board->launcher().getShotBubble(); }, 240));
     const auto keys = removedKeys(game);
     EXPECT_GE(countKey(keys, "lv"), 3);
     EXPECT_EQ(countKey(keys, "baoshi"), 0);
@@ -213,7 +213,7 @@ TEST(SpecialBubbles, LightningFiresWhenABubbleSettlesBesideIt) {
     ASSERT_TRUE(game.untilReady());
     game.layer->clearCalls();
     RemoveProb* rules = game.board->getRemoveProb();
-    game.board->setContactCellForTest(engine::Vec2(2.f, 2.f));
+    game.board->setContactCell(engine::Vec2(2.f, 2.f));
     rules->fixationNewBubble(QuorbelCSVData::SharedBubbleDate()->GetBubbleDateByKey("hong"), RowCol(2, 2));
     // The whole row of the lightning bubble goes, itself included.
     EXPECT_EQ(game.layer->count("sureRemoveBubble"), 10);

@@ -23,7 +23,7 @@ size_t queued(const CollisionListener* l) {
 
 /// Turns the ready bubble into a shot standing at `p` (pixels), without velocity.
 Circles* shotAt(BoardGame& game, const engine::Vec2& p) {
-    Circles* shot = game.board->getReadyBubble();
+    Circles* shot = game.board->launcher().getReadyBubble();
     shot->removeJoint();
     shot->setIsMoving(true);
     shot->setIsShootBubble(true);

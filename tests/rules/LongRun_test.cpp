@@ -45,13 +45,13 @@ void randomShots(int frames) {
         int run = 0, shots = 0;
         while (run < frames) {
             CircleMapLayer* b = game.board;
-            if (b->isBoardReady() && b->getReadyBubble() && !b->isLauncherBusy() && !game.board->getMovePlan()->scrolling) {
+            if (b->isBoardReady() && b->launcher().getReadyBubble() && !b->launcher().isLauncherBusy() && !game.board->getMovePlan()->scrolling) {
                 const double r = engine::Random::next01();
-                if (r < 0.05) b->getReadyBubble()->changeToZhaDan();
-                else if (r < 0.08) b->getReadyBubble()->changeToHuoQiu();
-                else if (r < 0.10) b->getReadyBubble()->changeToCaiQiu();
+                if (r < 0.05) b->launcher().getReadyBubble()->changeToZhaDan();
+                else if (r < 0.08) b->launcher().getReadyBubble()->changeToHuoQiu();
+                else if (r < 0.10) b->launcher().getReadyBubble()->changeToCaiQiu();
                 const float angle = static_cast<float>(0.3 + engine::Random::next01() * (3.14159 - 0.6));
-                const engine::Vec2 from = b->getReadyPos(1);
+                const engine::Vec2 from = b->launcher().getReadyPos(1);
                 game.fireAt(from + engine::Vec2(std::cos(angle), std::sin(angle)) * 400.f);
                 ++shots;
             }
@@ -61,9 +61,9 @@ void randomShots(int frames) {
             // The books: every grid entry knows its cell and is listed; no body has gone NaN.
             for (int row = 0; row < GRID_ROW_COUNT; ++row)
                 for (int col = 0; col < gridRowLength(row); ++col)
-                    if (Circles* c = b->getBubble(row, col)) {
+                    if (Circles* c = b->cells().getBubble(row, col)) {
                         ASSERT_EQ(c->getRowCol(), RowCol(row, col));
-                        ASSERT_TRUE(b->isInBoardBubbles(c));
+                        ASSERT_TRUE(b->cells().isInBoardBubbles(c));
                     }
             for (b2Body* body = b->getWorld()->GetBodyList(); body; body = body->GetNext())
                 ASSERT_TRUE(body->GetPosition().IsValid());

@@ -33,7 +33,7 @@ struct Board {
     /// Settles a bubble of `key` at a cell, as a shot would, and runs its match check.
     Circles* settle(const std::string& key, RowCol cell) {
         Circles* b = rules()->fixationNewBubble(kind(key), cell);
-        game.board->setContactCellForTest(engine::Vec2(static_cast<float>(cell.row), static_cast<float>(cell.col)));
+        game.board->setContactCell(engine::Vec2(static_cast<float>(cell.row), static_cast<float>(cell.col)));
         rules()->execClearBubble(b);
         rules()->FallBall(rules()->checkFallBubble());
         return b;
@@ -179,13 +179,13 @@ TEST(RemoveProb, TheSupportSearchFromADeepFullRowFindsWhatTheWholeSearchFinds) {
         case 1:
             if (at) {
                 taken.emplace_back(RowCol(r, c), at);
-                board->clearGridCell(r, c);
+                board->cells().clearGridCell(r, c);
             }
             break;
         case 2:
             if (!taken.empty()) {
                 const size_t i = next(static_cast<unsigned>(taken.size()));
-                if (!b.at(taken[i].first.row, taken[i].first.col)) board->placeBubble(taken[i].second.get(), taken[i].first);
+                if (!b.at(taken[i].first.row, taken[i].first.col)) board->cells().placeBubble(taken[i].second.get(), taken[i].first);
                 taken.erase(taken.begin() + static_cast<long>(i));
             }
             break;
@@ -199,13 +199,13 @@ TEST(RemoveProb, TheSupportSearchFromADeepFullRowFindsWhatTheWholeSearchFinds) {
         for (int row = 0; row < GRID_ROW_COUNT; ++row)
             for (int col = 0; col < gridRowLength(row); ++col)
                 if (b.at(row, col)) bottom = row;
-        ASSERT_EQ(board->getBottomRow(), bottom) << "step " << step;
-        deepCuts += board->getHangingCutRow() > 0;
+        ASSERT_EQ(board->cells().getBottomRow(), bottom) << "step " << step;
+        deepCuts += board->cells().getHangingCutRow() > 0;
         // Usually what fell leaves the grid, as it does in play; now and then it stays a while.
         if (next(4) != 0)
             for (const RowCol& cell : expected) {
                 taken.emplace_back(cell, b.at(cell.row, cell.col));
-                board->clearGridCell(cell.row, cell.col);
+                board->cells().clearGridCell(cell.row, cell.col);
             }
     }
     EXPECT_GT(deepCuts, 50); // the search did start below the ceiling
@@ -357,8 +357,8 @@ TEST(RemoveProb, LevelCompleteDropsEverythingAndThrowsTheLeftoverShots) {
     EXPECT_TRUE(b.rules()->isCompleted());
     EXPECT_EQ(b.game.layer->count("musicComplete"), 1);
     EXPECT_EQ(b.game.gridCount(), 0); // the top row pops, everything else falls
-    EXPECT_FALSE(b.game.board->getReadyBubble());
-    EXPECT_FALSE(b.game.board->getWaitingBubble());
+    EXPECT_FALSE(b.game.board->launcher().getReadyBubble());
+    EXPECT_FALSE(b.game.board->launcher().getWaitingBubble());
     b.rules()->completiong(); // once only
     EXPECT_EQ(b.game.layer->count("musicComplete"), 1);
 
@@ -390,8 +390,8 @@ TEST(RemoveProb, ABubblePerchedOnAFluffBallCannotHoldUpTheEndNorScoreWithoutEnd)
     engine::RefPtr<Circles> keep(b.at(1, 0));
     Circles* perched = keep.get();
     ASSERT_NE(perched, nullptr);
-    b.game.board->removeFromBoardBubbles(perched);
-    b.game.board->clearGridCell(1, 0);
+    b.game.board->cells().removeFromBoardBubbles(perched);
+    b.game.board->cells().clearGridCell(1, 0);
     perched->fallBubble();
     b2Body* body = perched->GetBody();
     ASSERT_NE(body, nullptr);
