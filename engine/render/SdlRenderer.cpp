@@ -28,9 +28,14 @@ struct SdlRenderer::Upload {
     int width = 0, height = 0;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     bool failed = false; // creation failed for this generation: do not retry every frame
+    bool linear = false; // SDL stretches it linearly (the scale mode it was made with)
 };
 
 namespace {
+// What the kept copies of stretched pictures may hold: the board's bubbles, glows and pulses of
+// a level at a window size between the picture sets come to well under a megabyte.
+constexpr size_t kScaledCopyBudget = 6u << 20;
+
 // One game thread: scratch buffers shared by every draw call, so drawing allocates nothing.
 std::vector<SDL_Vertex>& scratchVertices() {
     static std::vector<SDL_Vertex> v;
@@ -120,6 +125,9 @@ int SdlRenderer::runGlProbe() {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : m_renderer(renderer), m_surface(surface) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        m_copies = std::make_unique<SdlScaledCopies>(kScaledCopyBudget);
     Size out = outputPixelSize();
     m_pixelSize = out;
 }
@@ -181,6 +189,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
 
 SdlRenderer::~SdlRenderer() {
     dropAllTextures();
+    m_copies.reset();
     dropBase();
     if (m_canvas) SDL_DestroyTexture(m_canvas);
     SDL_DestroyRenderer(m_renderer);
@@ -202,6 +211,7 @@ Size SdlRenderer::outputPixelSize() const {
 void SdlRenderer::freeUpload(void* p) {
     auto* upload = static_cast<Upload*>(p);
     upload->owner->m_uploads.erase(upload);
+    if (upload->owner->m_copies) upload->owner->m_copies->dropOwner(upload);
     if (upload->sdlTexture) SDL_DestroyTexture(upload->sdlTexture);
     delete upload;
 }
@@ -212,6 +222,7 @@ void SdlRenderer::dropAllTextures() {
     for (Upload* u : uploads)
         u->texture->dropBackendHandle();
     m_uploads.clear();
+    if (m_copies) m_copies->clear();
     // A reset device lost the canvas's pixels too: the next frame is drawn whole.
     m_canvasFresh = true;
     dropBase();
@@ -257,6 +268,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool additive) {
     if (upload->generation != texture->getGeneration()) {
         upload->generation = texture->getGeneration();
         upload->failed = false;
+        if (m_copies) m_copies->dropOwner(upload);
         const int w = texture->getPixelWidth(), h = texture->getPixelHeight();
         if (upload->sdlTexture && (upload->width != w || upload->height != h)) {
             SDL_DestroyTexture(upload->sdlTexture);
@@ -268,6 +280,9 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool additive) {
             upload->width = w;
             upload->height = h;
             upload->blend = SDL_BLENDMODE_BLEND;
+            SDL_ScaleMode mode = SDL_ScaleModeNearest;
+            upload->linear = upload->sdlTexture && SDL_GetTextureScaleMode(upload->sdlTexture, &mode) == 0 &&
+                             mode == SDL_ScaleModeLinear;
             if (upload->sdlTexture) SDL_SetTextureBlendMode(upload->sdlTexture, SDL_BLENDMODE_BLEND);
         }
         const std::vector<uint8_t>& pixels = texture->getPixels();
@@ -324,6 +339,7 @@ PixelRect SdlRenderer::baseClip() const {
 
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
     m_drawCalls = 0;
+    if (m_copies) m_copies->nextFrame();
     m_clips.clear();
     if (m_buildingBase) {
         m_partial = false;
@@ -467,7 +483,68 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2
     static const int alongFirst[6] = {1, 2, 3, 1, 3, 0}; // corners 1 and 3 (BR, TL unflipped)
     static const int alongSecond[6] = {0, 1, 2, 0, 2, 3};
     const float dx = v[3].position.x - v[1].position.x, dy = v[3].position.y - v[1].position.y;
+    SDL_Vertex fromCopy[4];
+    if (SDL_Texture* copy = scaledCopy(static_cast<Upload*>(texture->getBackendHandle(this)), v, additive, fromCopy)) {
+        render(copy, fromCopy, 4, alongFirst, 6);
+        return;
+    }
     render(t, v, 4, dx * dy > 0.f ? alongFirst : alongSecond, 6);
+}
+
+void SdlRenderer::setUsesScaledCopies(bool on) {
+    if (on && !m_copies) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+            m_copies = std::make_unique<SdlScaledCopies>(kScaledCopyBudget);
+    } else if (!on) {
+        m_copies.reset();
+    }
+}
+
+SDL_Texture* SdlRenderer::scaledCopy(Upload* upload, const SDL_Vertex* v, bool additive, SDL_Vertex* out) {
+    if (!m_copies || !upload || !upload->linear || !upload->sdlTexture) return nullptr;
+    // Upright and not mirrored: bottom-left, bottom-right, top-right, top-left in pixels (y down).
+    const float x0 = v[3].position.x, y0 = v[3].position.y, x1 = v[1].position.x, y1 = v[1].position.y;
+    if (!(x1 > x0 && y1 > y0) || v[0].position.x != x0 || v[0].position.y != y1 || v[2].position.x != x1 ||
+        v[2].position.y != y0)
+        return nullptr;
+    // SDL takes such a quad as a rectangle: its pixel size and its source rectangle truncated
+    // from the floats as below. A picture drawn pixel for pixel already is fast.
+    const int w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
+    const float texW = static_cast<float>(upload->width), texH = static_cast<float>(upload->height);
+    const int sx = static_cast<int>(v[3].tex_coord.x * texW), sy = static_cast<int>(v[3].tex_coord.y * texH);
+    const int sw = static_cast<int>(v[1].tex_coord.x * texW - static_cast<float>(sx));
+    const int sh = static_cast<int>(v[1].tex_coord.y * texH - static_cast<float>(sy));
+    if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || sx < 0 || sy < 0 || sx + sw > upload->width ||
+        sy + sh > upload->height || (w == sw && h == sh))
+        return nullptr;
+    // A clip of the game's own cuts the stretch in SDL (see SdlScaledCopies): only a picture
+    // wholly inside it is drawn from a copy, so a whole frame stays the same picture.
+    if (!m_clips.empty()) {
+        const PixelRect& c = m_clips.back();
+        if (x0 < static_cast<float>(c.x) || y0 < static_cast<float>(c.y) || x1 > static_cast<float>(c.x + c.w) ||
+            y1 > static_cast<float>(c.y + c.h))
+            return nullptr;
+    }
+    SdlScaledCopies::Key key;
+    key.owner = upload;
+    key.generation = upload->generation;
+    key.sx = sx, key.sy = sy, key.sw = sw, key.sh = sh, key.w = w, key.h = h;
+    const uint64_t switches = m_copies->targetSwitches();
+    SdlScaledCopies::Copy* copy = m_copies->get(m_renderer, upload->sdlTexture, key);
+    if (m_copies->targetSwitches() != switches) applyClip(); // making it took the clip off
+    if (!copy) return nullptr;
+    const int blend = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (copy->blend != blend) {
+        SDL_SetTextureBlendMode(copy->texture, static_cast<SDL_BlendMode>(blend));
+        copy->blend = blend;
+    }
+    static const float us[4] = {0.f, 1.f, 1.f, 0.f}, vs[4] = {1.f, 1.f, 0.f, 0.f};
+    for (int i = 0; i < 4; ++i) {
+        out[i] = v[i];
+        out[i].tex_coord = SDL_FPoint{us[i], vs[i]};
+    }
+    return copy->texture;
 }
 
 void SdlRenderer::drawSolidPolygon(const Vec2* points, int count, const Color4B& color) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlScaledCopies.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -22,6 +23,9 @@ namespace engine {
 /// as triangle fans. Textures are uploaded on first use and again whenever their pixels change
 /// (their generation moves); the renderer keeps its handle in the Texture and frees every handle
 /// it made when it goes, so a Texture may outlive it.
+///
+/// On SDL's software renderer an upright picture drawn at another size than its pixels comes
+/// from a copy kept at that size (SdlScaledCopies: SDL would stretch it again at every draw).
 ///
 /// The pixel size is SDL_GetRendererOutputSize, which on a HiDPI window is larger than the
 /// window's size in points; the Director's view maps design units onto those pixels.
@@ -90,6 +94,12 @@ public:
     void dropAllTextures();
     /// Number of textures uploaded now.
     size_t uploadedTextureCount() const { return m_uploads.size(); }
+    /// The pictures kept at the size they are drawn at (SDL's software renderer only; see
+    /// SdlScaledCopies); nullptr on other renderers.
+    const SdlScaledCopies* scaledCopies() const { return m_copies.get(); }
+    /// Whether upright pictures drawn at another size come from kept copies (on by default where
+    /// there are copies; off draws them as SDL does, for comparing the two).
+    void setUsesScaledCopies(bool on);
     bool isOffscreen() const { return m_surface != nullptr; }
     /// The SDL renderer's driver name ("software", "opengl", …).
     std::string driverName() const;
@@ -102,6 +112,9 @@ private:
     float toPixelX(float x) const { return (x - m_viewOrigin.x) * m_viewScale; }
     float toPixelY(float y) const { return m_pixelSize.height - (y - m_viewOrigin.y) * m_viewScale; }
     void applyClip();
+    /// The kept copy of the picture `quad` (pixels, drawing order BL BR TR TL) draws at another
+    /// size than its pixels, with the quad to draw it by in `out`; nullptr to draw it as it is.
+    SDL_Texture* scaledCopy(Upload* upload, const SDL_Vertex* quad, bool additive, SDL_Vertex* out);
 
     /// The whole target.
     PixelRect baseClip() const;
@@ -131,6 +144,7 @@ private:
     int m_baseW = 0, m_baseH = 0;
     bool m_buildingBase = false; // this frame draws into the base layer
     bool m_useBase = false;      // the next partial frame starts from the base layer
+    std::unique_ptr<SdlScaledCopies> m_copies; // software renderers only
 };
 
 } // namespace engine

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "TestEnvironment.h"
 #include "engine/base/AutoreleasePool.h"
@@ -272,4 +276,154 @@ TEST(DamageRegion, HoldsEveryChangeInFewRectanglesThatNeverOverlap) {
     EXPECT_EQ(corners.count, 2);
     EXPECT_EQ(corners.area(), 2 * 40 * 40);
     EXPECT_EQ(corners.bounds().w, 1040);
+}
+
+namespace {
+
+/// Textures made while one lives are stretched linearly, as the window's are.
+class LinearScaling {
+public:
+    LinearScaling() {
+        const char* was = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
+        m_had = was != nullptr;
+        if (was) m_was = was;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    }
+    ~LinearScaling() { SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, m_had ? m_was.c_str() : nullptr); }
+
+private:
+    bool m_had = false;
+    std::string m_was;
+};
+
+/// Noise with every kind of alpha: clear, solid and in between.
+RefPtr<Texture> noisePicture(int w, int h, uint32_t seed) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    for (size_t i = 0; i < px.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        px[i] = static_cast<uint8_t>(seed >> 24);
+        if (i % 4 == 3 && px[i] < 64) px[i] = 0;
+        else if (i % 4 == 3 && px[i] > 192) px[i] = 255;
+    }
+    return RefPtr<Texture>(Texture::createFromPixels(w, h, px));
+}
+
+/// What `renderer` holds now, row by row (through a real PNG file).
+std::vector<uint8_t> pixelsOf(SdlRenderer& renderer) {
+    const std::string path = quorbel_test::makeTempDir("quorbel-copies") + "/frame.png";
+    EXPECT_TRUE(renderer.saveScreenshot(path));
+    RefPtr<Texture> shot(Texture::createFromFile(path));
+    if (!shot) return {};
+    return shot->getPixels();
+}
+
+/// A 160 x 160 offscreen frame at one pixel per unit: a backdrop, then `picture`'s `src` with
+/// its bottom-left corner at (x0, y0) and its top-right one at (x1, y1).
+struct Stretch {
+    const char* what;
+    float x0, y0, x1, y1;
+    Rect src;
+    Color4B color;
+    bool additive;
+};
+
+void drawStretch(SdlRenderer& r, Texture* backdrop, Texture* picture, const Stretch& s) {
+    r.setView(Vec2(0, 0), 1.f, engine::Size(160, 160));
+    r.beginFrame(Color4B(20, 40, 60, 255));
+    const Vec2 whole[4] = {{0, 0}, {160, 0}, {160, 160}, {0, 160}};
+    r.drawTexturedQuad(backdrop, Rect(0, 0, 160, 160), whole, Color4B(255, 255, 255, 255), false);
+    const Vec2 at[4] = {{s.x0, s.y0}, {s.x1, s.y0}, {s.x1, s.y1}, {s.x0, s.y1}};
+    r.drawTexturedQuad(picture, s.src, at, s.color, s.additive);
+    r.endFrame();
+}
+
+int differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.size(); i += 4) n += std::memcmp(&a[i], &b[i], 4) != 0;
+    return n;
+}
+
+} // namespace
+
+TEST(SdlScaledCopies, APictureDrawnFromItsKeptCopyIsThePictureSdlDraws) {
+    // SDL's software renderer stretches a picture drawn at another size at every draw; the
+    // renderer draws it from a copy kept at that size instead. Whatever the size, place, part,
+    // colour or blending, the frame must be the same, pixel for pixel.
+    LinearScaling linear;
+    RefPtr<Texture> backdrop = noisePicture(160, 160, 7);
+    RefPtr<Texture> picture = noisePicture(37, 29, 99);
+    const Color4B white(255, 255, 255, 255);
+    const Stretch cases[] = {
+        {"shrunk, on whole pixels", 10, 10, 40, 33, Rect(0, 0, 37, 29), white, false},
+        {"grown, corners between pixels", 3.3f, 7.75f, 91.6f, 80.2f, Rect(0, 0, 37, 29), white, false},
+        {"a part of the picture, between its pixels", 20.5f, 30.25f, 70.9f, 61.1f, Rect(5.5f, 3.25f, 20, 17.5f),
+         white, false},
+        {"faded and tinted", 12.1f, 50.6f, 150.2f, 120.4f, Rect(0, 0, 37, 29), Color4B(200, 150, 255, 120), false},
+        {"added to what is under it", 40.2f, 5.5f, 99.9f, 70.1f, Rect(0, 0, 37, 29), Color4B(255, 255, 255, 180),
+         true},
+        {"over the frame's edges", -20.4f, 100.3f, 60.7f, 190.9f, Rect(0, 0, 37, 29), white, false},
+    };
+    for (const Stretch& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto sdl = SdlRenderer::createOffscreen(160, 160);
+        auto kept = SdlRenderer::createOffscreen(160, 160);
+        ASSERT_TRUE(sdl && kept);
+        sdl->setUsesScaledCopies(false);
+        ASSERT_TRUE(kept->scaledCopies());
+        drawStretch(*sdl, backdrop.get(), picture.get(), c);
+        drawStretch(*kept, backdrop.get(), picture.get(), c);
+        EXPECT_EQ(kept->scaledCopies()->made(), 1u) << "the picture came from a copy";
+        EXPECT_EQ(differing(pixelsOf(*sdl), pixelsOf(*kept)), 0) << "of 25600 pixels";
+    }
+}
+
+TEST(SdlScaledCopies, APictureCutByTheDamageIsDrawnAsInAWholeFrame) {
+    // A partial frame draws a stretched picture clipped to the damage. SDL's own stretch then
+    // resamples only the part it draws, a fraction of a pixel off; the kept copy is cut after
+    // stretching, so the kept frame shows what a whole frame shows.
+    LinearScaling linear;
+    RefPtr<Texture> backdrop = noisePicture(160, 160, 7);
+    RefPtr<Texture> picture = noisePicture(37, 29, 99);
+    const Stretch s{"grown", 3.3f, 7.75f, 131.6f, 120.2f, Rect(0, 0, 37, 29), Color4B(255, 255, 255, 255), false};
+    auto r = SdlRenderer::createOffscreen(160, 160);
+    ASSERT_TRUE(r);
+    drawStretch(*r, backdrop.get(), picture.get(), s);
+    const std::vector<uint8_t> whole = pixelsOf(*r);
+    engine::DamageRegion damage;
+    damage.add({37, 21, 50, 33});
+    damage.add({101, 90, 13, 41});
+    r->setDamage(&damage);
+    drawStretch(*r, backdrop.get(), picture.get(), s);
+    EXPECT_EQ(differing(whole, pixelsOf(*r)), 0) << "of 25600 pixels";
+}
+
+TEST(SdlScaledCopies, CopiesFollowThePicturesPixelsAndSteadyFramesMakeNone) {
+    LinearScaling linear;
+    RefPtr<Texture> backdrop = noisePicture(160, 160, 7);
+    RefPtr<Texture> picture = noisePicture(37, 29, 99);
+    auto r = SdlRenderer::createOffscreen(160, 160);
+    ASSERT_TRUE(r);
+    // A pulse: the same picture at four sizes, over and over. Each size is stretched once.
+    for (int frame = 0; frame < 12; ++frame) {
+        const float grow = static_cast<float>(frame % 4) * 3.f;
+        drawStretch(*r, backdrop.get(), picture.get(),
+                    {"pulse", 30 - grow, 30 - grow, 90 + grow, 80 + grow, Rect(0, 0, 37, 29),
+                     Color4B(255, 255, 255, 255), false});
+        EXPECT_EQ(r->scaledCopies()->made(), static_cast<uint64_t>(std::min(frame + 1, 4))) << "frame " << frame;
+    }
+    EXPECT_EQ(r->scaledCopies()->count(), 4u);
+    // New pixels: the copies of the old ones go, and the next draw shows the new ones.
+    std::vector<uint8_t> solid(37 * 29 * 4);
+    for (size_t i = 0; i < solid.size(); i += 4) solid[i + 1] = solid[i + 3] = 255;
+    picture->setPixels(37, 29, solid);
+    const Stretch s{"green", 30, 30, 90, 80, Rect(0, 0, 37, 29), Color4B(255, 255, 255, 255), false};
+    drawStretch(*r, backdrop.get(), picture.get(), s);
+    EXPECT_EQ(r->scaledCopies()->count(), 1u);
+    const std::vector<uint8_t> now = pixelsOf(*r);
+    ASSERT_EQ(now.size(), 160u * 160u * 4u);
+    const uint8_t* middle = now.data() + (105 * 160 + 60) * 4; // (60, 55) in design units, y up
+    EXPECT_EQ(middle[0], 0);
+    EXPECT_EQ(middle[1], 255);
+    EXPECT_EQ(middle[2], 0);
 }
