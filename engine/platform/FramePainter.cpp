@@ -11,7 +11,7 @@ FramePainter::FramePainter() {
     m_signer.setStillThreshold(kStillPixels);
 }
 
-size_t FramePainter::updateBase(Director& director, SdlRenderer& renderer) {
+size_t FramePainter::updateBase(SdlRenderer& renderer) {
     if (!m_usesBase) return 0;
     const size_t n = m_signer.itemCount();
     // The base layer holds what its calls drew: it is good while they are the frame's first.
@@ -34,9 +34,7 @@ size_t FramePainter::updateBase(Director& director, SdlRenderer& renderer) {
     // A base layer is made (or made anew, holding more) once the start of the frame has settled.
     if (m_settled >= kBaseSettleFrames && m_settledCalls > m_base.size()) {
         if (renderer.drawNextFrameIntoBase()) {
-            m_signer.replayTo(&renderer, 0, m_settledCalls);
-            director.drawScene(m_signer);
-            m_signer.replayTo(nullptr);
+            m_signer.replay(renderer, 0, m_settledCalls);
             m_base.clear();
             for (size_t i = 0; i < m_settledCalls; ++i) m_base.push_back(m_signer.itemSignature(i));
             m_baseHead = m_signer.frameHead();
@@ -55,7 +53,7 @@ FramePainter::Outcome FramePainter::paint(Director& director, SdlRenderer& rende
         m_signer.forwardTo(&renderer);
         director.drawScene(m_signer);
         m_signer.forwardTo(nullptr);
-        updateBase(director, renderer);
+        updateBase(renderer);
         const Size out = renderer.outputPixelSize();
         if (pixels) *pixels = static_cast<int64_t>(out.width) * static_cast<int64_t>(out.height);
         return Outcome::Whole;
@@ -63,7 +61,7 @@ FramePainter::Outcome FramePainter::paint(Director& director, SdlRenderer& rende
     director.drawScene(m_signer);
     DamageRegion damage;
     const bool changed = m_signer.damage(&damage);
-    const size_t base = updateBase(director, renderer);
+    const size_t base = updateBase(renderer);
     if (!changed) {
         if (pixels) *pixels = 0;
         return Outcome::Unchanged;
@@ -71,9 +69,7 @@ FramePainter::Outcome FramePainter::paint(Director& director, SdlRenderer& rende
     // Only the pixels that changed are drawn again; the rest of the frame is kept.
     renderer.setDamage(&damage);
     if (base > 0) renderer.useBaseNextFrame();
-    m_signer.replayTo(&renderer, base);
-    director.drawScene(m_signer);
-    m_signer.replayTo(nullptr);
+    m_signer.replay(renderer, base);
     if (pixels) *pixels = damage.area();
     return Outcome::Partial;
 }

@@ -42,9 +42,10 @@ public:
     size_t baseCalls() const { return m_base.size(); }
 
 private:
-    /// After a frame was signed: keeps the base layer true to it, makes one when the start of
-    /// the frame has settled. Returns the draw calls the base layer holds for this frame.
-    size_t updateBase(Director& director, SdlRenderer& renderer);
+    /// After a frame was signed: keeps the base layer true to it, makes one (from the recorded
+    /// frame) when the start of the frame has settled. Returns the draw calls the base layer
+    /// holds for this frame.
+    size_t updateBase(SdlRenderer& renderer);
 
     SignatureRenderer m_signer;
     bool m_usesBase = true;

@@ -47,10 +47,6 @@ void SignatureRenderer::mixPixelPoint(const Vec2& p) {
 }
 
 void SignatureRenderer::setView(const Vec2& visibleOrigin, float scale, const Size& pixelSize) {
-    if (m_replaying) {
-        m_forward->setView(visibleOrigin, scale, pixelSize);
-        return;
-    }
     Renderer::setView(visibleOrigin, scale, pixelSize);
     uint64_t h = kSeed;
     for (float v : {visibleOrigin.x, visibleOrigin.y, scale, pixelSize.width, pixelSize.height})
@@ -60,15 +56,16 @@ void SignatureRenderer::setView(const Vec2& visibleOrigin, float scale, const Si
 }
 
 void SignatureRenderer::beginFrame(const Color4B& clearColor) {
-    if (m_replaying) {
-        m_replayIndex = 0;
-        m_forward->beginFrame(clearColor);
-        return;
-    }
     m_drawCalls = 0;
     m_current = 1 - m_current;
     items().clear();
     m_clips.clear();
+    m_calls.clear();
+    m_points.clear();
+    m_clearColor = clearColor;
+    m_frameOrigin = m_viewOrigin;
+    m_frameScale = m_viewScale;
+    m_frameSize = m_pixelSize;
     m_hash = mixed(m_viewHash, packColor(clearColor));
     m_frameHeads[m_current] = m_hash;
     ++m_framesSigned;
@@ -125,15 +122,13 @@ void SignatureRenderer::endItem(const Vec2* points, int count, bool quad) {
 
 void SignatureRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2 corners[4],
                                          const Color4B& color, bool additive) {
-    if (m_replaying) {
-        // The same walk as the one signed: the call at this place, drawn where it was kept.
-        const std::vector<Item>& kept = items();
-        const size_t i = m_replayIndex++;
-        if (i < m_replayFrom || i >= m_replayTo) return;
-        const Vec2* at = i < kept.size() && kept[i].quad ? kept[i].drawn : corners;
-        m_forward->drawTexturedQuad(texture, src, at, color, additive);
-        return;
-    }
+    Call call;
+    call.kind = Call::Kind::Quad;
+    call.additive = additive;
+    call.color = color;
+    call.texture = texture;
+    call.rect = src;
+    m_calls.push_back(call);
     beginItem(additive ? 2 : 1);
     mix(reinterpret_cast<uintptr_t>(texture));
     mix(texture ? texture->getGeneration() : 0);
@@ -147,12 +142,13 @@ void SignatureRenderer::drawTexturedQuad(Texture* texture, const Rect& src, cons
 }
 
 void SignatureRenderer::drawSolidPolygon(const Vec2* points, int count, const Color4B& color) {
-    if (m_replaying) {
-        const size_t i = m_replayIndex++;
-        if (i < m_replayFrom || i >= m_replayTo) return;
-        m_forward->drawSolidPolygon(points, count, color);
-        return;
-    }
+    Call call;
+    call.kind = Call::Kind::Polygon;
+    call.color = color;
+    call.first = static_cast<uint32_t>(m_points.size());
+    call.count = points && count > 0 ? static_cast<uint32_t>(count) : 0;
+    m_points.insert(m_points.end(), points, points + call.count);
+    m_calls.push_back(call);
     beginItem(3);
     mix(static_cast<uint64_t>(count));
     for (int i = 0; points && i < count; ++i) mixPixelPoint(points[i]);
@@ -162,10 +158,10 @@ void SignatureRenderer::drawSolidPolygon(const Vec2* points, int count, const Co
 }
 
 void SignatureRenderer::pushClip(const Rect& r) {
-    if (m_replaying) {
-        m_forward->pushClip(r);
-        return;
-    }
+    Call call;
+    call.kind = Call::Kind::PushClip;
+    call.rect = r;
+    m_calls.push_back(call);
     // The clip's own signature goes into every item drawn inside it.
     m_itemHash = m_clips.empty() ? kSeed : m_clips.back().hash;
     mix(4);
@@ -181,10 +177,9 @@ void SignatureRenderer::pushClip(const Rect& r) {
 }
 
 void SignatureRenderer::popClip() {
-    if (m_replaying) {
-        m_forward->popClip();
-        return;
-    }
+    Call call;
+    call.kind = Call::Kind::PopClip;
+    m_calls.push_back(call);
     if (!m_clips.empty()) m_clips.pop_back();
     m_hash = mixed(m_hash, 5);
     if (m_forward) m_forward->popClip();
@@ -248,12 +243,35 @@ bool SignatureRenderer::damage(DamageRegion* out) {
     return !out->empty();
 }
 
-void SignatureRenderer::replayTo(Renderer* renderer, size_t from, size_t to) {
-    m_replaying = renderer != nullptr;
-    m_forward = renderer;
-    m_replayIndex = 0;
-    m_replayFrom = from;
-    m_replayTo = to;
+void SignatureRenderer::replay(Renderer& renderer, size_t from, size_t to) const {
+    renderer.setView(m_frameOrigin, m_frameScale, m_frameSize);
+    renderer.beginFrame(m_clearColor);
+    const std::vector<Item>& kept = items();
+    size_t item = 0; // the draw call's place among the items
+    for (const Call& call : m_calls) {
+        switch (call.kind) {
+        case Call::Kind::PushClip:
+            renderer.pushClip(call.rect);
+            break;
+        case Call::Kind::PopClip:
+            renderer.popClip();
+            break;
+        case Call::Kind::Quad: {
+            const size_t i = item++;
+            if (i >= from && i < to && i < kept.size())
+                renderer.drawTexturedQuad(call.texture, call.rect, kept[i].drawn, call.color, call.additive);
+            break;
+        }
+        case Call::Kind::Polygon: {
+            const size_t i = item++;
+            if (i >= from && i < to)
+                renderer.drawSolidPolygon(call.count ? &m_points[call.first] : nullptr, static_cast<int>(call.count),
+                                          call.color);
+            break;
+        }
+        }
+    }
+    renderer.endFrame();
 }
 
 size_t SignatureRenderer::leadingUnchanged() const {

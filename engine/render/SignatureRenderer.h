@@ -18,8 +18,11 @@ namespace engine {
 /// threshold (a bubble trembling on its spring) counts as unchanged and keeps the corners it
 /// was last drawn with: a partial frame draws it there (replay()), so what the window shows
 /// stays whole and consistent, and it is drawn where it really is once it has moved by the
-/// threshold or more, or when a frame is drawn whole. Needs no SDL video; allocates only when
-/// a frame has more draw calls than any before.
+/// threshold or more, or when a frame is drawn whole. It records the calls of the frame signed
+/// last as they were given, so that frame can be drawn again (replay()) without walking the
+/// scene a second time: the pictures it names stay alive until the scene changes, which is
+/// after the frame is drawn. Needs no SDL video; allocates only when a frame has more draw
+/// calls than any before.
 class SignatureRenderer : public Renderer {
 public:
     void setView(const Vec2& visibleOrigin, float scale, const Size& pixelSize) override;
@@ -48,11 +51,11 @@ public:
     /// the calls that differ, old and new, are what changed. A new view or clear colour damages
     /// everything. Decides which quads keep their drawn corners.
     bool damage(DamageRegion* out);
-    /// Until called with nullptr, passes the calls of a second walk of the scene signed last on
-    /// to `renderer` instead of signing them: every call as given, except the quads that kept
-    /// their drawn corners (damage()), which go with those. Only the draw calls from `from` to
-    /// before `to` are passed (clips all).
-    void replayTo(Renderer* renderer, size_t from = 0, size_t to = SIZE_MAX);
+    /// Draws the frame signed last on `renderer` from what was recorded, as the scene gave it
+    /// (its view, clear colour and clips, beginFrame to endFrame): every call as given, except
+    /// the quads that kept their drawn corners (damage()), which go with those. Only the draw
+    /// calls from `from` to before `to` are drawn (clips all).
+    void replay(Renderer& renderer, size_t from = 0, size_t to = SIZE_MAX) const;
 
     /// Draw calls of the frame signed last, their signatures (quads to a quarter pixel), and
     /// the frame's own (view and clear colour).
@@ -79,6 +82,16 @@ private:
     PixelRect pixelBounds(const Vec2* points, int count) const;
     /// A quad of this frame is the one before it but for corners all within the threshold.
     bool stillSince(const Item& now, const Item& before) const;
+    /// One call of the frame as given, in order (replay()).
+    struct Call {
+        enum class Kind : uint8_t { Quad, Polygon, PushClip, PopClip };
+        Kind kind = Kind::Quad;
+        bool additive = false;
+        Color4B color;
+        Texture* texture = nullptr; // a quad's; not owned
+        Rect rect;                  // a quad's source, a clip's world rectangle
+        uint32_t first = 0, count = 0; // a polygon's points in m_points
+    };
     std::vector<Item>& items() { return m_items[m_current]; }
     const std::vector<Item>& items() const { return m_items[m_current]; }
 
@@ -97,8 +110,12 @@ private:
     int m_drawCalls = 0;
     Renderer* m_forward = nullptr;
     float m_stillThreshold = 0.f;
-    bool m_replaying = false;
-    size_t m_replayIndex = 0, m_replayFrom = 0, m_replayTo = SIZE_MAX;
+    std::vector<Call> m_calls; // the frame signed last
+    std::vector<Vec2> m_points;
+    Color4B m_clearColor;
+    Vec2 m_frameOrigin; // the view the frame was signed with
+    float m_frameScale = 1.f;
+    Size m_frameSize;
 };
 
 } // namespace engine
