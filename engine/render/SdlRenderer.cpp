@@ -32,9 +32,11 @@ struct SdlRenderer::Upload {
 };
 
 namespace {
-// What the kept copies of stretched pictures may hold: the board's bubbles, glows and pulses of
-// a level at a window size between the picture sets come to well under a megabyte.
-constexpr size_t kScaledCopyBudget = 6u << 20;
+// What the kept copies of stretched pictures may hold, and the largest one kept: the board's
+// bubbles at their sizes, pops, the HUD's panels at a window size between the picture sets
+// come to some 3 MB; a glow as large as a jar, pulsing through dozens of sizes, is left to SDL.
+constexpr size_t kScaledCopyBudget = 4u << 20;
+constexpr size_t kLargestScaledCopy = 256u << 10;
 
 // One game thread: scratch buffers shared by every draw call, so drawing allocates nothing.
 std::vector<SDL_Vertex>& scratchVertices() {
@@ -127,7 +129,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-        m_copies = std::make_unique<SdlScaledCopies>(kScaledCopyBudget);
+        m_copies = std::make_unique<SdlScaledCopies>(kScaledCopyBudget, kLargestScaledCopy);
     Size out = outputPixelSize();
     m_pixelSize = out;
 }
@@ -495,7 +497,7 @@ void SdlRenderer::setUsesScaledCopies(bool on) {
     if (on && !m_copies) {
         SDL_RendererInfo info{};
         if (SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-            m_copies = std::make_unique<SdlScaledCopies>(kScaledCopyBudget);
+            m_copies = std::make_unique<SdlScaledCopies>(kScaledCopyBudget, kLargestScaledCopy);
     } else if (!on) {
         m_copies.reset();
     }

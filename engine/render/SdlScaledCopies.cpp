@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace engine {
 
 size_t SdlScaledCopies::KeyHash::operator()(const Key& k) const {
@@ -11,7 +13,8 @@ size_t SdlScaledCopies::KeyHash::operator()(const Key& k) const {
     return h ^ (h >> 29);
 }
 
-SdlScaledCopies::SdlScaledCopies(size_t budgetBytes) : m_budget(budgetBytes) {
+SdlScaledCopies::SdlScaledCopies(size_t budgetBytes, size_t largestBytes)
+    : m_budget(budgetBytes), m_largest(std::min(largestBytes, budgetBytes)) {
     m_copies.reserve(512);
 }
 
@@ -50,6 +53,15 @@ bool SdlScaledCopies::makeRoom(size_t bytes) {
     return true;
 }
 
+bool SdlScaledCopies::seenBefore(const Key& key) {
+    const uint64_t h = KeyHash{}(key) | 1; // never 0, the empty slot
+    for (uint64_t seen : m_seen)
+        if (seen == h) return true;
+    m_seen[m_seenNext] = h;
+    m_seenNext = (m_seenNext + 1) % kSeen;
+    return false;
+}
+
 SdlScaledCopies::Copy* SdlScaledCopies::get(SDL_Renderer* renderer, SDL_Texture* source, const Key& key) {
     auto found = m_copies.find(key);
     if (found != m_copies.end()) {
@@ -58,9 +70,9 @@ SdlScaledCopies::Copy* SdlScaledCopies::get(SDL_Renderer* renderer, SDL_Texture*
     }
     if (key.w <= 0 || key.h <= 0 || key.sw <= 0 || key.sh <= 0) return nullptr;
     const size_t bytes = static_cast<size_t>(key.w) * static_cast<size_t>(key.h) * 4;
-    // One copy takes at most a quarter of the budget: a picture as large as the screen is drawn
-    // rarely (it sits in the base layer) and would push out many small ones.
-    if (bytes > m_budget / 4 || !makeRoom(bytes)) return nullptr;
+    // A picture as large as the screen is drawn rarely (it sits in the base layer) and would
+    // push out many small ones.
+    if (bytes > m_largest || !seenBefore(key) || !makeRoom(bytes)) return nullptr;
     SDL_Texture* copy =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
     if (!copy) return nullptr;

@@ -21,7 +21,9 @@ namespace engine {
 /// copies held are capped by a budget in bytes: the least recently used go first, never one
 /// used in this frame or the one before (a frame needing more than the budget draws the rest
 /// the slow way instead of making copies every frame). Steady play makes none: a picture that
-/// changes size every frame (a pulse) comes back to sizes it had.
+/// changes size every frame (a pulse) comes back to sizes it had. A copy is made the second time
+/// a picture is drawn at a size, not the first: a pop that grows, a label that counts up, are
+/// drawn at each size once and would only fill the budget.
 class SdlScaledCopies {
 public:
     /// The picture, its source rectangle in its pixels and the size it is drawn at (pixels).
@@ -42,7 +44,9 @@ public:
         size_t bytes = 0;
     };
 
-    explicit SdlScaledCopies(size_t budgetBytes);
+    /// `budgetBytes`: what all copies may hold; `largestBytes`: what one may (a larger picture
+    /// is drawn as SDL draws it).
+    SdlScaledCopies(size_t budgetBytes, size_t largestBytes);
     ~SdlScaledCopies();
     SdlScaledCopies(const SdlScaledCopies&) = delete;
     SdlScaledCopies& operator=(const SdlScaledCopies&) = delete;
@@ -68,13 +72,19 @@ private:
         size_t operator()(const Key& k) const;
     };
     bool makeRoom(size_t bytes);
+    /// Whether `key` was asked for lately and had no copy (it is noted now if not).
+    bool seenBefore(const Key& key);
 
     std::unordered_map<Key, Copy, KeyHash> m_copies;
     size_t m_budget;
+    size_t m_largest;
     size_t m_bytes = 0;
     uint64_t m_frame = 2;
     uint64_t m_made = 0;
     uint64_t m_switches = 0;
+    static constexpr int kSeen = 256;
+    uint64_t m_seen[kSeen] = {}; // hashes of the keys last asked for without a copy, oldest first
+    int m_seenNext = 0;
 };
 
 } // namespace engine

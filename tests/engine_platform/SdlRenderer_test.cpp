@@ -371,8 +371,10 @@ TEST(SdlScaledCopies, APictureDrawnFromItsKeptCopyIsThePictureSdlDraws) {
         ASSERT_TRUE(sdl && kept);
         sdl->setUsesScaledCopies(false);
         ASSERT_TRUE(kept->scaledCopies());
-        drawStretch(*sdl, backdrop.get(), picture.get(), c);
-        drawStretch(*kept, backdrop.get(), picture.get(), c);
+        // A copy is made the second time a picture is drawn at a size. (A texture holds one
+        // renderer's upload at a time: each renderer draws its frames in a row.)
+        for (int frame = 0; frame < 2; ++frame) drawStretch(*kept, backdrop.get(), picture.get(), c);
+        for (int frame = 0; frame < 2; ++frame) drawStretch(*sdl, backdrop.get(), picture.get(), c);
         EXPECT_EQ(kept->scaledCopies()->made(), 1u) << "the picture came from a copy";
         EXPECT_EQ(differing(pixelsOf(*sdl), pixelsOf(*kept)), 0) << "of 25600 pixels";
     }
@@ -404,13 +406,14 @@ TEST(SdlScaledCopies, CopiesFollowThePicturesPixelsAndSteadyFramesMakeNone) {
     RefPtr<Texture> picture = noisePicture(37, 29, 99);
     auto r = SdlRenderer::createOffscreen(160, 160);
     ASSERT_TRUE(r);
-    // A pulse: the same picture at four sizes, over and over. Each size is stretched once.
+    // A pulse: the same picture at four sizes, over and over. Each size is stretched once, when
+    // it comes back (a size drawn once, as a pop that grows has them, gets no copy).
     for (int frame = 0; frame < 12; ++frame) {
         const float grow = static_cast<float>(frame % 4) * 3.f;
         drawStretch(*r, backdrop.get(), picture.get(),
                     {"pulse", 30 - grow, 30 - grow, 90 + grow, 80 + grow, Rect(0, 0, 37, 29),
                      Color4B(255, 255, 255, 255), false});
-        EXPECT_EQ(r->scaledCopies()->made(), static_cast<uint64_t>(std::min(frame + 1, 4))) << "frame " << frame;
+        EXPECT_EQ(r->scaledCopies()->made(), static_cast<uint64_t>(std::clamp(frame - 3, 0, 4))) << "frame " << frame;
     }
     EXPECT_EQ(r->scaledCopies()->count(), 4u);
     // New pixels: the copies of the old ones go, and the next draw shows the new ones.
@@ -418,12 +421,15 @@ TEST(SdlScaledCopies, CopiesFollowThePicturesPixelsAndSteadyFramesMakeNone) {
     for (size_t i = 0; i < solid.size(); i += 4) solid[i + 1] = solid[i + 3] = 255;
     picture->setPixels(37, 29, solid);
     const Stretch s{"green", 30, 30, 90, 80, Rect(0, 0, 37, 29), Color4B(255, 255, 255, 255), false};
-    drawStretch(*r, backdrop.get(), picture.get(), s);
-    EXPECT_EQ(r->scaledCopies()->count(), 1u);
-    const std::vector<uint8_t> now = pixelsOf(*r);
-    ASSERT_EQ(now.size(), 160u * 160u * 4u);
-    const uint8_t* middle = now.data() + (105 * 160 + 60) * 4; // (60, 55) in design units, y up
-    EXPECT_EQ(middle[0], 0);
-    EXPECT_EQ(middle[1], 255);
-    EXPECT_EQ(middle[2], 0);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame == 0 ? "drawn as SDL draws it" : "drawn from a new copy");
+        drawStretch(*r, backdrop.get(), picture.get(), s);
+        EXPECT_EQ(r->scaledCopies()->count(), static_cast<size_t>(frame));
+        const std::vector<uint8_t> now = pixelsOf(*r);
+        ASSERT_EQ(now.size(), 160u * 160u * 4u);
+        const uint8_t* middle = now.data() + (105 * 160 + 60) * 4; // (60, 55) in design units, y up
+        EXPECT_EQ(middle[0], 0);
+        EXPECT_EQ(middle[1], 255);
+        EXPECT_EQ(middle[2], 0);
+    }
 }
