@@ -108,7 +108,7 @@ class AutoPlayer {
     /// The names of the flags' values, as printed in the lines.
     static const char* strengthName(Strength strength);
     static const char* stockName(Stock stock);
-    /// Sets the record's stock of the three skills the play screen offers to `stock` (nothing
+    /// Sets the record's stock of the skills the play screen offers (SkillTable::HUD) to `stock` (nothing
     /// for Record).
     static void applyStock(Stock stock);
 
@@ -149,7 +149,7 @@ class AutoPlayer {
                               std::vector<RowCol>* fallen = nullptr);
     /// Occupied neighbours of a cell (where a bomb does most).
     static int neighboursAt(const CircleMapLayer* board, const RowCol& cell);
-    /// The level goal as the bot weighs it: type (0 tiles, 1 a key, 2 gems) and key.
+    /// The level goal as the bot weighs it: its type (a row of GoalTable) and key.
     struct Goal {
         int type = -1;
         std::string key;
