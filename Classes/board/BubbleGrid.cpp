@@ -1,19 +1,15 @@
 #include "board/BubbleGrid.h"
 
-bool IsValidPos(int row, int col) {
-    // row % 2 keeps the sign of the row; the row range test comes first so it is 0 or 1 here.
-    return col >= 0 && row >= 0 && row <= 199 && col < 11 - (row % 2);
-}
+#include "rules/GridModel.h"
+
+bool IsValidPos(int row, int col) { return isGridCell(row, col); }
 
 namespace {
 template <typename Out>
 void appendAround(int row, int col, Out& out) {
-    if (!IsValidPos(row, col)) return;
-    const int d = (row % 2 != 0) ? col + 1 : col - 1;
-    const RowCol candidates[6] = {{row, col - 1}, {row, col + 1}, {row - 1, col},
-                                  {row + 1, col}, {row - 1, d},   {row + 1, d}};
-    for (const RowCol& c : candidates)
-        if (IsValidPos(c.row, c.col)) out.push_back(c);
+    RowCol n[6];
+    const int count = GridModel::neighbours(row, col, n);
+    for (int i = 0; i < count; ++i) out.push_back(n[i]);
 }
 } // namespace
 

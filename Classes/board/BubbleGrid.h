@@ -21,9 +21,10 @@ inline constexpr double ROW_PITCH = 56.27438956700238;
 /// True when (row, col) is a cell: 0 <= row <= 199, 0 <= col < 11 - (row mod 2).
 bool IsValidPos(int row, int col);
 
-/// Appends the valid neighbours of (row, col), in the fixed order the matching and falling
-/// searches rely on: left, right, above, below, then the two diagonal cells (column + 1 in odd
-/// rows, column - 1 in even rows) above and below. Nothing for an invalid cell.
+/// Appends the valid neighbours of (row, col) (`GridModel::neighbours`, the grid's one rule for
+/// them), in the fixed order the matching and falling searches rely on: left, right, above,
+/// below, then the two diagonal cells (column + 1 in odd rows, column - 1 in even rows) above
+/// and below. Nothing for an invalid cell.
 void GetAround(int row, int col, std::vector<RowCol>& out);
 /// The same into a list held in place (it is cleared first).
 void GetAround(int row, int col, NeighbourCells& out);

@@ -19,6 +19,7 @@
 #include "board/CollisionListener.h"
 #include "board/GatherCircle.h"
 #include "board/MaoQiuDown.h"
+#include "rules/GridModel.h"
 #include "rules/PhysicsDefs.h"
 
 namespace {
@@ -201,17 +202,17 @@ std::vector<RowCol> RemoveProb::findSameBubble(Circles* bubble) const {
     CellSet seen;
     group.push_back(bubble->getRowCol());
     seen.add(bubble->getRowCol());
-    NeighbourCells around;
-    for (size_t i = 0; i < group.size(); ++i) {
-        around.clear();
-        GetAround(group[i].row, group[i].col, around);
-        for (const RowCol& n : around) {
+    GridModel::spread(
+        group, 0,
+        [&](const RowCol& n) {
             const Circles* other = board->cells().getBubble(n);
-            if (!other || seen.contains(n) || other->getKey() != key) continue;
+            return other && other->getKey() == key;
+        },
+        [&](const RowCol& n) {
+            if (seen.contains(n)) return false;
             seen.add(n);
-            group.push_back(n);
-        }
-    }
+            return true;
+        });
     return group;
 }
 
@@ -291,25 +292,15 @@ std::vector<RowCol> RemoveProb::checkFallBubble() const {
                 if (isLive(board->cells().bubbleAt(r, c))) result.emplace_back(r, c);
         return result;
     }
-    // What hangs is what the search reaches, whatever order it goes in; the neighbours are
-    // GetAround's (left, right, above, below, then the two diagonals), written out here because a
-    // long level has thousands of bubbles to go over on every landing.
-    auto reach = [&](int r, int c) __attribute__((always_inline)) {
-        bool& closed = seen.at(r, c);
-        if (closed || !isLive(board->cells().bubbleAt(r, c))) return;
-        closed = true;
-        supported.emplace_back(r, c);
-    };
-    for (size_t i = 0; i < supported.size(); ++i) {
-        const int r = supported[i].row, c = supported[i].col;
-        const int d = (r % 2 != 0) ? c + 1 : c - 1;
-        reach(r, c - 1);
-        reach(r, c + 1);
-        reach(r - 1, c);
-        reach(r + 1, c);
-        reach(r - 1, d);
-        reach(r + 1, d);
-    }
+    // What hangs is what the grid's search reaches from there through live bubbles.
+    GridModel::spread(
+        supported, 0, [&](const RowCol& n) { return isLive(board->cells().bubbleAt(n.row, n.col)); },
+        [&](const RowCol& n) {
+            bool& closed = seen.at(n.row, n.col);
+            if (closed) return false;
+            closed = true;
+            return true;
+        });
     // What falls, in row order; on the way, the deepest full row with everything down to it
     // reached becomes the cut (a full row cannot be passed round, so its rows hang through
     // themselves).
@@ -363,7 +354,7 @@ void RemoveProb::FallBall(const std::vector<RowCol>& list) {
 }
 
 void RemoveProb::checkRoundBall(Circles* bubble) {
-    if (!bubble || bubble->getKind() != BubbleKind::ORDINARY) return;
+    if (!bubble || !GridModel::popReleasesNeighbours(bubble->getKind())) return;
     engine::RefPtr<Circles> keep(bubble);
     NeighbourCells around;
     GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
@@ -425,7 +416,7 @@ void RemoveProb::disposeGemBall() {
     engine::RefPtr<Circles> shot, gem;
     if (!takeShotAtKind(CollisionListener::QUEUE_GEM, BubbleKind::GEM, shot, gem)) return;
 
-    if (shot->getColorNumber() != gem->getData().cellColor) {
+    if (!GridModel::breaksGem(shot->getColorNumber(), gem->getData().cellColor)) {
         // The gem takes the shot's colour, and the shot settles as usual.
         gem->changeBaoshiColor(shot->getColorNumber());
         const BUBBLE_DATA data = shot->getData();
@@ -454,10 +445,12 @@ bool RemoveProb::disposeHeiDongBall() {
     if (!takeShotAtKind(CollisionListener::QUEUE_HEIDONG, BubbleKind::BLACK_HOLE, shot, hole)) return false;
     // The shot is swallowed (the listener already stopped it dead).
     removeFlyingShot(shot.get());
-    if (!hole->reduceLife()) {
+    if (GridModel::blackHoleBreaks(hole->getLefe())) {
         // The third shot breaks it.
         removeBubble(hole.get());
         FallBall(checkFallBubble());
+    } else {
+        hole->reduceLife();
     }
     board->getBoardHost()->musicBubbleDropInBlackHole();
     return true;
@@ -472,7 +465,7 @@ void RemoveProb::disposeHuoQiuBall() {
         queue.erase(queue.begin());
         Circles *fireball, *target;
         if (!shotAndTarget(record, fireball, target) || !fireball->getIsHuoQiu()) continue;
-        if (target->getKind() == BubbleKind::GEM) {
+        if (GridModel::stopsFireball(target->getKind())) {
             // A gem stops the fireball.
             engine::RefPtr<Circles> keep(fireball);
             board->cells().clearGridCellOf(fireball);
@@ -504,7 +497,7 @@ void RemoveProb::disposeZhaDanBall() {
     GetAround(cell.row, cell.col, around);
     for (const RowCol& n : around) {
         Circles* victim = board->cells().getBubble(n);
-        if (victim && victim->getKind() != BubbleKind::GEM) removeBubble(victim); // gems survive a bomb
+        if (victim && GridModel::bombTakes(victim->getKind())) removeBubble(victim); // gems survive a bomb
     }
     board->launcher().forgetShot(bomb.get());
     bomb->removeZhaDan();
@@ -521,11 +514,10 @@ void RemoveProb::disposeCaiQiuBall() {
     engine::RefPtr<Circles> keepRainbow(rainbow);
     const std::string key = touched->getKey();
     // Only the lowest eleven rows of the field: the lowest bubble's row and the ten above it.
-    const int fromRow = board->getMovePlan()->lowestRow - 10;
-    for (int r = std::max(fromRow, 0); r < GRID_ROW_COUNT; ++r)
+    for (int r = GridModel::rainbowFirstRow(board->getMovePlan()->lowestRow); r < GRID_ROW_COUNT; ++r)
         for (int c = 0; c < gridRowLength(r); ++c) {
             Circles* b = board->cells().bubbleAt(r, c);
-            if (b && b->getKey() == key && b->getKind() != BubbleKind::GEM) removeBubble(b);
+            if (b && b->getKey() == key && GridModel::rainbowTakes(b->getKind())) removeBubble(b);
         }
     board->launcher().forgetShot(rainbow);
     rainbow->removeCaiQiu();
@@ -540,7 +532,7 @@ bool RemoveProb::checkLightningBall(Circles* bubble) {
         for (int c = 0; c < gridRowLength(row); ++c) {
             Circles* b = board->cells().bubbleAt(row, c);
             // Bubbles without a body (the parts of a gem) stay.
-            if (b && b != bubble && b->GetBody()) removeBubble(b);
+            if (b && b != bubble && GridModel::lightningTakes(b->GetBody() != nullptr)) removeBubble(b);
         }
     }
     // The lightning bubble itself always goes, with or without a body: a bubble that fired
@@ -552,7 +544,7 @@ bool RemoveProb::checkLightningBall(Circles* bubble) {
 void RemoveProb::disposeGemBall(Circles* gem, Circles* bubble) {
     if (!gem || !bubble) return;
     engine::RefPtr<Circles> keepGem(gem), keepBubble(bubble);
-    if (bubble->getColorNumber() == gem->getData().cellColor) {
+    if (GridModel::breaksGem(bubble->getColorNumber(), gem->getData().cellColor)) {
         breakGem(gem, bubble);
         return;
     }
@@ -563,26 +555,14 @@ void RemoveProb::disposeGemBall(Circles* gem, Circles* bubble) {
 
 void RemoveProb::checkGroundGem(Circles* bubble) {
     if (!bubble) return;
-    NeighbourCells around;
-    GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
-    Circles* part = nullptr;
-    for (const RowCol& n : around) {
-        Circles* b = board->cells().getBubble(n);
-        if (b && b->getKind() == BubbleKind::GEM) {
-            part = b;
-            break;
-        }
-    }
-    if (!part) return;
-    around.clear();
-    GetAround(part->getRowIndex(), part->getColumnIndex(), around);
-    for (const RowCol& n : around) {
-        Circles* b = board->cells().getBubble(n);
-        if (b && b->getKind() == BubbleKind::GEM && b->getData().partIndex == 0) {
-            disposeGemBall(b, bubble);
-            return;
-        }
-    }
+    auto isGem = [this](const RowCol& n) {
+        const Circles* b = board->cells().getBubble(n);
+        return b && b->getKind() == BubbleKind::GEM;
+    };
+    const RowCol gem = GridModel::gemBeside(bubble->getRowCol(), isGem, [&](const RowCol& n) {
+        return isGem(n) && board->cells().getBubble(n)->getData().partIndex == 0;
+    });
+    if (gem.inGrid()) disposeGemBall(board->cells().getBubble(gem), bubble);
 }
 
 void RemoveProb::checkRoundYunDuo(Circles* bubble) {

@@ -4,6 +4,7 @@
 #include "data/KelvoJsonData.h"
 #include "data/QuorbelCSVData.h"
 #include "data/RowCol.h"
+#include "rules/GridModel.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "board/CollisionListener.h"
@@ -25,8 +26,8 @@ class Circles;
 /// its records from every queue.
 class RemoveProb : public engine::Node {
 public:
-    /// Match threshold.
-    static constexpr int MIN_GROUP = 3;
+    /// Match threshold (the grid's rule).
+    static constexpr int MIN_GROUP = GridModel::MIN_GROUP;
     /// Tag of the glow shown while leftover shots are thrown.
     static constexpr int TAG_GLOW = 76532;
 

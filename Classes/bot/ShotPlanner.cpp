@@ -38,16 +38,6 @@ bool sameEnding(const BotGrid::Flight& a, const BotGrid::Flight& b) {
     return true;
 }
 
-void around(const RowCol& c, RowCol out[6], int& n) {
-    n = 0;
-    if (!c.inGrid()) return;
-    const int d = (c.row % 2 != 0) ? c.col + 1 : c.col - 1;
-    const RowCol cand[6] = {{c.row, c.col - 1}, {c.row, c.col + 1}, {c.row - 1, c.col},
-                            {c.row + 1, c.col}, {c.row - 1, d},     {c.row + 1, d}};
-    for (const RowCol& x : cand)
-        if (x.inGrid()) out[n++] = x;
-}
-
 } // namespace
 
 double ShotPlanner::immediate(const BotGrid::Outcome& o, int goalLeft, int shotsAfter) {
@@ -84,12 +74,12 @@ double ShotPlanner::position(const BotGrid& g, const BotGrid::Goal& goal, std::v
     int count = 0;
     while (head < tail) {
         const RowCol x = queue[head++];
-        around(x, n, count);
+        count = GridModel::neighbours(x, n);
         for (int j = 0; j < count; ++j)
             if (n[j].row < rows) push(n[j].row, n[j].col);
     }
     auto exposed = [&](int r, int c) {
-        around(RowCol(r, c), n, count);
+        count = GridModel::neighbours(r, c, n);
         for (int j = 0; j < count; ++j)
             if (n[j].row < rows && open[static_cast<size_t>(n[j].row * GRID_COL_COUNT + n[j].col)])
                 return true;

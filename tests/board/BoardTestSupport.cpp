@@ -71,6 +71,12 @@ void TestPlayLayer::sureRemoveBubble(Circles* bubble) {
     calls.back().key = bubble->getKey();
 }
 
+void TestPlayLayer::bubbleCutLoose(Circles* bubble) {
+    record("bubbleCutLoose");
+    calls.back().cell = bubble->getRowCol();
+    calls.back().key = bubble->getKey();
+}
+
 void TestPlayLayer::showRemoveBubble(Circles* bubble) {
     record("showRemoveBubble");
     calls.back().cell = bubble->getRowCol();

@@ -54,6 +54,7 @@ public:
     void sureRemoveBubble(Circles* bubble) override;
     void showRemoveBubble(Circles* bubble) override;
     void popStarNumber() override { record("popStarNumber"); }
+    void bubbleCutLoose(Circles* bubble) override;
     void gameOver() override { record("gameOver"); }
     bool useMaoQiuTool() override { record("useMaoQiuTool"); return false; }
     void addScore(int points, const engine::Vec2& point, Circles* bubble) override;
