@@ -71,7 +71,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
-#include "play/LandingGuide.h"
+#include "bot/LandingGuide.h"
 #include "engine/storage/UserDefault.h"
 #include "board/CollisionListener.h"
 

@@ -4,6 +4,9 @@
 
 #include "kit/BGMControl.h"
 #include "app/PhysicsDebugDraw.h"
+#include "board/AimLine.h"
+#include "board/CircleMapLayer.h"
+#include "bot/LandingGuide.h"
 #include "data/NamePattern.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Director.h"
@@ -43,6 +46,10 @@ CirSetOutScene* CirSetOutScene::create() {
 CirSetOutScene::CirSetOutScene() { UserData::sharedUserData()->setIsYingdaoEnd(false); }
 
 CirSetOutScene::~CirSetOutScene() {
+    // The aim line forgets the landing guide that goes with this layer (the play layer, still a
+    // child here, may be held a little longer).
+    if (m_landingGuide && m_playLayer && m_playLayer->getMapLayer() && m_playLayer->getMapLayer()->getAimLine())
+        m_playLayer->getMapLayer()->getAimLine()->setPredictor(nullptr);
     // The board deletes the world in its own destructor; the world is ours only when no play
     // layer ever took it.
     if (!m_worldHandedOver) delete m_world;
@@ -95,6 +102,12 @@ bool CirSetOutScene::init() {
     if (m_playLayer) {
         m_worldHandedOver = true;
         addChild(m_playLayer, 0);
+        // The aim line ends where the bot's flight says the shot settles.
+        CircleMapLayer* board = m_playLayer->getMapLayer();
+        if (board && board->getAimLine()) {
+            m_landingGuide = std::make_unique<LandingGuide>();
+            board->getAimLine()->setPredictor(m_landingGuide.get());
+        }
         // The keyboard, the game controller and the hovering mouse.
         addChild(KeyboardPlay::create(m_playLayer), 0);
     }

@@ -7,6 +7,7 @@
 class b2World;
 class b2Draw;
 class CirsetOutLayer;
+class LandingGuide;
 namespace engine {
 class Scene;
 class Sprite;
@@ -56,5 +57,6 @@ private:
     bool m_worldHandedOver = false;
     std::unique_ptr<b2Draw> m_debugDraw;
     CirsetOutLayer* m_playLayer = nullptr; // child, owned through the scene graph
+    std::unique_ptr<LandingGuide> m_landingGuide; // where the board's aim line ends
     engine::Sprite* m_underlay = nullptr;  // child
 };

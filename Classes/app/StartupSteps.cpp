@@ -5,6 +5,7 @@
 #include "engine/storage/UserDefault.h"
 #include "kit/BGMControl.h"
 #include "progress/GlobalData.h"
+#include "ui/PlayDialogMaker.h"
 
 namespace {
 constexpr float kDesignWidth = 720.f;
@@ -17,6 +18,7 @@ void StartupSteps::connectRooms() {
     BGMControl::installPlayGlobalsSounds();
     GlobalData::installHostHooks();
     installSceneRoutes();
+    installPlayDialogMaker();
 }
 
 void StartupSteps::applyScreenPolicy() {

@@ -5,9 +5,9 @@ class StartupSteps {
 public:
     /// Fills the seams through which the rooms below reach the ones above them: the play
     /// globals' sounds (BGMControl::installPlayGlobalsSounds), the host's hooks into the play
-    /// globals (GlobalData::installHostHooks), the scene routes (installSceneRoutes). The
-    /// start-up handler's constructor runs it before anything else; so do the tests' and the
-    /// fuzz targets' set-ups.
+    /// globals (GlobalData::installHostHooks), the scene routes (installSceneRoutes), the play
+    /// layer's dialogs (installPlayDialogMaker). The start-up handler's constructor runs it
+    /// before anything else; so do the tests' and the fuzz targets' set-ups.
     static void connectRooms();
     /// Picks the screen policy from the frame's height / width: strictly above 1.6 the fixed-width
     /// policy (the whole 720-unit width shows), otherwise fixed height (the whole 1280-unit height

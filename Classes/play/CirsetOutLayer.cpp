@@ -27,7 +27,6 @@
 #include "engine/ui/WidgetReader.h"
 #include "platform/HostBridge.h"
 #include "platform/OpJni.h"
-#include "play/LandingGuide.h"
 #include "play/PlayRules.h"
 #include "play/ScorePopups.h"
 #include "play/RaceRival.h"
@@ -37,7 +36,6 @@
 #include "board/GatherCircle.h"
 #include "board/QuorbelDown.h"
 #include "board/RemoveProb.h"
-#include "ui/QuorbelStopGame.h"
 #include "kit/UIUtil.h"
 
 namespace {
@@ -132,9 +130,6 @@ bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
         if (m_mapLayer) {
             m_mapLayer->setBoardHost(&m_boardHost);
             addChild(m_mapLayer);
-            // The aim line ends where the bot's flight says the shot settles.
-            m_landingGuide = std::make_unique<LandingGuide>();
-            if (m_mapLayer->getAimLine()) m_mapLayer->getAimLine()->setPredictor(m_landingGuide.get());
         }
     } else {
         // Refereeing without a board (tests, tools): the level file is read here.
@@ -355,10 +350,7 @@ void CirsetOutLayer::onBackKey() {
         UIUtil::tapButton(result, "btn_menu");
         return;
     }
-    if (auto* pause = dynamic_cast<QuorbelStopGame*>(getStopGameLayer())) {
-        pause->resume();
-        return;
-    }
+    if (PlayDialogs::resumePause(getStopGameLayer())) return;
     if (skipFinishing()) return;
     if (tutorialBlocksPause() || m_referee.isPauseLocked() || getStopGameLayer()) return;
     openPauseDialog(false);

@@ -19,7 +19,6 @@ class b2World;
 class BoardHost;
 class Circles;
 class CircleMapLayer;
-class LandingGuide;
 class ScorePopups;
 class RaceRival;
 
@@ -207,7 +206,6 @@ protected:
     int m_level = 0;
     engine::Node* m_scene = nullptr;             // weak: the play scene layer (CirSetOutScene, tag 41)
     CircleMapLayer* m_mapLayer = nullptr;        // weak: child
-    std::unique_ptr<LandingGuide> m_landingGuide; // where the board's aim line ends
     bool m_subscribed = false;
     // --- a race ---
     /// Before the board is built: a race's attempt starts from its seed (returned; 0: no race).

@@ -12,7 +12,7 @@
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/Widget.h"
 #include "play/CirsetOutLayer.h"
-#include "ui/QuorbelStopGame.h"
+#include "play/PlayDialogs.h"
 
 namespace {
 constexpr float kDegrees = 3.14159265f / 180.f;
@@ -104,11 +104,9 @@ bool KeyboardPlay::onKey(const engine::KeyEvent& e) {
     // Any key or button during the finishing sequence runs it to its end.
     if (e.isDown() && e.kind != engine::KeyEvent::Kind::PadAxis && m_play && m_play->skipFinishing()) return true;
     // P (Start on a controller) pauses and, with the pause dialog open, resumes.
-    if (m_play && ((e.kind == engine::KeyEvent::Kind::KeyDown && e.name == "P") || e.isPad("start")))
-        if (auto* pause = dynamic_cast<QuorbelStopGame*>(m_play->getStopGameLayer())) {
-            pause->resume();
-            return true;
-        }
+    if (m_play && ((e.kind == engine::KeyEvent::Kind::KeyDown && e.name == "P") || e.isPad("start")) &&
+        PlayDialogs::resumePause(m_play->getStopGameLayer()))
+        return true;
     if (!boardHasKeys()) return false;
     // The stick aims here (polled each frame), it does not move a focus ring.
     if (e.kind == engine::KeyEvent::Kind::PadAxis) return e.name == "leftx" || e.name == "lefty";

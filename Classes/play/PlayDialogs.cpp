@@ -4,15 +4,13 @@
 #include "engine/scene/Scene.h"
 #include "progress/CustomLevels.h"
 #include "kit/SceneRouter.h"
-#include "ui/QuorbelActing.h"
-#include "ui/QuorbelBuyLayer.h"
-#include "ui/QuorbelGuidence.h"
-#include "ui/QuorbelPraise.h"
-#include "ui/QuorbelRebirth.h"
-#include "ui/QuorbelStopGame.h"
-#include "ui/QuorbelVictory.h"
 
 namespace PlayDialogs {
+
+Maker& maker() {
+    static Maker made;
+    return made;
+}
 
 const char* name(Kind kind) {
     switch (kind) {
@@ -27,20 +25,7 @@ const char* name(Kind kind) {
 }
 
 engine::Node* create(Kind kind, CirsetOutLayer* layer) {
-    engine::Node* node = nullptr;
-    switch (kind) {
-    case Kind::Victory: node = QuorbelVictory::create(); break;
-    case Kind::Rebirth: node = QuorbelRebirth::create(); break;
-    case Kind::Praise: node = QuorbelPraise::create(); break;
-    case Kind::StopGame: {
-        QuorbelStopGame* pause = QuorbelStopGame::create();
-        if (pause) pause->setGameLayer(layer);
-        node = pause;
-        break;
-    }
-    case Kind::BuyLayer: node = QuorbelBuyLayer::create(); break;
-    case Kind::Guidence: node = QuorbelGuidence::create(); break;
-    }
+    engine::Node* node = maker().create ? maker().create(kind, layer) : nullptr;
     // A dialog whose layout could not be read: a plain layer under the same name, so that the
     // level is still refereed to its end.
     if (!node) node = engine::Layer::create();
@@ -49,11 +34,13 @@ engine::Node* create(Kind kind, CirsetOutLayer* layer) {
 }
 
 void refreshRevive(engine::Node* dialog) {
-    if (auto* revive = dynamic_cast<QuorbelRebirth*>(dialog)) revive->shuaxin();
+    if (maker().refreshRevive) maker().refreshRevive(dialog);
 }
 
+bool resumePause(engine::Node* dialog) { return maker().resumePause && maker().resumePause(dialog); }
+
 engine::Scene* loadingScene() {
-    if (engine::Scene* s = QuorbelActing::scene()) return s;
+    if (engine::Scene* s = maker().loadingScene ? maker().loadingScene() : nullptr) return s;
     engine::Scene* s = engine::Scene::create();
     s->setName("QuorbelActing");
     return s;

@@ -17,6 +17,7 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QuorbelStopGame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuorbelVictory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MyLevelsLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayDialogMaker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShareCodeDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RaceResultPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EnterCodeDialog.cpp

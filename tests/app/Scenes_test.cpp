@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/CirSetOutScene.h"
 #include "app/SoleScene.h"
+#include "app/StartupSteps.h"
 #include "data/NamePattern.h"
 #include "data/ShellTestSupport.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -15,13 +16,17 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
+#include "kit/SceneRouter.h"
 #include "platform/HostBridge.h"
 #include "platform/OpJni.h"
 #include "play/CirsetOutLayer.h"
+#include "play/PlayDialogs.h"
 #include "ui/GoGameLayer.h"
 #include "ui/InteractiveReward.h"
 #include "ui/QuorbelGiftBox.h"
 #include "ui/QuorbelStart.h"
+#include "ui/QuorbelStopGame.h"
+#include "ui/QuorbelVictory.h"
 
 namespace {
 
@@ -205,6 +210,36 @@ TEST_F(Scenes, LeavingTheMenuSceneEmptiesTheTextureCache) {
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     runFrames(1);
     EXPECT_EQ(engine::TextureCache::getInstance()->size(), 0u);
+}
+
+// The rooms below app/ reach its scenes and ui's dialogs only through the seams the start-up
+// fills. Empty, each way gives nothing (a null scene, false, a plain stand-in dialog under the
+// dialog's name); once StartupSteps::connectRooms has run, each gives the real one.
+TEST_F(Scenes, TheSeamsGiveNothingUntilTheStartUpConnectsTheRooms) {
+    UserData::sharedUserData()->currentLevel = 1;
+    for (const bool connected : {false, true}) {
+        SCOPED_TRACE(connected ? "connected" : "empty");
+        SceneRouter::routes() = {};
+        PlayDialogs::maker() = {};
+        if (connected) StartupSteps::connectRooms();
+
+        engine::Scene* menu = SceneRouter::menuScene(SceneRouter::MENU_MAP);
+        EXPECT_EQ(menu && dynamic_cast<SoleScene*>(menu->getChildByTag(SceneRouter::MENU_SCENE_TAG)), connected);
+        engine::Scene* editor = SceneRouter::editorScene();
+        EXPECT_EQ(editor != nullptr, connected);
+        EXPECT_FALSE(SceneRouter::menuLoaded()); // no menu scene runs
+
+        engine::Node* victory = PlayDialogs::create(PlayDialogs::Kind::Victory, nullptr);
+        EXPECT_EQ(victory->getName(), "QuorbelVictory");
+        EXPECT_EQ(dynamic_cast<QuorbelVictory*>(victory) != nullptr, connected);
+        EXPECT_FALSE(PlayDialogs::resumePause(victory)); // not the pause dialog, either way
+        engine::Node* pause = PlayDialogs::create(PlayDialogs::Kind::StopGame, nullptr);
+        EXPECT_EQ(dynamic_cast<QuorbelStopGame*>(pause) != nullptr, connected);
+        // The stand-in loading scene carries the screen's name; the real one holds the screen.
+        EXPECT_EQ(PlayDialogs::loadingScene()->getName() == "QuorbelActing", !connected);
+    }
+    engine::Director::getInstance()->runWithScene(SceneRouter::playScene());
+    EXPECT_NE(CirsetOutLayer::running(), nullptr);
 }
 
 TEST_F(Scenes, ThePlaySceneOwnsTheWorldAndRoutesIntoThePlayLayer) {

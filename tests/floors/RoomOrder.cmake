@@ -2,9 +2,7 @@
 # under Classes/; their order is the one line at the top of Classes/README.md that reads, indented
 # by four spaces, "top → … → bottom". Every folder must stand in that line and every name in it
 # must be a folder. An include counts by its first folder after any "../" ("kit/UIUtil.h").
-# Run: cmake -DQUORBEL_ROOT=<repository> [-DALLOWED=<file>] -P tests/floors/RoomOrder.cmake
-# ALLOWED names upward includes still to be mended, one "room/File -> room/Header" a line; each
-# must still occur, so the list only shrinks.
+# Run: cmake -DQUORBEL_ROOT=<repository> -P tests/floors/RoomOrder.cmake
 cmake_minimum_required(VERSION 3.20)
 if(NOT IS_DIRECTORY "${QUORBEL_ROOT}/Classes")
   message(FATAL_ERROR "QUORBEL_ROOT='${QUORBEL_ROOT}' holds no Classes/ folder")
@@ -43,12 +41,6 @@ foreach(folder ${folders})
   endif()
 endforeach()
 
-set(allowed "")
-if(ALLOWED)
-  file(STRINGS "${ALLOWED}" allowed REGEX "^[^#].* -> ")
-endif()
-set(seen "")
-
 file(GLOB_RECURSE sources RELATIVE "${QUORBEL_ROOT}/Classes"
      "${QUORBEL_ROOT}/Classes/*.h" "${QUORBEL_ROOT}/Classes/*.hpp" "${QUORBEL_ROOT}/Classes/*.cpp"
      "${QUORBEL_ROOT}/Classes/*.inl")
@@ -64,26 +56,14 @@ foreach(source ${sources})
       set(target "${CMAKE_MATCH_2}")
       set(header "${CMAKE_MATCH_2}/${CMAKE_MATCH_3}")
       if(DEFINED rank_${target} AND rank_${target} LESS rank_${room})
-        set(edge "${source} -> ${header}")
-        if(edge IN_LIST allowed)
-          list(APPEND seen "${edge}")
-        else()
-          string(APPEND faults "\n  ${source} includes ${header}: ${target}/ stands above ${room}/")
-        endif()
+        string(APPEND faults "\n  ${source} includes ${header}: ${target}/ stands above ${room}/")
       endif()
     endif()
   endforeach()
-endforeach()
-
-foreach(edge IN LISTS allowed)
-  if(NOT edge IN_LIST seen)
-    string(APPEND faults "\n  '${edge}' is listed in ${ALLOWED} but no longer happens: take it out")
-  endif()
 endforeach()
 
 if(faults)
   message(FATAL_ERROR "the rooms' order (${order_line}) is broken:${faults}")
 endif()
 list(LENGTH sources checked)
-list(LENGTH seen waiting)
-message(STATUS "${checked} game files include only rooms below their own (${waiting} listed exceptions)")
+message(STATUS "${checked} game files include only rooms below their own")

@@ -13,7 +13,7 @@
 #include "board/Circles.h"
 #include "engine/scene/Sprite.h"
 #include "bot/BotGrid.h"
-#include "play/LandingGuide.h"
+#include "bot/LandingGuide.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "play/LandingGuide.h"
+#include "bot/LandingGuide.h"
 
 #include "board/Circles.h"
 
