@@ -32,6 +32,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Widget.h"
 #include "bot/BotGrid.h"
+#include "rules/GridModel.h"
 #include "kit/SceneRouter.h"
 #include "play/CirsetOutLayer.h"
 #include "play/PlayDialogs.h"
@@ -297,16 +298,13 @@ int AutoPlayer::groupAt(const CircleMapLayer* board, const RowCol& cell, const s
     group.clear();
     if (!board || !cell.inGrid() || board->cells().getBubble(cell)) return 0;
     group.push_back(cell);
-    std::vector<RowCol> around;
-    for (size_t i = 0; i < group.size(); ++i) {
-        around.clear();
-        GetAround(group[i].row, group[i].col, around);
-        for (const RowCol& n : around) {
-            Circles* b = board->cells().getBubble(n);
-            if (!b || b->getKey() != key || b->getIsWaitRemove() || b->getIsRemoving()) continue;
-            if (std::find(group.begin(), group.end(), n) == group.end()) group.push_back(n);
-        }
-    }
+    GridModel::spread(
+        group, 0,
+        [&](const RowCol& n) {
+            const Circles* b = board->cells().getBubble(n);
+            return b && b->getKey() == key && b->isLive();
+        },
+        [&](const RowCol& n) { return std::find(group.begin(), group.end(), n) == group.end(); });
     return static_cast<int>(group.size());
 }
 
@@ -340,16 +338,11 @@ int AutoPlayer::fallCountAfter(const CircleMapLayer* board, const std::vector<Ro
             held[0][col] = true;
             queue.emplace_back(0, col);
         }
-    std::vector<RowCol> around;
-    for (size_t i = 0; i < queue.size(); ++i) {
-        around.clear();
-        GetAround(queue[i].row, queue[i].col, around);
-        for (const RowCol& n : around)
-            if (live(n) && !held[n.row][n.col]) {
-                held[n.row][n.col] = true;
-                queue.push_back(n);
-            }
-    }
+    GridModel::spread(queue, 0, live, [&](const RowCol& n) {
+        if (held[n.row][n.col]) return false;
+        held[n.row][n.col] = true;
+        return true;
+    });
     int falls = 0;
     for (int row = 0; row < GRID_ROW_COUNT; ++row)
         for (int col = 0; col < gridRowLength(row); ++col)
