@@ -18,6 +18,7 @@
 #include "ui/GoGameLayer.h"
 #include "ui/InteractiveReward.h"
 #include "ui/MyLevelsLayer.h"
+#include "ui/RaceButton.h"
 #include "ui/QuorbelBuyLayer.h"
 #include "ui/QuorbelGiftBox.h"
 #include "ui/QuorbelStart.h"
@@ -148,6 +149,7 @@ void SoleScene::showLevelMap(bool withLevelStart) {
     m_mapLayer = map;
     m_currentScreen = map;
     MyLevelsLayer::addMapButton(map);
+    RaceButton::addToMap(map);
     if (withLevelStart) map->addSelectedLayer();
 }
 

@@ -16,7 +16,7 @@ const engine::Color3B LINE(255, 255, 255);
 
 RaceCounter* RaceCounter::create(const RaceRival* rival, const std::string& title) {
     auto* node = new RaceCounter();
-    if (node->init(rival, title)) {
+    if (node->setUp(rival, title)) {
         node->autorelease();
         return node;
     }
@@ -24,7 +24,7 @@ RaceCounter* RaceCounter::create(const RaceRival* rival, const std::string& titl
     return nullptr;
 }
 
-bool RaceCounter::init(const RaceRival* rival, const std::string& title) {
+bool RaceCounter::setUp(const RaceRival* rival, const std::string& title) {
     if (!Node::init()) return false;
     m_rival = rival;
     setName(NAME);

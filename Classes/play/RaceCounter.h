@@ -29,7 +29,7 @@ public:
     const std::string& text() const { return m_text; }
 
 private:
-    bool init(const RaceRival* rival, const std::string& title);
+    bool setUp(const RaceRival* rival, const std::string& title);
 
     const RaceRival* m_rival = nullptr;
     engine::Label* m_line = nullptr;

@@ -6,17 +6,16 @@
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/events/NotificationCenter.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutAnimationManager.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
-#include "play/RaceRival.h"
 #include "progress/GlobalData.h"
 #include "progress/UserData.h"
 #include "ui/GoGameLayer.h"
+#include "ui/RaceButton.h"
 #include "ui/UiDelegate.h"
 #include "kit/UIUtil.h"
 
@@ -31,8 +30,6 @@ constexpr int Z_TREE = 18;
 constexpr float PRESS_TIME = 0.1f;
 /// Between "LEVEL" and the level number.
 constexpr float LEVEL_GAP = 16.f;
-/// The race button's centre, points above the bottom: between the dialog and the map's buttons.
-constexpr float RACE_BUTTON_Y = 205.f;
 
 // Slot k's widgets: "skillK_bt" (buy), "selected_skillK_pic", "skillK_bt_pannel", "skillK_data"
 // (stock) and "skillK_selected" (the mark that shows it is taken into the level).
@@ -120,41 +117,18 @@ bool QuorbelChoose::init() {
         }
     }
 
-    // Race the bot: off, the expert, the casual bot, off... Where no bot can run beside the game
-    // (a web page) the button is greyed and a line says why.
+    // Race the bot, below the dialog where the map has it (greyed, with its line, where no bot
+    // can run).
     Widget* extras = Widget::create();
     extras->setName("level_start_extras");
     UIUtil::addWidgetLayer(this, extras, Z_TREE + 1, UIUtil::PRIORITY_CHOOSE - 2);
-    const Size visible = Director::getInstance()->getVisibleSize();
-    m_raceButton = UIUtil::addDialogButton(extras, RACE_BUTTON, raceTitle(RaceChoice::rival()),
-                                           Vec2(visible.width / 2.f, RACE_BUTTON_Y), "MasterMap/ui/btn_purple_small",
-                                           330.f, 66.f, PRESS_TIME, [this]() { nextRace(); });
-    if (std::string why; !RaceRival::available(&why)) {
-        m_raceButton->setTitleText(raceTitle(RaceChoice::Rival::None));
-        UIUtil::setEnabled(m_raceButton, false);
-        UIUtil::addDialogLabel(extras, RACE_LINE, why, Vec2(visible.width / 2.f, RACE_BUTTON_Y - 58.f), 20.f,
-                               Color3B(255, 246, 230), 620.f);
-    }
+    RaceButton::addAtMapPlace(extras, RACE_BUTTON);
 
     refresh();
     setInputEnabled(false);
     return true;
 }
 
-std::string QuorbelChoose::raceTitle(RaceChoice::Rival rival) {
-    switch (rival) {
-    case RaceChoice::Rival::Expert: return "Race: expert bot";
-    case RaceChoice::Rival::Casual: return "Race: casual bot";
-    case RaceChoice::Rival::None: break;
-    }
-    return "Race the bot: off";
-}
-
-void QuorbelChoose::nextRace() {
-    if (!RaceRival::available()) return;
-    RaceChoice::choose(RaceChoice::nextRival(RaceChoice::rival()), RaceChoice::fixedSeed());
-    if (m_raceButton) m_raceButton->setTitleText(raceTitle(RaceChoice::rival()));
-}
 
 void QuorbelChoose::setInputEnabled(bool on) {
     UIUtil::setTouch(m_play, on);

@@ -5,11 +5,9 @@
 #include "data/SkillTable.h"
 
 #include "engine/scene/Layer.h"
-#include "play/RaceChoice.h"
 
 class UiDelegate;
 namespace engine {
-class Button;
 enum class TouchEventType;
 class Widget;
 }
@@ -18,9 +16,7 @@ class Widget;
 /// boosters the player may take into the level, one slot per row of SkillTable::BOOSTERS. Added
 /// by GoGameLayer::addSelectedLayer at z-order 18. Posts "selected_addskill_msg" (after setting
 /// buySkillType) and "selected_play_msg".
-/// Below it, "Race the bot" (`level_start_race`) steps through off, the expert bot and the casual
-/// bot (RaceChoice, kept for the levels after); where no bot can run beside the game it is greyed
-/// and `level_start_race_line` says why.
+/// Below it, "Race the bot" (RaceButton `level_start_race`).
 class QuorbelChoose : public engine::Layer {
 public:
     static constexpr int SLOTS = SkillTable::BOOSTER_SLOTS;
@@ -29,9 +25,7 @@ public:
     static constexpr int TAG_BUY1 = 2051, TAG_PIC1 = 2056;
     static constexpr int TAG_PLAY = 2054, TAG_CLOSE = 2055;
     static constexpr const char* RACE_BUTTON = "level_start_race";
-    static constexpr const char* RACE_LINE = "level_start_race_line";
-    /// The race button's title for `rival`: "Race the bot: off", "Race: expert bot", ...
-    static std::string raceTitle(RaceChoice::Rival rival);
+    static constexpr const char* RACE_LINE = "level_start_race_line"; ///< the line under a greyed RACE_BUTTON
 
     static QuorbelChoose* create();
     bool init() override;
@@ -65,8 +59,6 @@ private:
     void setInputEnabled(bool on);
     void requestPurchase(int slot);
     void finishPlay();
-    /// The race button: the next rival.
-    void nextRace();
 
     UiDelegate* m_mainScene = nullptr; // weak: the menu scene
     engine::Widget* m_root = nullptr; // child
@@ -81,5 +73,4 @@ private:
     engine::Widget* m_play = nullptr, *m_close = nullptr;
     engine::Widget* m_buyButtons[SLOTS] = {};
     engine::Widget* m_pictures[SLOTS] = {}; // skill pictures
-    engine::Button* m_raceButton = nullptr; // weak: in the extras layer
 };

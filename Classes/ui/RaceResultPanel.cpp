@@ -22,7 +22,7 @@ const engine::Color3B BOT(150, 228, 255);
 RaceResultPanel* RaceResultPanel::create(CirsetOutLayer* layer, bool won, int score) {
     if (!layer || !layer->getRace()) return nullptr;
     auto* panel = new RaceResultPanel();
-    if (panel->init(layer, won, score)) {
+    if (panel->setUp(layer, won, score)) {
         panel->autorelease();
         return panel;
     }
@@ -30,7 +30,7 @@ RaceResultPanel* RaceResultPanel::create(CirsetOutLayer* layer, bool won, int sc
     return nullptr;
 }
 
-bool RaceResultPanel::init(CirsetOutLayer* layer, bool won, int score) {
+bool RaceResultPanel::setUp(CirsetOutLayer* layer, bool won, int score) {
     if (!Node::init()) return false;
     m_layer = layer;
     m_won = won;

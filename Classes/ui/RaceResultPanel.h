@@ -27,7 +27,7 @@ public:
     void onExit() override;
 
 private:
-    bool init(CirsetOutLayer* layer, bool won, int score);
+    bool setUp(CirsetOutLayer* layer, bool won, int score);
     /// The bot's column and the verdict, made again only when the bot's state changed.
     void refresh();
 

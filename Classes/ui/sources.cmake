@@ -20,5 +20,6 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PlayDialogMaker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShareCodeDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RaceResultPanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RaceButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EnterCodeDialog.cpp
 )

@@ -27,6 +27,7 @@
 #include "progress/UserData.h"
 #include "ui/GoGameLayer.h"
 #include "ui/QuorbelChoose.h"
+#include "ui/RaceButton.h"
 #include "ui/RaceResultPanel.h"
 #include "kit/UIUtil.h"
 
@@ -208,8 +209,24 @@ TEST_F(Race, TheRealBotRacesInAChildProcessOfTheGame) {
     EXPECT_EQ(labelText(RaceResultPanel::VERDICT_NAME), RaceRival::verdict(false, layer->getRaceShots(), 300, race->result()));
 }
 
-TEST_F(Race, TheStartDialogStepsThroughTheBotsAndIsGreyedWhereNoBotCanRun) {
+TEST_F(Race, TheMapAndTheStartDialogStepThroughTheBotsAndAreGreyedWhereNoBotCanRun) {
     scriptRivals();
+    // The map's button: what a player taps before any level (a map level opens at once).
+    Director::getInstance()->runWithScene(SoleScene::scene(1));
+    runSeconds(1.f);
+    auto* onMap = dynamic_cast<Button*>(findNamed(running(), RaceButton::MAP_NAME));
+    ASSERT_NE(onMap, nullptr);
+    EXPECT_EQ(onMap->getTitleText(), "Race the bot: off");
+    tap(onMap);
+    runFrames(2);
+    EXPECT_EQ(RaceChoice::rival(), RaceChoice::Rival::Expert);
+    EXPECT_EQ(onMap->getTitleText(), "Race: expert bot");
+    screenshot("race_map");
+    tap(onMap);
+    tap(onMap);
+    runFrames(2);
+    ASSERT_EQ(RaceChoice::rival(), RaceChoice::Rival::None);
+
     auto openStartDialog = [] {
         Director::getInstance()->runWithScene(SoleScene::scene(1));
         runSeconds(1.f);
@@ -228,7 +245,7 @@ TEST_F(Race, TheStartDialogStepsThroughTheBotsAndIsGreyedWhereNoBotCanRun) {
         tap(button);
         runFrames(2);
         EXPECT_EQ(RaceChoice::rival(), expected);
-        EXPECT_EQ(button->getTitleText(), QuorbelChoose::raceTitle(expected));
+        EXPECT_EQ(button->getTitleText(), RaceButton::title(expected));
     }
     screenshot("race_start_dialog");
 
@@ -237,13 +254,21 @@ TEST_F(Race, TheStartDialogStepsThroughTheBotsAndIsGreyedWhereNoBotCanRun) {
     button = openStartDialog();
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isEnabled());
-    EXPECT_EQ(button->getTitleText(), QuorbelChoose::raceTitle(RaceChoice::Rival::None));
+    EXPECT_EQ(button->getTitleText(), RaceButton::title(RaceChoice::Rival::None));
     EXPECT_EQ(labelText(QuorbelChoose::RACE_LINE),
               "Racing the bot needs the desktop game: a web page cannot run the bot beside it.");
     tap(button);
     runFrames(2);
     EXPECT_EQ(RaceChoice::rival(), RaceChoice::Rival::Expert) << "a greyed button changes nothing";
     screenshot("race_start_dialog_greyed");
+    Director::getInstance()->runWithScene(SoleScene::scene(1));
+    runSeconds(1.f);
+    onMap = dynamic_cast<Button*>(findNamed(running(), RaceButton::MAP_NAME));
+    ASSERT_NE(onMap, nullptr);
+    EXPECT_FALSE(onMap->isEnabled());
+    EXPECT_EQ(labelText(std::string(RaceButton::MAP_NAME) + "_line"),
+              "Racing the bot needs the desktop game: a web page cannot run the bot beside it.");
+    screenshot("race_map_greyed");
     // A race chosen before is no race there: no bot, no counter, the bubbles drawn as always.
     m_requests.clear();
     CirsetOutLayer* layer = startPlay(3);
