@@ -14,6 +14,10 @@ namespace {
 
 using Value = rapidjson::Value;
 
+// Coins a pack credits and a skill or the revive costs: a price below zero would pay the
+// player for buying, so anything outside [0, this] reads as 0 with a line naming the file.
+constexpr int MAX_COINS_IN_FILE = 10'000'000;
+
 // Clears `list`, then appends one record per object element of the array member `key`.
 template <class T, class ReadFn>
 void readList(JsonFields& f, const Value& root, const char* key, std::vector<T>& list, ReadFn read) {
@@ -133,7 +137,7 @@ void UiConfigDec::loadConfigText(const std::string& text, const std::string& fil
         r.pricestr = f.getString(e, "pricestr");
         r.price = f.getFloat(e, "price");
         r.goldstr = f.getString(e, "goldstr");
-        r.goldnumber = f.getInt(e, "goldnumber");
+        r.goldnumber = f.getIntIn(e, "goldnumber", 0, MAX_COINS_IN_FILE);
         r.discountstr = f.getString(e, "discountstr");
     });
     readList(f, root, "skillitems", skillitems, [&f](const Value& e, SKILLITEMS& r) {
@@ -142,7 +146,7 @@ void UiConfigDec::loadConfigText(const std::string& text, const std::string& fil
             t.beishustr = f.getString(p, "beishustr");
             t.beishunumber = f.getIntTruncated(p, "beishunumber");
             t.goldstr = f.getString(p, "goldstr");
-            t.goldnumber = f.getInt(p, "goldnumber");
+            t.goldnumber = f.getIntIn(p, "goldnumber", 0, MAX_COINS_IN_FILE);
             t.picpath = f.getString(p, "picpath");
             t.scal = f.getFloat(p, "scal");
         });
@@ -166,7 +170,7 @@ void UiConfigDec::loadConfigText(const std::string& text, const std::string& fil
         r.armpath = f.getString(e, "armpath");
     });
     if (const Value* o = f.getObject(root, "mainadd5")) {
-        mainadd5.goldnumber = f.getInt(*o, "goldnumber");
+        mainadd5.goldnumber = f.getIntIn(*o, "goldnumber", 0, MAX_COINS_IN_FILE);
         mainadd5.addbubblenum = f.getInt(*o, "addbubblenum");
     }
     addThreeBubbleNum = 3;

@@ -114,6 +114,32 @@ TEST_F(NumbersFromFiles, AnEmptyConfigurationFileLogsOneLine) {
     EXPECT_EQ(log.count("price"), 1);
 }
 
+TEST_F(NumbersFromFiles, CoinAmountsOutsideTheirRangeReadAsNothing) {
+    // A negative price would pay the player for buying; a pack of more coins than an int
+    // holds would wrap.
+    struct Case {
+        const char* what;
+        const char* number;
+        int read;
+        int lines;
+    } cases[] = {{"a price", "250", 250, 0}, {"below zero", "-500", 0, 1}, {"far too many", "2000000000", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string n = c.number;
+        res.write("UI/ui_cfg.json", R"({"shop": [{"goldnumber": )" + n + R"(}], "mainadd5": {"goldnumber": )" + n +
+                                        R"(}, "skillitems": [{"skillth": 1, "param": [{"goldnumber": )" + n + "}]}]}");
+        shell_test::LogCapture log;
+        UiConfigDec* cfg = UiConfigDec::getInstance();
+        cfg->InitUiConfig("UI/ui_cfg.json");
+        ASSERT_EQ(cfg->shop.size(), 1u);
+        ASSERT_EQ(cfg->skillitems.size(), 1u);
+        EXPECT_EQ(cfg->shop[0].goldnumber, c.read);
+        EXPECT_EQ(cfg->mainadd5.goldnumber, c.read);
+        EXPECT_EQ(cfg->skillitems[0].param[0].goldnumber, c.read);
+        EXPECT_EQ(log.count("UI/ui_cfg.json"), c.lines); // the file's first fault only
+    }
+}
+
 // Arrays nested deeper than any stack could follow in recursion (a level file of this made the
 // game fall over on start): read without recursion, refused or read for what they hold.
 TEST_F(NumbersFromFiles, NestingDeeperThanTheStackIsReadWithoutRecursion) {
