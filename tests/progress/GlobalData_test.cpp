@@ -217,15 +217,17 @@ TEST_F(PlayGlobals, APackWithoutItsShopEntryCreditsNothing) {
 }
 
 TEST_F(PlayGlobals, APurchaseOnAnEditedBalanceStaysInTheIntRange) {
-    // The store and the pack's "goldnumber" hold whatever a player wrote into them; the credit
-    // stops at either end of the int range instead of wrapping round, and is exact in between.
+    // The store holds whatever a player wrote into it; the credit stops at the end of the int
+    // range instead of wrapping round, and is exact below it. A pack's "goldnumber" outside
+    // [0, 10,000,000] credits nothing.
     struct Case {
         int balance, pack, expected;
     } cases[] = {
-        {2147483000, 2147483647, INT_MAX},
-        {-2147483000, -2147483647, INT_MIN},
+        {2147483000, 10000000, INT_MAX},
+        {2147483000, 2147483647, 2147483000},
+        {-2147483000, -2147483647, -2147483000},
         {-50, 20, -30},
-        {-2147483000, -600, -2147483600},
+        {-2147483000, -600, -2147483000},
     };
     for (const Case& c : cases) {
         res.write("UI/ui_cfg.json", R"({"shop": [{"goldnumber": )" + std::to_string(c.pack) + "}]}");
