@@ -256,7 +256,9 @@ BotGrid::Flight BotGrid::fly(const engine::Vec2& from, float angleDeg, int maxBo
         // Where the listener puts the shot: the free cell nearest to its centre now (air
         // bubbles passed in earlier frames have gone by then).
         f.cell = nearestFree(static_cast<int>(p.x), static_cast<int>(p.y), f.air, airBefore);
-        f.event = touched ? (firstTouch ? Event::Settle : event) : Event::Ceiling;
+        // The board takes the ceiling's contact (the general queue) before a bomb's or a
+        // rainbow's touch of a bubble in the same frame: the skill then pops alone.
+        f.event = touched && !(firstTouch && atCeiling) ? (firstTouch ? Event::Settle : event) : Event::Ceiling;
         return f;
     }
     return f;

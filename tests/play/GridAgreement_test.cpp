@@ -39,14 +39,15 @@ struct RandomBoard {
     int goalType = 0;
 };
 
-/// A board of 5 to 9 rows hanging from a full top row: mostly colours, a few rocks, lightning,
+/// A board of 5 to 9 rows (one in four 12 to 20) hanging from a full top row: mostly colours, a few rocks, lightning,
 /// black holes and air bubbles (one board in four full of air), clouds over some colours, a seven-cell gem on one board in
 /// two, and floor tiles under some cells. The goal type goes round 0, 1, 2.
 RandomBoard randomBoard(std::mt19937& rng, int index) {
     RandomBoard b;
     std::uniform_real_distribution<double> u(0.0, 1.0);
     auto pick = [&](int n) { return static_cast<int>(u(rng) * n) % n; };
-    const int rows = 5 + pick(5);
+    // One board in four is 12 to 20 rows deep: a rainbow then takes only the lowest eleven rows.
+    const int rows = index % 4 == 1 ? 12 + pick(9) : 5 + pick(5);
     // One board in four is full of air bubbles, where a shot often meets two in one frame.
     const double air = index % 4 == 3 ? 0.25 : 0.05;
     std::vector<std::vector<LevelDesc::Cell>> grid(static_cast<size_t>(rows));
@@ -87,8 +88,10 @@ RandomBoard randomBoard(std::mt19937& rng, int index) {
     b.desc.type = b.goalType;
     b.desc.goalKey = b.goalType == GoalType::TILES ? "star" : b.goalType == GoalType::GEMS ? "baoshi" : "hong";
     for (int t = 0; t < 8; ++t) {
-        const int r = pick(rows + 2);
-        b.desc.tiles.push_back({"star", r, pick(gridRowLength(r))});
+        const int r = pick(rows + 2), c = pick(gridRowLength(r));
+        const bool taken = std::any_of(b.desc.tiles.begin(), b.desc.tiles.end(),
+                                       [&](const LevelDesc::Tile& x) { return x.row == r && x.col == c; });
+        if (!taken) b.desc.tiles.push_back({"star", r, c});
     }
     b.desc.chances = {"hong", "lan", "lv", "huang"};
     b.desc.number = 999; // never met: every shot of the board is played
