@@ -230,6 +230,12 @@ bool checkGameFlags(const engine::CommandLine& commandLine, std::string& error) 
             error = "--race is the player's side of a race; the bot's side is --autoplay --race-seed S";
             return false;
         }
+        // A recording holds no race (its bubbles come from the race's own stream, and its bot
+        // from a child): it would replay other bubbles.
+        if (!commandLine.options().recordPath.empty() || !commandLine.options().replayPath.empty()) {
+            error = "--race cannot be recorded or replayed: give --record or --replay without it";
+            return false;
+        }
     }
     if (commandLine.has("race-seed")) {
         const std::string value = commandLine.value("race-seed");

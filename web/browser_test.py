@@ -344,6 +344,7 @@ def play(tools, url, out, figures):
         raise Failure("the sound did not start after the first touch (%s)" % figures["audio"])
     time.sleep(1.0)
     game.screenshot("2-map")
+    race_greyed(game, figures)
 
     # Only the first finger counts: level 1 tapped by a second finger, while the first rests on
     # the map beside the rows, opens nothing.
@@ -459,6 +460,27 @@ def play(tools, url, out, figures):
 
     ask_bot(game, figures)
     return game
+
+
+def race_greyed(game, figures):
+    """Racing the bot on the level map: a page starts no process for the bot to race in, so the
+    button shows greyed, its line says why, and a tap changes nothing."""
+    def named(dump, name):
+        return game.find(dump, lambda n: n.get("name") == name)
+
+    dump = game.scene()
+    race = named(dump, "map_race")
+    line = named(dump, "map_race_line")
+    if not race or race.get("bright", True):
+        raise Failure("the map's Race the bot button is missing or not greyed in the browser")
+    if not line or "desktop" not in (line.get("text") or ""):
+        raise Failure("the map's greyed Race the bot button has no line saying why (%r)" % (line or {}).get("text"))
+    game.tap_node(dump, race)
+    time.sleep(0.5)
+    dump = game.scene()
+    if named(dump, "map_race").get("title", "Race the bot: off") != "Race the bot: off" or not named(dump, "map_race_line"):
+        raise Failure("a tap on the greyed Race the bot button changed it")
+    figures["race_the_bot"] = "greyed: " + line.get("text")
 
 
 def ask_bot(game, figures):
