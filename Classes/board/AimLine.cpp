@@ -79,7 +79,7 @@ void AimLine::changeColor(Circles* bubble) {
     Drawing = false;
     // "line/<armatureName>.png", built in storage kept from call to call (every shot changes
     // the colour).
-    if (bubble && !bubble->getIsCaiQiu() && !bubble->getIsZhaDan() && !bubble->getIsHuoQiu())
+    if (bubble && !bubble->flags().IsCaiQiu && !bubble->flags().IsZhaDan && !bubble->flags().IsHuoQiu)
         nextPicture.assign("line/").append(bubble->getData().armatureName).append(".png");
     else
         nextPicture.assign(RED_DOT);

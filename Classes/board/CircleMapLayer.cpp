@@ -389,20 +389,20 @@ void CircleMapLayer::syncBodies(float dt, Circles*& fireball, Circles*& flying) 
             if (bubble->getRowIndex() != -1) node->setPosition(p.x * PTM_RATIO, p.y * PTM_RATIO - scrollY);
             else node->setPosition(p.x * PTM_RATIO, p.y * PTM_RATIO);
 
-            if (bubble->getIsSleep()) b->SetAwake(false);
-            if (bubble->getIsfall()) {
+            if (bubble->flags().IsSleep) b->SetAwake(false);
+            if (bubble->flags().Isfall) {
                 node->setRotation(-b->GetAngle() * RAD_TO_DEG);
                 // A falling bubble that came to rest outside the jars (on a rim, on the floor)
                 // would keep the board busy for ever: once its body sleeps it is taken away, and
                 // one that never comes to rest (bouncing on a fluff ball) when its time is up.
-                bubble->setFallSeconds(bubble->getFallSeconds() + dt);
-                if (!b->IsAwake() || bubble->getFallSeconds() > Circles::LOOSE_SECONDS) bubble->removeBubbleLater();
+                bubble->flags().FallSeconds = bubble->flags().FallSeconds + dt;
+                if (!b->IsAwake() || bubble->flags().FallSeconds > Circles::LOOSE_SECONDS) bubble->removeBubbleLater();
             }
-            if (bubble->getIsMoving()) moving = true;
-            if (bubble->getIsHuoQiu()) fireball = bubble;
-            if (bubble->getRowIndex() == -1 && bubble->getIsMoving()) {
+            if (bubble->flags().IsMoving) moving = true;
+            if (bubble->flags().IsHuoQiu) fireball = bubble;
+            if (bubble->getRowIndex() == -1 && bubble->flags().IsMoving) {
                 flying = bubble;
-                if (bubble->getIsShootBubble()) {
+                if (bubble->flags().IsShootBubble) {
                     // Every shot flies at exactly 50 m/s, whatever it bounced off.
                     b2Vec2 v = b->GetLinearVelocity();
                     const float len = v.Length();
@@ -414,7 +414,7 @@ void CircleMapLayer::syncBodies(float dt, Circles*& fireball, Circles*& flying) 
             }
             // Set only when it changes: showing an armature brings its bones up to date, which a
             // shown one always is.
-            const bool shown = levelComplete || bubble->getIsReadyShow();
+            const bool shown = levelComplete || bubble->flags().IsReadyShow;
             if (node->isVisible() != shown) node->setVisible(shown);
         } else {
             node->setPosition(p.x * PTM_RATIO, p.y * PTM_RATIO);

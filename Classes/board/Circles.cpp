@@ -8,6 +8,7 @@
 #include "board/BoardAnimation.h"
 #include "board/BoardHost.h"
 #include "board/CircleMapLayer.h"
+#include "board/ReadyKinds.h"
 #include "board/LaunchOrder.h"
 #include "data/GameNumbers.h"
 #include "data/GoalTable.h"
@@ -100,103 +101,7 @@ bool Circles::initWithData(const BUBBLE_DATA& record, CircleMapLayer* owner) {
     return true;
 }
 
-namespace {
-
-bool catalogueHasKey(const std::string& key) {
-    const auto& all = QuorbelCSVData::SharedBubbleDate()->GetBubbleDate();
-    return std::any_of(all.begin(), all.end(), [&](const BUBBLE_DATA& d) { return d.key == key; });
-}
-
-bool listed(const std::vector<const std::string*>& keys, const std::string& key) {
-    return std::any_of(keys.begin(), keys.end(), [&](const std::string* k) { return *k == key; });
-}
-
-/// The keys a new ready bubble may take: the level's chance entries whose key hangs in the
-/// eight rows above the first empty row, else every entry. Entries naming no catalogue kind
-/// are left out (the catalogue would answer them with its last row).
-void readyCandidates(const CircleMapLayer* board, std::vector<const std::string*>& keys) {
-    const std::vector<ObjChance>& chances = KelvoJsonData::getInstance()->chanceList;
-
-    // The bottom row: the first row from the top without any bubble.
-    int bottom = 0;
-    if (board) {
-        for (int r = 0; r < GRID_ROW_COUNT; ++r) {
-            bool any = false;
-            for (int c = 0; c < gridRowLength(r) && !any; ++c) any = board->cells().getBubble(r, c) != nullptr;
-            if (!any) {
-                bottom = r;
-                break;
-            }
-        }
-    }
-
-    bool anyUsable = false;
-    for (const ObjChance& entry : chances) {
-        if (!catalogueHasKey(entry.Key)) continue;
-        anyUsable = true;
-        bool found = false;
-        for (int r = bottom - 1; r >= std::max(bottom - 8, 0) && !found; --r) {
-            for (int c = 0; c < gridRowLength(r); ++c) {
-                const Circles* b = board->cells().getBubble(r, c);
-                if (b && b->getKey() == entry.Key) {
-                    found = true;
-                    keys.push_back(&entry.Key);
-                    break;
-                }
-            }
-        }
-    }
-    if (keys.empty() && anyUsable)
-        for (const ObjChance& entry : chances)
-            if (catalogueHasKey(entry.Key)) keys.push_back(&entry.Key);
-}
-
-/// When the level's chance list offers nothing usable: the ordinary kinds hanging on the
-/// board (in row-major order), else the first ordinary kind of the catalogue.
-void fallbackCandidates(const CircleMapLayer* board, std::vector<const std::string*>& keys) {
-    if (board) {
-        for (int r = 0; r < GRID_ROW_COUNT; ++r)
-            for (int c = 0; c < gridRowLength(r); ++c) {
-                const Circles* b = board->cells().getBubble(r, c);
-                if (b && b->getKind() == BubbleKind::ORDINARY && !listed(keys, b->getKey())) keys.push_back(&b->getKey());
-            }
-    }
-    if (keys.empty()) {
-        for (const auto& d : QuorbelCSVData::SharedBubbleDate()->GetBubbleDate())
-            if (d.kind == BubbleKind::ORDINARY) {
-                keys.push_back(&d.key);
-                break;
-            }
-    }
-}
-
-} // namespace
-
-const std::vector<const std::string*>& Circles::readyCandidateKeyRefs(const CircleMapLayer* board) {
-    // Kept from call to call: the reload asks for the candidates while a shot flies.
-    static std::vector<const std::string*> keys;
-    if (keys.capacity() < 32) keys.reserve(32);
-    keys.clear();
-    readyCandidates(board, keys);
-    if (keys.empty()) fallbackCandidates(board, keys);
-    return keys;
-}
-
-std::vector<std::string> Circles::readyCandidateKeys(const CircleMapLayer* board) {
-    std::vector<std::string> keys;
-    for (const std::string* k : readyCandidateKeyRefs(board)) keys.push_back(*k);
-    return keys;
-}
-
-const std::string* Circles::drawReadyKey(const CircleMapLayer* board) {
-    const std::vector<const std::string*>& keys = readyCandidateKeyRefs(board);
-    if (keys.empty()) return nullptr;
-    int index = static_cast<int>(engine::Random::next01() * static_cast<double>(keys.size()));
-    if (index >= static_cast<int>(keys.size())) index = 0;
-    return LaunchOrder::choose(keys, keys[static_cast<size_t>(index)]);
-}
-
-bool Circles::initReadyBubble(CircleMapLayer* owner) { return initReadyBubbleOfKind(drawReadyKey(owner), owner); }
+bool Circles::initReadyBubble(CircleMapLayer* owner) { return initReadyBubbleOfKind(ReadyKinds::draw(owner), owner); }
 
 bool Circles::initReadyBubbleOfKind(const std::string* key, CircleMapLayer* owner) {
     if (!Node::init()) return false;
@@ -369,7 +274,7 @@ void Circles::concealBody(bool hidePictures) {
     if (!body) return;
     removeJoint();
     removeBody();
-    IsShow = false;
+    m_flags.IsShow = false;
     if (hidePictures) {
         if (armature) armature->setVisible(false);
         if (overlay) overlay->setVisible(false);
@@ -378,7 +283,7 @@ void Circles::concealBody(bool hidePictures) {
 
 void Circles::showBody() {
     if (body) return;
-    IsShow = true;
+    m_flags.IsShow = true;
     if (armature) armature->setVisible(true);
     if (overlay) overlay->setVisible(true);
     fullBody = true;
@@ -387,7 +292,7 @@ void Circles::showBody() {
 
 void Circles::showBody2() {
     if (body) return;
-    IsShow = true;
+    m_flags.IsShow = true;
     fullBody = true;
     createBody();
 }
@@ -398,13 +303,13 @@ void Circles::showBody2() {
 void Circles::playStatic() { playMovement(armature, drawnArmatureName(), "Static"); }
 
 void Circles::playRound() {
-    if (IsHuoQiuMoving) return;
+    if (m_flags.IsHuoQiuMoving) return;
     playMovement(armature, drawnArmatureName(), "Round");
 }
 
 void Circles::playMoving() {
-    IsHuoQiuMoving = true;
-    IsMoving = true;
+    m_flags.IsHuoQiuMoving = true;
+    m_flags.IsMoving = true;
     playMovement(armature, drawnArmatureName(), "Moving");
 }
 
@@ -425,7 +330,7 @@ struct BackToStatic {
 } // namespace
 
 void Circles::playArmature(const char* movement) {
-    if (IsHuoQiuMoving || !armature) return;
+    if (m_flags.IsHuoQiuMoving || !armature) return;
     const std::string* played = playMovement(armature, drawnArmatureName(), movement);
     if (!played) return;
     armature->getAnimation()->setMovementEventCallFunc(
@@ -454,14 +359,14 @@ void Circles::replaceArmature(const std::string& name) {
     addChild(armature, Z_ARMATURE);
     if (body) body->GetUserData().pointer = reinterpret_cast<uintptr_t>(armature);
     overlay = nullptr; // the overlay was a child of the old picture
-    IsFunction = false;
+    m_flags.IsFunction = false;
 }
 
 void Circles::changeToHuoQiu() {
-    IsHuoQiu = true;
-    IsSkill = true;
-    IsZhaDan = false;
-    IsCaiQiu = false;
+    m_flags.IsHuoQiu = true;
+    m_flags.IsSkill = true;
+    m_flags.IsZhaDan = false;
+    m_flags.IsCaiQiu = false;
     replaceArmature("qev_fireball");
     data.armatureName = "qev_fireball";
     data.displayMode = "0";
@@ -472,10 +377,10 @@ void Circles::changeToHuoQiu() {
 }
 
 void Circles::changeToZhaDan() {
-    IsZhaDan = true;
-    IsSkill = true;
-    IsHuoQiu = false;
-    IsCaiQiu = false;
+    m_flags.IsZhaDan = true;
+    m_flags.IsSkill = true;
+    m_flags.IsHuoQiu = false;
+    m_flags.IsCaiQiu = false;
     replaceArmature("qev_zhadan");
     data.armatureName = "qev_zhadan";
     data.displayMode = "0";
@@ -486,10 +391,10 @@ void Circles::changeToZhaDan() {
 }
 
 void Circles::changeToCaiQiu() {
-    IsCaiQiu = true;
-    IsSkill = true;
-    IsHuoQiu = false;
-    IsZhaDan = false;
+    m_flags.IsCaiQiu = true;
+    m_flags.IsSkill = true;
+    m_flags.IsHuoQiu = false;
+    m_flags.IsZhaDan = false;
     replaceArmature("qev_caiqiu");
     data.armatureName = "qev_caiqiu";
     data.displayMode = "0";
@@ -527,15 +432,15 @@ void Circles::changeBaoshiColor(int colour) {
     playMovement(armature, formatPattern("%s_Static", {name}));
     if (body) body->GetUserData().pointer = reinterpret_cast<uintptr_t>(armature);
     overlay = nullptr;
-    IsFunction = false;
+    m_flags.IsFunction = false;
 }
 
 bool Circles::reduceLife() {
-    if (Lefe == 1) return false;
-    const int before = Lefe;
-    --Lefe;
+    if (m_flags.Lefe == 1) return false;
+    const int before = m_flags.Lefe;
+    --m_flags.Lefe;
     if (before == 3) playHit();
-    if (Lefe == 1) playHit01();
+    if (m_flags.Lefe == 1) playHit01();
     return true;
 }
 
@@ -566,12 +471,12 @@ void Circles::addFunction() {
     overlay->setPosition(armature->getAnchorPointInPoints());
     armature->addChild(overlay, Z_OVERLAY);
     playMovement(overlay, formatPattern("%s_Static", {record.armatureName}));
-    IsFunction = true;
+    m_flags.IsFunction = true;
 }
 
 void Circles::removeYunduo() {
-    if (!IsFunction) return;
-    IsFunction = false;
+    if (!m_flags.IsFunction) return;
+    m_flags.IsFunction = false;
     playMovement(overlay, "qev_yunduo_Remove");
 }
 
@@ -593,7 +498,7 @@ void Circles::makeLoose(float friction, float restitution, float density) {
 }
 
 void Circles::fallBubble() {
-    Isfall = true;
+    m_flags.Isfall = true;
     setIsRemoving(true);
     removeJoint();
     removeYunduo();
@@ -613,7 +518,7 @@ void Circles::fallBubble() {
 }
 
 void Circles::fallBubble2() {
-    Isfall = true;
+    m_flags.Isfall = true;
     setIsRemoving(true);
     removeJoint();
     removeYunduo();
@@ -627,7 +532,7 @@ void Circles::fallBubble2() {
 void Circles::removeBubble() {
     // Once scheduled, or once the removal step has run, nothing more: the play layer counts a
     // bubble only once.
-    if (IsWaitRemove || IsRemoveBack) return;
+    if (IsWaitRemove || m_flags.IsRemoveBack) return;
     BoardHost* host = board ? board->getBoardHost() : nullptr;
     if (host) host->sureRemoveBubble(this);
     if (armature) armature->setPosition(cellLayerPosition());
@@ -636,13 +541,13 @@ void Circles::removeBubble() {
         if (QuorbelDown* tile = board->cells().getTile(RowIndex, ColumnIndex)) tile->playHit();
     }
     setIsWaitRemove(true);
-    scheduleOnce([this](float) { removeStep(); }, static_cast<float>(IRemoveIndex) * REMOVE_INTERVAL, "remove_step");
+    scheduleOnce([this](float) { removeStep(); }, static_cast<float>(m_flags.IRemoveIndex) * REMOVE_INTERVAL, "remove_step");
 }
 
 void Circles::removeStep() {
-    if (IsRemoveBack) return;
+    if (m_flags.IsRemoveBack) return;
     if (armature) armature->setPosition(cellLayerPosition());
-    IsRemoveBack = true;
+    m_flags.IsRemoveBack = true;
     retain(); // the rules below may take this bubble off the board
     BoardHost* host = board ? board->getBoardHost() : nullptr;
 
@@ -660,8 +565,8 @@ void Circles::removeStep() {
         case BubbleKind::BLACK_HOLE: host->addScore(300, shown, this); host->musicBlackHoleBlast(); break;
         default: break;
         }
-        if (IsZhaDan) host->musicBombExplode();
-        if (IsHuoQiu) host->musicFlameBubble();
+        if (m_flags.IsZhaDan) host->musicBombExplode();
+        if (m_flags.IsHuoQiu) host->musicFlameBubble();
     }
 
     if (body && RowIndex != -1) {
@@ -670,7 +575,7 @@ void Circles::removeStep() {
     }
     IsWaitRemove = false;
     setIsRemoving(true);
-    if (data.kind == BubbleKind::LIGHTNING) IsShanDianRemoving = true;
+    if (data.kind == BubbleKind::LIGHTNING) m_flags.IsShanDianRemoving = true;
     else removeBody();
 
     if (!armature) {
@@ -690,7 +595,7 @@ void Circles::removeStep() {
     static std::string removeName;
     removeName.assign(drawnArmatureName()).append("_Remove");
     armature->setPosition(cellLayerPosition());
-    if (IsFunction && overlay) playMovement(overlay, "qev_yunduo_Remove");
+    if (m_flags.IsFunction && overlay) playMovement(overlay, "qev_yunduo_Remove");
     if (data.armatureName == "qev_cat" && host) host->musicCatSave();
     if (data.kind == BubbleKind::GEM && host) host->musicGemBreak();
 
@@ -712,7 +617,7 @@ void Circles::removeStep() {
 
 void Circles::leaveBoard() {
     removeBody(); // a lightning bubble kept its body until now
-    IsShanDianRemoving = false;
+    m_flags.IsShanDianRemoving = false;
     removeFromParentAndCleanup(true);
 }
 
@@ -756,7 +661,7 @@ void Circles::removeZhaDan() {
 }
 
 void Circles::removeCaiQiu() {
-    if (IsRemove) return;
-    IsRemove = true;
+    if (m_flags.IsRemove) return;
+    m_flags.IsRemove = true;
     playEndAndLeave("qev_caiqiu_Remove");
 }

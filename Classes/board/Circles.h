@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BubbleFlags.h"
 #include "data/KelvoJsonData.h"
 #include "data/QuorbelCSVData.h"
 #include "data/RowCol.h"
@@ -56,23 +57,10 @@ public:
 
     virtual bool initWithCell(const LEVELDATA& cell, CircleMapLayer* board);
     virtual bool initWithData(const BUBBLE_DATA& record, CircleMapLayer* board);
-    /// Chooses the kind of a new ready bubble: among the level's chance entries, those whose
-    /// key hangs in the eight rows above the first empty row; all entries when none does; and
-    /// when the list names no catalogue kind at all, the kinds hanging on the board, else the
-    /// first ordinary kind of the catalogue.
+    /// A ready bubble of the kind ReadyKinds::draw chooses.
     virtual bool initReadyBubble(CircleMapLayer* board);
     /// The set-up of a ready bubble of a kind already drawn (see createReadyBubble(key, board)).
     bool initReadyBubbleOfKind(const std::string* key, CircleMapLayer* board);
-    /// The candidate keys of that choice (the reload step checks the ready bubble against them).
-    static std::vector<std::string> readyCandidateKeys(const CircleMapLayer* board);
-    /// The same list in storage kept from call to call (a reload asks while a shot flies): the
-    /// keys point into the level's chance list, the board's bubbles or the catalogue, and the
-    /// list holds until the next call.
-    static const std::vector<const std::string*>& readyCandidateKeyRefs(const CircleMapLayer* board);
-    /// The kind of a new ready bubble, drawn as initReadyBubble draws it (one random number,
-    /// when there is any candidate at all): the key, or null when there is none. Read it before
-    /// the board changes.
-    static const std::string* drawReadyKey(const CircleMapLayer* board);
     const char* typeName() const override { return "Circles"; }
 
     /// Picture, body and joints. `cell` (-1, -1) makes a ready bubble at ready position
@@ -83,43 +71,14 @@ public:
     /// body: what the board's stock of ready bubbles makes ahead. Nothing for a part of a larger
     /// object, or when the picture exists.
     void makePicture();
-    // ------------------------------------------------------------------ properties
-#define CIRCLES_PROPERTY(type, name, initial)                                                                \
-public:                                                                                                       \
-    type get##name() const { return name; }                                                                   \
-    void set##name(type value) { name = value; }                                                              \
-                                                                                                              \
-private:                                                                                                      \
-    type name = initial;
-
-    CIRCLES_PROPERTY(int, RowIndex, -1)
-    CIRCLES_PROPERTY(int, ColumnIndex, -1)
-    CIRCLES_PROPERTY(bool, IsMoving, false)           ///< shot and flying; the scroll waits while anything moves
-    CIRCLES_PROPERTY(bool, IsCollision, false)        ///< the flying bubble has touched something
-    CIRCLES_PROPERTY(bool, IsSkip, false)             ///< contacts with it are ignored
-    CIRCLES_PROPERTY(bool, IsRemoveBack, false)       ///< the removal step has run
-    CIRCLES_PROPERTY(int, Num, 0)                     ///< fluff-ball hits while falling
-    CIRCLES_PROPERTY(bool, IsShootBubble, false)      ///< the shot in flight (kept at 50 m/s)
-    CIRCLES_PROPERTY(bool, IsFunction, false)         ///< carries a cloud overlay
-    CIRCLES_PROPERTY(int, Lefe, 3)                    ///< black-hole life
-    CIRCLES_PROPERTY(bool, IsReadyMove, false)        ///< a ready bubble is moving; its body follows the picture
-    CIRCLES_PROPERTY(bool, IsHuoQiu, false)           ///< fireball
-    CIRCLES_PROPERTY(bool, IsZhaDan, false)           ///< bomb
-    CIRCLES_PROPERTY(bool, IsCaiQiu, false)           ///< rainbow
-    CIRCLES_PROPERTY(bool, IsShanDianRemoving, false) ///< lightning removal under way; body kept until its animation ends
-    CIRCLES_PROPERTY(int, IRemoveIndex, 0)            ///< place in the pop sequence (0.07 s each)
-    CIRCLES_PROPERTY(bool, IsRemove, false)           ///< a rainbow's removal is under way
-    CIRCLES_PROPERTY(bool, IsSleep, false)            ///< the board puts the body to sleep every frame
-    CIRCLES_PROPERTY(bool, IsShow, true)              ///< the body exists (false after concealBody)
-    CIRCLES_PROPERTY(bool, Isfall, false)             ///< falling
-    CIRCLES_PROPERTY(float, FallSeconds, 0.f)         ///< how long it has been falling (the board counts)
-    CIRCLES_PROPERTY(bool, IsHuoQiuMoving, false)     ///< the moving animation started: no idle flourishes
-    CIRCLES_PROPERTY(bool, IsNeedRemove, false)
-    CIRCLES_PROPERTY(bool, IsReadyShow, true)         ///< the picture is shown
-
-public:
+    // ------------------------------------------------------------------ state
+    int getRowIndex() const { return RowIndex; }
+    int getColumnIndex() const { return ColumnIndex; }
+    /// What the bubble is doing (see BubbleFlags); its fields are read and set directly.
+    BubbleFlags& flags() { return m_flags; }
+    const BubbleFlags& flags() const { return m_flags; }
     /// Removal scheduled, not yet run. A bubble that starts to leave tells the board (its cell
-    /// no longer holds anything up: CircleMapLayer::noteGridRowChanged).
+    /// no longer holds anything up: BoardCells::noteGridRowChanged).
     bool getIsWaitRemove() const { return IsWaitRemove; }
     void setIsWaitRemove(bool value);
     /// Removal or fall under way; told to the board as above.
@@ -128,12 +87,6 @@ public:
     /// Neither waiting for its removal nor leaving: it holds up what hangs from it.
     bool isLive() const { return !IsWaitRemove && !IsRemoving; }
 
-private:
-    bool IsWaitRemove = false;
-    bool IsRemoving = false;
-    CIRCLES_PROPERTY(bool, IsSkill, false)            ///< turned into a fireball, bomb or rainbow
-#undef CIRCLES_PROPERTY
-
 public:
     void setRowColIndex(int row, int col);
     RowCol getRowCol() const { return RowCol(RowIndex, ColumnIndex); }
@@ -141,7 +94,7 @@ public:
     bool isFlying() const { return RowIndex == -1; }
     /// A shot: fired from the launcher and not yet settled. The bubbles waiting in the launcher
     /// are not in the grid either, but whatever touches them there is no shot landing.
-    bool isShot() const { return RowIndex == -1 && IsMoving; }
+    bool isShot() const { return RowIndex == -1 && m_flags.IsMoving; }
     b2Body* GetBody() const { return body; }
     const BUBBLE_DATA& getData() const { return data; }
     int getKind() const { return data.kind; }
@@ -162,7 +115,7 @@ public:
         return ofPictureElsewhere(node);
     }
     /// How many times the board's list of placed bubbles holds this bubble (kept by
-    /// CircleMapLayer::placeBubble and removeFromBoardBubbles).
+    /// BoardCells::placeBubble and removeFromBoardBubbles).
     int getBoardListEntries() const { return boardListEntries; }
     void setBoardListEntries(int entries) { boardListEntries = entries; }
     int getReadyIndex() const { return readyIndex; }
@@ -242,6 +195,11 @@ protected:
     /// getDrawnArmatureName without a copy (a shaped kind's name is built into drawnName).
     const std::string& drawnArmatureName() const;
 
+    int RowIndex = -1;
+    int ColumnIndex = -1;
+    BubbleFlags m_flags;
+    bool IsWaitRemove = false;
+    bool IsRemoving = false;
     BUBBLE_DATA data;
     LEVELDATA cell;
     CircleMapLayer* board = nullptr;          // not owned

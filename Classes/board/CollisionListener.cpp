@@ -84,42 +84,42 @@ void CollisionListener::BeginContact(b2Contact* contact) {
 
     // 5. A falling bubble into a jar. Box2D makes the polygon fixture A of a polygon-circle
     // pair, so the jar is always A here; the contact goes on through the rules below.
-    if (isJarTag(nA->getTag()) && bB && bB->getIsfall()) queueContact(QUEUE_GATHER, contact);
+    if (isJarTag(nA->getTag()) && bB && bB->flags().Isfall) queueContact(QUEUE_GATHER, contact);
 
     // 6. Skipped bubbles.
-    if ((bA && bA->getIsSkip()) || (bB && bB->getIsSkip())) return;
+    if ((bA && bA->flags().IsSkip) || (bB && bB->flags().IsSkip)) return;
 
     // 7. Fireball (a sensor): burns every bubble it passes.
-    if (isShot(bA) && bA->getIsHuoQiu()) {
+    if (isShot(bA) && bA->flags().IsHuoQiu) {
         if (bB) queueContact(QUEUE_HUOQIU, contact);
         return;
     }
-    if (isShot(bB) && bB->getIsHuoQiu()) {
+    if (isShot(bB) && bB->flags().IsHuoQiu) {
         if (bA) queueContact(QUEUE_HUOQIU, contact);
         return;
     }
     // 8. Bomb against a bubble.
-    if (isShot(bA) && bA->getIsZhaDan() && bB) {
+    if (isShot(bA) && bA->flags().IsZhaDan && bB) {
         recordContactCell(nA);
         queueContact(QUEUE_ZHADAN, contact);
         return;
     }
-    if (isShot(bB) && bB->getIsZhaDan() && bA) {
+    if (isShot(bB) && bB->flags().IsZhaDan && bA) {
         recordContactCell(nB);
         queueContact(QUEUE_ZHADAN, contact);
         return;
     }
     // 9. Rainbow against a bubble: only its first touch counts.
-    if (isShot(bA) && bA->getIsCaiQiu() && bB) {
+    if (isShot(bA) && bA->flags().IsCaiQiu && bB) {
         recordContactCell(nA);
         queueContact(QUEUE_CAIQIU, contact);
-        bA->setIsSkip(true);
+        bA->flags().IsSkip = true;
         return;
     }
-    if (isShot(bB) && bB->getIsCaiQiu() && bA) {
+    if (isShot(bB) && bB->flags().IsCaiQiu && bA) {
         recordContactCell(nB);
         queueContact(QUEUE_CAIQIU, contact);
-        bB->setIsSkip(true);
+        bB->flags().IsSkip = true;
         return;
     }
     // 10. A flying bubble against a special kind.
@@ -138,22 +138,22 @@ void CollisionListener::BeginContact(b2Contact* contact) {
     }
     // 11. Everything else; a flying bubble's first touch settles it.
     queueContact(QUEUE_GENERAL, contact);
-    if (isShot(bA) && !bA->getIsCollision()) {
+    if (isShot(bA) && !bA->flags().IsCollision) {
         markCollision(bA);
         contact->SetEnabled(false);
         recordContactCell(nA);
         return;
     }
-    if (!bB || !bB->isShot() || bB->getIsCollision()) return;
+    if (!bB || !bB->isShot() || bB->flags().IsCollision) return;
     markCollision(bB);
     recordContactCell(nB);
 }
 
 void CollisionListener::markCollision(Circles* flying) {
-    flying->setIsShootBubble(false);
-    flying->setIsCollision(true);
+    flying->flags().IsShootBubble = false;
+    flying->flags().IsCollision = true;
     hideArmature(flying);
-    flying->setIsReadyShow(false);
+    flying->flags().IsReadyShow = false;
 }
 
 void CollisionListener::EndContact(b2Contact* contact) {
@@ -174,7 +174,7 @@ void CollisionListener::PreSolve(b2Contact* contact, const b2Manifold*) {
     if ((isShot(bA) && bB && bB->getKind() == BubbleKind::AIR) || (isShot(bB) && bA && bA->getKind() == BubbleKind::AIR))
         contact->SetEnabled(false);
     // Falling bubbles pass through each other.
-    if (bA && bB && bA->getIsfall() && bB->getIsfall()) contact->SetEnabled(false);
+    if (bA && bB && bA->flags().Isfall && bB->flags().Isfall) contact->SetEnabled(false);
     // A black hole stops a shot dead.
     if (isShot(bA) && bB && bB->getKind() == BubbleKind::BLACK_HOLE && bA->GetBody() &&
         bA->GetBody()->GetType() != b2_staticBody)

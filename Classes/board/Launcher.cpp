@@ -12,6 +12,7 @@
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
 #include "board/MovePlanLayer.h"
+#include "board/ReadyKinds.h"
 #include "board/RemoveProb.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
@@ -36,7 +37,7 @@ bool isFirstFinger(const engine::Touch* touch) { return touch && touch->getId() 
 /// bubble owns the picture that runs this, so the raw pointer cannot outlive it.
 engine::CallFunc* endReadyMove(Circles* b) {
     return engine::CallFunc::create([b]() {
-        b->setIsReadyMove(false);
+        b->flags().IsReadyMove = false;
         auto* pause = engine::DelayTime::create(0.2f);
         pause->setTag(CircleMapLayer::ACTION_TAG_READY_MOVE);
         b->runAction(pause);
@@ -85,7 +86,7 @@ engine::Vec2 Launcher::getReadyPos(int index) const {
 }
 
 Circles* Launcher::makeReadyBubble(int index) {
-    const std::string* key = Circles::drawReadyKey(&m_board);
+    const std::string* key = ReadyKinds::draw(&m_board);
     Circles* b = key ? readyStock.take(*key) : nullptr;
     if (!b) b = Circles::createReadyBubble(key, &m_board);
     b->initBody(m_board.getWorld(), m_board.getReadyAnchorBody(), RowCol(-1, -1), false, index);
@@ -132,7 +133,7 @@ void Launcher::createReadyBubble() {
             });
             seq->setTag(CircleMapLayer::ACTION_TAG_READY_MOVE);
             pic->runAction(seq);
-            b->setIsReadyMove(true);
+            b->flags().IsReadyMove = true;
         }
         b->setReadyIndex(1);
         m_board.getAimLine()->changeColor(b);
@@ -145,7 +146,7 @@ void Launcher::createReadyBubble() {
 void Launcher::upReadyBubble() {
     if (!isReloading() || !readyBubble) return;
     Circles* b = readyBubble.get();
-    if (b->getIsReadyMove()) {
+    if (b->flags().IsReadyMove) {
         if (b->GetBody() && b->getArmature()) {
             b->GetBody()->SetTransform(toMetres(b->getArmature()->getPosition()), b->GetBody()->GetAngle());
         }
@@ -153,9 +154,9 @@ void Launcher::upReadyBubble() {
     }
 
     // The kinds on the board change as it is cleared: a ready kind no longer useful is replaced.
-    const std::vector<const std::string*>& keys = Circles::readyCandidateKeyRefs(&m_board);
+    const std::vector<const std::string*>& keys = ReadyKinds::candidateRefs(&m_board);
     const bool useful = std::any_of(keys.begin(), keys.end(), [b](const std::string* k) { return *k == b->getKey(); });
-    if (!useful && !b->getIsSkill()) {
+    if (!useful && !b->flags().IsSkill) {
         b->removeBubble2();
         readyBubble = makeReadyBubble(1);
         readyBubble->playRound();
@@ -191,7 +192,7 @@ void Launcher::exchangeReadyBubble() {
     auto moveTo = [](Circles* b, const engine::Vec2& target) {
         engine::Node* pic = b->getArmature();
         if (!pic) {
-            b->setIsReadyMove(false);
+            b->flags().IsReadyMove = false;
             return;
         }
         auto* seq = engine::Sequence::create({
@@ -201,8 +202,8 @@ void Launcher::exchangeReadyBubble() {
         seq->setTag(CircleMapLayer::ACTION_TAG_READY_MOVE);
         pic->runAction(seq);
     };
-    ready->setIsReadyMove(true);
-    waiting->setIsReadyMove(true);
+    ready->flags().IsReadyMove = true;
+    waiting->flags().IsReadyMove = true;
     moveTo(ready, getReadyPos(2));
     moveTo(waiting, getReadyPos(1));
     ready->removeJoint();
@@ -210,8 +211,8 @@ void Launcher::exchangeReadyBubble() {
     m_board.getBoardHost()->musicSwitchBubble();
 
     m_board.getAimLine()->changeColor(ready);
-    ready->setIsReadyShow(true);
-    waiting->setIsReadyShow(true);
+    ready->flags().IsReadyShow = true;
+    waiting->flags().IsReadyShow = true;
     for (Circles* b : {ready, waiting})
         if (b->GetBody() && b->GetBody()->GetFixtureList()) b->GetBody()->GetFixtureList()->SetSensor(true);
     m_state = State::Swapping;
@@ -226,7 +227,7 @@ void Launcher::upExchangeReadyBubble() {
         Circles* ready = readyBubble.get();
         Circles* waiting = waitingBubble.get();
         if (!ready->isFlying() || !waiting->isFlying()) return;
-        if (!ready->getIsReadyMove() && !waiting->getIsReadyMove()) {
+        if (!ready->flags().IsReadyMove && !waiting->flags().IsReadyMove) {
             const engine::Vec2 p1 = getReadyPos(1), p2 = getReadyPos(2);
             auto settle = [](Circles* b, const engine::Vec2& p, int index, float scale) {
                 if (engine::Node* pic = b->getArmature()) {
@@ -241,8 +242,8 @@ void Launcher::upExchangeReadyBubble() {
                     if (body->GetFixtureList()) body->GetFixtureList()->SetSensor(false);
                 }
                 b->addJoint(p);
-                b->setIsCollision(false);
-                b->setIsReadyShow(true);
+                b->flags().IsCollision = false;
+                b->flags().IsReadyShow = true;
             };
             settle(ready, p2, 2, 0.7f);
             settle(waiting, p1, 1, 1.0f);
@@ -262,7 +263,7 @@ void Launcher::upExchangeReadyBubble() {
         return;
     }
     if (m_board.getRemoveProb()->isIdle() && !isReloading()) {
-        if (readyBubble && readyBubble->getArmature() && !readyBubble->getIsMoving() &&
+        if (readyBubble && readyBubble->getArmature() && !readyBubble->flags().IsMoving &&
             !runsReadyMove(readyBubble->getArmature()))
             readyBubble->getArmature()->setPosition(getReadyPos(1));
         if (waitingBubble && waitingBubble->getArmature() && !runsReadyMove(waitingBubble->getArmature()))
@@ -353,7 +354,7 @@ bool Launcher::fireAt(const engine::Vec2& t) {
     if (!readyBubble || !m_board.isBoardReady() || isLauncherBusy() || !m_board.isTouchEnabled() || m_board.getMovePlan()->scrolling) return false;
     BoardHost* host = m_board.getBoardHost();
     Circles* b = readyBubble.get();
-    if (!(isFiringAim(t) && !b->getIsMoving() && !m_board.isLevelComplete() && !host->isGameWin() &&
+    if (!(isFiringAim(t) && !b->flags().IsMoving && !m_board.isLevelComplete() && !host->isGameWin() &&
           host->getLaveBubbleNum() > 0))
         return false;
     m_board.getAimLine()->setDrawing(false);
@@ -361,14 +362,14 @@ bool Launcher::fireAt(const engine::Vec2& t) {
     b->playStatic();
     b->removeJoint();
     b->playMoving();
-    b->setIsMoving(true);
+    b->flags().IsMoving = true;
     if (body) {
         body->SetAwake(true);
         const engine::Vec2 l(body->GetPosition().x * PTM_RATIO, body->GetPosition().y * PTM_RATIO);
         const float a = std::atan2(l.y - t.y, l.x - t.x);
         body->SetLinearVelocity(b2Vec2(-std::cos(a) * CircleMapLayer::SHOT_SPEED, -std::sin(a) * CircleMapLayer::SHOT_SPEED));
     }
-    b->setIsShootBubble(true);
+    b->flags().IsShootBubble = true;
     shotBubble = b;
     host->reduceBubble(1);
     if (host->getLaveBubbleNum() == 0) m_board.getRemoveProb()->checkGameOver();
@@ -382,7 +383,7 @@ bool Launcher::swapReadyBubbles() {
     if (!readyBubble || !m_board.isBoardReady() || isLauncherBusy() || !m_board.isTouchEnabled() || m_board.getMovePlan()->scrolling) return false;
     BoardHost* host = m_board.getBoardHost();
     Circles* b = readyBubble.get();
-    if (!b->getIsCaiQiu() && !b->getIsHuoQiu() && !b->getIsZhaDan() && !m_board.isLevelComplete() &&
+    if (!b->flags().IsCaiQiu && !b->flags().IsHuoQiu && !b->flags().IsZhaDan && !m_board.isLevelComplete() &&
         host->getLaveBubbleNum() > 0 && host->getGainGoalNum() < host->getGoalNumber() && host->isAcceptInput() &&
         b->getRowIndex() == -1 && b->getColumnIndex() == -1) {
         exchangeReadyBubble();

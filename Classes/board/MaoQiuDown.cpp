@@ -124,8 +124,8 @@ void MaoQiuDown::removeMaoQiu() {
 
 int MaoQiuDown::addScore(Circles* bubble, int percent) {
     if (!bubble || !board) return 0;
-    const int n = bubble->getNum() + 1;
-    bubble->setNum(n);
+    const int n = bubble->flags().Num + 1;
+    bubble->flags().Num = n;
     const int combo = board->getRemoveProb() ? board->getRemoveProb()->getComboCount() : 0;
     const int points = static_cast<int>(static_cast<long long>(hitPoints(n, basePoints(level, combo))) *
                                         std::clamp(percent, 0, 100) / 100);

@@ -114,7 +114,7 @@ void MovePlanLayer::upBackground() {
     // While a bubble's removal is under way the band waits (lightning rows keep their bodies).
     for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
         const Circles* bubble = Circles::ofPicture(CollisionListener::nodeOf(b));
-        if (bubble && (bubble->getIsShanDianRemoving() || bubble->getIsWaitRemove())) return;
+        if (bubble && (bubble->flags().IsShanDianRemoving || bubble->getIsWaitRemove())) return;
     }
 
     lowestY = planShow->getLowestY();

@@ -134,10 +134,10 @@ void PlanShow::showVisibleBubble() {
             Circles* b = board->cells().bubbleAt(r, c);
             if (!b) continue;
             if (r < limit) {
-                b->setIsSleep(true);
+                b->flags().IsSleep = true;
                 if (b->GetBody()) b->concealBody();
             } else {
-                b->setIsSleep(false);
+                b->flags().IsSleep = false;
                 if (!b->GetBody() && b->getArmature()) b->showBody();
             }
         }
@@ -154,7 +154,7 @@ void PlanShow::showBody() {
         for (int c = 0; c < gridRowLength(r); ++c) {
             Circles* b = board->cells().bubbleAt(r, c);
             if (!b) continue;
-            b->setIsSleep(r < limit);
+            b->flags().IsSleep = r < limit;
             if (!b->GetBody() && r >= limit) b->showBody2();
             if (engine::Node* pic = b->getArmature()) {
                 pic->setVisible(true);

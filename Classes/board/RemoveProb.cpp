@@ -114,7 +114,7 @@ void RemoveProb::disposeContactBall() {
         if (a && b) {
             // A shot meeting a bubble of the grid (not one waiting in the launcher).
             if (a->isShot() == b->isShot() || a->isFlying() == b->isFlying()) continue;
-            if (a->getIsRemove() || b->getIsRemove()) continue;
+            if (a->flags().IsRemove || b->flags().IsRemove) continue;
             Circles* flying = a->isShot() ? a : b;
             if (flying->getIsWaitRemove()) continue;
             shot = flying;
@@ -127,7 +127,7 @@ void RemoveProb::disposeContactBall() {
                 b2Fixture* other = side == 0 ? record.fixtureB : record.fixtureA;
                 if (!bubble) continue;
                 const engine::Node* otherNode = CollisionListener::nodeOf(other->GetBody());
-                if (otherNode && otherNode->getTag() == TAG_CEILING && bubble->isShot() && !bubble->getIsRemove()) {
+                if (otherNode && otherNode->getTag() == TAG_CEILING && bubble->isShot() && !bubble->flags().IsRemove) {
                     shot = bubble;
                     act = Act::Ceiling;
                 }
@@ -142,8 +142,8 @@ void RemoveProb::disposeContactBall() {
     // The shot's own record: `shot` holds the bubble to the end of this function, and leaving
     // the board changes no record.
     const BUBBLE_DATA& data = shot->getData();
-    const bool rainbow = shot->getIsCaiQiu();
-    const bool bomb = !rainbow && shot->getIsZhaDan();
+    const bool rainbow = shot->flags().IsCaiQiu;
+    const bool bomb = !rainbow && shot->flags().IsZhaDan;
     removeFlyingShot(shot.get());
     if (board->cells().getTile(cell.row, cell.col)) board->getBoardHost()->popStarNumber();
 
@@ -248,7 +248,7 @@ void RemoveProb::clearBall(const std::vector<RowCol>& list) {
     for (const RowCol& cell : list) {
         engine::RefPtr<Circles> b(board->cells().getBubble(cell));
         if (!b) continue;
-        b->setIRemoveIndex(index++);
+        b->flags().IRemoveIndex = index++;
         b->removeBubble();
         board->cells().clearGridCell(cell.row, cell.col);
         board->cells().removeFromBoardBubbles(b.get());
@@ -343,7 +343,7 @@ void RemoveProb::FallBall(const std::vector<RowCol>& list) {
             // Hidden far above the lowest row: nothing to see fall, it simply goes.
             board->cells().removeFromBoardBubbles(b.get());
             board->cells().clearGridCell(cell.row, cell.col);
-            b->setIsfall(true);
+            b->flags().Isfall = true;
             b->removeBubble2();
         } else {
             b->fallBubble();
@@ -445,7 +445,7 @@ bool RemoveProb::disposeHeiDongBall() {
     if (!takeShotAtKind(CollisionListener::QUEUE_HEIDONG, BubbleKind::BLACK_HOLE, shot, hole)) return false;
     // The shot is swallowed (the listener already stopped it dead).
     removeFlyingShot(shot.get());
-    if (GridModel::blackHoleBreaks(hole->getLefe())) {
+    if (GridModel::blackHoleBreaks(hole->flags().Lefe)) {
         // The third shot breaks it.
         removeBubble(hole.get());
         FallBall(checkFallBubble());
@@ -464,7 +464,7 @@ void RemoveProb::disposeHuoQiuBall() {
         const Contact record = queue.front();
         queue.erase(queue.begin());
         Circles *fireball, *target;
-        if (!shotAndTarget(record, fireball, target) || !fireball->getIsHuoQiu()) continue;
+        if (!shotAndTarget(record, fireball, target) || !fireball->flags().IsHuoQiu) continue;
         if (GridModel::stopsFireball(target->getKind())) {
             // A gem stops the fireball.
             engine::RefPtr<Circles> keep(fireball);
@@ -488,8 +488,8 @@ void RemoveProb::disposeZhaDanBall() {
     queue.clear();
     Circles* a = getBubbleByFixture(record.fixtureA);
     Circles* b = getBubbleByFixture(record.fixtureB);
-    engine::RefPtr<Circles> bomb((a && a->isShot() && a->getIsZhaDan()) ? a : b);
-    if (!bomb || !bomb->getIsZhaDan()) return;
+    engine::RefPtr<Circles> bomb((a && a->isShot() && a->flags().IsZhaDan) ? a : b);
+    if (!bomb || !bomb->flags().IsZhaDan) return;
 
     const RowCol cell = truncatedCell(board->getContactCell());
     board->showBlastRing(cell);
@@ -510,7 +510,7 @@ void RemoveProb::disposeCaiQiuBall() {
     const Contact record = queue.front();
     queue.clear();
     Circles *rainbow, *touched;
-    if (!shotAndTarget(record, rainbow, touched) || !rainbow->getIsCaiQiu()) return;
+    if (!shotAndTarget(record, rainbow, touched) || !rainbow->flags().IsCaiQiu) return;
     engine::RefPtr<Circles> keepRainbow(rainbow);
     const std::string key = touched->getKey();
     // Only the lowest eleven rows of the field: the lowest bubble's row and the ten above it.
@@ -571,7 +571,7 @@ void RemoveProb::checkRoundYunDuo(Circles* bubble) {
     GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
     for (const RowCol& n : around) {
         Circles* b = board->cells().getBubble(n);
-        if (b && b->getIsFunction()) b->removeYunduo();
+        if (b && b->flags().IsFunction) b->removeYunduo();
     }
 }
 
@@ -650,7 +650,7 @@ void RemoveProb::completiong() {
     std::vector<engine::RefPtr<Circles>> moving;
     for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
         Circles* bubble = CollisionListener::bubbleOf(CollisionListener::nodeOf(b));
-        if (bubble && bubble->getIsMoving()) moving.emplace_back(bubble);
+        if (bubble && bubble->flags().IsMoving) moving.emplace_back(bubble);
     }
     if (!moving.empty()) {
         for (auto& m : moving) removeBubble(m.get());
@@ -713,8 +713,8 @@ void RemoveProb::checkThrowBubbleUpdate(float) {
         board->addChild(b, CircleMapLayer::Z_GRID_BUBBLE);
         b->removeJoint();
         b->fallBubble2();
-        b->setIsMoving(true);
-        b->setIsReadyShow(true);
+        b->flags().IsMoving = true;
+        b->flags().IsReadyShow = true;
         if (b2Body* body = b->GetBody()) {
             const b2Vec2 centre = body->GetWorldCenter();
             body->ApplyLinearImpulse(b2Vec2(static_cast<float>(-30.0 * engine::Random::next01()), 0.f), centre, true);
@@ -730,7 +730,7 @@ void RemoveProb::checkThrowBubbleUpdate(float) {
         Circles* bubble = CollisionListener::bubbleOf(CollisionListener::nodeOf(body));
         if (!bubble) continue;
         if (bubble->getArmature()) bubble->getArmature()->setVisible(true);
-        if (bubble->getIsMoving() || bubble->getIsRemoving()) busy = true;
+        if (bubble->flags().IsMoving || bubble->getIsRemoving()) busy = true;
     }
     if (!busy) {
         unschedule("throw_bubble");
@@ -741,7 +741,7 @@ void RemoveProb::checkThrowBubbleUpdate(float) {
 bool RemoveProb::isBoardBusy() const {
     for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
         const Circles* bubble = CollisionListener::bubbleOf(CollisionListener::nodeOf(body));
-        if (bubble && (bubble->getIsMoving() || bubble->getIsRemoving())) return true;
+        if (bubble && (bubble->flags().IsMoving || bubble->getIsRemoving())) return true;
     }
     for (const engine::Node* child : board->getBubbleLayer()->getChildren())
         if (child->getTag() == Circles::TAG_REMOVING) return true;

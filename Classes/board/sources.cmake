@@ -9,6 +9,7 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BoardCells.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Launcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Circles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReadyKinds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LaunchOrder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MovePlanLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlanShow.cpp

@@ -577,7 +577,7 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
     if (!board || !board->isBoardReady() || board->isLevelComplete() || layer->referee().isGameWin()) return;
     if (layer->getStopGameLayer() || layer->getBuyLayer()) return;
     Circles* ready = board->launcher().getReadyBubble();
-    if (!ready || ready->getIsMoving() || board->launcher().isLauncherBusy() || board->launcher().isReloading() || board->launcher().getShotBubble()) {
+    if (!ready || ready->flags().IsMoving || board->launcher().isLauncherBusy() || board->launcher().isReloading() || board->launcher().getShotBubble()) {
         m_readySince = m_frame;
         return;
     }
@@ -595,7 +595,7 @@ void AutoPlayer::play(CirsetOutLayer* layer) {
     if (board->getBubbleLayer())
         for (engine::Node* child : board->getBubbleLayer()->getChildren())
             if (auto* b = dynamic_cast<Circles*>(child);
-                b && (b->getIsWaitRemove() || b->getIsShanDianRemoving()))
+                b && (b->getIsWaitRemove() || b->flags().IsShanDianRemoving))
                 popping = true;
     m_grid->readBoard(*board, false);
     // (a board that never comes to rest is played as it is after a while)
@@ -618,11 +618,11 @@ BotGrid::Shot shotOf(const Circles* bubble) {
     if (!bubble) return shot;
     shot.key = BotGrid::keyId(bubble->getKey());
     shot.colour = bubble->getColorNumber();
-    if (bubble->getIsZhaDan())
+    if (bubble->flags().IsZhaDan)
         shot.skill = BotGrid::Skill::Bomb;
-    else if (bubble->getIsHuoQiu())
+    else if (bubble->flags().IsHuoQiu)
         shot.skill = BotGrid::Skill::Fireball;
-    else if (bubble->getIsCaiQiu())
+    else if (bubble->flags().IsCaiQiu)
         shot.skill = BotGrid::Skill::Rainbow;
     return shot;
 }
@@ -671,7 +671,7 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
     }
     // The second half of a plan: after its swap or its skill, the planned shot.
     if (m_planPending) {
-        const bool skillLoaded = m_planSkill == 0 || ready->getIsSkill();
+        const bool skillLoaded = m_planSkill == 0 || ready->flags().IsSkill;
         if (ready->getKey() == m_planKey && skillLoaded) {
             fire(m_planAngle);
             return;
@@ -703,7 +703,7 @@ void AutoPlayer::planShot(CirsetOutLayer* layer, CircleMapLayer* board) {
     if (waiting) s.waiting = shotOf(waiting);
     s.canSwap = waiting && board->launcher().getLauncherSprite() && !layer->referee().isPauseLocked();
     // One skill at most per attempt: the stock is kept from level to level.
-    s.skillsOpen = !m_skillSpent && !ready->getIsSkill() && layer->referee().getGainGoalNum() < layer->referee().getGoalNumber();
+    s.skillsOpen = !m_skillSpent && !ready->flags().IsSkill && layer->referee().getGainGoalNum() < layer->referee().getGoalNumber();
     for (int k = 1; k <= SkillTable::HUD_SLOTS; ++k) {
         engine::Widget* icon = layer->hud()->getWidget(SkillTable::widget("main_skill", k, "_pic"));
         const bool usable = icon && icon->isShownOnStage() && !layer->skills().isSelected(k);

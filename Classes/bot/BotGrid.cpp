@@ -95,12 +95,12 @@ void BotGrid::readBoard(const CircleMapLayer& board, bool seeHidden) {
             if (!b || b->getIsWaitRemove() || b->getIsRemoving()) continue;
             Cell cell;
             cell.kind = static_cast<int8_t>(b->getKind());
-            cell.key = (b->getIsFunction() && !seeHidden) ? HIDDEN : keyId(b->getKey());
+            cell.key = (b->flags().IsFunction && !seeHidden) ? HIDDEN : keyId(b->getKey());
             cell.part = static_cast<int8_t>(b->getData().partIndex);
             cell.colour =
                 static_cast<int8_t>(b->getKind() == BubbleKind::GEM ? b->getData().cellColor : b->getColorNumber());
-            cell.life = static_cast<int8_t>(b->getLefe());
-            cell.flags = static_cast<uint8_t>((b->GetBody() ? BODY : 0) | (b->getIsFunction() ? CLOUD : 0));
+            cell.life = static_cast<int8_t>(b->flags().Lefe);
+            cell.flags = static_cast<uint8_t>((b->GetBody() ? BODY : 0) | (b->flags().IsFunction ? CLOUD : 0));
             if (const b2Body* body = b->GetBody()) {
                 const engine::Vec2 c0 = centre(r, c);
                 const b2Vec2 p = body->GetPosition();

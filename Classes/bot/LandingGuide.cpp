@@ -6,9 +6,9 @@ AimLine::Landing LandingGuide::predict(const CircleMapLayer& board, const Circle
                                        float angleDeg) {
     AimLine::Landing out;
     BotGrid::Skill skill = BotGrid::Skill::None;
-    if (shot && shot->getIsHuoQiu()) return out; // a fireball burns through: it settles nowhere
-    if (shot && shot->getIsZhaDan()) skill = BotGrid::Skill::Bomb;
-    if (shot && shot->getIsCaiQiu()) skill = BotGrid::Skill::Rainbow;
+    if (shot && shot->flags().IsHuoQiu) return out; // a fireball burns through: it settles nowhere
+    if (shot && shot->flags().IsZhaDan) skill = BotGrid::Skill::Bomb;
+    if (shot && shot->flags().IsCaiQiu) skill = BotGrid::Skill::Rainbow;
     m_grid.readBoard(board, false);
     const BotGrid::Flight f = m_grid.fly(from, angleDeg, BotGrid::MAX_BOUNCES, skill);
     if (f.event == BotGrid::Event::None || !f.cell.inGrid()) return out;

@@ -107,7 +107,7 @@ TEST(BoardShots, ShotsFlyAtExactlyFiftyMetresPerSecondWhateverTheyBounceOff) {
     for (int i = 0; i < 40 && game.board->launcher().getShotBubble(); ++i) {
         game.frames(1);
         Circles* shot = game.board->launcher().getShotBubble();
-        if (!shot || !shot->GetBody() || !shot->getIsShootBubble()) break;
+        if (!shot || !shot->GetBody() || !shot->flags().IsShootBubble) break;
         const b2Vec2 v = shot->GetBody()->GetLinearVelocity();
         EXPECT_NEAR(v.Length(), CircleMapLayer::SHOT_SPEED, 1e-3);
         if (v.x < 0.f) bounced = true;

@@ -254,15 +254,15 @@ TEST(Launcher, EveryHudSkillLoadsItsSpecialIntoTheReadyBubble) {
         ASSERT_TRUE(game.untilReady());
         Circles* ready = game.board->launcher().getReadyBubble();
         ASSERT_TRUE(ready->changeToSkill(slot.effect));
-        EXPECT_TRUE(ready->getIsSkill());
-        const int specials = ready->getIsZhaDan() + ready->getIsHuoQiu() + ready->getIsCaiQiu();
+        EXPECT_TRUE(ready->flags().IsSkill);
+        const int specials = ready->flags().IsZhaDan + ready->flags().IsHuoQiu + ready->flags().IsCaiQiu;
         EXPECT_LE(specials, 1) << "one special at a time";
     }
     for (const SkillSlotRow& booster : SkillTable::BOOSTERS) {
         BoardGame game(smallLevel());
         ASSERT_TRUE(game.untilReady());
         EXPECT_FALSE(game.board->launcher().getReadyBubble()->changeToSkill(booster.effect)) << "booster " << booster.slot;
-        EXPECT_FALSE(game.board->launcher().getReadyBubble()->getIsSkill());
+        EXPECT_FALSE(game.board->launcher().getReadyBubble()->flags().IsSkill);
     }
 }
 

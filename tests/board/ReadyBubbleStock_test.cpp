@@ -7,6 +7,7 @@
 #include "BoardTestSupport.h"
 #include "board/CircleMapLayer.h"
 #include "board/Circles.h"
+#include "board/ReadyKinds.h"
 #include "board/ReadyBubbleStock.h"
 #include "data/QuorbelCSVData.h"
 #include "engine/armature/Armature.h"
@@ -55,7 +56,7 @@ TEST(ReadyBubbleStock, AStockedBubbleIsTheKindAskedForFreshAndHandedOutOnce) {
             EXPECT_FALSE(b->isRunning());
             EXPECT_EQ(b->GetBody(), nullptr);
             EXPECT_TRUE(b->isFlying());
-            EXPECT_FALSE(b->getIsMoving() || b->getIsShootBubble() || b->getIsRemoving() || b->getIsSkill());
+            EXPECT_FALSE(b->flags().IsMoving || b->flags().IsShootBubble || b->getIsRemoving() || b->flags().IsSkill);
             // Its picture is made and at the start of Static, as a new bubble's.
             ASSERT_NE(b->getArmature(), nullptr);
             EXPECT_EQ(b->getArmature()->getAnimation()->getCurrentMovementID(), record.armatureName + "_Static");
@@ -98,7 +99,7 @@ TEST(ReadyBubbleStock, TheReloadTakesAStockedBubbleAndGivesItItsBodyThen) {
     EXPECT_EQ(waiting->getArmature()->getAnimation()->getCurrentMovementID(),
               waiting->getData().armatureName + "_Add");
     // Its kind is one the reload could choose.
-    const auto keys = Circles::readyCandidateKeys(game.board);
+    const auto keys = ReadyKinds::candidates(game.board);
     EXPECT_NE(std::find(keys.begin(), keys.end(), waiting->getKey()), keys.end());
 }
 

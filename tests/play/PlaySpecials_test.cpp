@@ -103,7 +103,7 @@ TEST_F(PlaySpecialsTest, SkillIconsSelectSwapAndIgnoreTapsWithoutShots) {
     frame();
 
     tapSkill(1);
-    ASSERT_TRUE(board()->launcher().getReadyBubble()->getIsZhaDan());
+    ASSERT_TRUE(board()->launcher().getReadyBubble()->flags().IsZhaDan);
     EXPECT_EQ(globals->GetXXSkillNum(bomb), 0);
     // The selected icon again: only the sound, nothing taken.
     frames(10);
@@ -115,7 +115,7 @@ TEST_F(PlaySpecialsTest, SkillIconsSelectSwapAndIgnoreTapsWithoutShots) {
 
     // The fireball replaces the bomb: the bomb's use comes back, the ready bubble burns.
     tapSkill(2);
-    EXPECT_TRUE(board()->launcher().getReadyBubble()->getIsHuoQiu());
+    EXPECT_TRUE(board()->launcher().getReadyBubble()->flags().IsHuoQiu);
     EXPECT_EQ(globals->GetXXSkillNum(bomb), 1);
     EXPECT_EQ(globals->GetXXSkillNum(fire), 0);
     EXPECT_TRUE(layer()->skills().isSelected(2));
@@ -153,10 +153,10 @@ TEST_F(PlaySpecialsTest, ThreeShotsBreakABlackHole) {
     const int shots = layer()->referee().getLaveBubbleNum();
     fireAt(1, 5);
     ASSERT_EQ(at(1, 5), hole); // swallowed
-    EXPECT_EQ(hole->getLefe(), 2);
+    EXPECT_EQ(hole->flags().Lefe, 2);
     fireAt(1, 5);
     ASSERT_EQ(at(1, 5), hole);
-    EXPECT_EQ(hole->getLefe(), 1);
+    EXPECT_EQ(hole->flags().Lefe, 1);
     const int before = layer()->scoreKeeper().getScore();
     fireAt(1, 5);
     EXPECT_EQ(at(1, 5), nullptr); // the third shot breaks it
@@ -205,7 +205,7 @@ TEST_F(PlaySpecialsTest, ABombBesideAGemLeavesTheGem) {
     frame();
     tapSkill(1);
     ASSERT_TRUE(layer()->skills().isSelected(1));
-    ASSERT_TRUE(board()->launcher().getReadyBubble()->getIsZhaDan());
+    ASSERT_TRUE(board()->launcher().getReadyBubble()->flags().IsZhaDan);
     EXPECT_EQ(GlobalData::sharedGlobalData()->GetXXSkillNum(bomb), 1); // taken when selected
     Circles* gem = at(4, 2);
     fireAt(6, 3); // lands under the blue bubbles, beside the gem's lower right part
@@ -224,7 +224,7 @@ TEST_F(PlaySpecialsTest, ARainbowClearsItsKeyInTheLowestElevenRows) {
     GlobalData::sharedGlobalData()->SetXXSkillNum(layer()->skills().skillOf(3), 1);
     frame();
     tapSkill(3);
-    ASSERT_TRUE(board()->launcher().getReadyBubble()->getIsCaiQiu());
+    ASSERT_TRUE(board()->launcher().getReadyBubble()->flags().IsCaiQiu);
     fireAt(15, 0);
     for (int r = 0; r <= 15; ++r) EXPECT_EQ(at(r, 0) != nullptr, r < 5) << "row " << r;
 }
@@ -239,7 +239,7 @@ TEST_F(PlaySpecialsTest, AFireballBurnsThroughARowUntilAGem) {
     GlobalData::sharedGlobalData()->SetXXSkillNum(layer()->skills().skillOf(2), 1);
     frame();
     tapSkill(2);
-    ASSERT_TRUE(board()->launcher().getReadyBubble()->getIsHuoQiu());
+    ASSERT_TRUE(board()->launcher().getReadyBubble()->flags().IsHuoQiu);
     Circles* gem = at(4, 5);
     ASSERT_NE(gem, nullptr);
     fireAt(4, 5);

@@ -62,7 +62,7 @@ TEST(SpecialBubbles, ThreeShotsIntoABlackHole) {
         EXPECT_EQ(game.layer->count("musicBubbleDropInBlackHole"), shot + 1);
         if (shot < 2) {
             // Swallowed: nothing settles, the hole loses a life.
-            EXPECT_EQ(hole->getLefe(), lives[shot]);
+            EXPECT_EQ(hole->flags().Lefe, lives[shot]);
             EXPECT_EQ(game.at(0, 5), hole);
             EXPECT_EQ(game.at(1, 5), nullptr);
             EXPECT_EQ(game.at(1, 4), nullptr);
@@ -155,7 +155,7 @@ TEST(SpecialBubbles, ABombsRingStandsOnItsLandingCellAndHoldsWhatItClears) {
         EXPECT_LE(centre.distance(game.board->getPosByRowAndCol(c.cell.row, c.cell.col)) + RADIUS, REACH + 0.5f);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 11; ++c)
-            if (Circles* b = game.at(r, c); b && !b->getIsRemove()) {
+            if (Circles* b = game.at(r, c); b && !b->flags().IsRemove) {
                 EXPECT_GT(centre.distance(game.board->getPosByRowAndCol(r, c)), REACH) << r << "," << c;
             }
     game.frames(60);

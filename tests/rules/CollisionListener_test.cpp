@@ -25,8 +25,8 @@ size_t queued(const CollisionListener* l) {
 Circles* shotAt(BoardGame& game, const engine::Vec2& p) {
     Circles* shot = game.board->launcher().getReadyBubble();
     shot->removeJoint();
-    shot->setIsMoving(true);
-    shot->setIsShootBubble(true);
+    shot->flags().IsMoving = true;
+    shot->flags().IsShootBubble = true;
     shot->GetBody()->SetTransform(b2Vec2(p.x * PTM_SCALE, p.y * PTM_SCALE), 0.f);
     shot->GetBody()->SetLinearVelocity(b2Vec2(0.f, 0.f));
     return shot;
@@ -47,8 +47,8 @@ TEST(CollisionListener, AShotTouchingTwoBubblesInOneStepIsMarkedByTheFirstOnly) 
     game.board->getWorld()->Step(1.f / 60.f, 12, 1);
 
     EXPECT_EQ(l->queue(CollisionListener::QUEUE_GENERAL).size(), 2u);
-    EXPECT_TRUE(shot->getIsCollision());
-    EXPECT_FALSE(shot->getIsShootBubble());
+    EXPECT_TRUE(shot->flags().IsCollision);
+    EXPECT_FALSE(shot->flags().IsShootBubble);
     EXPECT_FALSE(shot->getArmature()->isVisible());
     const engine::Vec2 cell = game.board->getContactCell();
     EXPECT_EQ(RowCol(static_cast<int>(cell.x), static_cast<int>(cell.y)), RowCol(1, 4));

@@ -274,7 +274,7 @@ TEST(RemoveProb, RemovingABubbleTwiceSchedulesOneRemoval) {
     b.game.layer->clearCalls();
     Circles* red = b.at(0, 0);
     engine::RefPtr<Circles> keep(red);
-    red->setIRemoveIndex(10);
+    red->flags().IRemoveIndex = 10;
     red->removeBubble();
     red->removeBubble();
     EXPECT_EQ(b.game.layer->count("sureRemoveBubble"), 1);
@@ -404,7 +404,7 @@ TEST(RemoveProb, ABubblePerchedOnAFluffBallCannotHoldUpTheEndNorScoreWithoutEnd)
     // It ends within the time a stuck bubble is given, plus the settle checks.
     EXPECT_TRUE(b.game.until([&]() { return b.game.layer->count("gameOver") > 0; },
                              static_cast<int>(Circles::LOOSE_SECONDS * 60.f) + 240));
-    EXPECT_GT(perched->getNum(), MaoQiuDown::SCORING_HITS) << "the fixture no longer perches a bubble";
+    EXPECT_GT(perched->flags().Num, MaoQiuDown::SCORING_HITS) << "the fixture no longer perches a bubble";
     EXPECT_EQ(b.game.bubbleBodyCount(), 0);
     // What it earned on the ball: its first hits only.
     int paid = 0, most = 0;
