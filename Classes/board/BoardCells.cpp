@@ -34,7 +34,7 @@ void BoardCells::placeBubble(Circles* bubble, const RowCol& cell) {
     bubbleGrid[cell.row][cell.col] = bubble;
     bubble->setRowColIndex(cell.row, cell.col);
     boardBubbles.emplace_back(bubble);
-    bubble->setBoardListEntries(bubble->getBoardListEntries() + 1);
+    bubble->flags().BoardListEntries += 1;
     if (MovePlanLayer* plan = m_board.getMovePlan(); plan && plan->planShow) plan->planShow->notePlacedInRow(cell.row);
 }
 
@@ -81,7 +81,7 @@ void BoardCells::removeFromBoardBubbles(Circles* bubble) {
     auto it = std::find_if(boardBubbles.rbegin(), boardBubbles.rend(),
                            [bubble](const engine::RefPtr<Circles>& b) { return b.get() == bubble; });
     if (it == boardBubbles.rend()) return;
-    bubble->setBoardListEntries(bubble->getBoardListEntries() - 1);
+    bubble->flags().BoardListEntries -= 1;
     boardBubbles.erase(std::next(it).base());
 }
 

@@ -28,4 +28,6 @@ struct BubbleFlags {
     bool IsHuoQiuMoving = false;     ///< the moving animation started: no idle flourishes
     bool IsReadyShow = true;         ///< the picture is shown
     bool IsSkill = false;            ///< turned into a fireball, bomb or rainbow
+    int ReadyIndex = 0;              ///< the ready position it is at or bound for (1 launcher, 2 waiting)
+    int BoardListEntries = 0;        ///< times the board's list of placed bubbles holds it (kept by BoardCells)
 };

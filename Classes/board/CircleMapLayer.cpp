@@ -298,7 +298,7 @@ void CircleMapLayer::collectAimObstacles(std::vector<engine::Vec2>& out) const {
     // long level.
     for (b2Body* body = world ? world->GetBodyList() : nullptr; body; body = body->GetNext()) {
         const Circles* b = Circles::ofPicture(CollisionListener::nodeOf(body));
-        if (!b || b->getBoardListEntries() == 0) continue;
+        if (!b || b->flags().BoardListEntries == 0) continue;
         if (b->getKind() == BubbleKind::AIR || !b->isJointed() || !b->getArmature()) continue;
         out.push_back(b->getArmature()->getPosition() + engine::Vec2(0.f, scrollY));
         if (b->getData().armatureFileCount > 0 || b->getKind() == BubbleKind::GEM) {
@@ -352,13 +352,13 @@ void CircleMapLayer::update(float dt) {
         !fireball->getIsRemoving()) {
         m_cells.clearGridCellOf(fireball);
         m_cells.removeFromBoardBubbles(fireball);
-        fireball->removeHuoQiu();
+        fireball->removeSkill(SkillEffect::Fireball);
         listener->queue(CollisionListener::QUEUE_HUOQIU).clear();
         m_launcher.forgetShot(fireball);
     }
     if (flying && flying->getArmature() && flying->getArmature()->getPositionY() > vh + 50.f) {
         // A shot that went through a gap and left at the top without settling.
-        flying->guanziRemoveBubble();
+        flying->removeBubbleLater();
         m_launcher.forgetShot(flying);
     }
 

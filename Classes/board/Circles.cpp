@@ -33,6 +33,35 @@ const char* const SHAPE_GEM = "gem";
 /// How far (metres) a spring may stretch beyond its rest length: far more than any sway.
 constexpr float JOINT_SLACK = 10.f;
 
+void playThenLoop(engine::Armature* arm, const std::string& first, const std::string& loop) {
+    if (!arm) return;
+    if (!playMovement(arm, first)) {
+        playMovement(arm, loop);
+        return;
+    }
+    arm->getAnimation()->setMovementEventCallFunc(
+        [arm, first, loop](engine::Armature*, engine::MovementEventType type, const std::string& id) {
+            if (type == engine::MovementEventType::COMPLETE && id == first) arm->getAnimation()->play(loop, -1, 1);
+        });
+}
+
+void makeLoose(b2Body* body, float friction, float restitution, float density) {
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        b2Filter filter;
+        filter.categoryBits = CAT_LOOSE;
+        filter.maskBits = MASK_NOT_BUBBLE;
+        filter.groupIndex = 0;
+        f->SetFilterData(filter);
+        f->SetFriction(friction);
+        f->SetRestitution(restitution);
+        // Deliberately without ResetMassData: the body keeps the mass it hung with.
+        f->SetDensity(density);
+    }
+}
+
+/// False for a part of a larger object (drawn by its part 0).
+bool drawsPicture(const BUBBLE_DATA& data) { return !(data.displayMode == "1" && data.partIndex != 0); }
+
 } // namespace
 
 Circles::Circles() = default;
@@ -42,8 +71,11 @@ Circles::~Circles() = default;
 // construction
 
 Circles* Circles::create(const LEVELDATA& cell, CircleMapLayer* board) {
+    BUBBLE_DATA record = QuorbelCSVData::SharedBubbleDate()->GetBubbleDateByKey(cell.key);
+    record.partIndex = cell.I;
+    record.cellColor = cell.C;
     auto* b = new Circles();
-    if (!b->initWithCell(cell, board)) {
+    if (!b->initAs(record, cell, board)) {
         b->release();
         return nullptr;
     }
@@ -53,7 +85,7 @@ Circles* Circles::create(const LEVELDATA& cell, CircleMapLayer* board) {
 
 Circles* Circles::create(const BUBBLE_DATA& record, CircleMapLayer* board) {
     auto* b = new Circles();
-    if (!b->initWithData(record, board)) {
+    if (!b->initAs(record, LEVELDATA(), board)) {
         b->release();
         return nullptr;
     }
@@ -61,19 +93,14 @@ Circles* Circles::create(const BUBBLE_DATA& record, CircleMapLayer* board) {
     return b;
 }
 
-Circles* Circles::createReadyBubble(CircleMapLayer* board) {
-    auto* b = new Circles();
-    if (!b->initReadyBubble(board)) {
-        b->release();
-        return nullptr;
-    }
-    b->autorelease();
-    return b;
-}
+Circles* Circles::createReadyBubble(CircleMapLayer* board) { return createReadyBubble(ReadyKinds::draw(board), board); }
 
 Circles* Circles::createReadyBubble(const std::string* key, CircleMapLayer* board) {
+    BUBBLE_DATA record;
+    if (!key) ELOG_WARN("Circles: no bubble kind for a ready bubble (empty chance list and catalogue)");
+    else record = QuorbelCSVData::SharedBubbleDate()->GetBubbleDateByKey(*key);
     auto* b = new Circles();
-    if (!b->initReadyBubbleOfKind(key, board)) {
+    if (!b->initAs(record, LEVELDATA(), board)) {
         b->release();
         return nullptr;
     }
@@ -81,39 +108,12 @@ Circles* Circles::createReadyBubble(const std::string* key, CircleMapLayer* boar
     return b;
 }
 
-bool Circles::initWithCell(const LEVELDATA& levelCell, CircleMapLayer* owner) {
+bool Circles::initAs(const BUBBLE_DATA& record, const LEVELDATA& levelCell, CircleMapLayer* owner) {
     if (!Node::init()) return false;
-    data = QuorbelCSVData::SharedBubbleDate()->GetBubbleDateByKey(levelCell.key);
-    data.partIndex = levelCell.I;
-    data.cellColor = levelCell.C;
+    data = record;
     cell = levelCell;
     setRowColIndex(-1, -1);
     board = owner;
-    return true;
-}
-
-bool Circles::initWithData(const BUBBLE_DATA& record, CircleMapLayer* owner) {
-    if (!Node::init()) return false;
-    data = record;
-    cell = LEVELDATA();
-    setRowColIndex(-1, -1);
-    board = owner;
-    return true;
-}
-
-bool Circles::initReadyBubble(CircleMapLayer* owner) { return initReadyBubbleOfKind(ReadyKinds::draw(owner), owner); }
-
-bool Circles::initReadyBubbleOfKind(const std::string* key, CircleMapLayer* owner) {
-    if (!Node::init()) return false;
-    board = owner;
-    if (!key) {
-        ELOG_WARN("Circles: no bubble kind for a ready bubble (empty chance list and catalogue)");
-        data = BUBBLE_DATA();
-    } else {
-        data = QuorbelCSVData::SharedBubbleDate()->GetBubbleDateByKey(*key);
-    }
-    cell = LEVELDATA();
-    setRowColIndex(-1, -1);
     return true;
 }
 
@@ -139,12 +139,7 @@ void Circles::setIsRemoving(bool value) {
 
 int Circles::getColorNumber() const { return std::atoi(data.colorId.c_str()); }
 
-std::string Circles::getDrawnArmatureName() const {
-    if (data.displayMode == "1") return formatPattern(data.armatureName, {data.cellColor});
-    return data.armatureName;
-}
-
-const std::string& Circles::drawnArmatureName() const {
+const std::string& Circles::getDrawnArmatureName() const {
     if (data.displayMode != "1") return data.armatureName;
     drawnName = formatPattern(data.armatureName, {data.cellColor});
     return drawnName;
@@ -162,23 +157,18 @@ void Circles::initBody(b2World* physicsWorld, b2Body* anchor, RowCol gridCell, b
     world = physicsWorld;
     anchorBody = anchor;
     fullBody = full;
-    readyIndex = index;
+    m_flags.ReadyIndex = index;
     setRowColIndex(gridCell.row, gridCell.col);
 
-    if (!drawsPicture()) return;
+    if (!drawsPicture(data)) return;
     makePicture();
     createBody();
 
     if (cell.F != "N") addFunction();
 }
 
-bool Circles::drawsPicture() const {
-    // A part of a larger object is drawn by its part 0.
-    return !(data.displayMode == "1" && data.partIndex != 0);
-}
-
 void Circles::makePicture() {
-    if (armature || !drawsPicture()) return; // a stocked bubble made its picture already
+    if (armature || !drawsPicture(data)) return; // a stocked bubble made its picture already
     armature = engine::Armature::create(getDrawnArmatureName());
     armature->setTag(TAG_BUBBLE);
     armature->setUserData(this); // CollisionListener::bubbleOf finds the bubble without a cast
@@ -193,7 +183,7 @@ void Circles::createBody() {
     if (!armature) return;
 
     const bool ready = RowIndex == -1 && ColumnIndex == -1;
-    const engine::Vec2 p = ready ? board->launcher().getReadyPos(readyIndex) : board->getPosByRowAndCol(RowIndex, ColumnIndex);
+    const engine::Vec2 p = ready ? board->launcher().getReadyPos(m_flags.ReadyIndex) : board->getPosByRowAndCol(RowIndex, ColumnIndex);
 
     b2BodyDef def;
     def.type = b2_dynamicBody;
@@ -281,18 +271,13 @@ void Circles::concealBody(bool hidePictures) {
     }
 }
 
-void Circles::showBody() {
+void Circles::showBody(bool withPictures) {
     if (body) return;
     m_flags.IsShow = true;
-    if (armature) armature->setVisible(true);
-    if (overlay) overlay->setVisible(true);
-    fullBody = true;
-    createBody();
-}
-
-void Circles::showBody2() {
-    if (body) return;
-    m_flags.IsShow = true;
+    if (withPictures) {
+        if (armature) armature->setVisible(true);
+        if (overlay) overlay->setVisible(true);
+    }
     fullBody = true;
     createBody();
 }
@@ -300,17 +285,17 @@ void Circles::showBody2() {
 // ---------------------------------------------------------------------------------------------
 // appearance
 
-void Circles::playStatic() { playMovement(armature, drawnArmatureName(), "Static"); }
+void Circles::playStatic() { playMovement(armature, getDrawnArmatureName(), "Static"); }
 
 void Circles::playRound() {
     if (m_flags.IsHuoQiuMoving) return;
-    playMovement(armature, drawnArmatureName(), "Round");
+    playMovement(armature, getDrawnArmatureName(), "Round");
 }
 
 void Circles::playMoving() {
     m_flags.IsHuoQiuMoving = true;
     m_flags.IsMoving = true;
-    playMovement(armature, drawnArmatureName(), "Moving");
+    playMovement(armature, getDrawnArmatureName(), "Moving");
 }
 
 namespace {
@@ -331,10 +316,10 @@ struct BackToStatic {
 
 void Circles::playArmature(const char* movement) {
     if (m_flags.IsHuoQiuMoving || !armature) return;
-    const std::string* played = playMovement(armature, drawnArmatureName(), movement);
+    const std::string* played = playMovement(armature, getDrawnArmatureName(), movement);
     if (!played) return;
     armature->getAnimation()->setMovementEventCallFunc(
-        BackToStatic{armature, played, findMovementName(armature, drawnArmatureName(), "Static")});
+        BackToStatic{armature, played, findMovementName(armature, getDrawnArmatureName(), "Static")});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -362,53 +347,41 @@ void Circles::replaceArmature(const std::string& name) {
     m_flags.IsFunction = false;
 }
 
-void Circles::changeToHuoQiu() {
-    m_flags.IsHuoQiu = true;
-    m_flags.IsSkill = true;
-    m_flags.IsZhaDan = false;
-    m_flags.IsCaiQiu = false;
-    replaceArmature("qev_fireball");
-    data.armatureName = "qev_fireball";
-    data.displayMode = "0";
-    if (body && body->GetFixtureList()) body->GetFixtureList()->SetSensor(true);
-    if (getParent()) getParent()->reorderChild(this, CircleMapLayer::Z_SPECIAL_BUBBLE);
-    else setLocalZOrder(CircleMapLayer::Z_SPECIAL_BUBBLE);
-    playRound();
-}
 
-void Circles::changeToZhaDan() {
-    m_flags.IsZhaDan = true;
-    m_flags.IsSkill = true;
-    m_flags.IsHuoQiu = false;
-    m_flags.IsCaiQiu = false;
-    replaceArmature("qev_zhadan");
-    data.armatureName = "qev_zhadan";
-    data.displayMode = "0";
-    if (body && body->GetFixtureList()) body->GetFixtureList()->SetSensor(false);
-    if (getParent()) getParent()->reorderChild(this, CircleMapLayer::Z_SPECIAL_BUBBLE);
-    else setLocalZOrder(CircleMapLayer::Z_SPECIAL_BUBBLE);
-    playRound();
-}
 
-void Circles::changeToCaiQiu() {
-    m_flags.IsCaiQiu = true;
-    m_flags.IsSkill = true;
-    m_flags.IsHuoQiu = false;
-    m_flags.IsZhaDan = false;
-    replaceArmature("qev_caiqiu");
-    data.armatureName = "qev_caiqiu";
-    data.displayMode = "0";
-    if (body && body->GetFixtureList()) body->GetFixtureList()->SetSensor(false);
-    playRound();
-}
 
 bool Circles::changeToSkill(SkillEffect effect) {
-    switch (effect) {
-    case SkillEffect::Bomb: changeToZhaDan(); return true;
-    case SkillEffect::Fireball: changeToHuoQiu(); return true;
-    case SkillEffect::Rainbow: changeToCaiQiu(); return true;
-    default: return false;
+    // Each skill's picture, whether its body only senses what it meets (a fireball burns through)
+    // and whether it is drawn over the field.
+    struct Look {
+        SkillEffect effect;
+        const char* armature;
+        bool sensor;
+        bool onTop;
+    };
+    static constexpr Look LOOKS[] = {
+        {SkillEffect::Bomb, "qev_zhadan", false, true},
+        {SkillEffect::Fireball, "qev_fireball", true, true},
+        {SkillEffect::Rainbow, "qev_caiqiu", false, false},
+    };
+    const Look* look = nullptr;
+    for (const Look& l : LOOKS)
+        if (l.effect == effect) look = &l;
+    if (!look) return false;
+    m_flags.IsZhaDan = effect == SkillEffect::Bomb;
+    m_flags.IsHuoQiu = effect == SkillEffect::Fireball;
+    m_flags.IsCaiQiu = effect == SkillEffect::Rainbow;
+    m_flags.IsSkill = true;
+    replaceArmature(look->armature);
+    data.armatureName = look->armature;
+    data.displayMode = "0";
+    if (body && body->GetFixtureList()) body->GetFixtureList()->SetSensor(look->sensor);
+    if (look->onTop) {
+        if (getParent()) getParent()->reorderChild(this, CircleMapLayer::Z_SPECIAL_BUBBLE);
+        else setLocalZOrder(CircleMapLayer::Z_SPECIAL_BUBBLE);
     }
+    playRound();
+    return true;
 }
 
 void Circles::changeBaoshiColor(int colour) {
@@ -439,28 +412,11 @@ bool Circles::reduceLife() {
     if (m_flags.Lefe == 1) return false;
     const int before = m_flags.Lefe;
     --m_flags.Lefe;
-    if (before == 3) playHit();
-    if (m_flags.Lefe == 1) playHit01();
+    if (before == 3) playThenLoop(armature, "heidong_Hit", "heidong_Static01");
+    if (m_flags.Lefe == 1) playThenLoop(armature, "heidong_Hit01", "heidong_Static02");
     return true;
 }
 
-namespace {
-void playThenLoop(engine::Armature* arm, const std::string& first, const std::string& loop) {
-    if (!arm) return;
-    if (!playMovement(arm, first)) {
-        playMovement(arm, loop);
-        return;
-    }
-    arm->getAnimation()->setMovementEventCallFunc(
-        [arm, first, loop](engine::Armature*, engine::MovementEventType type, const std::string& id) {
-            if (type == engine::MovementEventType::COMPLETE && id == first) arm->getAnimation()->play(loop, -1, 1);
-        });
-}
-} // namespace
-
-void Circles::playHit() { playThenLoop(armature, "heidong_Hit", "heidong_Static01"); }
-
-void Circles::playHit01() { playThenLoop(armature, "heidong_Hit01", "heidong_Static02"); }
 
 void Circles::addFunction() {
     if (!armature) return;
@@ -483,27 +439,17 @@ void Circles::removeYunduo() {
 // ---------------------------------------------------------------------------------------------
 // falling
 
-void Circles::makeLoose(float friction, float restitution, float density) {
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-        b2Filter filter;
-        filter.categoryBits = CAT_LOOSE;
-        filter.maskBits = MASK_NOT_BUBBLE;
-        filter.groupIndex = 0;
-        f->SetFilterData(filter);
-        f->SetFriction(friction);
-        f->SetRestitution(restitution);
-        // Deliberately without ResetMassData: the body keeps the mass it hung with.
-        f->SetDensity(density);
-    }
-}
-
-void Circles::fallBubble() {
+void Circles::fallBubble(bool thrown) {
     m_flags.Isfall = true;
     setIsRemoving(true);
     removeJoint();
     removeYunduo();
     if (!body) return;
-    makeLoose(10.8f, 0.6f, 100.f);
+    if (thrown) {
+        makeLoose(body, 5.8f, 0.6f, 1000.f);
+        return;
+    }
+    makeLoose(body, 10.8f, 0.6f, 100.f);
     const double r1 = engine::Random::next01();
     const double r2 = engine::Random::next01();
     const double r3 = engine::Random::next01();
@@ -515,15 +461,6 @@ void Circles::fallBubble() {
         body->ApplyLinearImpulse(b2Vec2(0.f, static_cast<float>(-30.0 - 20.0 * r3)), centre, true);
     }
     body->SetAngularVelocity(static_cast<float>(5.0 * r4));
-}
-
-void Circles::fallBubble2() {
-    m_flags.Isfall = true;
-    setIsRemoving(true);
-    removeJoint();
-    removeYunduo();
-    if (!body) return;
-    makeLoose(5.8f, 0.6f, 1000.f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -593,7 +530,7 @@ void Circles::removeStep() {
     // The pop's movement name, built in storage kept from pop to pop (only read until
     // playMovementThen below returns).
     static std::string removeName;
-    removeName.assign(drawnArmatureName()).append("_Remove");
+    removeName.assign(getDrawnArmatureName()).append("_Remove");
     armature->setPosition(cellLayerPosition());
     if (m_flags.IsFunction && overlay) playMovement(overlay, "qev_yunduo_Remove");
     if (data.armatureName == "qev_cat" && host) host->musicCatSave();
@@ -633,8 +570,6 @@ void Circles::removeBubbleLater() {
     scheduleOnce([this](float) { removeBubble2(); }, 0.1f, "remove_later");
 }
 
-void Circles::guanziRemoveBubble() { removeBubbleLater(); }
-
 void Circles::playEndAndLeave(const std::string& movement) {
     removeBody();
     if (BoardHost* host = board ? board->getBoardHost() : nullptr) host->showRemoveBubble(this);
@@ -646,22 +581,26 @@ void Circles::playEndAndLeave(const std::string& movement) {
     playMovementThen(armature, movement, this, [this]() { leaveBoard(); });
 }
 
-void Circles::removeHuoQiu() {
-    if (IsRemoving) return;
-    setIsRemoving(true);
-    playEndAndLeave("qev_fireball_Remove");
-    if (BoardHost* host = board ? board->getBoardHost() : nullptr) host->musicFlameBubble();
-}
-
-void Circles::removeZhaDan() {
-    if (IsRemoving) return;
-    setIsRemoving(true);
-    playEndAndLeave("qev_zhadan_Remove");
-    if (BoardHost* host = board ? board->getBoardHost() : nullptr) host->musicBombExplode();
-}
-
-void Circles::removeCaiQiu() {
-    if (m_flags.IsRemove) return;
-    m_flags.IsRemove = true;
-    playEndAndLeave("qev_caiqiu_Remove");
+void Circles::removeSkill(SkillEffect effect) {
+    BoardHost* host = board ? board->getBoardHost() : nullptr;
+    switch (effect) {
+    case SkillEffect::Fireball:
+        if (IsRemoving) return;
+        setIsRemoving(true);
+        playEndAndLeave("qev_fireball_Remove");
+        if (host) host->musicFlameBubble();
+        return;
+    case SkillEffect::Bomb:
+        if (IsRemoving) return;
+        setIsRemoving(true);
+        playEndAndLeave("qev_zhadan_Remove");
+        if (host) host->musicBombExplode();
+        return;
+    case SkillEffect::Rainbow:
+        if (m_flags.IsRemove) return;
+        m_flags.IsRemove = true;
+        playEndAndLeave("qev_caiqiu_Remove");
+        return;
+    default: return;
+    }
 }

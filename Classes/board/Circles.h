@@ -49,18 +49,12 @@ public:
     static Circles* create(const LEVELDATA& cell, CircleMapLayer* board);
     /// A bubble of a given catalogue record (a settling shot).
     static Circles* create(const BUBBLE_DATA& record, CircleMapLayer* board);
-    /// A new ready bubble whose kind is chosen by initReadyBubble.
+    /// A new ready bubble of the kind ReadyKinds::draw chooses.
     static Circles* createReadyBubble(CircleMapLayer* board);
     /// A new ready bubble of the kind `key` (its catalogue record; null: an empty record, as
     /// initReadyBubble gives when there is no kind at all). No picture nor body yet.
     static Circles* createReadyBubble(const std::string* key, CircleMapLayer* board);
 
-    virtual bool initWithCell(const LEVELDATA& cell, CircleMapLayer* board);
-    virtual bool initWithData(const BUBBLE_DATA& record, CircleMapLayer* board);
-    /// A ready bubble of the kind ReadyKinds::draw chooses.
-    virtual bool initReadyBubble(CircleMapLayer* board);
-    /// The set-up of a ready bubble of a kind already drawn (see createReadyBubble(key, board)).
-    bool initReadyBubbleOfKind(const std::string* key, CircleMapLayer* board);
     const char* typeName() const override { return "Circles"; }
 
     /// Picture, body and joints. `cell` (-1, -1) makes a ready bubble at ready position
@@ -102,8 +96,8 @@ public:
     /// An ordinary bubble's colour number: colorId read as a decimal integer.
     int getColorNumber() const;
     /// The animation name actually drawn (armatureName, formatted with cellColor for
-    /// displayMode "1").
-    std::string getDrawnArmatureName() const;
+    /// displayMode "1"); the text lasts until the next call.
+    const std::string& getDrawnArmatureName() const;
     engine::Armature* getArmature() const { return armature; }
     bool isJointed() const { return jointed; }
     /// The bubble whose picture `node` is (an animation node tagged TAG_BUBBLE whose parent is the
@@ -114,12 +108,6 @@ public:
         if (auto* own = static_cast<Circles*>(node->getUserData()); own && node->getParent() == own) return own;
         return ofPictureElsewhere(node);
     }
-    /// How many times the board's list of placed bubbles holds this bubble (kept by
-    /// BoardCells::placeBubble and removeFromBoardBubbles).
-    int getBoardListEntries() const { return boardListEntries; }
-    void setBoardListEntries(int entries) { boardListEntries = entries; }
-    int getReadyIndex() const { return readyIndex; }
-    void setReadyIndex(int index) { readyIndex = index; }
 
     // ------------------------------------------------------------------ appearance
     void playStatic();
@@ -130,18 +118,13 @@ public:
     void playArmature(const char* movement);
 
     // ------------------------------------------------------------------ special kinds
-    void changeToHuoQiu();
-    void changeToZhaDan();
-    void changeToCaiQiu();
-    /// Loads a HUD skill's effect into this (ready) bubble: the bomb, fireball or rainbow; false
-    /// for an effect that does not change a bubble (a booster's).
+    /// The ready bubble becomes the bomb, the fireball or the rainbow bubble of a HUD skill
+    /// (its picture, its body's sensor, its z-order); false for an effect that is not one.
     bool changeToSkill(SkillEffect effect);
     /// A gem takes a colour number: new animation, body user data repointed.
     void changeBaoshiColor(int colour);
     /// Black-hole hit: false (nothing changes) at life 1, else life - 1 with its hit animation.
     bool reduceLife();
-    void playHit();
-    void playHit01();
     void addFunction();
     void removeYunduo();
 
@@ -154,8 +137,8 @@ public:
     /// Takes the body and joints away; with `hidePictures` the pictures are hidden too (the
     /// opening scroll keeps them, so the field is seen rising).
     void concealBody(bool hidePictures = true);
-    void showBody();
-    void showBody2();
+    /// The body again (a full one), and with `withPictures` the pictures shown.
+    void showBody(bool withPictures = true);
     /// Board teardown: the world is about to go; forget the body without touching Box2D.
     void forgetBody() { body = nullptr; jointed = false; }
 
@@ -166,14 +149,12 @@ public:
     /// Off the board at once (body destroyed, node removed).
     void removeBubble2();
     void removeBubbleLater();
-    void guanziRemoveBubble();
-    void removeHuoQiu();
-    void removeZhaDan();
-    void removeCaiQiu();
-    /// Cut off from the ceiling: loose body with random kicks.
-    void fallBubble();
-    /// End-of-level fall of a thrown bonus shot: no kicks.
-    void fallBubble2();
+    /// The end of a skill bubble (its end movement, then off the board): a fireball (once it is
+    /// removing), a bomb going off, a rainbow clearing (once).
+    void removeSkill(SkillEffect effect);
+    /// Cut off from the ceiling: a loose body with random kicks; `thrown`: the end-of-level fall
+    /// of a thrown bonus shot, heavier and without kicks.
+    void fallBubble(bool thrown = false);
     /// The removal step (normally run by removeBubble's timer).
     void removeStep();
 
@@ -183,17 +164,14 @@ protected:
 
     /// Replaces the animation node (tag 8888, z 2) by a new one named `name`; the body's user
     /// data follows.
+    /// The set-up of every bubble: its record, its level cell (empty for shots and ready bubbles).
+    bool initAs(const BUBBLE_DATA& record, const LEVELDATA& levelCell, CircleMapLayer* owner);
     void replaceArmature(const std::string& name);
-    void makeLoose(float friction, float restitution, float density);
     /// Leaves the scene: destroys the body (unless `keepBody`) and removes the node.
     void leaveBoard();
     /// Plays a special bubble's end movement and leaves when it completes.
     void playEndAndLeave(const std::string& movement);
     engine::Vec2 cellLayerPosition() const;
-    /// False for a part of a larger object (drawn by its part 0).
-    bool drawsPicture() const;
-    /// getDrawnArmatureName without a copy (a shaped kind's name is built into drawnName).
-    const std::string& drawnArmatureName() const;
 
     int RowIndex = -1;
     int ColumnIndex = -1;
@@ -204,16 +182,14 @@ protected:
     LEVELDATA cell;
     CircleMapLayer* board = nullptr;          // not owned
     bool fullBody = false;
-    int readyIndex = 0;
     b2World* world = nullptr;                 // not owned
     b2Body* anchorBody = nullptr;             // not owned
     b2Body* body = nullptr;                   // destroyed through the board
     bool jointed = false;
-    int boardListEntries = 0;
     /// ofPicture's answer for a picture that no longer hangs under its own bubble.
     static Circles* ofPictureElsewhere(const engine::Node* node);
     engine::Armature* armature = nullptr;     // child, tag 8888, z 2
     engine::Armature* overlay = nullptr;      // child of armature, tag 1, z 6000
     bool popEventsSeen = false;               // the pop animation reported a frame event
-    mutable std::string drawnName;            // a shaped kind's drawn name, built on demand
+    mutable std::string drawnName;            // a shaped kind's drawn name, built on demand (getDrawnArmatureName)
 };

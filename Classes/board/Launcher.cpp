@@ -135,7 +135,7 @@ void Launcher::createReadyBubble() {
             pic->runAction(seq);
             b->flags().IsReadyMove = true;
         }
-        b->setReadyIndex(1);
+        b->flags().ReadyIndex = 1;
         m_board.getAimLine()->changeColor(b);
         waitingBubble.reset();
     } else {
@@ -236,7 +236,7 @@ void Launcher::upExchangeReadyBubble() {
                     pic->setScale(scale);
                     pic->setVisible(true);
                 }
-                b->setReadyIndex(index);
+                b->flags().ReadyIndex = index;
                 if (b2Body* body = b->GetBody()) {
                     body->SetTransform(toMetres(p), body->GetAngle());
                     if (body->GetFixtureList()) body->GetFixtureList()->SetSensor(false);

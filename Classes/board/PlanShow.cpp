@@ -155,7 +155,7 @@ void PlanShow::showBody() {
             Circles* b = board->cells().bubbleAt(r, c);
             if (!b) continue;
             b->flags().IsSleep = r < limit;
-            if (!b->GetBody() && r >= limit) b->showBody2();
+            if (!b->GetBody() && r >= limit) b->showBody(false);
             if (engine::Node* pic = b->getArmature()) {
                 pic->setVisible(true);
                 pic->setPosition(board->getPosByRowAndCol(r, c) - engine::Vec2(0.f, board->getScrollY()));

@@ -156,8 +156,8 @@ void RemoveProb::disposeContactBall() {
             alone->getArmature()->setPosition(board->getPosByRowAndCol(cell.row, cell.col) -
                                               engine::Vec2(0.f, board->getScrollY()));
         FallBall(checkFallBubble());
-        if (rainbow) alone->removeCaiQiu();
-        else alone->removeZhaDan();
+        if (rainbow) alone->removeSkill(SkillEffect::Rainbow);
+        else alone->removeSkill(SkillEffect::Bomb);
         return;
     }
     Circles* settled = fixationNewBubble(data, cell);
@@ -471,7 +471,7 @@ void RemoveProb::disposeHuoQiuBall() {
             board->cells().clearGridCellOf(fireball);
             board->cells().removeFromBoardBubbles(fireball);
             board->launcher().forgetShot(fireball);
-            fireball->removeHuoQiu();
+            fireball->removeSkill(SkillEffect::Fireball);
             queue.clear();
             break;
         }
@@ -500,7 +500,7 @@ void RemoveProb::disposeZhaDanBall() {
         if (victim && GridModel::bombTakes(victim->getKind())) removeBubble(victim); // gems survive a bomb
     }
     board->launcher().forgetShot(bomb.get());
-    bomb->removeZhaDan();
+    bomb->removeSkill(SkillEffect::Bomb);
     FallBall(checkFallBubble());
 }
 
@@ -520,7 +520,7 @@ void RemoveProb::disposeCaiQiuBall() {
             if (b && b->getKey() == key && GridModel::rainbowTakes(b->getKind())) removeBubble(b);
         }
     board->launcher().forgetShot(rainbow);
-    rainbow->removeCaiQiu();
+    rainbow->removeSkill(SkillEffect::Rainbow);
     FallBall(checkFallBubble());
 }
 
@@ -712,7 +712,7 @@ void RemoveProb::checkThrowBubbleUpdate(float) {
         // picture is kept at its body's position without the scroll.
         board->addChild(b, CircleMapLayer::Z_GRID_BUBBLE);
         b->removeJoint();
-        b->fallBubble2();
+        b->fallBubble(true);
         b->flags().IsMoving = true;
         b->flags().IsReadyShow = true;
         if (b2Body* body = b->GetBody()) {

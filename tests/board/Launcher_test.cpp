@@ -227,7 +227,7 @@ TEST(Launcher, TappingTheBaseSwapsTheReadyBubblesUnlessTheReadyOneIsASkill) {
         ASSERT_TRUE(game.untilReady());
         Circles* ready = game.board->launcher().getReadyBubble();
         Circles* waiting = game.board->launcher().getWaitingBubble();
-        if (fireball) ready->changeToHuoQiu();
+        if (fireball) ready->changeToSkill(SkillEffect::Fireball);
         game.frames(40); // the ready bubble's first half second: no swap starts
         game.tap(game.board->launcher().getLauncherSprite()->getPosition() + engine::Vec2(-40.f, 0.f));
         game.frames(40);

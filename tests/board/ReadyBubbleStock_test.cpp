@@ -92,7 +92,7 @@ TEST(ReadyBubbleStock, TheReloadTakesAStockedBubbleAndGivesItItsBodyThen) {
     EXPECT_EQ(waiting->getParent(), game.board);
     EXPECT_TRUE(waiting->isRunning());
     ASSERT_NE(waiting->GetBody(), nullptr);
-    EXPECT_EQ(waiting->getReadyIndex(), 2);
+    EXPECT_EQ(waiting->flags().ReadyIndex, 2);
     const engine::Vec2 p2 = game.board->launcher().getReadyPos(2);
     EXPECT_NEAR(waiting->GetBody()->GetPosition().x * 32.f, p2.x, 0.01f);
     EXPECT_NEAR(waiting->GetBody()->GetPosition().y * 32.f, p2.y, 0.01f);

@@ -177,8 +177,8 @@ TEST(GridAgreement, ThousandRandomShotsDoOnTheBoardWhatTheBotPredicts) {
             const float angle = angles(rng);
             const BotGrid::Flight flight = grid.fly(from, angle, 8, shot.skill);
             if (flight.event == BotGrid::Event::None) continue;
-            if (shot.skill == BotGrid::Skill::Bomb) ready->changeToZhaDan();
-            if (shot.skill == BotGrid::Skill::Rainbow) ready->changeToCaiQiu();
+            if (shot.skill == BotGrid::Skill::Bomb) ready->changeToSkill(SkillEffect::Bomb);
+            if (shot.skill == BotGrid::Skill::Rainbow) ready->changeToSkill(SkillEffect::Rainbow);
             BotGrid predicted;
             predicted.assign(grid);
             const BotGrid::Outcome o = predicted.play(shot, flight, goal, from, angle);

@@ -202,9 +202,9 @@ TEST(ShotPlanner, ForwardPlayAgreesWithTheShotResolver) {
         BotGrid::Shot shot = readyShot(g.board);
         shot.skill = c.skill;
         Circles* ready = g.board->launcher().getReadyBubble();
-        if (c.skill == Skill::Bomb) ready->changeToZhaDan();
-        if (c.skill == Skill::Fireball) ready->changeToHuoQiu();
-        if (c.skill == Skill::Rainbow) ready->changeToCaiQiu();
+        if (c.skill == Skill::Bomb) ready->changeToSkill(SkillEffect::Bomb);
+        if (c.skill == Skill::Fireball) ready->changeToSkill(SkillEffect::Fireball);
+        if (c.skill == Skill::Rainbow) ready->changeToSkill(SkillEffect::Rainbow);
         const BotGrid::Flight flight = grid.fly(from, c.angle, 8, c.skill);
         ASSERT_TRUE(c.skill == Skill::Fireball || flight.event != BotGrid::Event::None);
         BotGrid predicted;

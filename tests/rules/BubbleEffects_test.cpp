@@ -116,7 +116,7 @@ TEST(SpecialBubbles, ABombBesideAGemClearsTheOthersAndLeavesTheGem) {
     desc.cells.push_back({"huang", 4, 6});
     BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
-    game.board->launcher().getReadyBubble()->changeToZhaDan();
+    game.board->launcher().getReadyBubble()->changeToSkill(SkillEffect::Bomb);
     game.layer->clearCalls();
     ASSERT_TRUE(game.shootAndSettle(straightUp(game)));
     const auto keys = removedKeys(game);
@@ -135,7 +135,7 @@ TEST(SpecialBubbles, ABombsRingStandsOnItsLandingCellAndHoldsWhatItClears) {
     desc.rows = {"BBBBBBBBBBB", "BBBBBBBBBB", "BBBBBBBBBBB", "BBBBBBBBBB"};
     BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
-    game.board->launcher().getReadyBubble()->changeToZhaDan();
+    game.board->launcher().getReadyBubble()->changeToSkill(SkillEffect::Bomb);
     game.layer->clearCalls();
     game.fireAt(straightUp(game));
     ASSERT_TRUE(game.until([&] { return game.layer->count("musicBombExplode") > 0; }, 240));
@@ -173,7 +173,7 @@ TEST(SpecialBubbles, ARainbowClearsItsKeyInTheLowestElevenRowsOnly) {
     BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
     ASSERT_EQ(game.board->getMovePlan()->lowestRow, 15);
-    game.board->launcher().getReadyBubble()->changeToCaiQiu();
+    game.board->launcher().getReadyBubble()->changeToSkill(SkillEffect::Rainbow);
     game.layer->clearCalls();
     ASSERT_TRUE(game.shootAndSettle(straightUp(game)));
     EXPECT_EQ(countKey(removedKeys(game), "hong"), 3);
@@ -193,7 +193,7 @@ TEST(SpecialBubbles, AFireballBurnsThroughBubblesUntilItMeetsAGem) {
     desc.rows.push_back("....GG.....");
     BoardGame game(desc);
     ASSERT_TRUE(game.untilReady());
-    game.board->launcher().getReadyBubble()->changeToHuoQiu();
+    game.board->launcher().getReadyBubble()->changeToSkill(SkillEffect::Fireball);
     game.layer->clearCalls();
     game.fireAt(straightUp(game));
     ASSERT_TRUE(game.until([&]() { return !game.board->launcher().getShotBubble(); }, 240));

@@ -47,9 +47,9 @@ void randomShots(int frames) {
             CircleMapLayer* b = game.board;
             if (b->isBoardReady() && b->launcher().getReadyBubble() && !b->launcher().isLauncherBusy() && !game.board->getMovePlan()->scrolling) {
                 const double r = engine::Random::next01();
-                if (r < 0.05) b->launcher().getReadyBubble()->changeToZhaDan();
-                else if (r < 0.08) b->launcher().getReadyBubble()->changeToHuoQiu();
-                else if (r < 0.10) b->launcher().getReadyBubble()->changeToCaiQiu();
+                if (r < 0.05) b->launcher().getReadyBubble()->changeToSkill(SkillEffect::Bomb);
+                else if (r < 0.08) b->launcher().getReadyBubble()->changeToSkill(SkillEffect::Fireball);
+                else if (r < 0.10) b->launcher().getReadyBubble()->changeToSkill(SkillEffect::Rainbow);
                 const float angle = static_cast<float>(0.3 + engine::Random::next01() * (3.14159 - 0.6));
                 const engine::Vec2 from = b->launcher().getReadyPos(1);
                 game.fireAt(from + engine::Vec2(std::cos(angle), std::sin(angle)) * 400.f);
