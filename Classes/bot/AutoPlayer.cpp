@@ -829,7 +829,7 @@ void AutoPlayer::writeRaceLine(CirsetOutLayer* layer, bool end) {
     m_raceShown[0] = m_shots;
     m_raceShown[1] = goal;
     // Flushed at once: the player's game shows each line as it comes.
-    m_out << "{\"race\":\"" << (end ? "end" : "shot") << "\",\"frame\":" << layer->getAttemptFrames()
+    m_out << "{\"race\":\"" << (end ? "end" : "shot") << "\",\"frame\":" << layer->race().getAttemptFrames()
           << ",\"shots\":" << m_shots << ",\"goal\":" << goal << ",\"of\":" << of << "}" << std::endl;
 }
 

@@ -114,7 +114,7 @@ bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
     // A race's attempt starts from the race's seed; a challenge's from its seed, loading its
     // bubbles in the challenge's order; every other attempt records the order it loads them in
     // (a won one can become a challenge).
-    const uint32_t raceSeed = beginRaceAttempt();
+    const uint32_t raceSeed = RaceSide::beginAttempt();
     if (raceSeed == 0) {
         if (CustomLevels* custom = CustomLevels::sharedCustomLevels(); custom->isPlaying() && custom->challenge().active) {
             engine::Random::seed(custom->challenge().seed);
@@ -172,7 +172,8 @@ bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
     if (!m_levelFileMissing)
         m_card.show(this, {m_goalLook.iconPicture, m_referee.getGoalType(), m_referee.getGoalNumber(),
                            m_referee.getLaveBubbleNum(), m_score.getStarScore(1)});
-    if (raceSeed != 0) startRace(raceSeed);
+    if (raceSeed != 0 && !m_levelFileMissing)
+        m_race.start(raceSeed, m_level, m_referee.getGoalNumber(), m_hud.get());
     return true;
 }
 
@@ -222,7 +223,7 @@ void CirsetOutLayer::update(float dt) {
     if (m_mapLayer) m_mapLayer->update(dt);
     if (!all_inited && (!m_mapLayer || m_mapLayer->isBoardReady())) allInited();
     refreshShow();
-    updateRace();
+    m_race.update(m_referee, m_hud.get());
 }
 
 void CirsetOutLayer::refreshShow() {

@@ -12,6 +12,7 @@
 #include "play/PlayBoardHost.h"
 #include "play/PlayDialogs.h"
 #include "play/PlayHud.h"
+#include "play/RaceSide.h"
 #include "play/ScoreKeeper.h"
 #include "play/SkillSlots.h"
 
@@ -20,7 +21,6 @@ class BoardHost;
 class Circles;
 class CircleMapLayer;
 class ScorePopups;
-class RaceRival;
 
 namespace engine {
 class Scene;
@@ -168,16 +168,8 @@ public:
     bool isLevelFileMissing() const { return m_levelFileMissing; }
     bool isAllInited() const { return all_inited; }
 
-    // --- a race against the bot (CirsetOutLayerRace.cpp; RaceChoice says whether there is one) ---
-    /// The bot this attempt races; null when it is no race.
-    RaceRival* getRace() const { return m_race.get(); }
-    /// Frames this attempt has run (the race's clock, the same on the bot's side).
-    int64_t getAttemptFrames() const { return m_attemptFrames; }
-    /// Shots the player fired before the goal was met (bonus throws are none).
-    int getRaceShots() const { return m_raceShots; }
-    /// The result is shown: the race's counter shows the bot's end from now on.
-    void endRaceAttempt();
-    bool isRaceAttemptEnded() const { return m_raceEnded; }
+    /// The race against the bot (its clock runs in every attempt; see RaceSide).
+    RaceSide& race() { return m_race; }
 
 protected:
     using engine::Layer::init; // the base set-up, run by the one above; not to be called alone
@@ -207,18 +199,7 @@ protected:
     engine::Node* m_scene = nullptr;             // weak: the play scene layer (CirSetOutScene, tag 41)
     CircleMapLayer* m_mapLayer = nullptr;        // weak: child
     bool m_subscribed = false;
-    // --- a race ---
-    /// Before the board is built: a race's attempt starts from its seed (returned; 0: no race).
-    uint32_t beginRaceAttempt();
-    /// Once the HUD is up: the bot starts and its counter shows.
-    void startRace(uint32_t seed);
-    /// Each frame: the race's clock, the player's shots, the bot's lines and counter.
-    void updateRace();
-    std::unique_ptr<RaceRival> m_race;
-    int64_t m_attemptFrames = 0;
-    int m_raceShots = 0;
-    int m_raceBalls = -1;                        // shots left at the last frame (-1: not yet seen)
-    bool m_raceEnded = false;
+    RaceSide m_race;
     /// The level file could not be read: the attempt ends at the first frame, back to the map.
     bool m_levelFileMissing = false;
 };

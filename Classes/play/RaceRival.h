@@ -17,7 +17,7 @@
 ///     {"race":"end","frame":2210,"shots":17,"goal":14,"of":14}
 ///     {"level":3,"won":true,"shots":17,"score":2450,"stars":2,...}
 ///
-/// "frame" is the frame of the bot's attempt, counted as the player's (CirsetOutLayer::
+/// "frame" is the frame of the bot's attempt, counted as the player's (RaceSide::
 /// getAttemptFrames), so the counter shows what the bot had done by the same moment of play:
 /// a bot that plays faster than the player is shown at the player's pace, and its result once
 /// the player's own attempt has ended or the player's clock has passed the bot's end.

@@ -12,7 +12,7 @@ list(APPEND QUORBEL_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LevelCard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayBoardHost.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CirsetOutLayer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CirsetOutLayerRace.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RaceSide.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeyboardPlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RaceChoice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RaceRival.cpp

@@ -20,7 +20,7 @@ const engine::Color3B BOT(150, 228, 255);
 } // namespace
 
 RaceResultPanel* RaceResultPanel::create(CirsetOutLayer* layer, bool won, int score) {
-    if (!layer || !layer->getRace()) return nullptr;
+    if (!layer || !layer->race().getRace()) return nullptr;
     auto* panel = new RaceResultPanel();
     if (panel->setUp(layer, won, score)) {
         panel->autorelease();
@@ -35,8 +35,8 @@ bool RaceResultPanel::setUp(CirsetOutLayer* layer, bool won, int score) {
     m_layer = layer;
     m_won = won;
     m_score = score;
-    m_shots = layer->getRaceShots();
-    layer->endRaceAttempt();
+    m_shots = layer->race().getRaceShots();
+    layer->race().endAttempt(layer->hud());
     setName(NAME);
     setContentSize(engine::Size(WIDTH, HEIGHT));
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -44,10 +44,10 @@ bool RaceResultPanel::setUp(CirsetOutLayer* layer, bool won, int score) {
     m_verdict = UIUtil::addDialogLabel(this, VERDICT_NAME, "", engine::Vec2(WIDTH / 2.f, HEIGHT - 24.f), 28.f, GOLD);
     const float left = WIDTH / 2.f - COLUMN / 2.f - 10.f, right = WIDTH / 2.f + COLUMN / 2.f + 10.f;
     UIUtil::addDialogLabel(this, "result_race_you_title", "YOU", engine::Vec2(left, HEIGHT - 60.f), 18.f, YOU);
-    const char* bot = layer->getRace()->request().rival == RaceChoice::Rival::Expert ? "BOT: EXPERT" : "BOT: CASUAL";
+    const char* bot = layer->race().getRace()->request().rival == RaceChoice::Rival::Expert ? "BOT: EXPERT" : "BOT: CASUAL";
     UIUtil::addDialogLabel(this, "result_race_bot_title", bot, engine::Vec2(right, HEIGHT - 60.f), 18.f, BOT);
     UIUtil::addDialogLabel(this, PLAYER_NAME,
-                           RaceRival::sideText(won, m_shots, score, layer->getAttemptFrames()),
+                           RaceRival::sideText(won, m_shots, score, layer->race().getAttemptFrames()),
                            engine::Vec2(left, 52.f), 22.f, YOU, COLUMN);
     m_bot = UIUtil::addDialogLabel(this, BOT_NAME, "", engine::Vec2(right, 52.f), 22.f, BOT, COLUMN);
     refresh();
@@ -70,7 +70,7 @@ void RaceResultPanel::update(float dt) {
 }
 
 void RaceResultPanel::refresh() {
-    const RaceRival* race = m_layer ? m_layer->getRace() : nullptr;
+    const RaceRival* race = m_layer ? m_layer->race().getRace() : nullptr;
     if (!race) return;
     const RaceRival::Standing s = race->standingAt(RaceRival::MAX_FRAME);
     const int state = static_cast<int>(race->state());

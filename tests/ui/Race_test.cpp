@@ -94,7 +94,7 @@ TEST_F(Race, TheBotsCounterFollowsThePlayersFramesAndTheResultShowsBothSideBySid
     UserData::sharedUserData()->SetTutorialSeen(3); // the board in the pictures, not the tutorial
     CirsetOutLayer* layer = startPlay(3);
     ASSERT_NE(layer, nullptr);
-    ASSERT_NE(layer->getRace(), nullptr);
+    ASSERT_NE(layer->race().getRace(), nullptr);
     ASSERT_NE(m_rival, nullptr);
     ASSERT_EQ(m_requests.size(), 1u);
     EXPECT_EQ(m_requests[0].level, 3);
@@ -104,7 +104,7 @@ TEST_F(Race, TheBotsCounterFollowsThePlayersFramesAndTheResultShowsBothSideBySid
     EXPECT_EQ(labelText(RaceCounter::TEXT_NAME), "Starting...");
 
     // The bot is far ahead of the player: its lines show when the player's clock gets there.
-    const int64_t now = layer->getAttemptFrames();
+    const int64_t now = layer->race().getAttemptFrames();
     const std::string of = std::to_string(layer->referee().getGoalNumber());
     auto line = [&](const char* kind, int64_t frame, int shots, int goal) {
         return std::string(R"({"race":")") + kind + R"(","frame":)" + std::to_string(frame) + R"(,"shots":)" +
@@ -121,7 +121,7 @@ TEST_F(Race, TheBotsCounterFollowsThePlayersFramesAndTheResultShowsBothSideBySid
 
     // The player's result comes first: the bot's shows beside it at once.
     showResult(layer, true, 20500, 2);
-    EXPECT_TRUE(layer->isRaceAttemptEnded());
+    EXPECT_TRUE(layer->race().isAttemptEnded());
     EXPECT_EQ(labelText(RaceCounter::TEXT_NAME), "Won in 9 shots");
     ASSERT_NE(findNamed(running(), RaceResultPanel::NAME), nullptr);
     EXPECT_EQ(labelText(RaceResultPanel::VERDICT_NAME), "You won the race!");
@@ -173,7 +173,7 @@ TEST_F(Race, BothSidesOfARaceLoadTheSameBubbles) {
     RaceChoice::playBotSide(4242);
     const std::vector<std::string> bot = firstKinds(0);
     ASSERT_EQ(bot.size(), 2u);
-    EXPECT_EQ(CirsetOutLayer::running()->getRace(), nullptr) << "the bot's side races no one";
+    EXPECT_EQ(CirsetOutLayer::running()->race().getRace(), nullptr) << "the bot's side races no one";
     scriptRivals();
     RaceChoice::choose(RaceChoice::Rival::Expert, 4242);
     EXPECT_EQ(firstKinds(17), bot);
@@ -193,7 +193,7 @@ TEST_F(Race, TheRealBotRacesInAChildProcessOfTheGame) {
     RaceChoice::choose(RaceChoice::Rival::Expert, 31);
     CirsetOutLayer* layer = startPlay(3);
     ASSERT_NE(layer, nullptr);
-    RaceRival* race = layer->getRace();
+    RaceRival* race = layer->race().getRace();
     ASSERT_NE(race, nullptr);
     // The child plays as fast as it can; the play layer reads it once a frame.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -206,7 +206,7 @@ TEST_F(Race, TheRealBotRacesInAChildProcessOfTheGame) {
     EXPECT_GT(race->result().shots, 0);
     EXPECT_EQ(race->standingAt(RaceRival::MAX_FRAME).goal, layer->referee().getGoalNumber());
     showResult(layer, false, 300, 0);
-    EXPECT_EQ(labelText(RaceResultPanel::VERDICT_NAME), RaceRival::verdict(false, layer->getRaceShots(), 300, race->result()));
+    EXPECT_EQ(labelText(RaceResultPanel::VERDICT_NAME), RaceRival::verdict(false, layer->race().getRaceShots(), 300, race->result()));
 }
 
 TEST_F(Race, TheMapAndTheStartDialogStepThroughTheBotsAndAreGreyedWhereNoBotCanRun) {
@@ -273,7 +273,7 @@ TEST_F(Race, TheMapAndTheStartDialogStepThroughTheBotsAndAreGreyedWhereNoBotCanR
     m_requests.clear();
     CirsetOutLayer* layer = startPlay(3);
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->getRace(), nullptr);
+    EXPECT_EQ(layer->race().getRace(), nullptr);
     EXPECT_TRUE(m_requests.empty());
     EXPECT_EQ(findNamed(running(), RaceCounter::NAME), nullptr);
 }
