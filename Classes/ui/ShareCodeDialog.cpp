@@ -49,9 +49,12 @@ std::string codeLines(const std::string& code) {
     return out;
 }
 
+// The link as shown: cut to what fits the panel's width in its 22-point bold letters.
+constexpr size_t LINK_LETTERS = 38;
+
 std::string shortLink(const std::string& code) {
     const std::string link = LevelCode::link(code);
-    return link.size() > 44 ? link.substr(0, 43) + "\xE2\x80\xA6" : link;
+    return link.size() > LINK_LETTERS ? link.substr(0, LINK_LETTERS - 1) + "\xE2\x80\xA6" : link;
 }
 
 } // namespace
