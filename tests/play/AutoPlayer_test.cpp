@@ -187,7 +187,9 @@ TEST_F(AutoPlayerTest, AimPointsArePulledOntoTheScreenAlongTheirLine) {
 }
 
 TEST_F(AutoPlayerTest, PlaysAShortLevelToAWin) {
-    // Level 1 is the teaching level: the bot pages through its tutorial, then plays.
+    // Level 1 is the teaching level: the bot pages through its tutorial, then plays. Its finish
+    // here is the plain one (the fall and the thrown shots score by their jars).
+    writeShippedLevelWithFinish(1, FinishRule());
     std::string lines;
     auto attempts = play(1, 1, 7, false, &lines);
     ASSERT_EQ(attempts.size(), 1u) << lines;
@@ -214,13 +216,16 @@ TEST_F(AutoPlayerTest, PlaysAShortLevelToAWin) {
 TEST_F(AutoPlayerTest, ATapDuringTheFinishingSequenceEndsItAtOnceWithTheSameScoreAndRecord) {
     // The same seeded win of level 1, once watched to its end and once with a tap as soon as the
     // field starts to fall: the tap brings the result dialog in the next frame, and the score, the stars,
-    // the bonus of the thrown shots and what the record keeps are the same.
+    // the bonus of the thrown shots and what the record keeps are the same. Level 1's finish here
+    // pays each leftover shot 250 as it is thrown and half of the fall's jar points.
+    const FinishRule finish{250, 50};
     struct Run {
         AutoPlayer::Attempt attempt;
         int stars = 0, score = 0, highScore = 0, unlock = 0;
         int64_t finishingFrames = 0; // frames of the loop from the goal met (or the tap) to the dialog
     };
     auto run = [&](bool tap) {
+        writeShippedLevelWithFinish(1, finish);
         Run r;
         bool tapped = false, dialogSeen = false;
         int64_t sinceGoal = -1;
@@ -268,7 +273,8 @@ TEST_F(AutoPlayerTest, ATapDuringTheFinishingSequenceEndsItAtOnceWithTheSameScor
     EXPECT_EQ(skipped.attempt.bonus, watched.attempt.bonus);
     EXPECT_EQ(skipped.attempt.shots, watched.attempt.shots);
     EXPECT_EQ(skipped.attempt.shotsLeft, watched.attempt.shotsLeft);
-    EXPECT_GT(watched.attempt.bonus, 0);
+    EXPECT_GE(watched.attempt.bonus, finish.shotPoints * watched.attempt.shotsLeft);
+    EXPECT_GT(watched.attempt.shotsLeft, 0);
     EXPECT_EQ(skipped.stars, watched.stars);
     EXPECT_EQ(skipped.score, watched.score);
     EXPECT_EQ(skipped.highScore, watched.highScore);

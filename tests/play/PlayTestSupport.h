@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "TestEnvironment.h"
@@ -13,6 +14,7 @@
 #include "app/SoleScene.h"
 #include "data/DownQuorbelCSV.h"
 #include "data/KelvoJsonData.h"
+#include "data/LevelWriter.h"
 #include "data/QuorbelCSVData.h"
 #include "data/UiConfigDec.h"
 #include "data/UpQuorbelCSV.h"
@@ -61,6 +63,19 @@ protected:
         const std::filesystem::path p = std::filesystem::path(m_root) / name;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p) << text;
+    }
+
+    /// The shipped level `level` with another finish (FinishRule() is the plain one: every bubble
+    /// and thrown shot of the finish scores by its jar), so a test of the finish does not hang on
+    /// what the tuning gave the shipped level.
+    void writeShippedLevelWithFinish(int level, const FinishRule& finish) {
+        const std::string name = "LeveMesag/Level_" + std::to_string(level) + ".json";
+        std::ifstream in(std::filesystem::path(QUORBEL_DEFAULT_RESOURCE_ROOT) / name, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        LevelContent content;
+        ASSERT_TRUE(KelvoJsonData::parseLevel(text, name, content)) << name;
+        content.finish = finish;
+        writeResource(name, LevelWriter::toText(content));
     }
 
     /// A level without bubbles: goal type and count, star scores and shots.

@@ -51,10 +51,10 @@ std::vector<LevelPlan> rocks() {
         {.shape = "block", .rows = 8, .colors = "RYB", .seed = 2101, .goalType = 0, .shots = 26, .clump = 0.7, .rocks = 6, .tiles = 6, .rockSpread = S::Shelf, .shelfAt = 0.5, .tilePlace = T::Top, .note = "rocks fall when a neighbour pops"},
         {.shape = "pyramid", .rows = 9, .colors = "RYBG", .seed = 2202, .goalType = 1, .shots = 28, .clump = 0.7, .goalColor = 'R', .rocks = 8, .rockSpread = S::Mirror},
         {.shape = "wave", .rows = 9, .colors = "RYBGOCP", .seed = 2303, .goalType = 0, .shots = 30, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .rocks = 6, .tiles = 7, .rockSpread = S::Shelf, .shelfAt = 0.3, .tilePlace = T::Top},
-        {.shape = "funnel", .rows = 9, .colors = "RYBG", .seed = 2404, .goalType = 0, .shots = 30, .clump = 0.65, .rocks = 5, .tiles = 6, .rockSpread = S::Shelf, .shelfAt = 0.5, .tilePlace = T::Top, .note = "a shelf of rocks"},
+        {.shape = "funnel", .rows = 9, .colors = "RYBGOC", .seed = 2404, .goalType = 0, .shots = 30, .clump = 0.5, .rocks = 5, .tiles = 6, .rockSpread = S::Shelf, .shelfAt = 0.5, .tilePlace = T::Top, .note = "a shelf of rocks"},
         {.shape = "towers", .rows = 9, .colors = "RYBOG", .seed = 2505, .goalType = 1, .shots = 30, .pattern = P::Zones, .clump = 0.55, .goalColor = 'O', .goalTop = 1, .rocks = 8},
         {.shape = "hourglass", .rows = 9, .colors = "RYBG", .seed = 2606, .goalType = 0, .shots = 30, .clump = 0.65, .rocks = 6, .tiles = 7, .rockSpread = S::Shelf, .shelfAt = 0.85, .tilePlace = T::Top},
-        {.shape = "butterfly", .rows = 9, .colors = "RYBGOCP", .seed = 2707, .goalType = 0, .shots = 32, .pattern = P::Zones, .clump = 0.5, .rocks = 8, .tiles = 7, .rockSpread = S::Mirror, .tilePlace = T::Top},
+        {.shape = "butterfly", .rows = 9, .colors = "RYBGOCP", .seed = 2707, .goalType = 0, .shots = 32, .pattern = P::Zones, .clump = 0.5, .rocks = 8, .tiles = 10, .rockSpread = S::Mirror, .tilePlace = T::Top},
         {.shape = "stairs", .rows = 9, .colors = "RYBGO", .seed = 2808, .goalType = 1, .shots = 32, .pattern = P::Checker, .band = 2, .clump = 0.75, .goalColor = 'Y', .goalTop = 1, .rocks = 7, .rockSpread = S::Shelf, .shelfAt = 0.4},
         {.shape = "wings", .rows = 9, .colors = "RYBGO", .seed = 2909, .goalType = 0, .shots = 32, .clump = 0.65, .rocks = 5, .tiles = 8, .rockSpread = S::Shelf, .shelfAt = 0.35, .tilePlace = T::Top},
         {.shape = "shelves", .rows = 9, .colors = "RYBGO", .seed = 3010, .goalType = 0, .shots = 36, .clump = 0.6, .rocks = 7, .tiles = 9, .rockSpread = S::Shelf, .shelfAt = 0.625, .tilePlace = T::Top},
@@ -105,7 +105,7 @@ std::vector<LevelPlan> gems() {
         {.shape = "butterfly", .rows = 9, .colors = "RYBGO", .seed = 5505, .goalType = 2, .shots = 32, .pattern = P::Zones, .clump = 0.55, .lightning = 4, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
         {.shape = "wave", .rows = 9, .colors = "RYBGOCP", .seed = 5606, .goalType = 2, .shots = 32, .pattern = P::Rings, .band = 1, .clump = 0.5, .gems = 3, .gemsFrom = 0.1},
         {.shape = "heart", .rows = 9, .colors = "RYBGOCP", .seed = 5707, .goalType = 2, .shots = 32, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .rocks = 5, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
-        {.shape = "valley", .rows = 9, .colors = "RYBGO", .seed = 5808, .goalType = 2, .shots = 34, .pattern = P::Columns, .band = 1, .clump = 0.65, .air = 6, .lightning = 4, .gems = 3, .gemsFrom = 0.1},
+        {.shape = "valley", .rows = 9, .colors = "RYBGOCP", .seed = 5808, .goalType = 2, .shots = 34, .pattern = P::Columns, .band = 1, .clump = 0.5, .air = 6, .lightning = 4, .gems = 3, .gemsFrom = 0.1},
         {.shape = "fish", .rows = 9, .colors = "RYBGPO", .seed = 5909, .goalType = 2, .shots = 32, .pattern = P::Zones, .clump = 0.50, .rocks = 5, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
         {.shape = "lantern", .rows = 9, .colors = "RYBGOP", .seed = 6010, .goalType = 2, .shots = 36, .pattern = P::Rings, .band = 1, .clump = 0.5, .lightning = 5, .rocks = 6, .gems = 4, .gemsFrom = 0.1, .note = "four gems high up"},
     };
@@ -117,7 +117,7 @@ std::vector<LevelPlan> blackHoles() {
     return {
         {.shape = "block", .rows = 9, .colors = "RYBG", .seed = 6101, .goalType = 0, .shots = 28, .clump = 0.7, .blackHoles = 2, .tiles = 6, .tilePlace = T::Top, .note = "black holes swallow shots"},
         {.shape = "arch", .rows = 9, .colors = "RYBGOCP", .seed = 6202, .goalType = 2, .shots = 30, .pattern = P::Zones, .clump = 0.5, .blackHoles = 2, .gems = 3, .holeSpread = S::Mirror, .gemsFrom = 0.1, .gemsTo = 0.8},
-        {.shape = "diamond", .rows = 9, .colors = "RYBGOCP", .seed = 6303, .goalType = 0, .shots = 30, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .air = 4, .blackHoles = 3, .tiles = 7, .tilePlace = T::Top},
+        {.shape = "diamond", .rows = 9, .colors = "RYBGOCP", .seed = 6303, .goalType = 0, .shots = 30, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .air = 4, .blackHoles = 3, .tiles = 10, .tilePlace = T::Top},
         {.shape = "stairs", .rows = 9, .colors = "RYBGO", .seed = 6404, .goalType = 2, .shots = 32, .pattern = P::Stripes, .band = 2, .clump = 0.7, .blackHoles = 3, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
         {.shape = "wave", .rows = 9, .colors = "RYBGO", .seed = 6505, .goalType = 2, .shots = 32, .pattern = P::Zones, .clump = 0.65, .rocks = 4, .blackHoles = 3, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
         {.shape = "mushroom", .rows = 9, .colors = "RYBGOCP", .seed = 6606, .goalType = 0, .shots = 32, .pattern = P::Zones, .clump = 0.55, .blackHoles = 3, .tiles = 7, .tilePlace = T::Top},
@@ -133,7 +133,7 @@ std::vector<LevelPlan> blackHoles() {
 std::vector<LevelPlan> clouds() {
     return {
         {.shape = "arch", .rows = 9, .colors = "RYBG", .seed = 7101, .goalType = 1, .shots = 28, .clump = 0.7, .goalColor = 'R', .clouds = 8, .cloudSpread = S::Gap, .note = "clouds hide colours"},
-        {.shape = "wave", .rows = 9, .colors = "RYBGOCP", .seed = 7202, .goalType = 0, .shots = 30, .pattern = P::Rings, .band = 1, .clump = 0.5, .clouds = 10, .tiles = 7, .cloudSpread = S::Gap, .tilePlace = T::Top},
+        {.shape = "wave", .rows = 9, .colors = "RYBGOCP", .seed = 7202, .goalType = 0, .shots = 30, .pattern = P::Rings, .band = 1, .clump = 0.5, .clouds = 10, .tiles = 10, .cloudSpread = S::Gap, .tilePlace = T::Top},
         {.shape = "heart", .rows = 9, .colors = "RYBGOCP", .seed = 7303, .goalType = 2, .shots = 30, .pattern = P::Zones, .clump = 0.5, .clouds = 10, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
         {.shape = "chains", .rows = 9, .colors = "RYBGO", .seed = 7404, .goalType = 1, .shots = 32, .pattern = P::Checker, .band = 2, .clump = 0.7, .goalColor = 'B', .goalTop = 1, .air = 5, .clouds = 12, .cloudSpread = S::Gap},
         {.shape = "stairs", .rows = 9, .colors = "RYBGO", .seed = 7505, .goalType = 0, .shots = 32, .pattern = P::Zones, .clump = 0.65, .rocks = 5, .clouds = 12, .tiles = 7, .tilePlace = T::Top},
@@ -148,8 +148,8 @@ std::vector<LevelPlan> clouds() {
 // 81-90 The deep: boards of 60 rows and more that scroll a long way; it closes on a helix.
 std::vector<LevelPlan> theDeep() {
     return {
-        {.shape = "beads", .rows = 62, .colors = "RYBGOC", .seed = 8101, .goalType = 0, .shots = 40, .pattern = P::Zones, .clump = 0.50, .tiles = 7, .note = "balls on a rope, a long way down"},
-        {.shape = "beads", .rows = 64, .colors = "RYBGOC", .seed = 8202, .goalType = 0, .shots = 40, .pattern = P::Zones, .clump = 0.60, .air = 5, .tiles = 8},
+        {.shape = "beads", .rows = 62, .colors = "RYBGOC", .seed = 8101, .goalType = 0, .shots = 40, .pattern = P::Zones, .clump = 0.50, .tiles = 10, .note = "balls on a rope, a long way down"},
+        {.shape = "beads", .rows = 64, .colors = "RYBGOC", .seed = 8202, .goalType = 0, .shots = 40, .pattern = P::Zones, .clump = 0.50, .air = 5, .tiles = 11},
         {.shape = "zigzag", .rows = 66, .colors = "RYBGOC", .seed = 8303, .goalType = 2, .shots = 42, .clump = 0.60, .rocks = 6, .gems = 3, .gemsFrom = 0.5},
         {.shape = "towers", .rows = 60, .colors = "RYBGOC", .seed = 8404, .goalType = 0, .shots = 42, .pattern = P::Zones, .clump = 0.55, .lightning = 6, .tiles = 8},
         {.shape = "beads", .rows = 70, .colors = "RYBGO", .seed = 8505, .goalType = 1, .shots = 44, .pattern = P::Stripes, .band = 3, .clump = 0.65, .goalColor = 'O', .goalShare = 55, .blackHoles = 3},
@@ -170,9 +170,9 @@ std::vector<LevelPlan> rainbow() {
         {.shape = "funnel", .rows = 9, .colors = "RYBGOCP", .seed = 9404, .goalType = 0, .shots = 36, .pattern = P::Stripes, .band = 2, .clump = 0.60, .rocks = 6, .clouds = 8, .tiles = 8, .tilePlace = T::Top},
         {.shape = "chains", .rows = 62, .colors = "RYBGOC", .seed = 9505, .goalType = 1, .shots = 40, .pattern = P::Zones, .clump = 0.7, .goalColor = 'O', .goalShare = 45, .air = 4, .note = "three long chains"},
         {.shape = "block", .rows = 9, .colors = "RYBGOCP", .seed = 9606, .goalType = 2, .shots = 36, .pattern = P::Diagonal, .band = 1, .clump = 0.5, .blackHoles = 2, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
-        {.shape = "hourglass", .rows = 9, .colors = "RYBGOCP", .seed = 9707, .goalType = 0, .shots = 36, .clump = 0.60, .air = 4, .lightning = 4, .tiles = 8, .tilePlace = T::Top},
+        {.shape = "hourglass", .rows = 9, .colors = "RYBGOCP", .seed = 9707, .goalType = 0, .shots = 36, .clump = 0.50, .air = 4, .lightning = 4, .tiles = 8, .tilePlace = T::Top},
         {.shape = "mushroom", .rows = 9, .colors = "RYBGOCP", .seed = 9808, .goalType = 2, .shots = 36, .pattern = P::Zones, .clump = 0.50, .rocks = 5, .clouds = 8, .gems = 3, .gemsFrom = 0.1, .gemsTo = 0.8},
-        {.shape = "wave", .rows = 9, .colors = "RYBGOCP", .seed = 9909, .goalType = 0, .shots = 38, .pattern = P::Rings, .band = 1, .clump = 0.5, .blackHoles = 2, .clouds = 8, .tiles = 8, .tilePlace = T::Top},
+        {.shape = "wave", .rows = 9, .colors = "RYBGOCP", .seed = 9909, .goalType = 0, .shots = 38, .pattern = P::Rings, .band = 1, .clump = 0.5, .blackHoles = 2, .clouds = 8, .tiles = 11, .tilePlace = T::Top},
         {.shape = "arcades", .rows = 64, .colors = "RYBGOCP", .seed = 10010, .goalType = 2, .shots = 48, .pattern = P::Zones, .clump = 0.65, .air = 5, .lightning = 5, .rocks = 5, .blackHoles = 2, .clouds = 8, .gems = 3, .gemsFrom = 0.5, .note = "everything at once"},
     };
 }
