@@ -166,8 +166,8 @@ RowCol BotGrid::nearestFree(int x, int y, const RowCol* alsoFree, int alsoFreeCo
 
 // ---------------------------------------------------------------------------- flight
 
-bool BotGrid::touches(const engine::Vec2& p, RowCol& hit, Event& event, RowCol* air, int& airCount, int airRoom,
-                      bool airStops) const {
+bool BotGrid::touches(const engine::Vec2& p, RowCol& hit, Event& event, RowCol specials[3], RowCol* air,
+                      int& airCount, int airRoom, bool airStops) const {
     // Only cells whose bodies can reach the point: circles within 50 pixels of their centre, a
     // gem within 108, each body up to 32 pixels off its cell.
     const float reach =
@@ -205,6 +205,8 @@ bool BotGrid::touches(const engine::Vec2& p, RowCol& hit, Event& event, RowCol* 
                 }
                 k = cell.kind == BubbleKind::LIGHTNING ? 3 : cell.kind == BubbleKind::BLACK_HOLE ? 2 : 1;
             }
+            // The first gem, lightning and black hole met (each kind has its handler in the frame).
+            if (k >= 2 && !specials[4 - k].inGrid()) specials[4 - k] = RowCol(r, c);
             if (k > rank) {
                 rank = k;
                 hit = RowCol(r, c);
@@ -244,7 +246,8 @@ BotGrid::Flight BotGrid::fly(const engine::Vec2& from, float angleDeg, int maxBo
         // The air bubbles the shot enters in this frame: the board pops the first of them only
         // (one air record a frame), and the others, passed through, stay where they hang.
         const int passedBefore = passedCount;
-        const bool touched = touches(p, hit, event, passed, passedCount, PASSED_ROOM, firstTouch);
+        RowCol specials[3];
+        const bool touched = touches(p, hit, event, specials, passed, passedCount, PASSED_ROOM, firstTouch);
         if (passedCount > passedBefore && f.airCount < 6) f.air[f.airCount++] = passed[passedBefore];
         for (int i = passedBefore + 1; i < passedCount && f.passedCount < 6; ++i) f.passed[f.passedCount++] = passed[i];
         const bool atCeiling = y >= ceiling;
@@ -253,6 +256,11 @@ BotGrid::Flight BotGrid::fly(const engine::Vec2& from, float angleDeg, int maxBo
         f.bounces = bounces;
         f.end = p;
         f.target = hit;
+        if (!firstTouch) {
+            f.gem = specials[0];
+            f.lightning = specials[1];
+            f.blackHole = specials[2];
+        }
         // Where the listener puts the shot: the free cell nearest to its centre now (air
         // bubbles passed in earlier frames have gone by then).
         f.cell = nearestFree(static_cast<int>(p.x), static_cast<int>(p.y), f.air, airBefore);
@@ -313,5 +321,8 @@ BotGrid::Outcome BotGrid::play(const Shot& shot, const Flight& f, const Goal& go
     hit.target = f.target;
     hit.airCount = f.airCount;
     hit.air = f.air;
+    hit.gem = f.gem;
+    hit.lightning = f.lightning;
+    hit.blackHole = f.blackHole;
     return resolve(shot, hit, goal);
 }

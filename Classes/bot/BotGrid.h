@@ -50,6 +50,9 @@ class BotGrid : public GridModel {
         RowCol air[6];    ///< air bubbles popped on the way, in order: the first one met in a frame
         int passedCount = 0;
         RowCol passed[6]; ///< air bubbles passed through unpopped (met in a frame with another)
+        /// The specials met in the frame of the touch, each handled in turn by the board (a
+        /// plain shot only; invalid: none): the gem's main cell, lightning, a black hole.
+        RowCol gem, lightning, blackHole;
         engine::Vec2 end; ///< the shot's centre where it touched
     };
 
@@ -86,10 +89,11 @@ class BotGrid : public GridModel {
 
   private:
     /// The bubble bodies a shot centred at `p` touches: the one it meets (the highest of gem,
-    /// lightning, black hole, any other; event None when none) and the air bubbles it is in
-    /// (not stopping unless `airStops`), appended to `air`.
-    bool touches(const engine::Vec2& p, RowCol& hit, Event& event, RowCol* air, int& airCount, int airRoom,
-                 bool airStops) const;
+    /// lightning, black hole, any other; event None when none), the first of each of those three
+    /// special kinds (`specials`), and the air bubbles it is in (not stopping unless `airStops`),
+    /// appended to `air`.
+    bool touches(const engine::Vec2& p, RowCol& hit, Event& event, RowCol specials[3], RowCol* air, int& airCount,
+                 int airRoom, bool airStops) const;
     void playFireball(const engine::Vec2& from, float angleDeg);
 
     float m_height = 1280.f;

@@ -31,7 +31,8 @@ constexpr float CASUAL_STEP = 2.0f;
 constexpr float FIREBALL_STEP = 2.0f;
 
 bool sameEnding(const BotGrid::Flight& a, const BotGrid::Flight& b) {
-    if (a.event != b.event || a.cell != b.cell || a.target != b.target || a.airCount != b.airCount)
+    if (a.event != b.event || a.cell != b.cell || a.target != b.target || a.airCount != b.airCount ||
+        a.gem != b.gem || a.lightning != b.lightning || a.blackHole != b.blackHole)
         return false;
     for (int i = 0; i < a.airCount; ++i)
         if (a.air[i] != b.air[i]) return false;

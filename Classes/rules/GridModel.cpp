@@ -60,6 +60,24 @@ int GridModel::lowestRow() const {
     return -1;
 }
 
+int GridModel::lowestSeenRow() const {
+    auto isGemMain = [this](const RowCol& x) {
+        const Cell& g = m_cells[x.row][x.col];
+        return g.key != EMPTY && g.kind == BubbleKind::GEM && g.part == 0;
+    };
+    for (int r = m_rowEnd - 1; r >= 0; --r)
+        for (int c = 0; c < gridRowLength(r); ++c) {
+            const Cell& x = m_cells[r][c];
+            if (x.key == EMPTY) continue;
+            if (x.kind != BubbleKind::GEM || x.part == 0) return r;
+            RowCol n[6];
+            const int count = neighbours(r, c, n);
+            for (int j = 0; j < count; ++j)
+                if (isGemMain(n[j])) return r;
+        }
+    return 0;
+}
+
 int GridModel::bubbleCount() const {
     int n = 0;
     for (int r = 0; r < m_rowEnd; ++r)
@@ -370,7 +388,7 @@ GridModel::Outcome GridModel::resolve(const Shot& shot, const Hit& hit, const Go
     case Skill::Rainbow:
         if (hit.event != Event::None && hit.event != Event::Ceiling && hit.target.inGrid()) {
             const uint8_t key = m_cells[hit.target.row][hit.target.col].key;
-            for (int r = rainbowFirstRow(lowestRow()); r < m_rowEnd; ++r)
+            for (int r = rainbowFirstRow(lowestSeenRow()); r < m_rowEnd; ++r)
                 for (int c = 0; c < gridRowLength(r); ++c) {
                     const Cell& x = m_cells[r][c];
                     if (x.key != EMPTY && x.key == key && rainbowTakes(x.kind)) removeCell(RowCol(r, c));
@@ -378,46 +396,50 @@ GridModel::Outcome GridModel::resolve(const Shot& shot, const Hit& hit, const Go
         }
         fall();
         break;
-    case Skill::None:
-        switch (hit.event) {
-        case Event::None:
-            break;
-        case Event::Lightning:
-            fireLightning(hit.target);
-            fall();
-            break;
-        case Event::BlackHole: {
-            Cell& hole = m_cells[hit.target.row][hit.target.col];
-            if (!blackHoleBreaks(hole.life)) {
-                --hole.life; // swallowed
-            } else {
-                removeCell(hit.target);
-                fall();
-            }
-            break;
-        }
-        case Event::Gem: {
-            const Cell& g = m_cells[hit.target.row][hit.target.col];
-            if (breaksGem(shot.colour, g.colour)) {
-                gemHit(hit.target, RowCol(), shot.colour, false);
-            } else {
-                m_cells[hit.target.row][hit.target.col].colour = static_cast<int8_t>(shot.colour);
+    case Skill::None: {
+        if (hit.event == Event::None) break;
+        // The frame's handlers in the board's order; a shot taken off the board (a gem of
+        // another colour settles it, a black hole swallows it) ends the frame's work.
+        bool shotWaits = false; // removed after a gem of its colour or lightning: no settling
+        if (hit.gem.inGrid() && occupied(hit.gem)) {
+            Cell& g = m_cells[hit.gem.row][hit.gem.col];
+            if (!breaksGem(shot.colour, g.colour)) {
+                g.colour = static_cast<int8_t>(shot.colour);
                 settle(hit.cell, shot);
                 execClear(hit.cell, shot.key);
                 fall();
+                break;
             }
-            break;
+            gemHit(hit.gem, RowCol(), shot.colour, false);
+            shotWaits = true;
         }
-        case Event::Settle:
-        case Event::Ceiling:
+        if (hit.lightning.inGrid()) {
+            // (It fires its row even when something of this frame already took it.)
+            fireLightning(hit.lightning);
+            fall();
+            shotWaits = true;
+        }
+        if (hit.blackHole.inGrid()) {
+            if (occupied(hit.blackHole)) {
+                Cell& hole = m_cells[hit.blackHole.row][hit.blackHole.col];
+                if (!blackHoleBreaks(hole.life)) {
+                    --hole.life; // swallowed
+                } else {
+                    removeCell(hit.blackHole);
+                    fall();
+                }
+            }
+            break; // the general contact waits for the next frame, and the shot is gone by then
+        }
+        if (!shotWaits && (hit.event == Event::Settle || hit.event == Event::Ceiling)) {
             settle(hit.cell, shot);
             uncover(hit.cell);
             execClear(hit.cell, shot.key);
             checkGroundGem(hit.cell, shot);
             fall();
-            break;
         }
         break;
+    }
     }
     endShot();
     return out;

@@ -132,6 +132,10 @@ class GridModel {
         RowCol target; ///< the bubble met (lightning, black hole, gem's main cell, a rainbow's key)
         int airCount = 0;
         const RowCol* air = nullptr; ///< air bubbles popped on the way, in order
+        /// The special bubbles a plain shot met in the frame it touched (invalid: none). The board
+        /// handles each kind in turn in that frame — a gem, then lightning, then a black hole —
+        /// while the shot is still there: a gem of its colour and lightning leave it to the next.
+        RowCol gem, lightning, blackHole;
     };
     /// The level's goal as the referee counts it, by its row of GoalTable (a type without one
     /// counts nothing).
@@ -174,6 +178,10 @@ class GridModel {
     int rowEnd() const { return m_rowEnd; }
     /// The lowest row holding a bubble (-1 when none).
     int lowestRow() const;
+    /// The lowest row the board sees a bubble in, the row a rainbow counts its eleven rows from:
+    /// a part of a gem is seen only beside the gem's main cell, which draws it (a part left
+    /// alone, its main gone, has no picture of its own). 0 when none.
+    int lowestSeenRow() const;
     int bubbleCount() const;
     bool hasGem() const { return m_hasGem; }
     /// A fingerprint of what hangs where (keys, kinds, gem parts and colours, black-hole lives,

@@ -204,16 +204,16 @@ TEST(GridAgreement, ThousandRandomShotsDoOnTheBoardWhatTheBotPredicts) {
             const bool sameAir = static_cast<int>(airOnTheWay.size()) == flight.airCount &&
                                  std::equal(airOnTheWay.begin(), airOnTheWay.end(), flight.air);
             // What the shot met, as the board tells it: a black hole swallows or breaks with its own
-            // cue, a shot that stays (settles, or recolours a gem) is a combo step.
-            using Event = BotGrid::Event;
+            // cue (the one the bot met: of two met in one frame Box2D reports one first), a shot
+            // that stays (settles, or recolours a gem) is a combo step.
             const bool plain = shot.skill == BotGrid::Skill::None;
-            const bool predictedHole = plain && flight.event == Event::BlackHole;
-            const bool predictedStays =
-                plain && (flight.event == Event::Settle || flight.event == Event::Ceiling ||
-                          (flight.event == Event::Gem &&
-                           !GridModel::breaksGem(shot.colour, grid.at(flight.target).colour)));
+            const bool recolours = flight.gem.inGrid() && !GridModel::breaksGem(shot.colour, grid.at(flight.gem).colour);
+            const bool predictedHole = plain && flight.blackHole.inGrid() && !recolours;
+            const bool theHoleMet = !predictedHole || !g.board->cells().getBubble(flight.blackHole.row, flight.blackHole.col) ||
+                                    g.board->cells().getBubble(flight.blackHole.row, flight.blackHole.col)->flags().Lefe !=
+                                        grid.at(flight.blackHole).life;
             const bool metTheSame = !plain || (predictedHole == (g.layer->count("musicBubbleDropInBlackHole") > 0) &&
-                                               predictedStays == (g.layer->count("gameComb") > 0));
+                                               o.settled == (g.layer->count("gameComb") > 0) && theHoleMet);
             if (landed != flight.cell || !sameAir || !metTheSame) {
                 ++flownElsewhere; // the physics took it elsewhere: the flight, not the rules
                 continue;
@@ -301,4 +301,92 @@ TEST(GridAgreement, OfTwoAirBubblesMetInOneFrameOnlyOnePops) {
         EXPECT_EQ(o.popped, 1);
     }
     EXPECT_GE(pairs, 1);
+}
+
+TEST(GridAgreement, ARainbowCountsItsRowsFromTheLowestBubbleTheBoardShows) {
+    // Two parts of a gem whose main cell is gone hang in row 11: no picture shows them, so the
+    // board's lowest row is 10 and a rainbow takes its key from row 0 down; the bot agrees.
+    LevelDesc d;
+    for (int r = 0; r <= 10; ++r) d.rows.push_back(r % 2 == 0 ? "BBBBBBBBBBB" : "BBBBBBBBBB");
+    d.rows[0][2] = 'R';  // a red bubble ten rows above the lowest shown row...
+    d.rows[10][5] = 'R'; // ...and the one the rainbow meets, straight above the launcher
+    d.cells.push_back({"baoshi", 11, 0, 1, 1});
+    d.cells.push_back({"baoshi", 11, 1, 2, 1});
+    d.chances = {"lan"};
+    BoardGame g(d);
+    ASSERT_TRUE(g.untilReady());
+    g.frames(30);
+    ASSERT_EQ(g.board->getMovePlan()->lowestRow, 10);
+    BotGrid grid;
+    grid.readBoard(*g.board, true);
+    EXPECT_EQ(grid.lowestRow(), 11);
+    EXPECT_EQ(grid.lowestSeenRow(), 10);
+    const engine::Vec2 from = g.board->launcher().getReadyPos(1);
+    BotGrid::Shot shot;
+    shot.key = BotGrid::keyId("lan");
+    shot.colour = 6;
+    shot.skill = BotGrid::Skill::Rainbow;
+    const BotGrid::Flight flight = grid.fly(from, 90.f, 8, shot.skill);
+    ASSERT_EQ(flight.target, RowCol(10, 5));
+    BotGrid predicted;
+    predicted.assign(grid);
+    predicted.play(shot, flight, BotGrid::Goal{}, from, 90.f);
+    EXPECT_FALSE(predicted.occupied(RowCol(0, 2)));
+
+    g.board->launcher().getReadyBubble()->changeToSkill(SkillEffect::Rainbow);
+    ASSERT_TRUE(g.shootAndSettle(aimPoint(g.board, 90.f)));
+    ASSERT_TRUE(g.until([&]() { return atRest(g); }, 600));
+    EXPECT_EQ(g.at(0, 2), nullptr) << "the rainbow took the red bubble of row 0";
+    BotGrid real;
+    real.readBoard(*g.board, true);
+    EXPECT_EQ(differences(predicted, real), "");
+}
+
+TEST(GridAgreement, AGemAndLightningMetInOneFrameBothAct) {
+    // A red shot meeting a red gem and a lightning bubble in the same frame: the board's gem
+    // handler breaks the gem, and its lightning handler, the shot still there, fires the row.
+    LevelDesc d;
+    d.rows = {"BBBBBBBBBBB", "BBBBBBBBBB", "BBBB...BBBB", "BBBB..L...", "..........."};
+    const RowCol main(2, 5);
+    d.cells.push_back({"baoshi", main.row, main.col, 0, 1});
+    std::vector<RowCol> parts;
+    GetAround(main.row, main.col, parts);
+    int i = 1;
+    for (const RowCol& p : parts) d.cells.push_back({"baoshi", p.row, p.col, i++, 1});
+    d.chances = {"hong"};
+    BoardGame g(d);
+    ASSERT_TRUE(g.untilReady());
+    g.frames(30);
+    BotGrid grid;
+    grid.readBoard(*g.board, true);
+    const engine::Vec2 from = g.board->launcher().getReadyPos(1);
+    // The middle of the widest run of directions that meet both in one frame.
+    float bestLow = 0.f, bestHigh = -1.f, low = -1.f;
+    for (float a = 60.f; a <= 120.f; a += 0.25f) {
+        const BotGrid::Flight f = grid.fly(from, a);
+        const bool both = f.gem.inGrid() && f.lightning.inGrid();
+        if (both && low < 0.f) low = a;
+        if ((!both || a + 0.25f > 120.f) && low >= 0.f) {
+            const float high = both ? a : a - 0.25f;
+            if (high - low > bestHigh - bestLow) bestLow = low, bestHigh = high;
+            low = -1.f;
+        }
+    }
+    ASSERT_GE(bestHigh, bestLow) << "no direction meets both";
+    const float angle = 0.5f * (bestLow + bestHigh);
+    const BotGrid::Flight flight = grid.fly(from, angle);
+    BotGrid predicted;
+    predicted.assign(grid);
+    const BotGrid::Outcome o = predicted.play(BotGrid::Shot{BotGrid::keyId("hong"), 1}, flight, BotGrid::Goal{}, from, angle);
+    EXPECT_FALSE(predicted.occupied(main));
+    EXPECT_FALSE(predicted.occupied(flight.lightning));
+    EXPECT_FALSE(o.settled);
+
+    ASSERT_TRUE(g.shootAndSettle(aimPoint(g.board, angle)));
+    ASSERT_TRUE(g.until([&]() { return atRest(g); }, 600));
+    EXPECT_EQ(g.at(main.row, main.col), nullptr) << "the gem broke, angle " << angle;
+    EXPECT_EQ(g.at(flight.lightning.row, flight.lightning.col), nullptr) << "the lightning fired";
+    BotGrid real;
+    real.readBoard(*g.board, true);
+    EXPECT_EQ(differences(predicted, real), "");
 }
