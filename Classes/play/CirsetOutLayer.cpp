@@ -169,11 +169,12 @@ bool CirsetOutLayer::init(int level, engine::Node* scene, b2World* world) {
         nc->addObserver(this, "result_next_msg", [this]() { goToNextLevel(); });
     }
     refreshShow();
-    if (!m_levelFileMissing)
-        m_card.show(this, {m_goalLook.iconPicture, m_referee.getGoalType(), m_referee.getGoalNumber(),
-                           m_referee.getLaveBubbleNum(), m_score.getStarScore(1)});
     if (raceSeed != 0 && !m_levelFileMissing)
         m_race.start(raceSeed, m_level, m_referee.getGoalNumber(), m_hud.get());
+    if (!m_levelFileMissing)
+        m_card.show(this, {m_goalLook.iconPicture, m_referee.getGoalType(), m_referee.getGoalNumber(),
+                           m_referee.getLaveBubbleNum(), m_score.getStarScore(1)},
+                    m_race.rivalWords());
     return true;
 }
 

@@ -24,6 +24,7 @@ constexpr float CARD_SECONDS = 3.f; // how long the card stays once the board is
 constexpr int Z_CARD = 32;   // above the HUD (11), below flying goal items (33) and dialogs (34)
 const engine::Color3B CARD_TEXT(255, 255, 255);
 const engine::Color3B CARD_GOLD(255, 214, 90);
+const engine::Color3B CARD_RACE(150, 228, 255); // the race counter's colour
 
 engine::Label* label(engine::Node* parent, const std::string& text, float size, const engine::Color3B& colour,
                      const engine::Vec2& at, float width = 0.f) {
@@ -43,7 +44,7 @@ std::string kindName(const std::string& key) {
 
 } // namespace
 
-void LevelCard::show(engine::Node* layer, const Contents& contents) {
+void LevelCard::show(engine::Node* layer, const Contents& contents, const std::string& race) {
     if (m_card) return;
     const KelvoJsonData* level = KelvoJsonData::getInstance();
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -75,6 +76,8 @@ void LevelCard::show(engine::Node* layer, const Contents& contents) {
                               : custom->isPlaying() ? std::string("Your level")
                                                     : "Level " + std::to_string(UserData::sharedUserData()->currentLevel);
     label(card, title, 30.f, CARD_GOLD, engine::Vec2(cx, CARD_HEIGHT - 40.f));
+    if (!race.empty())
+        label(card, race, 22.f, CARD_RACE, engine::Vec2(cx, CARD_HEIGHT - 72.f))->setName("level_card_race");
     if (!contents.goalPicture.empty()) {
         engine::Sprite* icon = engine::Sprite::create(contents.goalPicture);
         icon->setName("level_card_goal_pic");

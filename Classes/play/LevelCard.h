@@ -6,7 +6,7 @@ class Node;
 }
 
 /// The level start card over the field: the goal in words and picture, the shots, the score for
-/// one star (and the score to beat in a challenge). It stays until the first touch once the
+/// one star (and the score to beat in a challenge, the bot raced in a race). It stays until the first touch once the
 /// board is ready (it takes no touch), or for a few seconds after that when nothing touches it;
 /// a dialog ends it too.
 ///
@@ -27,8 +27,9 @@ public:
         int star1 = 0;
     };
 
-    /// Adds the card to `layer` (once).
-    void show(engine::Node* layer, const Contents& contents);
+    /// Adds the card to `layer` (once); in a race `race` says whom the player races ("Racing the
+    /// expert bot", under the title).
+    void show(engine::Node* layer, const Contents& contents, const std::string& race = std::string());
     /// Fades the card out; nothing when it is gone.
     void hide();
     /// Fades the card a few seconds from now when nothing took it away before.

@@ -51,3 +51,8 @@ void RaceSide::endAttempt(PlayHud* hud) {
     m_raceEnded = true;
     if (hud) hud->refreshRace(m_attemptFrames, true);
 }
+
+std::string RaceSide::rivalWords() const {
+    if (!m_race) return std::string();
+    return std::string("Racing the ") + RaceChoice::rivalName(m_race->request().rival) + " bot";
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "play/RaceRival.h"
 
@@ -32,6 +33,8 @@ public:
     /// Shots the player fired before the goal was met (bonus throws are none).
     int getRaceShots() const { return m_raceShots; }
     bool isAttemptEnded() const { return m_raceEnded; }
+    /// What the level card says of the race: "Racing the expert bot" ("" when it is no race).
+    std::string rivalWords() const;
 
 private:
     std::unique_ptr<RaceRival> m_race;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/CirSetOutScene.h"
 #include "app/SoleScene.h"
 #include "board/LaunchOrder.h"
 #include "bot/RaceRunner.h"
@@ -128,6 +129,28 @@ TEST_F(Race, TheBotsCounterFollowsThePlayersFramesAndTheResultShowsBothSideBySid
     EXPECT_EQ(labelText(RaceResultPanel::BOT_NAME).rfind("Won: 18,000\n9 shots", 0), 0u) << labelText(RaceResultPanel::BOT_NAME);
     EXPECT_EQ(labelText(RaceResultPanel::PLAYER_NAME).rfind("Won: 20,500\n", 0), 0u) << labelText(RaceResultPanel::PLAYER_NAME);
     screenshot("race_result");
+}
+
+TEST_F(Race, TheLevelCardSaysWhichBotThePlayerRaces) {
+    scriptRivals();
+    struct Case {
+        RaceChoice::Rival rival;
+        const char* words; // nullptr: no line
+    } cases[] = {{RaceChoice::Rival::Casual, "Racing the casual bot"}, {RaceChoice::Rival::None, nullptr}};
+    for (const Case& c : cases) {
+        RaceChoice::choose(c.rival, 9);
+        UserData::sharedUserData()->currentLevel = 3;
+        if (Director::getInstance()->getRunningScene())
+            Director::getInstance()->replaceScene(CirSetOutScene::scene());
+        else
+            Director::getInstance()->runWithScene(CirSetOutScene::scene());
+        runFrames(10); // the card shows from the start
+        ASSERT_NE(findNamed(running(), "level_card"), nullptr);
+        if (c.words)
+            EXPECT_EQ(labelText("level_card_race"), c.words);
+        else
+            EXPECT_EQ(findNamed(running(), "level_card_race"), nullptr);
+    }
 }
 
 TEST_F(Race, ABotStillPlayingFillsInItsColumnWhenItEndsAndALostBotSaysWhy) {
@@ -276,6 +299,7 @@ TEST_F(Race, TheMapAndTheStartDialogStepThroughTheBotsAndAreGreyedWhereNoBotCanR
     EXPECT_EQ(layer->race().getRace(), nullptr);
     EXPECT_TRUE(m_requests.empty());
     EXPECT_EQ(findNamed(running(), RaceCounter::NAME), nullptr);
+    EXPECT_EQ(findNamed(running(), "level_card_race"), nullptr);
 }
 
 } // namespace
