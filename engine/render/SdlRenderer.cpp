@@ -9,9 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "engine/base/Log.h"
@@ -29,6 +32,7 @@ struct SdlRenderer::Upload {
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     bool failed = false; // creation failed for this generation: do not retry every frame
     bool linear = false; // SDL stretches it linearly (the scale mode it was made with)
+    bool readable = false; // its pixels can be locked (a streaming texture of a software renderer)
 };
 
 namespace {
@@ -37,6 +41,63 @@ namespace {
 // come to some 3 MB; a glow as large as a jar, pulsing through dozens of sizes, is left to SDL.
 constexpr size_t kScaledCopyBudget = 4u << 20;
 constexpr size_t kLargestScaledCopy = 256u << 10;
+
+// Blends `n` pixels of a picture (RGBA32: bytes R, G, B, A) over a row of an XRGB8888 or
+// ARGB8888 target, with the arithmetic of SDL's own blend of such a picture (its software
+// renderer's plain blit): a clear pixel leaves the target, a solid one replaces it, any other
+// gives each colour d + (s - d) * a / 256 rounded down and the top byte a + d * (255 - a) / 256.
+// Written as (d * (256 - a) + s * a) >> 8, which stays under 65,536: four pixels at a time in
+// 16-bit lanes, the same numbers as SDL's pixel-by-pixel loop.
+void blendRowOver(uint32_t* dst, const uint8_t* src, int n) {
+    auto one = [](uint32_t d, const uint8_t* p) {
+        const uint32_t a = p[3];
+        if (a == 0) return d;
+        const uint32_t s = a << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+        if (a == 255) return s;
+        uint32_t out = (a + (((d >> 24) * (255 - a)) >> 8)) << 24;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const uint32_t dc = (d >> shift) & 0xff, sc = (s >> shift) & 0xff;
+            out |= ((dc * (256 - a) + sc * a) >> 8) << shift;
+        }
+        return out;
+    };
+    int i = 0;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i c256 = _mm_set1_epi16(256), c255 = _mm_set1_epi16(255);
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+        const __m128i alpha = _mm_srli_epi32(s, 24);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        const __m128i solid = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+        if (_mm_movemask_epi8(clear) == 0xffff) continue;
+        // R, G, B, A in memory to the target's B, G, R, A: swap bytes 0 and 2 of each pixel.
+        const __m128i rb = _mm_and_si128(s, _mm_set1_epi32(0x00ff00ff));
+        s = _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(static_cast<int>(0xff00ff00u))),
+                         _mm_or_si128(_mm_srli_epi32(rb, 16), _mm_slli_epi32(rb, 16)));
+        __m128i* to = reinterpret_cast<__m128i*>(dst + i);
+        if (_mm_movemask_epi8(solid) == 0xffff) {
+            _mm_storeu_si128(to, s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(to);
+        __m128i halves[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i sw = h ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+            const __m128i dw = h ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+            const __m128i aw = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sw, 0xff), 0xff);
+            const __m128i colour = _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(dw, _mm_sub_epi16(c256, aw)), _mm_mullo_epi16(sw, aw)), 8);
+            const __m128i top = _mm_add_epi16(aw, _mm_srli_epi16(_mm_mullo_epi16(dw, _mm_sub_epi16(c255, aw)), 8));
+            halves[h] = _mm_or_si128(_mm_and_si128(alphaLanes, top), _mm_andnot_si128(alphaLanes, colour));
+        }
+        __m128i out = _mm_packus_epi16(halves[0], halves[1]);
+        out = _mm_or_si128(_mm_and_si128(solid, s), _mm_andnot_si128(solid, out));
+        out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
+        _mm_storeu_si128(to, out);
+    }
+    for (; i < n; ++i) dst[i] = one(dst[i], src + i * 4);
+}
 
 // One game thread: scratch buffers shared by every draw call, so drawing allocates nothing.
 std::vector<SDL_Vertex>& scratchVertices() {
@@ -128,8 +189,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : m_renderer(renderer), m_surface(surface) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-        m_copies = std::make_unique<SdlScaledCopies>(kScaledCopyBudget, kLargestScaledCopy);
+    m_software = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (m_software) m_copies = std::make_unique<SdlScaledCopies>(kScaledCopyBudget, kLargestScaledCopy);
     Size out = outputPixelSize();
     m_pixelSize = out;
 }
@@ -277,8 +338,11 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture, bool additive) {
             upload->sdlTexture = nullptr;
         }
         if (!upload->sdlTexture) {
-            upload->sdlTexture =
-                SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+            // SDL's software renderer keeps a streaming texture's pixels where a lock finds them,
+            // as it keeps a static one's: the plain blend reads them there (blitPlain).
+            upload->sdlTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32,
+                                                   m_software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+            upload->readable = m_software && upload->sdlTexture;
             upload->width = w;
             upload->height = h;
             upload->blend = SDL_BLENDMODE_BLEND;
@@ -485,6 +549,9 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2
     static const int alongFirst[6] = {1, 2, 3, 1, 3, 0}; // corners 1 and 3 (BR, TL unflipped)
     static const int alongSecond[6] = {0, 1, 2, 0, 2, 3};
     const float dx = v[3].position.x - v[1].position.x, dy = v[3].position.y - v[1].position.y;
+    if (color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255 && !additive &&
+        blitPlain(static_cast<Upload*>(texture->getBackendHandle(this)), v))
+        return;
     SDL_Vertex fromCopy[4];
     if (SDL_Texture* copy = scaledCopy(static_cast<Upload*>(texture->getBackendHandle(this)), v, additive, fromCopy)) {
         render(copy, fromCopy, 4, alongFirst, 6);
@@ -501,6 +568,56 @@ void SdlRenderer::setUsesScaledCopies(bool on) {
     } else if (!on) {
         m_copies.reset();
     }
+}
+
+bool SdlRenderer::blitPlain(Upload* upload, const SDL_Vertex* v) {
+    if (!m_blendsPlain || !upload || !upload->readable || !upload->sdlTexture || m_buildingBase || m_usingCanvas)
+        return false;
+    SDL_Surface* target = m_surface ? m_surface : m_softwareWindow && m_window ? SDL_GetWindowSurface(m_window) : nullptr;
+    if (!target || !target->pixels || target->format->BytesPerPixel != 4 ||
+        (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    // Upright, not mirrored, pixel for pixel: SDL takes it as a rectangle at the corners'
+    // truncated pixel and copies it with its plain blend.
+    const float x0 = v[3].position.x, y0 = v[3].position.y, x1 = v[1].position.x, y1 = v[1].position.y;
+    if (!(x1 > x0 && y1 > y0) || v[0].position.x != x0 || v[0].position.y != y1 || v[2].position.x != x1 ||
+        v[2].position.y != y0)
+        return false;
+    const int w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
+    const float texW = static_cast<float>(upload->width), texH = static_cast<float>(upload->height);
+    const int sx = static_cast<int>(v[3].tex_coord.x * texW), sy = static_cast<int>(v[3].tex_coord.y * texH);
+    const int sw = static_cast<int>(v[1].tex_coord.x * texW - static_cast<float>(sx));
+    const int sh = static_cast<int>(v[1].tex_coord.y * texH - static_cast<float>(sy));
+    if (w != sw || h != sh || w <= 0 || h <= 0 || sx < 0 || sy < 0 || sx + sw > upload->width ||
+        sy + sh > upload->height)
+        return false;
+    const PixelRect at{static_cast<int>(x0), static_cast<int>(y0), w, h};
+    const PixelRect clip = (m_clips.empty() ? baseClip() : m_clips.back()).intersected(PixelRect{0, 0, target->w, target->h});
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(m_renderer); // what SDL queued lands first
+    if (SDL_LockTexture(upload->sdlTexture, nullptr, &pixels, &pitch) != 0 || !pixels) {
+        upload->readable = false;
+        return false;
+    }
+    const auto blendInto = [&](const PixelRect& area) {
+        const PixelRect r = at.intersected(area);
+        if (r.empty()) return;
+        const uint8_t* from = static_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(sy + r.y - at.y) * pitch +
+                              static_cast<ptrdiff_t>(sx + r.x - at.x) * 4;
+        uint8_t* to = static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(r.y) * target->pitch +
+                      static_cast<ptrdiff_t>(r.x) * 4;
+        for (int row = 0; row < r.h; ++row, from += pitch, to += target->pitch)
+            blendRowOver(reinterpret_cast<uint32_t*>(to), from, r.w);
+        ++m_drawCalls;
+    };
+    if (m_partial) {
+        for (int i = 0; i < m_damage.count; ++i) blendInto(m_damage.rects[i].intersected(clip));
+    } else {
+        blendInto(clip);
+    }
+    SDL_UnlockTexture(upload->sdlTexture);
+    return true;
 }
 
 SDL_Texture* SdlRenderer::scaledCopy(Upload* upload, const SDL_Vertex* v, bool additive, SDL_Vertex* out) {

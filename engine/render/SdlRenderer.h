@@ -25,7 +25,9 @@ namespace engine {
 /// it made when it goes, so a Texture may outlive it.
 ///
 /// On SDL's software renderer an upright picture drawn at another size than its pixels comes
-/// from a copy kept at that size (SdlScaledCopies: SDL would stretch it again at every draw).
+/// from a copy kept at that size (SdlScaledCopies: SDL would stretch it again at every draw),
+/// and one drawn pixel for pixel in plain colours is blended into the target by the renderer,
+/// four pixels at a time, with the numbers SDL's own blend gives.
 ///
 /// The pixel size is SDL_GetRendererOutputSize, which on a HiDPI window is larger than the
 /// window's size in points; the Director's view maps design units onto those pixels.
@@ -100,6 +102,9 @@ public:
     /// Whether upright pictures drawn at another size come from kept copies (on by default where
     /// there are copies; off draws them as SDL does, for comparing the two).
     void setUsesScaledCopies(bool on);
+    /// Whether a picture drawn pixel for pixel in plain colours is blended by the renderer itself
+    /// (software renderers; on by default; off leaves it to SDL, for comparing the two).
+    void setBlendsPlainPictures(bool on) { m_blendsPlain = on; }
     bool isOffscreen() const { return m_surface != nullptr; }
     /// The SDL renderer's driver name ("software", "opengl", …).
     std::string driverName() const;
@@ -115,6 +120,10 @@ private:
     /// The kept copy of the picture `quad` (pixels, drawing order BL BR TR TL) draws at another
     /// size than its pixels, with the quad to draw it by in `out`; nullptr to draw it as it is.
     SDL_Texture* scaledCopy(Upload* upload, const SDL_Vertex* quad, bool additive, SDL_Vertex* out);
+    /// Blends a picture drawn pixel for pixel, upright, in plain colours straight into the
+    /// software target, with SDL's own arithmetic (four pixels at a time); false to leave it
+    /// to SDL.
+    bool blitPlain(Upload* upload, const SDL_Vertex* quad);
 
     /// The whole target.
     PixelRect baseClip() const;
@@ -145,6 +154,8 @@ private:
     bool m_buildingBase = false; // this frame draws into the base layer
     bool m_useBase = false;      // the next partial frame starts from the base layer
     std::unique_ptr<SdlScaledCopies> m_copies; // software renderers only
+    bool m_software = false;                   // SDL's software renderer
+    bool m_blendsPlain = true;
 };
 
 } // namespace engine

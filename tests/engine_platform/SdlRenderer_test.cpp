@@ -433,3 +433,57 @@ TEST(SdlScaledCopies, CopiesFollowThePicturesPixelsAndSteadyFramesMakeNone) {
         EXPECT_EQ(middle[2], 0);
     }
 }
+
+TEST(SdlPlainBlend, APictureDrawnPixelForPixelIsBlendedAsSdlBlendsIt) {
+    // The renderer blends an upright picture drawn pixel for pixel itself, four pixels at a
+    // time. Over every kind of alpha, at corners between pixels, over the frame's edges, inside a
+    // clip and in the damage of a partial frame, the frame must be SDL's, pixel for pixel.
+    RefPtr<Texture> backdrop = noisePicture(160, 160, 7);
+    RefPtr<Texture> picture = noisePicture(53, 41, 99);
+    struct Case {
+        const char* what;
+        float x, y;  // bottom-left corner, design units (one pixel each)
+        Rect src;    // of the 53 x 41 picture
+        bool clip;   // inside a clip of (30, 20)-(120, 90)
+        bool damage; // drawn again in a partial frame
+    } cases[] = {
+        {"on whole pixels", 20, 30, Rect(0, 0, 53, 41), false, false},
+        {"between pixels", 20.6f, 30.3f, Rect(0, 0, 53, 41), false, false},
+        {"a part of it", 70.25f, 5.75f, Rect(7, 5, 31, 29), false, false},
+        {"over the left and top edges", -17.4f, 131.2f, Rect(0, 0, 53, 41), false, false},
+        {"over the right and bottom edges", 130.9f, -12.5f, Rect(0, 0, 53, 41), false, false},
+        {"inside a clip", 10.5f, 10.5f, Rect(0, 0, 53, 41), true, false},
+        {"in the damage of a partial frame", 60.2f, 60.7f, Rect(0, 0, 53, 41), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> frames[2];
+        for (int own = 0; own < 2; ++own) {
+            auto r = SdlRenderer::createOffscreen(160, 160);
+            ASSERT_TRUE(r);
+            r->setBlendsPlainPictures(own == 1);
+            for (int frame = 0; frame < (c.damage ? 2 : 1); ++frame) {
+                engine::DamageRegion damage;
+                damage.add({61, 50, 23, 30});
+                damage.add({90, 90, 40, 9});
+                if (frame == 1) r->setDamage(&damage);
+                r->setView(Vec2(0, 0), 1.f, engine::Size(160, 160));
+                r->beginFrame(Color4B(20, 40, 60, 255));
+                const Vec2 whole[4] = {{0, 0}, {160, 0}, {160, 160}, {0, 160}};
+                r->drawTexturedQuad(backdrop.get(), Rect(0, 0, 160, 160), whole, Color4B(255, 255, 255, 255), false);
+                if (c.clip) r->pushClip(Rect(30, 20, 90, 70));
+                const float w = c.src.size.width, h = c.src.size.height;
+                const Vec2 at[4] = {{c.x, c.y}, {c.x + w, c.y}, {c.x + w, c.y + h}, {c.x, c.y + h}};
+                // The frame drawn again shows the picture elsewhere: only the damage changes.
+                const Vec2 moved[4] = {{c.x + 5, c.y - 3}, {c.x + 5 + w, c.y - 3}, {c.x + 5 + w, c.y - 3 + h},
+                                       {c.x + 5, c.y - 3 + h}};
+                r->drawTexturedQuad(picture.get(), c.src, frame == 1 ? moved : at, Color4B(255, 255, 255, 255), false);
+                if (c.clip) r->popClip();
+                r->endFrame();
+            }
+            frames[own] = pixelsOf(*r);
+        }
+        ASSERT_EQ(frames[0].size(), 160u * 160u * 4u);
+        EXPECT_EQ(differing(frames[0], frames[1]), 0) << "of 25600 pixels";
+    }
+}
