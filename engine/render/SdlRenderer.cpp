@@ -549,12 +549,13 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2
     static const int alongFirst[6] = {1, 2, 3, 1, 3, 0}; // corners 1 and 3 (BR, TL unflipped)
     static const int alongSecond[6] = {0, 1, 2, 0, 2, 3};
     const float dx = v[3].position.x - v[1].position.x, dy = v[3].position.y - v[1].position.y;
-    if (color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255 && !additive &&
-        blitPlain(static_cast<Upload*>(texture->getBackendHandle(this)), v))
+    auto* upload = static_cast<Upload*>(texture->getBackendHandle(this));
+    const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255 && !additive;
+    if (plain && upload && upload->readable && blitPlain(upload->sdlTexture, upload->width, upload->height, v))
         return;
     SDL_Vertex fromCopy[4];
-    if (SDL_Texture* copy = scaledCopy(static_cast<Upload*>(texture->getBackendHandle(this)), v, additive, fromCopy)) {
-        render(copy, fromCopy, 4, alongFirst, 6);
+    if (const SdlScaledCopies::Copy* copy = scaledCopy(upload, v, additive, fromCopy)) {
+        if (!(plain && blitPlain(copy->texture, copy->w, copy->h, fromCopy))) render(copy->texture, fromCopy, 4, alongFirst, 6);
         return;
     }
     render(t, v, 4, dx * dy > 0.f ? alongFirst : alongSecond, 6);
@@ -570,9 +571,8 @@ void SdlRenderer::setUsesScaledCopies(bool on) {
     }
 }
 
-bool SdlRenderer::blitPlain(Upload* upload, const SDL_Vertex* v) {
-    if (!m_blendsPlain || !upload || !upload->readable || !upload->sdlTexture || m_buildingBase || m_usingCanvas)
-        return false;
+bool SdlRenderer::blitPlain(SDL_Texture* texture, int texWidth, int texHeight, const SDL_Vertex* v) {
+    if (!m_blendsPlain || !texture || m_buildingBase || m_usingCanvas) return false;
     SDL_Surface* target = m_surface ? m_surface : m_softwareWindow && m_window ? SDL_GetWindowSurface(m_window) : nullptr;
     if (!target || !target->pixels || target->format->BytesPerPixel != 4 ||
         (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888))
@@ -584,22 +584,18 @@ bool SdlRenderer::blitPlain(Upload* upload, const SDL_Vertex* v) {
         v[2].position.y != y0)
         return false;
     const int w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
-    const float texW = static_cast<float>(upload->width), texH = static_cast<float>(upload->height);
+    const float texW = static_cast<float>(texWidth), texH = static_cast<float>(texHeight);
     const int sx = static_cast<int>(v[3].tex_coord.x * texW), sy = static_cast<int>(v[3].tex_coord.y * texH);
     const int sw = static_cast<int>(v[1].tex_coord.x * texW - static_cast<float>(sx));
     const int sh = static_cast<int>(v[1].tex_coord.y * texH - static_cast<float>(sy));
-    if (w != sw || h != sh || w <= 0 || h <= 0 || sx < 0 || sy < 0 || sx + sw > upload->width ||
-        sy + sh > upload->height)
+    if (w != sw || h != sh || w <= 0 || h <= 0 || sx < 0 || sy < 0 || sx + sw > texWidth || sy + sh > texHeight)
         return false;
     const PixelRect at{static_cast<int>(x0), static_cast<int>(y0), w, h};
     const PixelRect clip = (m_clips.empty() ? baseClip() : m_clips.back()).intersected(PixelRect{0, 0, target->w, target->h});
     void* pixels = nullptr;
     int pitch = 0;
     SDL_RenderFlush(m_renderer); // what SDL queued lands first
-    if (SDL_LockTexture(upload->sdlTexture, nullptr, &pixels, &pitch) != 0 || !pixels) {
-        upload->readable = false;
-        return false;
-    }
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0 || !pixels) return false;
     const auto blendInto = [&](const PixelRect& area) {
         const PixelRect r = at.intersected(area);
         if (r.empty()) return;
@@ -616,12 +612,12 @@ bool SdlRenderer::blitPlain(Upload* upload, const SDL_Vertex* v) {
     } else {
         blendInto(clip);
     }
-    SDL_UnlockTexture(upload->sdlTexture);
+    SDL_UnlockTexture(texture);
     return true;
 }
 
-SDL_Texture* SdlRenderer::scaledCopy(Upload* upload, const SDL_Vertex* v, bool additive, SDL_Vertex* out) {
-    if (!m_copies || !upload || !upload->linear || !upload->sdlTexture) return nullptr;
+const SdlScaledCopies::Copy* SdlRenderer::scaledCopy(Upload* upload, const SDL_Vertex* v, bool additive, SDL_Vertex* out) {
+    if (!m_copies || !upload || !upload->linear || !upload->readable || !upload->sdlTexture) return nullptr;
     // Upright and not mirrored: bottom-left, bottom-right, top-right, top-left in pixels (y down).
     const float x0 = v[3].position.x, y0 = v[3].position.y, x1 = v[1].position.x, y1 = v[1].position.y;
     if (!(x1 > x0 && y1 > y0) || v[0].position.x != x0 || v[0].position.y != y1 || v[2].position.x != x1 ||
@@ -649,9 +645,7 @@ SDL_Texture* SdlRenderer::scaledCopy(Upload* upload, const SDL_Vertex* v, bool a
     key.owner = upload;
     key.generation = upload->generation;
     key.sx = sx, key.sy = sy, key.sw = sw, key.sh = sh, key.w = w, key.h = h;
-    const uint64_t switches = m_copies->targetSwitches();
     SdlScaledCopies::Copy* copy = m_copies->get(m_renderer, upload->sdlTexture, key);
-    if (m_copies->targetSwitches() != switches) applyClip(); // making it took the clip off
     if (!copy) return nullptr;
     const int blend = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (copy->blend != blend) {
@@ -663,7 +657,7 @@ SDL_Texture* SdlRenderer::scaledCopy(Upload* upload, const SDL_Vertex* v, bool a
         out[i] = v[i];
         out[i].tex_coord = SDL_FPoint{us[i], vs[i]};
     }
-    return copy->texture;
+    return copy;
 }
 
 void SdlRenderer::drawSolidPolygon(const Vec2* points, int count, const Color4B& color) {

@@ -119,11 +119,11 @@ private:
     void applyClip();
     /// The kept copy of the picture `quad` (pixels, drawing order BL BR TR TL) draws at another
     /// size than its pixels, with the quad to draw it by in `out`; nullptr to draw it as it is.
-    SDL_Texture* scaledCopy(Upload* upload, const SDL_Vertex* quad, bool additive, SDL_Vertex* out);
-    /// Blends a picture drawn pixel for pixel, upright, in plain colours straight into the
-    /// software target, with SDL's own arithmetic (four pixels at a time); false to leave it
-    /// to SDL.
-    bool blitPlain(Upload* upload, const SDL_Vertex* quad);
+    const SdlScaledCopies::Copy* scaledCopy(Upload* upload, const SDL_Vertex* quad, bool additive, SDL_Vertex* out);
+    /// Blends `texture` (RGBA32, streaming, texWidth x texHeight), drawn by `quad` pixel for
+    /// pixel, upright, in plain colours, straight into the software target with SDL's own
+    /// arithmetic (four pixels at a time); false to leave it to SDL.
+    bool blitPlain(SDL_Texture* texture, int texWidth, int texHeight, const SDL_Vertex* quad);
 
     /// The whole target.
     PixelRect baseClip() const;

@@ -73,34 +73,31 @@ SdlScaledCopies::Copy* SdlScaledCopies::get(SDL_Renderer* renderer, SDL_Texture*
     // A picture as large as the screen is drawn rarely (it sits in the base layer) and would
     // push out many small ones.
     if (bytes > m_largest || !seenBefore(key) || !makeRoom(bytes)) return nullptr;
+    int sourceW = 0, sourceH = 0;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(source, &format, nullptr, &sourceW, &sourceH) != 0 || format != SDL_PIXELFORMAT_RGBA32)
+        return nullptr;
     SDL_Texture* copy =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, key.w, key.h);
     if (!copy) return nullptr;
-    // The source's plain pixels, stretched by SDL as it stretches them for a draw (same scale
-    // mode, same rectangles), with no blend or colour: those come when the copy is drawn.
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    Uint8 r = 255, g = 255, b = 255, a = 255, dr = 0, dg = 0, db = 0, da = 0;
-    SDL_GetTextureBlendMode(source, &blend);
-    SDL_GetTextureColorMod(source, &r, &g, &b);
-    SDL_GetTextureAlphaMod(source, &a);
-    SDL_GetRenderDrawColor(renderer, &dr, &dg, &db, &da);
-    SDL_Texture* target = SDL_GetRenderTarget(renderer);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(source, 255, 255, 255);
-    SDL_SetTextureAlphaMod(source, 255);
-    ++m_switches;
-    bool ok = SDL_SetRenderTarget(renderer, copy) == 0;
-    if (ok) {
-        const SDL_Rect from{key.sx, key.sy, key.sw, key.sh}, to{0, 0, key.w, key.h};
-        SDL_RenderSetClipRect(renderer, nullptr);
-        ok = SDL_RenderCopy(renderer, source, &from, &to) == 0;
-        SDL_RenderFlush(renderer);
+    // The source's plain pixels, stretched by SDL's own linear stretch as a draw stretches them
+    // (the same rectangles), with no blend or colour: those come when the copy is drawn.
+    void* from = nullptr;
+    void* to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    bool ok = false;
+    if (SDL_LockTexture(source, nullptr, &from, &fromPitch) == 0) {
+        if (SDL_LockTexture(copy, nullptr, &to, &toPitch) == 0) {
+            SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(from, sourceW, sourceH, 32, fromPitch, format);
+            SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(to, key.w, key.h, 32, toPitch, format);
+            const SDL_Rect part{key.sx, key.sy, key.sw, key.sh};
+            ok = a && b && SDL_SoftStretchLinear(a, &part, b, nullptr) == 0;
+            SDL_FreeSurface(a);
+            SDL_FreeSurface(b);
+            SDL_UnlockTexture(copy);
+        }
+        SDL_UnlockTexture(source);
     }
-    SDL_SetRenderTarget(renderer, target);
-    SDL_SetTextureBlendMode(source, blend);
-    SDL_SetTextureColorMod(source, r, g, b);
-    SDL_SetTextureAlphaMod(source, a);
-    SDL_SetRenderDrawColor(renderer, dr, dg, db, da);
     if (!ok) {
         SDL_DestroyTexture(copy);
         return nullptr;
@@ -109,6 +106,8 @@ SdlScaledCopies::Copy* SdlScaledCopies::get(SDL_Renderer* renderer, SDL_Texture*
     m_bytes += bytes;
     Copy& made = m_copies[key];
     made.texture = copy;
+    made.w = key.w;
+    made.h = key.h;
     made.bytes = bytes;
     made.lastUse = m_frame;
     return &made;

@@ -40,6 +40,7 @@ public:
     struct Copy {
         SDL_Texture* texture = nullptr; // owned
         int blend = -1;                 // the SDL_BlendMode last set on it (-1: none yet)
+        int w = 0, h = 0;               // pixels
         uint64_t lastUse = 0;           // frame
         size_t bytes = 0;
     };
@@ -54,8 +55,8 @@ public:
     /// Counts frames for the least-recently-used rule; call once per frame drawn.
     void nextFrame() { ++m_frame; }
     /// The copy for `key`, made now from `source` when missing (nullptr when it would not fit
-    /// the budget or SDL cannot make it). Making one draws into a texture of its own: the
-    /// caller's render target and draw colour are put back, its clip is not (set it again).
+    /// the budget, or `source` is not an RGBA32 texture whose pixels can be locked). A copy is a
+    /// streaming texture too: its pixels can be read where a lock finds them.
     Copy* get(SDL_Renderer* renderer, SDL_Texture* source, const Key& key);
     /// Frees the copies of one picture (it went, or its pixels changed).
     void dropOwner(const void* owner);
@@ -64,8 +65,7 @@ public:
     size_t count() const { return m_copies.size(); }
     /// Copies made since the start (benchmarks and tests).
     uint64_t made() const { return m_made; }
-    /// How often get() drew into a copy of its own (the caller's clip is gone after each).
-    uint64_t targetSwitches() const { return m_switches; }
+
 
 private:
     struct KeyHash {
@@ -81,7 +81,6 @@ private:
     size_t m_bytes = 0;
     uint64_t m_frame = 2;
     uint64_t m_made = 0;
-    uint64_t m_switches = 0;
     static constexpr int kSeen = 256;
     uint64_t m_seen[kSeen] = {}; // hashes of the keys last asked for without a copy, oldest first
     int m_seenNext = 0;

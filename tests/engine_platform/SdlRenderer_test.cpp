@@ -370,6 +370,7 @@ TEST(SdlScaledCopies, APictureDrawnFromItsKeptCopyIsThePictureSdlDraws) {
         auto kept = SdlRenderer::createOffscreen(160, 160);
         ASSERT_TRUE(sdl && kept);
         sdl->setUsesScaledCopies(false);
+        sdl->setBlendsPlainPictures(false);
         ASSERT_TRUE(kept->scaledCopies());
         // A copy is made the second time a picture is drawn at a size. (A texture holds one
         // renderer's upload at a time: each renderer draws its frames in a row.)
