@@ -74,18 +74,12 @@ Circles* Circles::create(const LEVELDATA& cell, CircleMapLayer* board) {
     BUBBLE_DATA record = QuorbelCSVData::SharedBubbleDate()->GetBubbleDateByKey(cell.key);
     record.partIndex = cell.I;
     record.cellColor = cell.C;
-    auto* b = new Circles();
-    if (!b->initAs(record, cell, board)) {
-        b->release();
-        return nullptr;
-    }
-    b->autorelease();
-    return b;
+    return create(record, board, cell);
 }
 
-Circles* Circles::create(const BUBBLE_DATA& record, CircleMapLayer* board) {
+Circles* Circles::create(const BUBBLE_DATA& record, CircleMapLayer* board, const LEVELDATA& cell) {
     auto* b = new Circles();
-    if (!b->initAs(record, LEVELDATA(), board)) {
+    if (!b->initAs(record, cell, board)) {
         b->release();
         return nullptr;
     }
@@ -99,13 +93,7 @@ Circles* Circles::createReadyBubble(const std::string* key, CircleMapLayer* boar
     BUBBLE_DATA record;
     if (!key) ELOG_WARN("Circles: no bubble kind for a ready bubble (empty chance list and catalogue)");
     else record = QuorbelCSVData::SharedBubbleDate()->GetBubbleDateByKey(*key);
-    auto* b = new Circles();
-    if (!b->initAs(record, LEVELDATA(), board)) {
-        b->release();
-        return nullptr;
-    }
-    b->autorelease();
-    return b;
+    return create(record, board);
 }
 
 bool Circles::initAs(const BUBBLE_DATA& record, const LEVELDATA& levelCell, CircleMapLayer* owner) {
@@ -325,21 +313,25 @@ void Circles::playArmature(const char* movement) {
 // ---------------------------------------------------------------------------------------------
 // special kinds
 
-void Circles::replaceArmature(const std::string& name) {
-    engine::Vec2 position;
+void Circles::replaceArmature(const std::string& name, bool keepAnchor) {
+    // The new picture stands where the old one stood, shown or hidden alike, and keeps its scale
+    // (a skill's) or its anchor (a gem's, set by its shape).
+    engine::Vec2 position, anchor(0.5f, 0.5f);
     float scale = 1.f;
     bool visible = true;
     if (armature) {
         position = armature->getPosition();
         scale = armature->getScale();
+        anchor = armature->getAnchorPoint();
         visible = armature->isVisible();
         armature->removeFromParent();
     }
     armature = engine::Armature::create(name);
     armature->setTag(TAG_BUBBLE);
     armature->setUserData(this); // CollisionListener::bubbleOf finds the bubble without a cast
+    if (keepAnchor) armature->setAnchorPoint(anchor);
     armature->setPosition(position);
-    armature->setScale(scale);
+    if (!keepAnchor) armature->setScale(scale);
     armature->setVisible(visible);
     addChild(armature, Z_ARMATURE);
     if (body) body->GetUserData().pointer = reinterpret_cast<uintptr_t>(armature);
@@ -387,25 +379,8 @@ bool Circles::changeToSkill(SkillEffect effect) {
 void Circles::changeBaoshiColor(int colour) {
     data.cellColor = colour;
     const std::string name = getDrawnArmatureName();
-    engine::Vec2 position, anchor(0.5f, 0.5f);
-    bool visible = true;
-    if (armature) {
-        position = armature->getPosition();
-        anchor = armature->getAnchorPoint();
-        visible = armature->isVisible();
-        armature->removeFromParent();
-    }
-    armature = engine::Armature::create(name);
-    armature->setTag(TAG_BUBBLE);
-    armature->setUserData(this); // CollisionListener::bubbleOf finds the bubble without a cast
-    armature->setAnchorPoint(anchor);
-    armature->setPosition(position);
-    armature->setVisible(visible);
-    addChild(armature, Z_ARMATURE);
+    replaceArmature(name, true);
     playMovement(armature, formatPattern("%s_Static", {name}));
-    if (body) body->GetUserData().pointer = reinterpret_cast<uintptr_t>(armature);
-    overlay = nullptr;
-    m_flags.IsFunction = false;
 }
 
 bool Circles::reduceLife() {
@@ -585,17 +560,15 @@ void Circles::removeSkill(SkillEffect effect) {
     BoardHost* host = board ? board->getBoardHost() : nullptr;
     switch (effect) {
     case SkillEffect::Fireball:
+    case SkillEffect::Bomb: {
         if (IsRemoving) return;
         setIsRemoving(true);
-        playEndAndLeave("qev_fireball_Remove");
-        if (host) host->musicFlameBubble();
+        const bool fire = effect == SkillEffect::Fireball;
+        playEndAndLeave(fire ? "qev_fireball_Remove" : "qev_zhadan_Remove");
+        if (host && fire) host->musicFlameBubble();
+        if (host && !fire) host->musicBombExplode();
         return;
-    case SkillEffect::Bomb:
-        if (IsRemoving) return;
-        setIsRemoving(true);
-        playEndAndLeave("qev_zhadan_Remove");
-        if (host) host->musicBombExplode();
-        return;
+    }
     case SkillEffect::Rainbow:
         if (m_flags.IsRemove) return;
         m_flags.IsRemove = true;

@@ -47,8 +47,8 @@ public:
     /// A bubble for a level cell: the catalogue record of the cell's key, with partIndex = "I"
     /// and cellColor = "C".
     static Circles* create(const LEVELDATA& cell, CircleMapLayer* board);
-    /// A bubble of a given catalogue record (a settling shot).
-    static Circles* create(const BUBBLE_DATA& record, CircleMapLayer* board);
+    /// A bubble of a given catalogue record (a settling shot), of a level cell when given.
+    static Circles* create(const BUBBLE_DATA& record, CircleMapLayer* board, const LEVELDATA& cell = LEVELDATA());
     /// A new ready bubble of the kind ReadyKinds::draw chooses.
     static Circles* createReadyBubble(CircleMapLayer* board);
     /// A new ready bubble of the kind `key` (its catalogue record; null: an empty record, as
@@ -162,11 +162,11 @@ protected:
     Circles();
     ~Circles() override;
 
-    /// Replaces the animation node (tag 8888, z 2) by a new one named `name`; the body's user
-    /// data follows.
     /// The set-up of every bubble: its record, its level cell (empty for shots and ready bubbles).
     bool initAs(const BUBBLE_DATA& record, const LEVELDATA& levelCell, CircleMapLayer* owner);
-    void replaceArmature(const std::string& name);
+    /// Replaces the animation node (tag 8888, z 2) by a new one named `name` in its place, with
+    /// the old one's scale, or with `keepAnchor` its anchor; the body's user data follows.
+    void replaceArmature(const std::string& name, bool keepAnchor = false);
     /// Leaves the scene: destroys the body (unless `keepBody`) and removes the node.
     void leaveBoard();
     /// Plays a special bubble's end movement and leaves when it completes.
