@@ -291,8 +291,14 @@ void registerGameFlags(engine::CommandLine& commandLine) {
 /// program.
 void applyRaceFlags(const engine::CommandLine& commandLine) {
     RaceRival::setMaker(RaceRunner::maker(BalanceRunner::programPath(), commandLine.options().dataDir));
-    const uint32_t seed =
-        commandLine.has("race-seed") ? static_cast<uint32_t>(std::stoll(commandLine.value("race-seed"))) : 0u;
+    // checkGameFlags has refused a seed that is not 1..4294967295; anything else reads as none.
+    uint32_t seed = 0;
+    if (commandLine.has("race-seed")) {
+        const std::string value = commandLine.value("race-seed");
+        if (!value.empty() && value.size() <= 10 && value.find_first_not_of("0123456789") == std::string::npos &&
+            std::stoull(value) <= 4294967295ULL)
+            seed = static_cast<uint32_t>(std::stoull(value));
+    }
     RaceChoice::Rival rival = RaceChoice::Rival::None;
     if (commandLine.has("race") && RaceChoice::parseRival(commandLine.value("race"), rival))
         RaceChoice::choose(rival, seed);
