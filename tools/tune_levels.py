@@ -68,14 +68,14 @@ FIELDS = ["level", "shots", "star1", "star2", "star3", "casual_win", "expert_win
 
 # The one split of the seeds. The check's seeds are never tuned on: nothing below reads them
 # except check().
-TUNING_SEEDS = (1, 60)
+TUNING_SEEDS = (1, 100)
 HELD_OUT_SEEDS = (1001, 1040)
 STOCK = "empty"
 BOTS = ("expert", "casual", "random")
 
 # What the tuning aims at on the tuning seeds, with a margin for seeds it has not seen.
 EXPERT_TUNE = 0.95
-EXPERT_TUNE_HARD = 0.85         # a hard level: 51 of 60 tuning seeds
+EXPERT_TUNE_HARD = 0.85         # a hard level: 85 of 100 tuning seeds
 RANDOM_TUNE = 0.025
 RANDOM_TUNE_FIRST = 0.3
 HARD_TUNE = 0.34
