@@ -206,6 +206,14 @@ class Runner:
                         out.setdefault(a.get("bot", bots[0]), {}).setdefault(a["level"], []).append(a)
         finally:
             shutil.rmtree(tmp, ignore_errors=True)
+        # Every level, seed and strength prints one line; a child that could not start (the
+        # game rebuilt under a running round, say) prints none, and its level would be judged on
+        # fewer attempts without a word.
+        want = seeds[1] - seeds[0] + 1
+        short = sorted({level for bot in bots for level in levels if len(out.get(bot, {}).get(level, [])) != want})
+        if short:
+            print("%s: levels %s printed fewer than %d lines for a strength; play them again (--levels)" % (
+                phase, " ".join(map(str, short)), want), file=sys.stderr)
         if self.save:
             with open(self.save, "a") as f:
                 for bot, by_level in out.items():
