@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -47,7 +49,7 @@ constexpr size_t kLargestScaledCopy = 256u << 10;
 // renderer's plain blit): a clear pixel leaves the target, a solid one replaces it, any other
 // gives each colour d + (s - d) * a / 256 rounded down and the top byte a + d * (255 - a) / 256.
 // Written as (d * (256 - a) + s * a) >> 8, which stays under 65,536: four pixels at a time in
-// 16-bit lanes, the same numbers as SDL's pixel-by-pixel loop.
+// 16-bit lanes where there is SSE2, the same numbers as SDL's pixel-by-pixel loop.
 void blendRowOver(uint32_t* dst, const uint8_t* src, int n) {
     auto one = [](uint32_t d, const uint8_t* p) {
         const uint32_t a = p[3];
@@ -62,6 +64,7 @@ void blendRowOver(uint32_t* dst, const uint8_t* src, int n) {
         return out;
     };
     int i = 0;
+#if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     const __m128i c256 = _mm_set1_epi16(256), c255 = _mm_set1_epi16(255);
@@ -96,7 +99,8 @@ void blendRowOver(uint32_t* dst, const uint8_t* src, int n) {
         out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
         _mm_storeu_si128(to, out);
     }
-    for (; i < n; ++i) dst[i] = one(dst[i], src + i * 4);
+#endif
+    for (; i < n; ++i) dst[i] = one(dst[i], src + i * 4); // the rest (and everything without SSE2)
 }
 
 // One game thread: scratch buffers shared by every draw call, so drawing allocates nothing.
