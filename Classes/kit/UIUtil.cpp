@@ -132,6 +132,16 @@ ColorLayer* UIUtil::addBackdrop(Node* parent, uint8_t opacity, int z) {
     return layer;
 }
 
+Sprite* UIUtil::addScreenBackground(Node* parent, int z) {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    Sprite* background = Sprite::create("MasterMap/bg_game&level&main.jpg");
+    background->setPosition(visible.width / 2, visible.height / 2);
+    const Size pic = background->getContentSize();
+    if (pic.width > 0 && pic.height > 0) background->setScale(visible.width / pic.width, visible.height / pic.height);
+    parent->addChild(background, z);
+    return background;
+}
+
 bool UIUtil::pressFeedback(engine::Widget* widget, engine::TouchEventType type, float seconds, float pressedScale,
                            float restScale) {
     switch (type) {

@@ -101,6 +101,9 @@ public:
     /// A full-window black colour layer of `opacity`, added to `parent` at z-order `z`; a layer
     /// `parent` becomes modal (the dialogs' blockers).
     static engine::ColorLayer* addBackdrop(engine::Node* parent, uint8_t opacity, int z = 0);
+    /// The menus' background picture ("MasterMap/bg_game&level&main.jpg") stretched over the
+    /// visible size, added to `parent` at z-order `z` (the map, My levels, the editor, loading).
+    static engine::Sprite* addScreenBackground(engine::Node* parent, int z = 0);
     /// Scales `node` to `scale` in `seconds` (replacing a running press feedback).
     static void scaleTo(engine::Node* node, float seconds, float scale);
     /// The press feedback every dialog button shares: BEGAN scales the button to `pressedScale`,

@@ -45,7 +45,6 @@ using namespace engine;
 namespace {
 
 const char* const LAYOUT = "UI/Level_UI.ExportJson";
-const char* const BACKGROUND = "MasterMap/bg_game&level&main.jpg";
 const char* const COIN_ARMATURE = "qev_coin";
 const char* const COIN_MOVEMENT = "qev_coin_add";
 constexpr int Z_TOP_BAR = 15;
@@ -278,12 +277,7 @@ bool GoGameLayer::init() {
     const Size visible = Director::getInstance()->getVisibleSize();
     const float f = layoutScale();
 
-    Sprite* bg = Sprite::create(BACKGROUND);
-    bg->setPosition(visible.width / 2.f, visible.height / 2.f);
-    const Size bgSize = bg->getContentSize();
-    if (bgSize.width > 0.f && bgSize.height > 0.f)
-        bg->setScale(visible.width / bgSize.width, visible.height / bgSize.height);
-    addChild(bg);
+    UIUtil::addScreenBackground(this);
 
     TableView* table = TableView::create(m_source.get(), Size(visible.width, LIST_HEIGHT * f));
     table->setDelegate(m_source.get());

@@ -76,11 +76,7 @@ bool MyLevelsLayer::init() {
     GlobalData* globals = GlobalData::sharedGlobalData();
     m_left = globals->getFixedHeightLayout() ? visible.width / 2 - globals->getDesignWidth() / 2 : 0.f;
 
-    Sprite* background = Sprite::create("MasterMap/bg_game&level&main.jpg");
-    background->setPosition(visible.width / 2, visible.height / 2);
-    const Size pic = background->getContentSize();
-    if (pic.width > 0 && pic.height > 0) background->setScale(visible.width / pic.width, visible.height / pic.height);
-    addChild(background, 0);
+    UIUtil::addScreenBackground(this);
 
     m_root = Widget::create();
     m_root->setName("mylevels");

@@ -20,7 +20,6 @@ using namespace engine;
 
 namespace {
 
-const char* const BACKGROUND = "MasterMap/bg_game&level&main.jpg";
 const char* const LOADING = "MasterMap/loading.png";
 const char* const SPINNER = "MasterMap/load_imge.png";
 const char* const TICK_KEY = "loading_tick";
@@ -63,12 +62,8 @@ void QuorbelActing::onBackKey() {}
 void QuorbelActing::onEnter() {
     Layer::onEnter();
     const Size visible = Director::getInstance()->getVisibleSize();
-    Sprite* bg = Sprite::create(BACKGROUND);
-    bg->setPosition(visible.width / 2.f, visible.height / 2.f);
+    Sprite* bg = UIUtil::addScreenBackground(this);
     const Size bgSize = bg->getContentSize();
-    if (bgSize.width > 0.f && bgSize.height > 0.f)
-        bg->setScale(visible.width / bgSize.width, visible.height / bgSize.height);
-    addChild(bg);
 
     Sprite* loading = Sprite::create(LOADING);
     loading->setPosition(bgSize.width / 2.f, visible.height / 4.f);
